@@ -1,0 +1,100 @@
+#include "app/app_context.h"
+
+#include "core/app_config.h"
+#include "core/device_info.h"
+#include "core/encrypted_file_backend.h"
+#include "core/secure_store.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+QPointer<AppContext> g_instance;
+}
+
+AppContext::AppContext(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+    if (!m_options.secrets)
+        m_options.secrets = std::make_shared<MemorySecretBackend>();
+    if (!m_options.clock)
+        m_options.clock = std::make_shared<Clock>();
+    if (m_options.baseUrl.isEmpty())
+        m_options.baseUrl = AppConfig::baseUrl();
+}
+
+AppContext::~AppContext()
+{
+    // Services may hold references to the core ones; drop them first, newest
+    // first is not needed since they only point down.
+    m_services.clear();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+AppContext::Options AppContext::productionOptions()
+{
+    Options o;
+    o.baseUrl = AppConfig::baseUrl();
+    o.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    o.tempDir = QDir::tempPath();
+    o.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    o.secrets = std::make_shared<EncryptedFileBackend>(o.dataDir + QStringLiteral("/secure_store.bin"),
+                                                       std::make_shared<KeychainKeyProvider>());
+    return o;
+}
+
+AppContext *AppContext::instance()
+{
+    return g_instance;
+}
+
+void AppContext::setInstance(AppContext *context)
+{
+    g_instance = context;
+}
+
+AppContext *AppContext::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+    return g_instance;
+}
+
+QString AppContext::version() const
+{
+    return AppConfig::version();
+}
+
+SecureStore &AppContext::secureStore()
+{
+    if (!m_store)
+        m_store = std::make_unique<SecureStore>(m_options.secrets);
+    return *m_store;
+}
+
+ApiClient &AppContext::apiClient()
+{
+    if (!m_api)
+        m_api = std::make_unique<ApiClient>(m_options.baseUrl, &secureStore(), m_options.timeouts);
+    return *m_api;
+}
+
+DeviceInfo &AppContext::deviceInfo()
+{
+    if (!m_device)
+        m_device = std::make_unique<DeviceInfo>(secureStore());
+    return *m_device;
+}
+
+void AppContext::retire(std::type_index key)
+{
+    auto it = m_services.find(key);
+    if (it == m_services.end())
+        return;
+    // Deferred: the service may be on the call stack or awaited right now.
+    QObject *old = it->second.release();
+    m_services.erase(it);
+    old->deleteLater();
+}

@@ -1,0 +1,356 @@
+#include "core/api_client.h"
+
+#include "core/secure_store.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+QByteArray &certBytes()
+{
+    static QByteArray bytes;
+    return bytes;
+}
+
+// Reading the system roots is slow; build the trust once per certificate set.
+std::optional<QSslConfiguration> &trustCache()
+{
+    static std::optional<QSslConfiguration> conf;
+    return conf;
+}
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *r) const
+    {
+        if (r)
+            r->deleteLater();
+    }
+};
+
+// Qt has only an inactivity time-out; this tells the connect, send and
+// receive phases apart and aborts the reply when the current one runs out.
+class TransferWatch : public QObject
+{
+public:
+    enum class Phase { Connecting, Sending, Receiving };
+
+    TransferWatch(QNetworkReply *reply, bool hasBody, const RequestOptions &o, ApiClient::Timeouts defaults)
+        : m_reply(reply)
+        , m_hasBody(hasBody)
+        , m_connect(o.connectTimeout.value_or(defaults.connect))
+        , m_send(o.sendTimeout)
+        , m_receive(o.receiveTimeout.value_or(defaults.receive))
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &TransferWatch::expire);
+        m_timer.start(m_connect);
+        connect(reply, &QNetworkReply::encrypted, this, [this] { connected(); });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this, o](qint64 done, qint64 total) {
+            if (done > 0)
+                connected();
+            if (m_phase == Phase::Sending) {
+                if (total > 0 && done >= total)
+                    receiving();
+                else if (m_send)
+                    m_timer.start(*m_send);
+            }
+            if (o.onSendProgress)
+                o.onSendProgress(done, total);
+        });
+        // Qt reports no "connected" event of its own: the TLS handshake or the
+        // first bytes written mark it. A plain-HTTP request without a body
+        // shows neither, so its connect time-out runs until the first reply byte.
+        connect(reply, &QNetworkReply::requestSent, this, [this] { receiving(); });
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { receiving(); });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this, o](qint64 done, qint64 total) {
+            receiving();
+            if (o.onReceiveProgress)
+                o.onReceiveProgress(done, total);
+        });
+    }
+
+    std::optional<ApiError::Kind> fired;
+
+private:
+    void connected()
+    {
+        if (m_phase != Phase::Connecting)
+            return;
+        if (!m_hasBody) {
+            receiving();
+            return;
+        }
+        m_phase = Phase::Sending;
+        if (m_send)
+            m_timer.start(*m_send);
+        else
+            m_timer.stop();
+    }
+    void receiving()
+    {
+        m_phase = Phase::Receiving;
+        m_timer.start(m_receive);
+    }
+    void expire()
+    {
+        fired = m_phase == Phase::Connecting ? ApiError::Kind::Connect
+              : m_phase == Phase::Sending    ? ApiError::Kind::Send
+                                             : ApiError::Kind::Receive;
+        if (m_reply)
+            m_reply->abort();
+    }
+
+    QPointer<QNetworkReply> m_reply;
+    bool m_hasBody;
+    QTimer m_timer;
+    Phase m_phase = Phase::Connecting;
+    std::chrono::milliseconds m_connect;
+    std::optional<std::chrono::milliseconds> m_send;
+    std::chrono::milliseconds m_receive;
+};
+
+QJsonValue decodeBody(const QByteArray &raw)
+{
+    const QByteArray trimmed = raw.trimmed();
+    if (trimmed.isEmpty())
+        return QJsonValue(QJsonValue::Undefined);
+    QJsonParseError err{};
+    if (trimmed.startsWith('{') || trimmed.startsWith('[')) {
+        const auto doc = QJsonDocument::fromJson(trimmed, &err);
+        if (err.error != QJsonParseError::NoError)
+            return QJsonValue(QJsonValue::Undefined);
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    }
+    // Scalars ("ok", 5, true) are JSON too.
+    const auto doc = QJsonDocument::fromJson("[" + trimmed + "]", &err);
+    if (err.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return QJsonValue(QJsonValue::Undefined);
+    return doc.array().at(0);
+}
+
+ApiError::Kind kindOf(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+        return ApiError::Kind::Connect;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+        return ApiError::Kind::Receive;
+    case QNetworkReply::OperationCanceledError:
+        return ApiError::Kind::Cancelled;
+    default:
+        return ApiError::Kind::Other;
+    }
+}
+
+} // namespace
+
+QByteArray ApiResponse::header(const QByteArray &name) const
+{
+    for (const auto &[k, v] : headers)
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+ApiError::ApiError(Kind kind, int status, const QString &message)
+    : std::runtime_error(message.toStdString())
+    , m_kind(kind)
+    , m_status(status)
+    , m_message(message)
+{
+}
+
+QString pathSegment(const QString &id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+ApiClient::ApiClient(QString baseUrl, SecureStore *store, Timeouts timeouts, QObject *parent)
+    : QObject(parent)
+    , m_baseUrl(std::move(baseUrl))
+    , m_store(store)
+    , m_timeouts(timeouts)
+    , m_nam(std::make_unique<QNetworkAccessManager>())
+{
+    while (m_baseUrl.endsWith(u'/'))
+        m_baseUrl.chop(1);
+}
+
+ApiClient::~ApiClient() = default;
+
+QUrl ApiClient::url(const QString &path, const QueryItems &query) const
+{
+    QUrl u(m_baseUrl + path, QUrl::StrictMode);
+    if (!query.isEmpty()) {
+        // Encode explicitly: QUrlQuery leaves "+" alone, which servers read as a blank.
+        QByteArray q;
+        for (const auto &[k, v] : query) {
+            if (!q.isEmpty())
+                q += '&';
+            q += QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v);
+        }
+        u.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
+    }
+    return u;
+}
+
+QCoro::Task<ApiResponse> ApiClient::get(QString path, QueryItems query)
+{
+    co_return co_await send("GET", path, query, {}, {});
+}
+
+QCoro::Task<ApiResponse> ApiClient::post(QString path, QJsonValue data)
+{
+    QByteArray body;
+    if (data.isObject())
+        body = QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
+    else if (data.isArray())
+        body = QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact);
+    co_return co_await send("POST", path, {}, body, {});
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(QString path, QJsonValue data)
+{
+    const QByteArray body = data.isArray() ? QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact)
+                                           : QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
+    co_return co_await send("PUT", path, {}, body, {});
+}
+
+QCoro::Task<ApiResponse> ApiClient::patch(QString path, QJsonValue data)
+{
+    const QByteArray body = data.isArray() ? QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact)
+                                           : QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
+    co_return co_await send("PATCH", path, {}, body, {});
+}
+
+QCoro::Task<ApiResponse> ApiClient::del(QString path)
+{
+    co_return co_await send("DELETE", path, {}, {}, {});
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path, QueryItems query, QByteArray body,
+                                         QByteArray contentType, RequestOptions options)
+{
+    QNetworkRequest req(url(path, query));
+    req.setRawHeader("Content-Type", contentType.isEmpty() ? QByteArray("application/json") : contentType);
+    co_return co_await execute(verb, req, body, nullptr, nullptr, std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::sendMultipart(QString path, std::unique_ptr<QHttpMultiPart> form,
+                                                  RequestOptions options)
+{
+    QNetworkRequest req(url(path));
+    req.setRawHeader("Content-Type", "multipart/form-data; boundary=" + form->boundary());
+    co_return co_await execute("POST", req, {}, nullptr, form.get(), std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::sendStream(QByteArray verb, QString path, QIODevice *body,
+                                               QByteArray contentType,
+                                               QList<QPair<QByteArray, QByteArray>> headers,
+                                               RequestOptions options)
+{
+    QNetworkRequest req(url(path));
+    req.setRawHeader("Content-Type", contentType);
+    for (const auto &[k, v] : headers)
+        req.setRawHeader(k, v);
+    co_return co_await execute(verb, req, {}, body, nullptr, std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req, QByteArray body,
+                                            QIODevice *device, QHttpMultiPart *form, RequestOptions options)
+{
+    if (options.bearer && m_store) {
+        const auto token = co_await m_store->readToken();
+        if (token && !token->isEmpty())
+            req.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    }
+    req.setSslConfiguration(secureAdapter());
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    if (form)
+        reply.reset(m_nam->sendCustomRequest(req, verb, form));
+    else if (device)
+        reply.reset(m_nam->sendCustomRequest(req, verb, device));
+    else
+        reply.reset(m_nam->sendCustomRequest(req, verb, body));
+
+    TransferWatch watch(reply.get(), form || device || !body.isEmpty(), options, m_timeouts);
+    if (!reply->isFinished())
+        co_await qCoro(reply.get(), &QNetworkReply::finished);
+
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+    if (watch.fired)
+        throw ApiError(*watch.fired, 0, QStringLiteral("Time-out"));
+    if (status <= 0)
+        throw ApiError(kindOf(reply->error()), 0, reply->errorString());
+    ApiResponse r;
+    r.status = status;
+    r.raw = reply->readAll();
+    r.headers = reply->rawHeaderPairs();
+    if (status >= 500)
+        throw ApiError(ApiError::Kind::BadStatus, status,
+                       QStringLiteral("Server error %1").arg(status));
+    r.json = decodeBody(r.raw);
+    co_return r;
+}
+
+QCoro::Task<> ApiClient::loadCaCerts(QString assetPath)
+{
+    QFile f(assetPath);
+    setCaCertBytes(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    co_return;
+}
+
+void ApiClient::installHttpOverrides()
+{
+    // The default configuration reaches every QNetworkAccessManager of the
+    // process, QML image loads included.
+    QSslConfiguration::setDefaultConfiguration(secureAdapter());
+}
+
+QSslConfiguration ApiClient::secureAdapter()
+{
+    if (!trustCache()) {
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        auto cas = QSslConfiguration::systemCaCertificates();
+        // A PEM that does not parse adds nothing; the system roots still apply.
+        if (!certBytes().isEmpty())
+            cas += QSslCertificate::fromData(certBytes(), QSsl::Pem);
+        conf.setCaCertificates(cas);
+        trustCache() = conf;
+    }
+    return *trustCache();
+}
+
+QByteArray ApiClient::caCertBytes()
+{
+    return certBytes();
+}
+
+void ApiClient::setCaCertBytes(QByteArray pem)
+{
+    certBytes() = std::move(pem);
+    trustCache().reset();
+}

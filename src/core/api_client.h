@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonValue>
+#include <QList>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QHttpMultiPart;
+class QIODevice;
+class QNetworkAccessManager;
+class SecureStore;
+
+using QueryItems = QList<QPair<QString, QString>>;
+
+// A reply of the back office with a status below 500.
+struct ApiResponse
+{
+    int status = 0;
+    QByteArray raw;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // The body decoded from JSON; Undefined when it is absent or not JSON.
+    QJsonValue json = QJsonValue(QJsonValue::Undefined);
+
+    bool isJson() const { return !json.isUndefined(); }
+    bool isObject() const { return json.isObject(); }
+    QString text() const { return QString::fromUtf8(raw); }
+    QByteArray header(const QByteArray &name) const;
+};
+
+// A transport fault or a reply of 500 and above.
+class ApiError : public std::runtime_error
+{
+public:
+    enum class Kind { Connect, Send, Receive, BadStatus, Cancelled, Other };
+    ApiError(Kind kind, int status, const QString &message);
+    Kind kind() const { return m_kind; }
+    int status() const { return m_status; }
+    QString message() const { return m_message; }
+
+private:
+    Kind m_kind;
+    int m_status;
+    QString m_message;
+};
+
+struct RequestOptions
+{
+    using ms = std::chrono::milliseconds;
+    std::optional<ms> connectTimeout; // default: the client's
+    std::optional<ms> sendTimeout;    // default: none
+    std::optional<ms> receiveTimeout; // default: the client's
+    bool bearer = true;
+    std::function<void(qint64 done, qint64 total)> onReceiveProgress;
+    std::function<void(qint64 done, qint64 total)> onSendProgress;
+};
+
+// The one client of the back office: base URL, JSON content type, bearer token
+// read afresh per request, separate connect and receive time-outs.
+class ApiClient : public QObject
+{
+    Q_OBJECT
+public:
+    struct Timeouts
+    {
+        std::chrono::milliseconds connect{15000};
+        std::chrono::milliseconds receive{20000};
+    };
+
+    // `store` may be null for clients that never send a token (update check).
+    ApiClient(QString baseUrl, SecureStore *store, Timeouts timeouts, QObject *parent = nullptr);
+    ApiClient(QString baseUrl, SecureStore *store, QObject *parent = nullptr)
+        : ApiClient(std::move(baseUrl), store, Timeouts{}, parent)
+    {
+    }
+    ~ApiClient() override;
+
+    QCoro::Task<ApiResponse> get(QString path, QueryItems query = {});
+    QCoro::Task<ApiResponse> post(QString path, QJsonValue data = QJsonValue(QJsonValue::Undefined));
+    QCoro::Task<ApiResponse> put(QString path, QJsonValue data);
+    QCoro::Task<ApiResponse> patch(QString path, QJsonValue data);
+    QCoro::Task<ApiResponse> del(QString path);
+
+    // Raw transport, with the same base URL, headers, token and status rule.
+    QCoro::Task<ApiResponse> send(QByteArray verb, QString path, QueryItems query, QByteArray body,
+                                  QByteArray contentType, RequestOptions options = {});
+    // The multipart object is consumed.
+    QCoro::Task<ApiResponse> sendMultipart(QString path, std::unique_ptr<QHttpMultiPart> form,
+                                           RequestOptions options = {});
+    // A streamed upload; the device must outlive the call.
+    QCoro::Task<ApiResponse> sendStream(QByteArray verb, QString path, QIODevice *body,
+                                        QByteArray contentType, QList<QPair<QByteArray, QByteArray>> headers,
+                                        RequestOptions options = {});
+
+    QUrl url(const QString &path, const QueryItems &query = {}) const;
+    QString baseUrl() const { return m_baseUrl; }
+    QNetworkAccessManager &network() { return *m_nam; }
+
+    // Certificate trust of the whole process: the system roots plus the
+    // bundled PEM. Must run before any network use.
+    static QCoro::Task<> loadCaCerts(QString assetPath = QStringLiteral(":/assets/certs/lets-encrypt-roots.pem"));
+    static void installHttpOverrides();
+    static QSslConfiguration secureAdapter();
+    static QByteArray caCertBytes();
+    static void setCaCertBytes(QByteArray pem);
+
+private:
+    QCoro::Task<ApiResponse> execute(QByteArray verb, QNetworkRequest request, QByteArray body,
+                                     QIODevice *device, QHttpMultiPart *form, RequestOptions options);
+
+    QString m_baseUrl;
+    SecureStore *m_store;
+    Timeouts m_timeouts;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+};
+
+// Percent-encodes one path segment ("a/b c" -> "a%2Fb%20c").
+QString pathSegment(const QString &id);

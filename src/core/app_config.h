@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Where the back office lives. The origin is fixed by the build; tests and the
+// demo launcher point a process at another origin before anything connects.
+class AppConfig
+{
+public:
+    static QString baseUrl();
+    static void setBaseUrl(const QString &origin);
+
+    // Media paths from the server become absolute URLs on the same server.
+    static QString imageUrl(const QString &path);
+
+    static QString version() { return QStringLiteral(DORVEXA_VERSION); }
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// A failure of the secret storage itself (unreadable, corrupted, no credential
+// store). It always reaches the caller; nothing here falls back to plaintext.
+class SecureStoreError : public std::runtime_error
+{
+public:
+    explicit SecureStoreError(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Where secure values live. Values are text; an absent key reads as nullopt.
+class SecretBackend
+{
+public:
+    virtual ~SecretBackend() = default;
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<> write(QString key, QString value) = 0;
+    virtual QCoro::Task<> remove(QString key) = 0;
+};
+
+// Keeps values in memory only; for tests.
+class MemorySecretBackend final : public SecretBackend
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    QHash<QString, QString> values;
+    // When set, every operation fails as a broken store would.
+    bool failing = false;
+};

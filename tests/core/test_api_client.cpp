@@ -1,0 +1,192 @@
+#include "core/api_client.h"
+#include "core/app_config.h"
+#include "core/secure_store.h"
+#include "test_context.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+class ApiClientTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ApiClient::setCaCertBytes({}); }
+
+    void deliversStatusesBelow500_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("isObject");
+        QTest::newRow("200 object") << 200 << QByteArray(R"({"data":[1]})") << true;
+        QTest::newRow("404 with json") << 404 << QByteArray(R"({"error":"Topilmadi"})") << true;
+        QTest::newRow("401 empty") << 401 << QByteArray() << false;
+        QTest::newRow("400 text") << 400 << QByteArray("bad request") << false;
+    }
+    void deliversStatusesBelow500()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, isObject);
+        TestContext t;
+        t.server.on("GET", "/api/x", FakeReply::text(status, body, "application/json"));
+        const ApiResponse r = await(t->apiClient().get("/api/x"));
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.raw, body);
+        QCOMPARE(r.isObject(), isObject);
+    }
+
+    void throwsOnServerErrorsAndTransportFaults_data()
+    {
+        QTest::addColumn<int>("mode"); // 0: 500, 1: 503, 2: stall, 3: drop, 4: refused
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("500") << 0 << false << int(ApiError::Kind::BadStatus);
+        QTest::newRow("503") << 1 << false << int(ApiError::Kind::BadStatus);
+        QTest::newRow("stalled reply, https") << 2 << true << int(ApiError::Kind::Receive);
+        QTest::newRow("stalled reply to a body") << 2 << false << int(ApiError::Kind::Receive);
+        QTest::newRow("dropped connection") << 3 << false << int(ApiError::Kind::Receive);
+        QTest::newRow("nothing listening") << 4 << false << int(ApiError::Kind::Connect);
+    }
+    void throwsOnServerErrorsAndTransportFaults()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, tls);
+        QFETCH(int, kind);
+        TestContext t(tls);
+        ApiClient::setCaCertBytes(tls ? FakeBackOffice::testCaPem() : QByteArray());
+        const FakeReply replies[] = {FakeReply::json(500, QJsonObject{{"error", "boom"}}),
+                                     FakeReply::text(503, "down"), FakeReply::stall(), FakeReply::drop()};
+        QString base = t.server.baseUrl();
+        if (mode == 4) {
+            FakeBackOffice gone;
+            base = gone.baseUrl();
+        } else {
+            t.server.on("GET", "/api/x", replies[mode]);
+            t.server.on("POST", "/api/x", replies[mode]);
+        }
+        ApiClient client(base, &t->secureStore(), ApiClient::Timeouts{2000ms, 300ms});
+        try {
+            if (tls)
+                await(client.get("/api/x"));
+            else
+                await(client.post("/api/x", QJsonObject{{"a", 1}}));
+            ApiClient::setCaCertBytes({});
+            QFAIL("expected an ApiError");
+        } catch (const ApiError &e) {
+            ApiClient::setCaCertBytes({});
+            QCOMPARE(int(e.kind()), kind);
+            if (mode < 2)
+                QVERIFY(e.status() >= 500);
+        }
+    }
+
+    void bearerTokenIsReadPerRequest()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/me", FakeReply::json(QJsonObject{}));
+        auto &api = t->apiClient();
+        await(t->secureStore().saveToken(QString()));
+        await(api.get("/api/me"));
+        QVERIFY(!t.server.last().hasHeader("Authorization"));
+        QCOMPARE(t.server.last().header("Content-Type"), QByteArray("application/json"));
+
+        await(t->secureStore().saveToken("tokenA"));
+        await(api.get("/api/me"));
+        QCOMPARE(t.server.last().header("Authorization"), QByteArray("Bearer tokenA"));
+        await(t->secureStore().saveToken("tokenB"));
+        await(api.get("/api/me"));
+        QCOMPARE(t.server.last().header("Authorization"), QByteArray("Bearer tokenB"));
+    }
+
+    void sendsBodiesAndEncodesQueries()
+    {
+        TestContext t;
+        t.server.on("POST", "/api/items", FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "7"}}}}));
+        t.server.on("GET", "/api/products", FakeReply::json(QJsonObject{}));
+        auto &api = t->apiClient();
+        const auto r = await(api.post("/api/items", QJsonObject{{"name", "Non"}, {"qty", 2}}));
+        QCOMPARE(r.status, 201);
+        QCOMPARE(t.server.last().json.toObject(), (QJsonObject{{"name", "Non"}, {"qty", 2}}));
+        await(api.get("/api/products", {{"q", "+998 90"}, {"type", "PRODUCT"}}));
+        QCOMPARE(t.server.last().queryValue("q"), QStringLiteral("+998 90"));
+        QVERIFY(t.server.last().rawPathAndQuery.contains("q=%2B998%2090"));
+        await(api.del("/api/items/" + pathSegment("a/b c")));
+        QCOMPARE(t.server.last().rawPathAndQuery, QByteArray("/api/items/a%2Fb%20c"));
+    }
+
+    void httpsTrustFollowsTheBundledPem()
+    {
+        TestContext t(true);
+        t.server.on("GET", "/api/ping", FakeReply::json(QJsonObject{{"ok", true}}));
+        ApiClient::setCaCertBytes({});
+        {
+            ApiClient client(t.server.baseUrl(), nullptr);
+            QVERIFY_THROWS_EXCEPTION(ApiError, await(client.get("/api/ping")));
+        }
+        ApiClient::setCaCertBytes(FakeBackOffice::testCaPem());
+        {
+            ApiClient client(t.server.baseUrl(), nullptr);
+            QCOMPARE(await(client.get("/api/ping")).status, 200);
+        }
+        // A file that is not a certificate is ignored, leaving the system roots.
+        ApiClient::setCaCertBytes("garbage");
+        QVERIFY(!ApiClient::secureAdapter().caCertificates().isEmpty());
+        ApiClient::setCaCertBytes({});
+    }
+
+    void loadCaCertsIgnoresAMissingAsset()
+    {
+        await(ApiClient::loadCaCerts(QStringLiteral("/nonexistent/roots.pem")));
+        QVERIFY(ApiClient::caCertBytes().isEmpty());
+        await(ApiClient::loadCaCerts());
+        QVERIFY(ApiClient::caCertBytes().contains("BEGIN CERTIFICATE"));
+        ApiClient::setCaCertBytes({});
+    }
+
+    void imageUrl_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("https") << "https://cdn.x/a.png" << "https://cdn.x/a.png";
+        QTest::newRow("http") << "http://cdn.x/a.png" << "http://cdn.x/a.png";
+        QTest::newRow("relative") << "uploads/a.png" << "https://api.test/uploads/a.png";
+        QTest::newRow("rooted") << "/uploads/a.png" << "https://api.test/uploads/a.png";
+    }
+    void imageUrl()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        const QString saved = AppConfig::baseUrl();
+        AppConfig::setBaseUrl("https://api.test/");
+        QCOMPARE(AppConfig::imageUrl(path), expected);
+        AppConfig::setBaseUrl(saved);
+    }
+
+    // Every malformed body of the corpus arrives without a crash.
+    void malformedBodiesNeverCrash()
+    {
+        TestContext t;
+        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
+        int n = 0;
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            t.server.on("GET", "/api/m", FakeReply::text(200, f.readAll(), "application/json"));
+            const auto r = await(t->apiClient().get("/api/m"));
+            QCOMPARE(r.status, 200);
+            (void)r.json.toObject().value("data").toArray().size();
+            ++n;
+        }
+        QVERIFY(n >= 10);
+    }
+};
+
+QTEST_MAIN(ApiClientTest)
+#include "test_api_client.moc"
