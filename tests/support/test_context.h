@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "core/secret_backend.h"
 #include "fake_back_office.h"
 
