@@ -1,0 +1,6 @@
+#include "features/pos/pos_repository.h"
+
+PosRepository::PosRepository(AppContext &ctx)
+    : RepositoryFrame(ctx)
+{
+}

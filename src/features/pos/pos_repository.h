@@ -1,0 +1,21 @@
+#pragma once
+
+#include "features/pos/endpoint_family.h"
+#include "features/pos/repository_frame.h"
+
+#include <QObject>
+
+// The client side of the back office: one operation per endpoint outside
+// sign-in and chat, and the local catalogue, retail-point and pending-sales
+// operations. Each endpoint family is a class of its own that reaches the
+// shared frame through frame(); PosRepository gathers them.
+class PosRepository : public QObject,
+                      public RepositoryFrame
+{
+    Q_OBJECT
+public:
+    explicit PosRepository(AppContext &ctx);
+
+protected:
+    RepositoryFrame &frame() { return *this; }
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/api_client.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QVariantMap>
+
+#include <optional>
+
+// How the back office answered, reduced to what the read and write rules look at.
+struct Reply
+{
+    enum class Body { Absent, Object, OtherJson, Text };
+
+    bool failed = false;                 // transport fault or status >= 500
+    ApiError::Kind failure = ApiError::Kind::Other;
+    int status = 0;                      // the reply's status, also for a >= 500 failure
+    Body body = Body::Absent;
+    QJsonValue json = QJsonValue(QJsonValue::Undefined);
+    QByteArray raw;
+
+    static Reply of(const ApiResponse &response);
+    static Reply of(const ApiError &error);
+
+    bool isObject() const { return body == Body::Object; }
+    QJsonObject object() const { return json.toObject(); }
+    // The "data" member when the body is an object and it is present and not null.
+    std::optional<QJsonValue> data() const;
+};
+
+// The record every write returns: an error text (none on success) and either
+// the ok flag or the values the server created, by their field names.
+struct WriteResult
+{
+    Q_GADGET
+    Q_PROPERTY(bool ok MEMBER ok)
+    Q_PROPERTY(QString error READ errorText)
+    Q_PROPERTY(bool hasError READ hasError)
+    Q_PROPERTY(QVariantMap values MEMBER values)
+public:
+    std::optional<QString> error;
+    bool ok = false;
+    QVariantMap values;   // id, number, total, ... as the operation reads them
+    QJsonValue payload;   // the reply's "data" on success
+
+    QString errorText() const { return error.value_or(QString()); }
+    bool hasError() const { return error.has_value(); }
+    QString text(const QString &field) const { return values.value(field).toString(); }
+
+    static WriteResult success(QJsonValue payload = {});
+    static WriteResult failure(QString text);
+};
+Q_DECLARE_METATYPE(WriteResult)
+
+// What a write needs of a successful reply.
+enum class NeedData { Nothing, Present, Object, List };
+
+// One write's rule: which statuses succeed, what the reply must carry, and the
+// texts for a refusal and for a transport failure, with the departures some
+// operations make from the common rule.
+struct WriteRule
+{
+    static inline const QString kNetwork = QStringLiteral("Tarmoq xatosi — internet kerak");
+    static inline const QString kNetworkShort = QStringLiteral("Tarmoq xatosi");
+
+    QString fallback;
+    QString network = kNetwork;
+    QList<int> success{200};
+    NeedData data = NeedData::Nothing;
+    QString adminText;                // refusal with status 403
+    bool adminFirst = false;          // 403 is judged before anything else
+    bool objectFirst = false;         // a body that is not an object is a transport failure
+    bool emptyBodyFallback = false;   // refused: empty body -> fallback, other non-object -> network
+    bool bareObjectNoError = false;   // refused: object without "error" -> no text
+    QString text503;                  // a failure carrying status 503
+    QString timeoutText;              // a send or receive time-out
+
+    WriteRule &created() { success = {200, 201}; return *this; }
+};
+
+WriteResult judgeWrite(const Reply &reply, const WriteRule &rule);
+
+// Reads: the payload of a 200 reply, or the empty value.
+std::optional<QJsonValue> readData(const Reply &reply, bool statusTest = true);
+QJsonArray readList(const Reply &reply, bool statusTest = true);   // a list of objects, else empty
+QJsonObject readObject(const Reply &reply, bool statusTest = true); // an object, else empty
+std::optional<QJsonObject> readObjectOpt(const Reply &reply, bool statusTest = true);
+
+// Query keys in the order given, each only when its condition holds.
+class Query
+{
+public:
+    Query &add(const QString &key, const QString &value);
+    Query &add(const QString &key, qint64 value) { return add(key, QString::number(value)); }
+    Query &addIf(bool condition, const QString &key, const QString &value);
+    Query &addNonEmpty(const QString &key, const QString &value) { return addIf(!value.isEmpty(), key, value); }
+    operator QueryItems() const { return m_items; }
+    const QueryItems &items() const { return m_items; }
+
+private:
+    QueryItems m_items;
+};
+
+// Lenient field readers for server JSON: a wrong type gives the default.
+namespace json {
+QString text(const QJsonObject &o, const QString &key, const QString &def = {});
+std::optional<QString> textOpt(const QJsonObject &o, const QString &key);
+double number(const QJsonObject &o, const QString &key, double def = 0);
+qint64 integer(const QJsonObject &o, const QString &key, qint64 def = 0);
+bool flag(const QJsonObject &o, const QString &key, bool def = false);
+// Ids arrive as texts or numbers; both become text.
+QString id(const QJsonValue &v);
+} // namespace json
