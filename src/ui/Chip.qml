@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A choice chip. `checked` is bound by the owner; clicking only reports.
+AbstractButton {
+    id: chip
+
+    property string iconName
+
+    readonly property bool showsIcon: iconName !== "" || checked
+
+    implicitHeight: Theme.chipHeight
+    implicitWidth: leftPadding + rightPadding + implicitContentWidth
+    leftPadding: showsIcon ? Theme.unit : 2 * Theme.unit
+    rightPadding: 2 * Theme.unit
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+
+    Keys.onReturnPressed: chip.clicked()
+    Keys.onEnterPressed: chip.clicked()
+
+    contentItem: Row {
+        spacing: Theme.unit
+        Icon {
+            visible: chip.showsIcon
+            name: chip.iconName !== "" ? chip.iconName : "check"
+            size: 18
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Label {
+            text: chip.text
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    background: Rectangle {
+        radius: Theme.radius
+        color: chip.checked ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2) : "transparent"
+        border.width: chip.checked ? 0 : 1
+        border.color: chip.Material.dividerColor
+
+        // Hover and press feedback.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: chip.Material.foreground
+            opacity: chip.down ? 0.12 : chip.hovered ? 0.06 : 0
+        }
+        // Keyboard focus ring.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -2
+            radius: parent.radius + 2
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.primary
+            visible: chip.visualFocus
+        }
+    }
+}

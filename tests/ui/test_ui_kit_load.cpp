@@ -1,0 +1,103 @@
+#include "qml_harness.h"
+
+#include <QAccessible>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+const QString kitDir = QStringLiteral(":/qt/qml/Dorvexa/Ui");
+
+void collectItems(QQuickItem *item, QList<QQuickItem *> &out)
+{
+    out << item;
+    for (QQuickItem *child : item->childItems())
+        collectItems(child, out);
+}
+
+} // namespace
+
+class UiKitLoadTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every file of the kit loads in a window, opens if it is a popup, and
+    // says nothing: any QML warning is a fault.
+    void loadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("singleton");
+        QDirIterator it(kitDir, {QStringLiteral("*.qml")});
+        int count = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const bool singleton = file.readAll().contains("pragma Singleton");
+            const QString name = it.fileInfo().completeBaseName();
+            QTest::newRow(qPrintable(name)) << name << singleton;
+            ++count;
+        }
+        QVERIFY(count > 0);
+    }
+    void loadsWithoutWarnings()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, singleton);
+        WarningCatcher catcher;
+        QmlHarness qml;
+        const QString body = singleton ? QStringLiteral("property var probe: %1").arg(name)
+                                       : QStringLiteral("%1 { objectName: \"probe\" }").arg(name);
+        QString error;
+        auto window = qml.show(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Ui\n"
+                                              "ApplicationWindow { width: 800; height: 600\n%1\n}")
+                                   .arg(body)
+                                   .toUtf8(),
+                               &error);
+        QVERIFY2(window, qPrintable(error));
+        if (QObject *popup = window->findChild<QObject *>(QStringLiteral("probe"));
+            popup && popup->metaObject()->indexOfMethod("open()") >= 0) {
+            QMetaObject::invokeMethod(popup, "open");
+            QTRY_VERIFY(popup->property("opened").toBool());
+        }
+        QTest::qWait(50);
+
+        // Whatever Tab can reach inside the component has a name for screen
+        // readers (the component's own name is its user's to give). Names are
+        // explicit: controls name themselves only while a reader is active.
+        QObject *probe = window->findChild<QObject *>(QStringLiteral("probe"));
+        QList<QQuickItem *> items;
+        collectItems(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                         : window->contentItem(),
+                     items);
+        for (QQuickItem *item : std::as_const(items)) {
+            if (!item->activeFocusOnTab() || !item->isVisible() || item == probe)
+                continue;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
+            QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), item->metaObject()->className());
+        }
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    void themeLoadsTheIconFont()
+    {
+        WarningCatcher catcher;
+        QmlHarness qml;
+        auto window = qml.show("import QtQuick\nimport Dorvexa.Ui\nWindow {\n"
+                               "  property string family: Theme.iconFamily\n"
+                               "  Icon { objectName: 'icon'; name: 'date_range'; size: 24 }\n"
+                               "  Text { objectName: 'plain'; text: 'date_range'; font.pixelSize: 24 }\n}");
+        QVERIFY(window);
+        QTRY_VERIFY(!window->property("family").toString().isEmpty());
+        // The ligature draws one square glyph, not the letters of its name.
+        auto *icon = findNamed(window.get(), QStringLiteral("icon"));
+        auto *plain = findNamed(window.get(), QStringLiteral("plain"));
+        QTRY_VERIFY(icon->implicitWidth() > 0 && icon->implicitWidth() <= 26);
+        QVERIFY(plain->implicitWidth() > 2 * icon->implicitWidth());
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+};
+
+QTEST_MAIN(UiKitLoadTest)
+#include "test_ui_kit_load.moc"
