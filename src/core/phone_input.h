@@ -18,8 +18,8 @@ struct PhoneEditValue
 class UzPhoneFormatter
 {
 public:
-    // The result depends on the proposed value alone; the old one is part
-    // of the formatter contract only.
+    // The result depends on the proposed value alone; the old one is taken
+    // so every text formatter has the same shape.
     static PhoneEditValue formatEditUpdate(const PhoneEditValue &oldValue, const PhoneEditValue &newValue);
     // The start of a phone field: the initial number formatted, or "+998 ".
     static PhoneEditValue initialValue(const QString &initial = {});
