@@ -39,6 +39,19 @@ WriteRule ruleNamed(const QString &name)
         r.success = {200, 204};
     } else if (name == "only201") {
         r.success = {201};
+    } else if (name == "strictData") {
+        r.data = NeedData::Object;
+        r.wrongDataIsFault = true;
+    } else if (name == "objectOrAbsent") {
+        r.data = NeedData::ObjectOrAbsent;
+        r.wrongDataIsFault = true;
+    } else if (name == "objectOrAbsentRefused") {
+        r.data = NeedData::ObjectOrAbsent;
+        r.wrongDataIsFault = true;
+        r.nonObjectRefused = true;
+    } else if (name == "accepts") {
+        r.data = NeedData::Object;
+        r.accepts = [](const QJsonValue &d) { return d.toObject().value("sent") == QJsonValue(true); };
     } else if (name == "vision") {
         r.text503 = "Server band";
         r.network = "Tarmoq xatosi yoki rasm juda katta";
@@ -87,6 +100,20 @@ private Q_SLOTS:
         QTest::newRow("bare object: text") << "bareObject" << "400 nope" << false << "Saqlanmadi";
         QTest::newRow("201 only: 200") << "only201" << "200 {}" << false << "Saqlanmadi";
         QTest::newRow("201 only: 201") << "only201" << "201 {}" << true << "<none>";
+        QTest::newRow("strict data: list") << "strictData" << R"(200 {"data":[]})" << false << net;
+        QTest::newRow("strict data: absent") << "strictData" << "200 {}" << false << "Saqlanmadi";
+        QTest::newRow("strict data: object") << "strictData" << R"(200 {"data":{}})" << true << "<none>";
+        QTest::newRow("object or absent: absent") << "objectOrAbsent" << "200 {}" << true << "<none>";
+        QTest::newRow("object or absent: null") << "objectOrAbsent" << R"(200 {"data":null})" << true << "<none>";
+        QTest::newRow("object or absent: number") << "objectOrAbsent" << R"(200 {"data":3})" << false << net;
+        QTest::newRow("object or absent: text body") << "objectOrAbsent" << "200 ok" << false << net;
+        QTest::newRow("non-object refused: text body") << "objectOrAbsentRefused" << "200 ok" << false
+                                                       << "Saqlanmadi";
+        QTest::newRow("non-object refused: list data") << "objectOrAbsentRefused" << R"(200 {"data":[]})"
+                                                       << false << net;
+        QTest::newRow("accepts: yes") << "accepts" << R"(200 {"data":{"sent":true}})" << true << "<none>";
+        QTest::newRow("accepts: no") << "accepts" << R"(200 {"data":{"sent":1}})" << false << "Saqlanmadi";
+        QTest::newRow("accepts: no, error") << "accepts" << R"(200 {"data":{},"error":"Q"})" << false << "Q";
         QTest::newRow("vision 503") << "vision" << "503 {}" << false << "Server band";
         QTest::newRow("vision 500") << "vision" << "500 {}" << false << "Tarmoq xatosi yoki rasm juda katta";
     }

@@ -1,6 +1,7 @@
 #include "features/pos/reply.h"
 
 #include <cmath>
+#include <limits>
 
 Reply Reply::of(const ApiResponse &r)
 {
@@ -46,6 +47,24 @@ WriteResult WriteResult::success(QJsonValue payload)
     return r;
 }
 
+void WriteResult::takeText(const QString &field)
+{
+    if (const auto v = json::textOpt(payload.toObject(), field))
+        values.insert(field, *v);
+}
+
+void WriteResult::takeInteger(const QString &field)
+{
+    if (const auto v = json::integerOpt(payload.toObject(), field))
+        values.insert(field, *v);
+}
+
+void WriteResult::takeNumber(const QString &field)
+{
+    if (const auto v = json::numberOpt(payload.toObject(), field))
+        values.insert(field, *v);
+}
+
 WriteResult WriteResult::failure(QString text)
 {
     WriteResult r;
@@ -54,18 +73,23 @@ WriteResult WriteResult::failure(QString text)
 }
 
 namespace {
-bool dataSatisfies(const Reply &reply, NeedData need)
+bool kindMatches(const QJsonValue &d, NeedData need)
+{
+    switch (need) {
+    case NeedData::Object:
+    case NeedData::ObjectOrAbsent: return d.isObject();
+    case NeedData::List: return d.isArray();
+    default: return true;
+    }
+}
+
+bool dataSatisfies(const std::optional<QJsonValue> &d, NeedData need)
 {
     if (need == NeedData::Nothing)
         return true;
-    const auto d = reply.data();
     if (!d)
-        return false;
-    switch (need) {
-    case NeedData::Object: return d->isObject();
-    case NeedData::List: return d->isArray();
-    default: return true;
-    }
+        return need == NeedData::ObjectOrAbsent;
+    return kindMatches(*d, need);
 }
 } // namespace
 
@@ -85,11 +109,16 @@ WriteResult judgeWrite(const Reply &reply, const WriteRule &rule)
         return WriteResult::failure(rule.network);
 
     if (rule.success.contains(reply.status)) {
-        // A success that must carry an object body and doesn't cannot be read.
-        if (rule.data != NeedData::Nothing && !reply.isObject())
+        const auto d = reply.data();
+        if (rule.data != NeedData::Nothing && !reply.isObject()) {
+            // A success that must carry an object body and doesn't cannot be read.
+            if (!rule.nonObjectRefused)
+                return WriteResult::failure(rule.network);
+        } else if (d && rule.wrongDataIsFault && !kindMatches(*d, rule.data)) {
             return WriteResult::failure(rule.network);
-        if (dataSatisfies(reply, rule.data))
-            return WriteResult::success(reply.data().value_or(QJsonValue()));
+        } else if (dataSatisfies(d, rule.data) && (!rule.accepts || rule.accepts(d.value_or(QJsonValue())))) {
+            return WriteResult::success(d.value_or(QJsonValue()));
+        }
     }
 
     if (!rule.adminText.isEmpty() && reply.status == 403)
@@ -141,6 +170,30 @@ std::optional<QJsonObject> readObjectOpt(const Reply &reply, bool statusTest)
     return d->toObject();
 }
 
+std::optional<double> payloadNumber(const QJsonObject &body, const QString &key, double def)
+{
+    const QJsonValue v = body.value(key);
+    if (v.isUndefined() || v.isNull())
+        return def;
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<QJsonArray> payloadList(const QJsonObject &body, const QString &key)
+{
+    const QJsonValue v = body.value(key);
+    if (v.isUndefined() || v.isNull())
+        return QJsonArray();
+    if (!v.isArray())
+        return std::nullopt;
+    const QJsonArray list = v.toArray();
+    for (const auto &e : list)
+        if (!e.isObject())
+            return std::nullopt;
+    return list;
+}
+
 Query &Query::add(const QString &key, const QString &value)
 {
     m_items.append({key, value});
@@ -188,6 +241,23 @@ qint64 integer(const QJsonObject &o, const QString &key, qint64 def)
     if (d > 9.0e18 || d < -9.0e18)
         return def;
     return qint64(d);
+}
+
+std::optional<double> numberOpt(const QJsonObject &o, const QString &key)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const double d = number(o, key, nan);
+    if (std::isnan(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> integerOpt(const QJsonObject &o, const QString &key)
+{
+    const auto d = numberOpt(o, key);
+    if (!d || *d > 9.0e18 || *d < -9.0e18)
+        return std::nullopt;
+    return qint64(*d);
 }
 
 bool flag(const QJsonObject &o, const QString &key, bool def)

@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // How the back office answered, reduced to what the read and write rules look at.
@@ -49,13 +50,19 @@ public:
     bool hasError() const { return error.has_value(); }
     QString text(const QString &field) const { return values.value(field).toString(); }
 
+    // Created values copied from the payload object into `values`, each only
+    // when the payload holds it: a text, an integer (fraction dropped), a double.
+    void takeText(const QString &field);
+    void takeInteger(const QString &field);
+    void takeNumber(const QString &field);
+
     static WriteResult success(QJsonValue payload = {});
     static WriteResult failure(QString text);
 };
 Q_DECLARE_METATYPE(WriteResult)
 
 // What a write needs of a successful reply.
-enum class NeedData { Nothing, Present, Object, List };
+enum class NeedData { Nothing, Present, Object, List, ObjectOrAbsent };
 
 // One write's rule: which statuses succeed, what the reply must carry, and the
 // texts for a refusal and for a transport failure, with the departures some
@@ -76,6 +83,10 @@ struct WriteRule
     bool bareObjectNoError = false;   // refused: object without "error" -> no text
     QString text503;                  // a failure carrying status 503
     QString timeoutText;              // a send or receive time-out
+    bool wrongDataIsFault = false;    // success status: a "data" of the wrong kind cannot be read
+    bool nonObjectRefused = false;    // success status: a body that is not an object is a refusal
+    // A further test of a successful "data" (none when absent); false makes the reply a refusal.
+    std::function<bool(const QJsonValue &data)> accepts;
 
     WriteRule &created() { success = {200, 201}; return *this; }
 };
@@ -87,6 +98,11 @@ std::optional<QJsonValue> readData(const Reply &reply, bool statusTest = true);
 QJsonArray readList(const Reply &reply, bool statusTest = true);   // a list of objects, else empty
 QJsonObject readObject(const Reply &reply, bool statusTest = true); // an object, else empty
 std::optional<QJsonObject> readObjectOpt(const Reply &reply, bool statusTest = true);
+// Payload members of a reply object ("data" itself, "total", "items", ...):
+// absent or null gives the default; another kind gives none, and the read
+// then gives its empty value.
+std::optional<double> payloadNumber(const QJsonObject &body, const QString &key, double def = 0);
+std::optional<QJsonArray> payloadList(const QJsonObject &body, const QString &key); // objects only
 
 // Query keys in the order given, each only when its condition holds.
 class Query
@@ -110,6 +126,9 @@ std::optional<QString> textOpt(const QJsonObject &o, const QString &key);
 double number(const QJsonObject &o, const QString &key, double def = 0);
 qint64 integer(const QJsonObject &o, const QString &key, qint64 def = 0);
 bool flag(const QJsonObject &o, const QString &key, bool def = false);
+// None when the key is absent or not numeric.
+std::optional<double> numberOpt(const QJsonObject &o, const QString &key);
+std::optional<qint64> integerOpt(const QJsonObject &o, const QString &key);
 // Ids arrive as texts or numbers; both become text.
 QString id(const QJsonValue &v);
 } // namespace json
