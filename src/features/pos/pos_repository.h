@@ -1,7 +1,9 @@
 #pragma once
 
 #include "features/pos/endpoint_family.h"
+#include "features/pos/receiving_endpoints.h"
 #include "features/pos/repository_frame.h"
+#include "features/pos/supplier_order_endpoints.h"
 
 #include <QObject>
 
@@ -10,7 +12,9 @@
 // operations. Each endpoint family is a class of its own that reaches the
 // shared frame through frame(); PosRepository gathers them.
 class PosRepository : public QObject,
-                      public RepositoryFrame
+                      public RepositoryFrame,
+                      public ReceivingEndpoints,
+                      public SupplierOrderEndpoints
 {
     Q_OBJECT
 public:
