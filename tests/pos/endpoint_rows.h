@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
-
 #include <optional>
 
 namespace rows {
@@ -54,9 +53,18 @@ inline QJsonValue toJson(const WriteResult &r)
         o.insert(it.key(), QJsonValue::fromVariant(it.value()));
     return o;
 }
-inline QJsonValue toJson(const QJsonArray &v) { return v; }
-inline QJsonValue toJson(bool v) { return v; }
-inline QJsonValue toJson(qint64 v) { return v; }
+inline QJsonValue toJson(const QJsonArray &v)
+{
+    return v;
+}
+inline QJsonValue toJson(bool v)
+{
+    return v;
+}
+inline QJsonValue toJson(qint64 v)
+{
+    return v;
+}
 inline QJsonValue toJson(const std::optional<QJsonObject> &v)
 {
     return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
@@ -119,6 +127,74 @@ inline QList<QByteArray> malformedBodies()
             out << f.readAll();
     }
     return out;
+}
+
+// Runs one operation, named as in the rows ("op" or "op:variant"), with
+// fixed arguments, and gives its result as JSON.
+using Runner = QJsonValue (*)(TestContext &, const QString &op);
+
+inline void addRequestColumns()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path"); // as sent, ids percent-encoded
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("body"); // "" for no body
+}
+
+// The one request an operation sends, against the row.
+inline void checkRequest(Runner run)
+{
+    QFETCH(QString, op);
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(QString, query);
+    QFETCH(QString, body);
+    TestContext t;
+    answerAll(t.server, FakeReply::json(QJsonObject{}));
+    run(t, op);
+    QCOMPARE(t.server.requests.size(), 1);
+    const RecordedRequest r = t.server.last();
+    QCOMPARE(QString::fromLatin1(r.method), method);
+    QCOMPARE(sentPath(r), path);
+    QCOMPARE(sentQuery(r), query);
+    QCOMPARE(r.json, body.isEmpty() ? QJsonValue(QJsonValue::Undefined) : parse(body));
+}
+
+inline void addOutcomeColumns()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("expected");
+}
+
+// An operation's result for the row's reply.
+inline void checkOutcome(Runner run)
+{
+    QFETCH(QString, op);
+    QFETCH(QString, reply);
+    QFETCH(QString, expected);
+    TestContext t;
+    answerAll(t.server, replyOf(reply));
+    QCOMPARE(run(t, op), parse(expected));
+}
+
+// Every body of the corpus, under a success and a refusal status, through
+// every operation: nothing crashes and every write ends in ok or an error text.
+inline void checkMalformed(Runner run, const QStringList &ops)
+{
+    TestContext t;
+    for (const QByteArray &body : malformedBodies()) {
+        for (int status : {200, 201, 403}) {
+            answerAll(t.server, FakeReply::text(status, body, "application/json"));
+            for (const QString &op : ops) {
+                const QJsonValue result = run(t, op);
+                if (result.isObject() && result.toObject().contains(QStringLiteral("ok")))
+                    QVERIFY(result[QStringLiteral("ok")].toBool() ||
+                            result[QStringLiteral("error")].isString());
+            }
+        }
+    }
 }
 
 } // namespace rows

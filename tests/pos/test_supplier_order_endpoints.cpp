@@ -6,8 +6,9 @@ using namespace rows;
 namespace {
 const QString net = QStringLiteral("Tarmoq xatosi — internet kerak");
 
-QJsonValue run(PosRepository &repo, const QString &op)
+QJsonValue run(TestContext &t, const QString &op)
 {
+    auto &repo = t->get<PosRepository>();
     const QString id = QStringLiteral("O/1");
     if (op == "loadSupplierOrders")
         return await(repo.loadSupplierOrders());
@@ -18,7 +19,7 @@ QJsonValue run(PosRepository &repo, const QString &op)
     if (op == "reorderDraft")
         return toJson(await(repo.reorderDraft("S/1")));
     if (op == "createSupplierOrder")
-        return toJson(await(repo.createSupplierOrder("C1", {DocItemInput{12000, "P1", 10}}, "W1")));
+        return toJson(await(repo.createSupplierOrder("C1", {DocItemInput{"P1", 10, 12000}}, "W1")));
     if (op == "sendSupplierOrderTelegram")
         return toJson(await(repo.sendSupplierOrderTelegram(id)));
     if (op == "receiveSupplierOrder")
@@ -26,8 +27,8 @@ QJsonValue run(PosRepository &repo, const QString &op)
     qFatal("unknown operation %s", qPrintable(op));
 }
 
-const QStringList allOps{"loadSupplierOrders",  "loadSupplierOrder",         "runAutoReorder",
-                         "reorderDraft",        "createSupplierOrder",       "sendSupplierOrderTelegram",
+const QStringList allOps{"loadSupplierOrders",  "loadSupplierOrder",   "runAutoReorder",
+                         "reorderDraft",        "createSupplierOrder", "sendSupplierOrderTelegram",
                          "receiveSupplierOrder"};
 } // namespace
 
@@ -38,132 +39,132 @@ class SupplierOrderEndpointsTest : public QObject
 private Q_SLOTS:
     void requests_data()
     {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QString>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("body"); // "" for no body
+        addRequestColumns();
 
-        QTest::newRow("orders") << "loadSupplierOrders" << "GET" << "/api/supplier-orders" << "" << "";
-        QTest::newRow("one order") << "loadSupplierOrder" << "GET" << "/api/supplier-orders/O%2F1" << "" << "";
-        QTest::newRow("auto reorder") << "runAutoReorder" << "POST" << "/api/supplier-orders/auto-reorder" << ""
+        QTest::newRow("orders") << "loadSupplierOrders"
+                                << "GET"
+                                << "/api/supplier-orders"
+                                << ""
+                                << "";
+        QTest::newRow("one order") << "loadSupplierOrder"
+                                   << "GET"
+                                   << "/api/supplier-orders/O%2F1"
+                                   << ""
+                                   << "";
+        QTest::newRow("auto reorder") << "runAutoReorder"
+                                      << "POST"
+                                      << "/api/supplier-orders/auto-reorder"
+                                      << ""
                                       << "";
-        QTest::newRow("draft") << "reorderDraft" << "GET" << "/api/supplier-orders/reorder-draft"
-                               << "supplierId=S/1" << "";
-        QTest::newRow("create") << "createSupplierOrder" << "POST" << "/api/supplier-orders" << ""
+        QTest::newRow("draft") << "reorderDraft"
+                               << "GET"
+                               << "/api/supplier-orders/reorder-draft"
+                               << "supplierId=S/1"
+                               << "";
+        QTest::newRow("create") << "createSupplierOrder"
+                                << "POST"
+                                << "/api/supplier-orders"
+                                << ""
                                 << R"({"counterpartyId":"C1","warehouseId":"W1",)"
                                    R"("items":[{"productId":"P1","quantity":10,"price":12000}]})";
-        QTest::newRow("send by Telegram") << "sendSupplierOrderTelegram" << "POST"
-                                          << "/api/supplier-orders/O%2F1/send-telegram" << "" << "";
-        QTest::newRow("receive") << "receiveSupplierOrder" << "POST" << "/api/supplier-orders/O%2F1/receive" << ""
+        QTest::newRow("send by Telegram") << "sendSupplierOrderTelegram"
+                                          << "POST"
+                                          << "/api/supplier-orders/O%2F1/send-telegram"
+                                          << ""
+                                          << "";
+        QTest::newRow("receive") << "receiveSupplierOrder"
+                                 << "POST"
+                                 << "/api/supplier-orders/O%2F1/receive"
+                                 << ""
                                  << "";
     }
-    void requests()
-    {
-        QFETCH(QString, op);
-        QFETCH(QString, method);
-        QFETCH(QString, path);
-        QFETCH(QString, query);
-        QFETCH(QString, body);
-        TestContext t;
-        answerAll(t.server, FakeReply::json(QJsonObject{}));
-        run(t->get<PosRepository>(), op);
-        QCOMPARE(t.server.requests.size(), 1);
-        const RecordedRequest r = t.server.last();
-        QCOMPARE(QString::fromLatin1(r.method), method);
-        QCOMPARE(sentPath(r), path);
-        QCOMPARE(sentQuery(r), query);
-        QCOMPARE(r.json, body.isEmpty() ? QJsonValue(QJsonValue::Undefined) : parse(body));
-    }
+    void requests() { checkRequest(run); }
 
     void outcomes_data()
     {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QString>("reply");
-        QTest::addColumn<QString>("expected");
+        addOutcomeColumns();
 
         // The two reads take the payload whatever the status.
-        addOutcomes("loadSupplierOrders", R"(200 {"data":[{"id":"O1"}]})", R"([{"id":"O1"}])", "[]", "[]", "[]",
-                    "[]");
-        QTest::newRow("orders on 403 with data") << "loadSupplierOrders" << R"(403 {"data":[{"id":"O1"}]})"
+        addOutcomes("loadSupplierOrders", R"(200 {"data":[{"id":"O1"}]})", R"([{"id":"O1"}])", "[]", "[]",
+                    "[]", "[]");
+        QTest::newRow("orders on 403 with data") << "loadSupplierOrders"
+                                                 << R"(403 {"data":[{"id":"O1"}]})"
                                                  << R"([{"id":"O1"}])";
-        QTest::newRow("orders: data an object") << "loadSupplierOrders" << R"(200 {"data":{"id":"O1"}})" << "[]";
-        addOutcomes("loadSupplierOrder", R"(200 {"data":{"id":"O1"}})", R"({"id":"O1"})", "null", "null", "null",
-                    "null");
-        QTest::newRow("order on 404 with data") << "loadSupplierOrder" << R"(404 {"data":{"id":"O1"}})"
+        QTest::newRow("orders: data an object") << "loadSupplierOrders"
+                                                << R"(200 {"data":{"id":"O1"}})"
+                                                << "[]";
+        addOutcomes("loadSupplierOrder", R"(200 {"data":{"id":"O1"}})", R"({"id":"O1"})", "null", "null",
+                    "null", "null");
+        QTest::newRow("order on 404 with data") << "loadSupplierOrder"
+                                                << R"(404 {"data":{"id":"O1"}})"
                                                 << R"({"id":"O1"})";
-        QTest::newRow("order: data a list") << "loadSupplierOrder" << R"(200 {"data":[]})" << "null";
+        QTest::newRow("order: data a list") << "loadSupplierOrder"
+                                            << R"(200 {"data":[]})"
+                                            << "null";
 
         const QString zero = R"("orders":0,"items":0)";
-        addOutcomes("runAutoReorder", R"(200 {"data":{"orders":2.0,"items":7}})", ok(R"("orders":2,"items":7)"),
-                    err("E", zero), err("Xato", zero), err("Xato", zero), err("Tarmoq xatosi", zero));
-        QTest::newRow("auto reorder: no data") << "runAutoReorder" << "200 {}" << ok(zero);
-        QTest::newRow("auto reorder: data a list") << "runAutoReorder" << R"(200 {"data":[1]})"
-                                                   << err("Tarmoq xatosi", zero);
-        QTest::newRow("auto reorder: 201") << "runAutoReorder" << R"(201 {"data":{}})" << err("Xato", zero);
+        addOutcomes("runAutoReorder", R"(200 {"data":{"orders":2.0,"items":7}})",
+                    ok(R"("orders":2,"items":7)"), err("E", zero), err("Xato", zero), err("Xato", zero),
+                    err("Tarmoq xatosi", zero));
+        QTest::newRow("auto reorder: no data") << "runAutoReorder"
+                                               << "200 {}" << ok(zero);
+        QTest::newRow("auto reorder: data a list") << "runAutoReorder"
+                                                   << R"(200 {"data":[1]})" << err("Tarmoq xatosi", zero);
+        QTest::newRow("auto reorder: 201") << "runAutoReorder"
+                                           << R"(201 {"data":{}})" << err("Xato", zero);
 
         addOutcomes("reorderDraft", R"(200 {"data":{"supplier":{"hasTelegram":true},"items":[]}})",
                     ok(R"("draft":{"supplier":{"hasTelegram":true},"items":[]})"), err("E"),
                     err("Qoralama olinmadi"), err(net), err(net));
-        QTest::newRow("draft: no data") << "reorderDraft" << "200 {}" << err("Qoralama olinmadi");
-        QTest::newRow("draft: data a list") << "reorderDraft" << R"(200 {"data":[1]})" << err(net);
+        QTest::newRow("draft: no data") << "reorderDraft"
+                                        << "200 {}" << err("Qoralama olinmadi");
+        QTest::newRow("draft: data a list") << "reorderDraft"
+                                            << R"(200 {"data":[1]})" << err(net);
 
-        addOutcomes("createSupplierOrder", R"(201 {"data":{"id":"O9","number":3}})", ok(R"("id":"O9","number":3)"),
-                    err("E"), err("Buyurtma saqlanmadi"), err(net), err(net));
-        QTest::newRow("create: 200 is a refusal") << "createSupplierOrder" << R"(200 {"data":{"id":"O9"}})"
-                                                  << err("Buyurtma saqlanmadi");
-        QTest::newRow("create: 200 with error") << "createSupplierOrder" << R"(200 {"error":"X"})" << err("X");
-        QTest::newRow("create: no data") << "createSupplierOrder" << "201 {}" << err("Buyurtma saqlanmadi");
-        QTest::newRow("create: data a text") << "createSupplierOrder" << R"(201 {"data":"x"})" << err(net);
-        QTest::newRow("create: nothing named") << "createSupplierOrder" << R"(201 {"data":{}})" << ok();
+        addOutcomes("createSupplierOrder", R"(201 {"data":{"id":"O9","number":3}})",
+                    ok(R"("id":"O9","number":3)"), err("E"), err("Buyurtma saqlanmadi"), err(net), err(net));
+        QTest::newRow("create: 200 is a refusal")
+            << "createSupplierOrder"
+            << R"(200 {"data":{"id":"O9"}})" << err("Buyurtma saqlanmadi");
+        QTest::newRow("create: 200 with error") << "createSupplierOrder"
+                                                << R"(200 {"error":"X"})" << err("X");
+        QTest::newRow("create: no data") << "createSupplierOrder"
+                                         << "201 {}" << err("Buyurtma saqlanmadi");
+        QTest::newRow("create: data a text") << "createSupplierOrder"
+                                             << R"(201 {"data":"x"})" << err(net);
+        QTest::newRow("create: nothing named") << "createSupplierOrder"
+                                               << R"(201 {"data":{}})" << ok();
 
         addOutcomes("sendSupplierOrderTelegram", R"(200 {"data":{"sent":true}})", ok(), err("E"),
                     err("Yuborilmadi"), err(net), err(net));
-        QTest::newRow("telegram: not sent") << "sendSupplierOrderTelegram" << R"(200 {"data":{"sent":false}})"
-                                            << err("Yuborilmadi");
-        QTest::newRow("telegram: not sent, reason") << "sendSupplierOrderTelegram"
-                                                    << "200 {\"data\":{\"sent\":false},\"error\":\"Bot yo'q\"}"
-                                                    << err("Bot yo'q");
-        QTest::newRow("telegram: sent is a text") << "sendSupplierOrderTelegram" << R"(200 {"data":{"sent":"true"}})"
-                                                  << err("Yuborilmadi");
-        QTest::newRow("telegram: no data") << "sendSupplierOrderTelegram" << "200 {}" << err("Yuborilmadi");
-        QTest::newRow("telegram: data a list") << "sendSupplierOrderTelegram" << R"(200 {"data":[true]})"
-                                               << err(net);
+        QTest::newRow("telegram: not sent") << "sendSupplierOrderTelegram"
+                                            << R"(200 {"data":{"sent":false}})" << err("Yuborilmadi");
+        QTest::newRow("telegram: not sent, reason")
+            << "sendSupplierOrderTelegram"
+            << "200 {\"data\":{\"sent\":false},\"error\":\"Bot yo'q\"}" << err("Bot yo'q");
+        QTest::newRow("telegram: sent is a text") << "sendSupplierOrderTelegram"
+                                                  << R"(200 {"data":{"sent":"true"}})" << err("Yuborilmadi");
+        QTest::newRow("telegram: no data") << "sendSupplierOrderTelegram"
+                                           << "200 {}" << err("Yuborilmadi");
+        QTest::newRow("telegram: data a list") << "sendSupplierOrderTelegram"
+                                               << R"(200 {"data":[true]})" << err(net);
 
         addOutcomes("receiveSupplierOrder", R"(201 {"data":{"number":15}})", ok(R"("number":15)"), err("E"),
                     err("Kirim qilinmadi"), err(net), err(net));
-        QTest::newRow("receive: empty object") << "receiveSupplierOrder" << "201 {}" << ok();
-        QTest::newRow("receive: 200, fraction") << "receiveSupplierOrder" << R"(200 {"data":{"number":15.9}})"
-                                                << ok(R"("number":15)");
-        QTest::newRow("receive: data a number") << "receiveSupplierOrder" << R"(200 {"data":5})" << err(net);
-        QTest::newRow("receive: empty refusal") << "receiveSupplierOrder" << "409" << err("Kirim qilinmadi");
-        QTest::newRow("receive: text refusal") << "receiveSupplierOrder" << "409 nope" << err(net);
+        QTest::newRow("receive: empty object") << "receiveSupplierOrder"
+                                               << "201 {}" << ok();
+        QTest::newRow("receive: 200, fraction") << "receiveSupplierOrder"
+                                                << R"(200 {"data":{"number":15.9}})" << ok(R"("number":15)");
+        QTest::newRow("receive: data a number") << "receiveSupplierOrder"
+                                                << R"(200 {"data":5})" << err(net);
+        QTest::newRow("receive: empty refusal") << "receiveSupplierOrder"
+                                                << "409" << err("Kirim qilinmadi");
+        QTest::newRow("receive: text refusal") << "receiveSupplierOrder"
+                                               << "409 nope" << err(net);
     }
-    void outcomes()
-    {
-        QFETCH(QString, op);
-        QFETCH(QString, reply);
-        QFETCH(QString, expected);
-        TestContext t;
-        answerAll(t.server, replyOf(reply));
-        QCOMPARE(run(t->get<PosRepository>(), op), parse(expected));
-    }
+    void outcomes() { checkOutcome(run); }
 
-    void malformedRepliesNeverCrash()
-    {
-        TestContext t;
-        auto &repo = t->get<PosRepository>();
-        for (const QByteArray &body : malformedBodies()) {
-            for (int status : {200, 201, 403}) {
-                answerAll(t.server, FakeReply::text(status, body, "application/json"));
-                for (const QString &op : allOps) {
-                    const QJsonValue result = run(repo, op);
-                    if (result.isObject() && result.toObject().contains("ok"))
-                        QVERIFY(result["ok"].toBool() || result["error"].isString());
-                }
-            }
-        }
-    }
+    void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
 };
 
 QTEST_MAIN(SupplierOrderEndpointsTest)

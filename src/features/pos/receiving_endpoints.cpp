@@ -98,10 +98,11 @@ QCoro::Task<std::optional<QJsonObject>> ReceivingEndpoints::loadReceiving(QStrin
     co_return readObjectOpt(reply, false);
 }
 
-QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
-    QString counterpartyId, QString warehouseId, QString date, QList<DocItemInput> items,
-    std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
-    std::optional<QString> acceptedById, std::optional<QString> comment)
+QCoro::Task<WriteResult>
+ReceivingEndpoints::createReceiving(QString counterpartyId, QString warehouseId, QString date,
+                                    QList<DocItemInput> items, std::optional<qint64> number,
+                                    std::optional<QString> currency, std::optional<QString> legalEntityId,
+                                    std::optional<QString> acceptedById, std::optional<QString> comment)
 {
     QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
                      {QStringLiteral("warehouseId"), warehouseId},
@@ -111,7 +112,8 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
         body.insert(QStringLiteral("comment"), *comment);
     body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
 
-    WriteRule rule = documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
+    WriteRule rule =
+        documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
     rule.success = {201};
     WriteResult r = co_await frame().write("POST", QStringLiteral("/api/receivings"), body, rule);
     if (r.ok)
@@ -119,10 +121,11 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
     co_return r;
 }
 
-QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
-    QString id, QString counterpartyId, QString warehouseId, QString date, QList<DocItemInput> items,
-    std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
-    std::optional<QString> acceptedById, std::optional<QString> comment)
+QCoro::Task<WriteResult>
+ReceivingEndpoints::updateReceiving(QString id, QString counterpartyId, QString warehouseId, QString date,
+                                    QList<DocItemInput> items, std::optional<qint64> number,
+                                    std::optional<QString> currency, std::optional<QString> legalEntityId,
+                                    std::optional<QString> acceptedById, std::optional<QString> comment)
 {
     QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
                      {QStringLiteral("warehouseId"), warehouseId}};
@@ -171,15 +174,15 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString
 QCoro::Task<WriteResult> ReceivingEndpoints::createReceipt(QString comment, QList<DocItemInput> items,
                                                            QString warehouseId)
 {
-    return createStockOp(QStringLiteral("RECEIPT"), std::move(comment), std::move(items), std::move(warehouseId),
-                         QStringLiteral("Kirim qilib bo'lmadi"));
+    return createStockOp(QStringLiteral("RECEIPT"), std::move(comment), std::move(items),
+                         std::move(warehouseId), QStringLiteral("Kirim qilib bo'lmadi"));
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createWriteoff(QString comment, QList<DocItemInput> items,
                                                             QString warehouseId)
 {
-    return createStockOp(QStringLiteral("WRITEOFF"), std::move(comment), std::move(items), std::move(warehouseId),
-                         QStringLiteral("Hisobdan chiqarib bo'lmadi"));
+    return createStockOp(QStringLiteral("WRITEOFF"), std::move(comment), std::move(items),
+                         std::move(warehouseId), QStringLiteral("Hisobdan chiqarib bo'lmadi"));
 }
 
 QCoro::Task<QJsonArray> ReceivingEndpoints::loadStockOps(QString type)
@@ -198,7 +201,8 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QL
     for (const auto &line : items)
         lines.append(line.toJson());
     body.insert(QStringLiteral("items"), lines);
-    const WriteRule rule = documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
+    const WriteRule rule =
+        documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
     WriteResult r = co_await frame().write("POST", QStringLiteral("/api/inventories"), body, rule);
     if (r.ok)
         r.takeInteger(QStringLiteral("number"));

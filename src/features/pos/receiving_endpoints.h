@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QObject>
-
 #include <optional>
 
 // A warehouse as the document editors offer it.
@@ -65,7 +64,8 @@ public:
     // `type` is "RECEIPT" or "WRITEOFF".
     QCoro::Task<QJsonArray> loadStockOps(QString type);
 
-    QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items, QString warehouseId);
+    QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items,
+                                             QString warehouseId);
     QCoro::Task<QJsonArray> loadInventories();
 
 private:

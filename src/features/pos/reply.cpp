@@ -245,6 +245,9 @@ qint64 integer(const QJsonObject &o, const QString &key, qint64 def)
 
 std::optional<double> numberOpt(const QJsonObject &o, const QString &key)
 {
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const double d = number(o, key, nan);
     if (std::isnan(d))

@@ -125,10 +125,10 @@ QString text(const QJsonObject &o, const QString &key, const QString &def = {});
 std::optional<QString> textOpt(const QJsonObject &o, const QString &key);
 double number(const QJsonObject &o, const QString &key, double def = 0);
 qint64 integer(const QJsonObject &o, const QString &key, qint64 def = 0);
-bool flag(const QJsonObject &o, const QString &key, bool def = false);
-// None when the key is absent or not numeric.
+// None when the key is absent, null or not a number.
 std::optional<double> numberOpt(const QJsonObject &o, const QString &key);
 std::optional<qint64> integerOpt(const QJsonObject &o, const QString &key);
+bool flag(const QJsonObject &o, const QString &key, bool def = false);
 // Ids arrive as texts or numbers; both become text.
 QString id(const QJsonValue &v);
 } // namespace json
