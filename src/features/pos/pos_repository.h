@@ -1,8 +1,10 @@
 #pragma once
 
+#include "features/pos/cash_endpoints.h"
 #include "features/pos/endpoint_family.h"
 #include "features/pos/receiving_endpoints.h"
 #include "features/pos/repository_frame.h"
+#include "features/pos/staff_endpoints.h"
 #include "features/pos/supplier_order_endpoints.h"
 
 #include <QObject>
@@ -14,7 +16,9 @@
 class PosRepository : public QObject,
                       public RepositoryFrame,
                       public ReceivingEndpoints,
-                      public SupplierOrderEndpoints
+                      public SupplierOrderEndpoints,
+                      public CashEndpoints,
+                      public StaffEndpoints
 {
     Q_OBJECT
 public:
