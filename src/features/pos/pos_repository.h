@@ -6,6 +6,7 @@
 #include "features/pos/repository_frame.h"
 #include "features/pos/staff_endpoints.h"
 #include "features/pos/supplier_order_endpoints.h"
+#include "features/pos/task_endpoints.h"
 
 #include <QObject>
 
@@ -18,7 +19,8 @@ class PosRepository : public QObject,
                       public ReceivingEndpoints,
                       public SupplierOrderEndpoints,
                       public CashEndpoints,
-                      public StaffEndpoints
+                      public StaffEndpoints,
+                      public TaskEndpoints
 {
     Q_OBJECT
 public:
