@@ -1,0 +1,369 @@
+#include "data/db/app_database.h"
+
+#include "core/app_context.h"
+#include "data/db/row_fields.h"
+#include "data/db/schema.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <unordered_map>
+#include <variant>
+
+namespace {
+
+const auto productColumns = [](auto &r, auto &&v) { visitProductColumns(r, v); };
+const auto pointColumns = [](auto &r, auto &&v) { visitRetailPointColumns(r, v); };
+const auto saleColumns = [](auto &r, auto &&v) { visitPendingSaleColumns(r, v); };
+const auto productInsert = [](auto &r, auto &&v) { visitProductsCompanion(r, v); };
+const auto pointInsert = [](auto &r, auto &&v) { visitRetailPointsCompanion(r, v); };
+
+[[noreturn]] void nullIn(const char *table, const char *column)
+{
+    throw DatabaseError(QStringLiteral("NULL in %1.%2").arg(QLatin1String(table), QLatin1String(column)));
+}
+
+QString textOf(const SQLite::Column &c)
+{
+    const char *text = c.getText(); // before getBytes(): it may convert the value
+    return QString::fromUtf8(text, c.getBytes());
+}
+
+void read(const SQLite::Column &c, QString &out, const char *table, const char *column)
+{
+    if (c.isNull())
+        nullIn(table, column);
+    out = textOf(c);
+}
+void read(const SQLite::Column &c, std::optional<QString> &out, const char *, const char *)
+{
+    out = c.isNull() ? std::nullopt : std::optional<QString>(textOf(c));
+}
+void read(const SQLite::Column &c, double &out, const char *table, const char *column)
+{
+    if (c.isNull())
+        nullIn(table, column);
+    out = c.getDouble();
+}
+void read(const SQLite::Column &c, std::optional<qint64> &out, const char *, const char *)
+{
+    out = c.isNull() ? std::nullopt : std::optional<qint64>(c.getInt64());
+}
+void read(const SQLite::Column &c, QDateTime &out, const char *table, const char *column)
+{
+    if (c.isNull())
+        nullIn(table, column);
+    out = QDateTime::fromSecsSinceEpoch(c.getInt64());
+}
+void read(const SQLite::Column &c, std::optional<QDateTime> &out, const char *, const char *)
+{
+    out = c.isNull() ? std::nullopt : std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(c.getInt64()));
+}
+
+// Rows are built by column name, so an upgraded file (added columns at the
+// end) reads the same as a new one.
+template<typename Row, typename Visit>
+QList<Row> readAll(SQLite::Statement &q, const char *table, Visit visit)
+{
+    std::vector<int> index;
+    Row probe;
+    visit(probe, [&](const char *, const char *column, auto &) { index.push_back(q.getColumnIndex(column)); });
+    QList<Row> rows;
+    while (q.executeStep()) {
+        Row row;
+        size_t i = 0;
+        visit(row, [&](const char *, const char *column, auto &member) {
+            read(q.getColumn(index[i++]), member, table, column);
+        });
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+void bind(SQLite::Statement &s, int i, const QString &v)
+{
+    s.bind(i, v.toStdString());
+}
+void bind(SQLite::Statement &s, int i, double v)
+{
+    s.bind(i, v);
+}
+void bind(SQLite::Statement &s, int i, qint64 v)
+{
+    s.bind(i, static_cast<int64_t>(v));
+}
+void bind(SQLite::Statement &s, int i, const QDateTime &v)
+{
+    s.bind(i, static_cast<int64_t>(v.toSecsSinceEpoch())); // whole seconds
+}
+template<typename T>
+void bind(SQLite::Statement &s, int i, const std::optional<T> &v)
+{
+    if (v)
+        bind(s, i, *v);
+    else
+        s.bind(i);
+}
+
+template<typename T>
+void require(const Value<T> &v, const char *table, const char *column)
+{
+    if (!v.present())
+        throw DatabaseError(QStringLiteral("%1: a record without %2").arg(QLatin1String(table), QLatin1String(column)));
+}
+
+void validate(const ProductsCompanion &r)
+{
+    require(r.id, "products", "id");
+    require(r.pointId, "products", "point_id");
+    require(r.name, "products", "name");
+}
+
+void validate(const RetailPointsCompanion &r)
+{
+    require(r.id, "retail_points", "id");
+    require(r.name, "retail_points", "name");
+    require(r.warehouseId, "retail_points", "warehouse_id");
+}
+
+// Writes records with one prepared statement per set of present columns
+// (a sync sends one shape, so in practice one statement). With a conflict
+// key, a stored row is updated in the columns the record carries.
+template<typename Rec, typename Visit>
+void insertAll(SQLite::Database &db, const QList<Rec> &records, const char *table, Visit visit,
+               const char *conflictKey = nullptr)
+{
+    std::unordered_map<quint32, std::unique_ptr<SQLite::Statement>> statements;
+    for (const Rec &r : records) {
+        quint32 mask = 0;
+        quint32 bit = 1;
+        QStringList columns;
+        visit(r, [&](const char *, const char *column, const auto &v) {
+            if (v.present()) {
+                mask |= bit;
+                columns << u'"' + QLatin1String(column) + u'"';
+            }
+            bit <<= 1;
+        });
+        auto &statement = statements[mask];
+        if (!statement) {
+            QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                              .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
+                                   QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            if (conflictKey) {
+                QStringList set;
+                for (const QString &c : columns) {
+                    if (c != QLatin1String("\"rowid\""))
+                        set << c + QStringLiteral(" = excluded.") + c;
+                }
+                sql += QStringLiteral(" ON CONFLICT (\"%1\") DO UPDATE SET %2")
+                           .arg(QLatin1String(conflictKey), set.join(QStringLiteral(", ")));
+            }
+            statement = std::make_unique<SQLite::Statement>(db, sql.toStdString());
+        }
+        int index = 1;
+        visit(r, [&](const char *, const char *, const auto &v) {
+            if (v.present())
+                bind(*statement, index++, v.value());
+        });
+        statement->exec();
+        statement->reset();
+    }
+}
+
+} // namespace
+
+AppDatabase::AppDatabase(AppContext &ctx)
+    : m_dir(ctx.options().dataDir)
+    , m_path(m_dir.isEmpty() ? QString() : QDir(m_dir).filePath(QLatin1String(kFileName)))
+{
+    m_pool.setMaxThreadCount(1);
+    // Keep the one thread for good: the connection is used only there.
+    m_pool.setExpiryTimeout(-1);
+}
+
+AppDatabase::~AppDatabase()
+{
+    // Close on the thread that used the connection, after the queued work.
+    m_pool.start([this] { m_db.reset(); });
+    m_pool.waitForDone();
+}
+
+SQLite::Database &AppDatabase::connection()
+{
+    if (m_fatal)
+        throw *m_fatal;
+    if (m_db)
+        return *m_db;
+    if (m_dir.isEmpty()) {
+        m_fatal.emplace(QStringLiteral("No folder for application data"));
+        throw *m_fatal;
+    }
+    if (!QDir().mkpath(m_dir)) {
+        m_fatal.emplace(QStringLiteral("Cannot create the folder %1").arg(m_dir));
+        throw *m_fatal;
+    }
+    std::unique_ptr<SQLite::Database> db;
+    try {
+        db = std::make_unique<SQLite::Database>(m_path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db->exec("PRAGMA journal_mode=WAL;");
+        db->exec("PRAGMA synchronous=NORMAL;");
+    } catch (const SQLite::Exception &e) {
+        // Not final: the next statement tries to open it again.
+        throw DatabaseError(QStringLiteral("Cannot open the local database %1: %2").arg(m_path, QString::fromUtf8(e.what())),
+                            e.getExtendedErrorCode());
+    }
+    try {
+        schema::migrate(*db);
+    } catch (const DatabaseError &e) {
+        // No statement may run on a schema that did not upgrade; the next
+        // start of the app tries again.
+        m_fatal = e;
+        throw;
+    }
+    m_db = std::move(db);
+    return *m_db;
+}
+
+namespace {
+
+template<typename R>
+using Stored = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+
+// Errors travel back as values: QFuture only carries QExceptions.
+template<typename R>
+struct Outcome
+{
+    std::optional<Stored<R>> value;
+    std::optional<DatabaseError> error;
+};
+
+template<typename R>
+QCoro::Task<R> awaitOutcome(QFuture<Outcome<R>> future)
+{
+    // Only locals here: the database may be gone by the time this resumes.
+    Outcome<R> out = co_await future;
+    if (out.error)
+        throw *out.error;
+    if constexpr (!std::is_void_v<R>)
+        co_return std::move(*out.value);
+}
+
+} // namespace
+
+// Not a coroutine itself: the work is handed to the worker before this
+// returns, so no temporary of the caller's lives across a suspension.
+template<typename R, typename F>
+QCoro::Task<R> AppDatabase::run(F work)
+{
+    auto future = QtConcurrent::run(&m_pool, [this, work = std::move(work)]() -> Outcome<R> {
+        try {
+            SQLite::Database &db = connection();
+            if constexpr (std::is_void_v<R>) {
+                work(db);
+                return {Stored<R>{}, std::nullopt};
+            } else {
+                return {work(db), std::nullopt};
+            }
+        } catch (const DatabaseError &e) {
+            return {std::nullopt, e};
+        } catch (const SQLite::Exception &e) {
+            return {std::nullopt, DatabaseError(QString::fromUtf8(e.what()), e.getExtendedErrorCode())};
+        } catch (const std::exception &e) {
+            return {std::nullopt, DatabaseError(QString::fromUtf8(e.what()))};
+        }
+    });
+    return awaitOutcome<R>(std::move(future));
+}
+
+QCoro::Task<std::optional<RetailPoint>> AppDatabase::pointById(QString id)
+{
+    return run<std::optional<RetailPoint>>([id](SQLite::Database &db) -> std::optional<RetailPoint> {
+        SQLite::Statement q(db, "SELECT * FROM retail_points WHERE id = ?");
+        bind(q, 1, id);
+        const auto rows = readAll<RetailPoint>(q, "retail_points", pointColumns);
+        if (rows.isEmpty())
+            return std::nullopt;
+        return rows.first();
+    });
+}
+
+QCoro::Task<QList<RetailPoint>> AppDatabase::allPoints()
+{
+    return run<QList<RetailPoint>>([](SQLite::Database &db) {
+        SQLite::Statement q(db, "SELECT * FROM retail_points");
+        return readAll<RetailPoint>(q, "retail_points", pointColumns);
+    });
+}
+
+QCoro::Task<> AppDatabase::upsertPoints(QList<RetailPointsCompanion> points)
+{
+    return run<void>([points](SQLite::Database &db) {
+        for (const auto &p : points)
+            validate(p);
+        SQLite::Transaction tx(db);
+        insertAll(db, points, "retail_points", pointInsert, "id");
+        tx.commit();
+    });
+}
+
+QCoro::Task<QList<Product>> AppDatabase::productsForPoint(QString pointId)
+{
+    return run<QList<Product>>([pointId](SQLite::Database &db) {
+        SQLite::Statement q(db, "SELECT * FROM products WHERE point_id = ?");
+        bind(q, 1, pointId);
+        return readAll<Product>(q, "products", productColumns);
+    });
+}
+
+QCoro::Task<QList<Product>> AppDatabase::allProducts()
+{
+    return run<QList<Product>>([](SQLite::Database &db) {
+        SQLite::Statement q(db, "SELECT * FROM products");
+        return readAll<Product>(q, "products", productColumns);
+    });
+}
+
+QCoro::Task<> AppDatabase::replaceProducts(QString pointId, QList<ProductsCompanion> products)
+{
+    return run<void>([pointId, products](SQLite::Database &db) {
+        for (const auto &p : products)
+            validate(p);
+        SQLite::Transaction tx(db);
+        SQLite::Statement del(db, "DELETE FROM products WHERE point_id = ?");
+        bind(del, 1, pointId);
+        del.exec();
+        insertAll(db, products, "products", productInsert);
+        tx.commit();
+    });
+}
+
+QCoro::Task<int> AppDatabase::pendingCount()
+{
+    return run<int>([](SQLite::Database &db) {
+        SQLite::Statement q(db, "SELECT COUNT(*) FROM pending_sales");
+        return q.executeStep() ? q.getColumn(0).getInt() : 0;
+    });
+}
+
+QCoro::Task<QList<PendingSale>> AppDatabase::allPending()
+{
+    return run<QList<PendingSale>>([](SQLite::Database &db) {
+        // rowid keeps sales of the same second in the order they were stored.
+        SQLite::Statement q(db, "SELECT * FROM pending_sales ORDER BY created_at ASC, rowid ASC");
+        return readAll<PendingSale>(q, "pending_sales", saleColumns);
+    });
+}
+
+QCoro::Task<> AppDatabase::deletePending(QString localId)
+{
+    return run<void>([localId](SQLite::Database &db) {
+        SQLite::Statement q(db, "DELETE FROM pending_sales WHERE local_id = ?");
+        bind(q, 1, localId);
+        q.exec();
+    });
+}

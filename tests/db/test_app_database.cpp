@@ -1,0 +1,255 @@
+#include "data/db/app_database.h"
+#include "db_fixture.h"
+#include "test_context.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+// "id@point", or "id@point~" for a record without its required name.
+QList<ProductsCompanion> records(const QStringList &specs)
+{
+    QList<ProductsCompanion> list;
+    for (QString s : specs) {
+        const bool noName = s.endsWith(u'~');
+        s.remove(u'~');
+        const auto parts = s.split(u'@');
+        ProductsCompanion c;
+        c.id = parts[0];
+        c.pointId = parts[1];
+        if (!noName)
+            c.name = "Name " + parts[0];
+        list << c;
+    }
+    return list;
+}
+
+QStringList stored(AppDatabase &db)
+{
+    QStringList keys;
+    for (const auto &p : await(db.allProducts()))
+        keys << p.id + u'@' + p.pointId;
+    keys.sort();
+    return keys;
+}
+
+QDateTime at(const char *localTime)
+{
+    return QDateTime::fromString(QLatin1String(localTime), Qt::ISODateWithMs);
+}
+} // namespace
+
+class AppDatabaseTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void replaceProducts_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("after");
+        const QStringList before{"a1@A", "a2@A", "b1@B"};
+        QTest::newRow("new catalogue") << "A" << QStringList{"a3@A", "a1@A"} << false
+                                       << QStringList{"a1@A", "a3@A", "b1@B"};
+        QTest::newRow("empty list") << "A" << QStringList{} << false << QStringList{"b1@B"};
+        QTest::newRow("same id twice") << "A" << QStringList{"a3@A", "a3@A"} << true << before;
+        QTest::newRow("record without name") << "A" << QStringList{"a3@A", "a4@A~"} << true << before;
+        QTest::newRow("clash with another point's row") << "A" << QStringList{"a3@A", "b1@B"} << true << before;
+        QTest::newRow("records go in as given") << "A" << QStringList{"x1@B"} << false
+                                                << QStringList{"b1@B", "x1@B"};
+        QTest::newRow("unknown point") << "Z" << QStringList{"z1@Z"} << false << QStringList{before + QStringList{"z1@Z"}};
+    }
+    void replaceProducts()
+    {
+        QFETCH(QString, point);
+        QFETCH(QStringList, list);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, after);
+        TestContext t;
+        auto &db = t->get<AppDatabase>();
+        await(db.replaceProducts("A", records({"a1@A", "a2@A"})));
+        await(db.replaceProducts("B", records({"b1@B"})));
+
+        if (fails)
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db.replaceProducts(point, records(list))));
+        else
+            await(db.replaceProducts(point, records(list)));
+        QCOMPARE(stored(db), after);
+    }
+
+    void productWithOnlyRequiredColumnsTakesDefaults()
+    {
+        TestContext t;
+        auto &db = t->get<AppDatabase>();
+        await(db.replaceProducts("A", {ProductsCompanion::insert("p1", "A", "Non")}));
+        auto full = ProductsCompanion::insert("p2", "A", "Sut");
+        full.productNumber = 12;
+        full.barcode = QString("4780002");
+        full.salePrice = 9000.0;
+        full.retailPrice = 9500.5;
+        full.available = -2.25;
+        full.currency = "USD";
+        full.article = std::nullopt; // present none writes NULL
+        await(db.replaceProducts("A", {ProductsCompanion::insert("p1", "A", "Non"), full}));
+
+        auto rows = await(db.productsForPoint("A"));
+        std::sort(rows.begin(), rows.end(), [](auto &a, auto &b) { return a.id < b.id; });
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], (Product{.id = "p1", .pointId = "A", .name = "Non"}));
+        QCOMPARE(rows[0].unit, QStringLiteral("dona"));
+        QCOMPARE(rows[1], (Product{.id = "p2",
+                                   .pointId = "A",
+                                   .name = "Sut",
+                                   .productNumber = 12,
+                                   .barcode = "4780002",
+                                   .salePrice = 9000,
+                                   .retailPrice = 9500.5,
+                                   .available = -2.25,
+                                   .currency = "USD"}));
+    }
+
+    void upsertPoints()
+    {
+        TestContext t;
+        auto &db = t->get<AppDatabase>();
+        auto p1 = RetailPointsCompanion::insert("p1", "Shop", "W1");
+        p1.cashAccountId = QString("C1");
+        p1.address = QString("Chilonzor");
+        p1.openShiftId = QString("S1");
+        p1.openShiftNumber = 3;
+        p1.syncedAt = at("2024-05-01T10:15:30.750");
+        auto p2 = RetailPointsCompanion::insert("p2", "Second", "W2");
+        await(db.upsertPoints({p1, p2}));
+
+        QCOMPARE(await(db.pointById("p1"))->syncedAt, std::optional<QDateTime>(at("2024-05-01T10:15:30")));
+        QCOMPARE(await(db.pointById("nope")), std::nullopt);
+
+        // The record lacks cashAccountId and clears address.
+        auto update = RetailPointsCompanion::insert("p1", "Shop renamed", "W9");
+        update.address = std::nullopt;
+        await(db.upsertPoints({update, RetailPointsCompanion::insert("p3", "Third", "W3")}));
+
+        const auto got = await(db.pointById("p1"));
+        QVERIFY(got);
+        QCOMPARE(*got, (RetailPoint{"p1", "Shop renamed", "W9", "C1", std::nullopt, "S1", 3,
+                                    at("2024-05-01T10:15:30")}));
+        QCOMPARE(*await(db.pointById("p2")), (RetailPoint{.id = "p2", .name = "Second", .warehouseId = "W2"}));
+        QCOMPARE(await(db.allPoints()).size(), 3);
+
+        // A rejected record undoes the whole batch.
+        RetailPointsCompanion noWarehouse;
+        noWarehouse.id = "p5";
+        noWarehouse.name = "Bad";
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 await(db.upsertPoints({RetailPointsCompanion::insert("p4", "Four", "W4"), noWarehouse})));
+        QCOMPARE(await(db.pointById("p4")), std::nullopt);
+        QCOMPARE(await(db.allPoints()).size(), 3);
+    }
+
+    void pendingSalesOldestFirst()
+    {
+        TestContext t;
+        auto &db = t->get<AppDatabase>();
+        QCOMPARE(await(db.pendingCount()), 0);
+        QVERIFY(await(db.allPending()).isEmpty());
+        {
+            auto raw = rawDb(dbPath(t));
+            auto insert = [&](const char *id, const QDateTime &created) {
+                raw->exec(QStringLiteral("INSERT INTO pending_sales VALUES ('%1', 'A', 'S1', '{}', 5000, 'CARD', %2)")
+                              .arg(id)
+                              .arg(created.toSecsSinceEpoch())
+                              .toStdString());
+            };
+            insert("late", at("2024-05-01T10:00:09"));
+            insert("early", at("2024-05-01T10:00:05"));
+            // Total, payment type and time left to their defaults.
+            raw->exec("INSERT INTO pending_sales (local_id, point_id, shift_id, payload) "
+                      "VALUES ('now', 'A', 'S1', '{\"items\":[]}')");
+        }
+        const auto sales = await(db.allPending());
+        QCOMPARE(sales.size(), 3);
+        QCOMPARE(sales[0].localId, QStringLiteral("early"));
+        QCOMPARE(sales[0].createdAt, at("2024-05-01T10:00:05"));
+        QCOMPARE(sales[1].localId, QStringLiteral("late"));
+        QCOMPARE(sales[2].localId, QStringLiteral("now"));
+        QCOMPARE(sales[2].paymentType, QStringLiteral("CASH"));
+        QCOMPARE(sales[2].total, 0.0);
+        QVERIFY(qAbs(sales[2].createdAt.secsTo(QDateTime::currentDateTime())) < 60);
+
+        await(db.deletePending("not stored"));
+        QCOMPARE(await(db.pendingCount()), 3);
+        await(db.deletePending("early"));
+        QCOMPARE(await(db.pendingCount()), 2);
+        QCOMPARE(await(db.allPending()).first().localId, QStringLiteral("late"));
+    }
+
+    void wholeCatalogueInOneTransaction()
+    {
+        TestContext t;
+        auto &db = t->get<AppDatabase>();
+        auto catalogue = [](const QString &name) {
+            QList<ProductsCompanion> list;
+            list.reserve(100000);
+            for (int i = 0; i < 100000; ++i) {
+                auto c = ProductsCompanion::insert(QString::number(i), "A", name + QString::number(i));
+                c.barcode = QString::number(4780000000000LL + i);
+                c.salePrice = i * 10.0;
+                c.available = 3.0;
+                list << c;
+            }
+            return list;
+        };
+        await(db.replaceProducts("A", catalogue("first ")));
+        await(db.replaceProducts("B", {ProductsCompanion::insert("b1", "B", "Other")}));
+
+        // A reader queued behind a replace sees all of the new catalogue.
+        auto writing = db.replaceProducts("A", catalogue("second "));
+        auto reading = db.productsForPoint("A");
+        await(std::move(writing));
+        const auto rows = await(std::move(reading));
+        QCOMPARE(rows.size(), 100000);
+        QVERIFY(std::all_of(rows.begin(), rows.end(), [](const Product &p) { return p.name.startsWith("second "); }));
+        QCOMPARE(await(db.productsForPoint("B")).size(), 1);
+    }
+
+    void operationOutlivesTheContainer()
+    {
+        TestContext t;
+        await(t->get<AppDatabase>().replaceProducts("A", {ProductsCompanion::insert("p1", "A", "Non")}));
+        auto pending = t->get<AppDatabase>().allProducts();
+        t.restart(); // the database goes while the read is in flight
+        QCOMPARE(await(std::move(pending)).size(), 1);
+        QCOMPARE(await(t->get<AppDatabase>().allProducts()).size(), 1);
+    }
+
+    void recordForms()
+    {
+        const Product p{.id = "p1", .pointId = "A", .name = "Non", .salePrice = 1000, .available = 2.5};
+        QCOMPARE(p.toString(), QStringLiteral("Product(id: p1, pointId: A, name: Non, productNumber: null, "
+                                              "article: null, barcode: null, unit: dona, imageUrl: null, "
+                                              "salePrice: 1000, retailPrice: 0, available: 2.5, currency: UZS, "
+                                              "groupId: null, groupName: null)"));
+        Product q = p;
+        QCOMPARE(q, p);
+        QCOMPARE(qHash(q), qHash(p));
+        q.groupName = "Bread";
+        QVERIFY(q != p);
+
+        const RetailPoint point{.id = "r1", .name = "Shop", .warehouseId = "W1", .openShiftNumber = 4,
+                                .syncedAt = QDateTime::fromMSecsSinceEpoch(1700000000000)};
+        QCOMPARE(QJsonDocument(point.toJson()).toJson(QJsonDocument::Compact),
+                 QByteArray(R"({"address":null,"cashAccountId":null,"id":"r1","name":"Shop","openShiftId":null,)"
+                            R"("openShiftNumber":4,"syncedAt":1700000000000,"warehouseId":"W1"})"));
+
+        auto c = RetailPointsCompanion::insert("r1", "Shop", "W1");
+        c.address = std::nullopt;
+        QCOMPARE(c.toString(), QStringLiteral("RetailPointsCompanion(id: r1, name: Shop, warehouseId: W1, "
+                                              "cashAccountId: absent, address: null, openShiftId: absent, "
+                                              "openShiftNumber: absent, syncedAt: absent, rowid: absent)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(AppDatabaseTest)
+#include "test_app_database.moc"
