@@ -283,7 +283,9 @@ QCoro::Task<> SettingsController::setLabelScales(std::optional<double> name, std
     const double n = clampScale(name.value_or(m_value.labelNameScale));
     const double p = clampScale(price.value_or(m_value.labelPriceScale));
     const double b = clampScale(barcode.value_or(m_value.labelBarcodeScale));
-    return store({{"labelNameScale", numberText(n)}, {"labelPriceScale", numberText(p)}, {"labelBarcodeScale", numberText(b)}},
+    return store({{"labelNameScale", numberText(n)},
+                  {"labelPriceScale", numberText(p)},
+                  {"labelBarcodeScale", numberText(b)}},
                  [n, p, b](AppSettings &s) {
                      s.labelNameScale = n;
                      s.labelPriceScale = p;

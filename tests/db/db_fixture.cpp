@@ -10,7 +10,8 @@
 std::unique_ptr<SQLite::Database> rawDb(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());
-    return std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    return std::make_unique<SQLite::Database>(path.toStdString(),
+                                              SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
 }
 
 QString dbPath(TestContext &t)
@@ -50,7 +51,8 @@ QString snapshot(SQLite::Database &db, const QStringList &tables)
         while (q.executeStep()) {
             QStringList cells;
             for (int i = 0; i < q.getColumnCount(); ++i)
-                cells << (q.getColumn(i).isNull() ? QStringLiteral("NULL") : q.getColumn(i).getString().c_str());
+                cells << (q.getColumn(i).isNull() ? QStringLiteral("NULL")
+                                                  : q.getColumn(i).getString().c_str());
             lines << table + u':' + cells.join(u'|');
         }
     }
@@ -72,14 +74,16 @@ void writeOldFile(const QString &path, int version)
     db->exec(R"(INSERT INTO products (id, point_id, name, article, barcode, image_url, sale_price,
         retail_price, available, currency) VALUES ('p1', 'A', 'Non', 'ART-1', '4780001', '/img/p1.jpg',
         1000, 1200, 5.5, 'USD'))");
-    db->exec(R"(INSERT INTO retail_points VALUES ('A', 'Do''kon', 'W1', 'C1', 'Chilonzor', 'S7', 7, 1700000000))");
+    db->exec(
+        R"(INSERT INTO retail_points VALUES ('A', 'Do''kon', 'W1', 'C1', 'Chilonzor', 'S7', 7, 1700000000))");
     if (version >= 2) {
         db->exec(R"(CREATE TABLE "pending_sales" ("local_id" TEXT NOT NULL, "point_id" TEXT NOT NULL,
             "shift_id" TEXT NOT NULL, "payload" TEXT NOT NULL, "total" REAL NOT NULL DEFAULT 0.0,
             "payment_type" TEXT NOT NULL DEFAULT 'CASH',
             "created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)),
             PRIMARY KEY ("local_id")))");
-        db->exec(R"(INSERT INTO pending_sales VALUES ('s1', 'A', 'S7', '{"total":10}', 10, 'CARD', 1700000100))");
+        db->exec(
+            R"(INSERT INTO pending_sales VALUES ('s1', 'A', 'S7', '{"total":10}', 10, 'CARD', 1700000100))");
     }
     if (version >= 3) {
         db->exec(R"(ALTER TABLE "products" ADD COLUMN "group_id" TEXT NULL)");

@@ -56,10 +56,12 @@ private Q_SLOTS:
         QTest::newRow("empty list") << "A" << QStringList{} << false << QStringList{"b1@B"};
         QTest::newRow("same id twice") << "A" << QStringList{"a3@A", "a3@A"} << true << before;
         QTest::newRow("record without name") << "A" << QStringList{"a3@A", "a4@A~"} << true << before;
-        QTest::newRow("clash with another point's row") << "A" << QStringList{"a3@A", "b1@B"} << true << before;
+        QTest::newRow("clash with another point's row")
+            << "A" << QStringList{"a3@A", "b1@B"} << true << before;
         QTest::newRow("records go in as given") << "A" << QStringList{"x1@B"} << false
                                                 << QStringList{"b1@B", "x1@B"};
-        QTest::newRow("unknown point") << "Z" << QStringList{"z1@Z"} << false << QStringList{before + QStringList{"z1@Z"}};
+        QTest::newRow("unknown point")
+            << "Z" << QStringList{"z1@Z"} << false << QStringList{before + QStringList{"z1@Z"}};
     }
     void replaceProducts()
     {
@@ -135,15 +137,17 @@ private Q_SLOTS:
         QVERIFY(got);
         QCOMPARE(*got, (RetailPoint{"p1", "Shop renamed", "W9", "C1", std::nullopt, "S1", 3,
                                     at("2024-05-01T10:15:30")}));
-        QCOMPARE(*await(db.pointById("p2")), (RetailPoint{.id = "p2", .name = "Second", .warehouseId = "W2"}));
+        QCOMPARE(*await(db.pointById("p2")),
+                 (RetailPoint{.id = "p2", .name = "Second", .warehouseId = "W2"}));
         QCOMPARE(await(db.allPoints()).size(), 3);
 
         // A rejected record undoes the whole batch.
         RetailPointsCompanion noWarehouse;
         noWarehouse.id = "p5";
         noWarehouse.name = "Bad";
-        QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                                 await(db.upsertPoints({RetailPointsCompanion::insert("p4", "Four", "W4"), noWarehouse})));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError,
+            await(db.upsertPoints({RetailPointsCompanion::insert("p4", "Four", "W4"), noWarehouse})));
         QCOMPARE(await(db.pointById("p4")), std::nullopt);
         QCOMPARE(await(db.allPoints()).size(), 3);
     }
@@ -157,7 +161,8 @@ private Q_SLOTS:
         {
             auto raw = rawDb(dbPath(t));
             auto insert = [&](const char *id, const QDateTime &created) {
-                raw->exec(QStringLiteral("INSERT INTO pending_sales VALUES ('%1', 'A', 'S1', '{}', 5000, 'CARD', %2)")
+                raw->exec(QStringLiteral(
+                              "INSERT INTO pending_sales VALUES ('%1', 'A', 'S1', '{}', 5000, 'CARD', %2)")
                               .arg(id)
                               .arg(created.toSecsSinceEpoch())
                               .toStdString());
@@ -210,7 +215,8 @@ private Q_SLOTS:
         await(std::move(writing));
         const auto rows = await(std::move(reading));
         QCOMPARE(rows.size(), 100000);
-        QVERIFY(std::all_of(rows.begin(), rows.end(), [](const Product &p) { return p.name.startsWith("second "); }));
+        QVERIFY(std::all_of(rows.begin(), rows.end(),
+                            [](const Product &p) { return p.name.startsWith("second "); }));
         QCOMPARE(await(db.productsForPoint("B")).size(), 1);
     }
 
@@ -227,10 +233,11 @@ private Q_SLOTS:
     void recordForms()
     {
         const Product p{.id = "p1", .pointId = "A", .name = "Non", .salePrice = 1000, .available = 2.5};
-        QCOMPARE(p.toString(), QStringLiteral("Product(id: p1, pointId: A, name: Non, productNumber: null, "
-                                              "article: null, barcode: null, unit: dona, imageUrl: null, "
-                                              "salePrice: 1000, retailPrice: 0, available: 2.5, currency: UZS, "
-                                              "groupId: null, groupName: null)"));
+        QCOMPARE(p.toString(),
+                 QStringLiteral("Product(id: p1, pointId: A, name: Non, productNumber: null, "
+                                "article: null, barcode: null, unit: dona, imageUrl: null, "
+                                "salePrice: 1000, retailPrice: 0, available: 2.5, currency: UZS, "
+                                "groupId: null, groupName: null)"));
         Product q = p;
         QCOMPARE(q, p);
         QCOMPARE(qHash(q), qHash(p));
@@ -239,9 +246,10 @@ private Q_SLOTS:
 
         const RetailPoint point{.id = "r1", .name = "Shop", .warehouseId = "W1", .openShiftNumber = 4,
                                 .syncedAt = QDateTime::fromMSecsSinceEpoch(1700000000000)};
-        QCOMPARE(QJsonDocument(point.toJson()).toJson(QJsonDocument::Compact),
-                 QByteArray(R"({"address":null,"cashAccountId":null,"id":"r1","name":"Shop","openShiftId":null,)"
-                            R"("openShiftNumber":4,"syncedAt":1700000000000,"warehouseId":"W1"})"));
+        QCOMPARE(
+            QJsonDocument(point.toJson()).toJson(QJsonDocument::Compact),
+            QByteArray(R"({"address":null,"cashAccountId":null,"id":"r1","name":"Shop","openShiftId":null,)"
+                       R"("openShiftNumber":4,"syncedAt":1700000000000,"warehouseId":"W1"})"));
 
         auto c = RetailPointsCompanion::insert("r1", "Shop", "W1");
         c.address = std::nullopt;

@@ -9,7 +9,8 @@
 #include <QtTest>
 
 namespace {
-const QStringList kSaleColumns{"local_id", "point_id", "shift_id", "payload", "total", "payment_type", "created_at"};
+const QStringList kSaleColumns{"local_id", "point_id",     "shift_id",  "payload",
+                               "total",    "payment_type", "created_at"};
 
 QString tableInfo(SQLite::Database &db, const char *table)
 {
@@ -97,8 +98,8 @@ private Q_SLOTS:
         auto &db = t->get<AppDatabase>();
         const auto products = await(db.allProducts());
         QCOMPARE(products.size(), 1);
-        Product expected{"p1",          "A",       "Non",  std::nullopt, "ART-1",     "4780001", "dona",
-                         "/img/p1.jpg", 1000,      1200,   5.5,          "USD",       std::nullopt, std::nullopt};
+        Product expected{"p1",          "A",  "Non", std::nullopt, "ART-1", "4780001",    "dona",
+                         "/img/p1.jpg", 1000, 1200,  5.5,          "USD",   std::nullopt, std::nullopt};
         if (from >= 3) {
             expected.groupId = "g1";
             expected.groupName = "Bread";
@@ -119,8 +120,9 @@ private Q_SLOTS:
         QCOMPARE(userVersion(*raw), 4);
         // Added columns go last, in step order.
         QCOMPARE(columnNames(*raw, "products"),
-                 QStringList({"id", "point_id", "name", "article", "barcode", "unit", "image_url", "sale_price",
-                              "retail_price", "available", "currency", "group_id", "group_name", "product_number"}));
+                 QStringList({"id", "point_id", "name", "article", "barcode", "unit", "image_url",
+                              "sale_price", "retail_price", "available", "currency", "group_id", "group_name",
+                              "product_number"}));
         QCOMPARE(columnNames(*raw, "pending_sales"), kSaleColumns);
 
         // Upgraded and new files take the same writes.

@@ -27,25 +27,44 @@ struct RoundTrip
 const QList<RoundTrip> &roundTrips()
 {
     static const QList<RoundTrip> cases{
-        {"autoPrint", [](auto &s) { return s.setAutoPrint(true); }, {{"flag_autoPrint", "1"}}, {{"autoPrint", true}}},
-        {"gridDefault", [](auto &s) { return s.setGridDefault(true); }, {{"flag_gridDefault", "1"}},
+        {"autoPrint",
+         [](auto &s) { return s.setAutoPrint(true); },
+         {{"flag_autoPrint", "1"}},
+         {{"autoPrint", true}}},
+        {"gridDefault",
+         [](auto &s) { return s.setGridDefault(true); },
+         {{"flag_gridDefault", "1"}},
          {{"gridDefault", true}}},
-        {"theme dark", [](auto &s) { return s.setTheme("dark"); }, {{"str_theme", "dark"}, {"flag_darkMode", "1"}},
+        {"theme dark",
+         [](auto &s) { return s.setTheme("dark"); },
+         {{"str_theme", "dark"}, {"flag_darkMode", "1"}},
          {{"theme", "dark"}, {"darkMode", true}}},
-        {"theme logo", [](auto &s) { return s.setTheme("logo"); }, {{"str_theme", "logo"}, {"flag_darkMode", "0"}},
+        {"theme logo",
+         [](auto &s) { return s.setTheme("logo"); },
+         {{"str_theme", "logo"}, {"flag_darkMode", "0"}},
          {{"theme", "logo"}, {"darkMode", false}}},
-        {"logoPath", [](auto &s) { return s.setLogoPath("C:/Users/kassa/logo.png"); },
-         {{"str_logoPath", "C:/Users/kassa/logo.png"}}, {{"logoPath", "C:/Users/kassa/logo.png"}}},
-        {"defaultWarehouse", [](auto &s) { return s.setDefaultWarehouse("w-1", "Asosiy ombor"); },
+        {"logoPath",
+         [](auto &s) { return s.setLogoPath("C:/Users/kassa/logo.png"); },
+         {{"str_logoPath", "C:/Users/kassa/logo.png"}},
+         {{"logoPath", "C:/Users/kassa/logo.png"}}},
+        {"defaultWarehouse",
+         [](auto &s) { return s.setDefaultWarehouse("w-1", "Asosiy ombor"); },
          {{"str_defaultWarehouseId", "w-1"}, {"str_defaultWarehouseName", "Asosiy ombor"}},
          {{"defaultWarehouseId", "w-1"}, {"defaultWarehouseName", "Asosiy ombor"}}},
-        {"callRingtone", [](auto &s) { return s.setCallRingtone("chime"); }, {{"str_callRingtone", "chime"}},
+        {"callRingtone",
+         [](auto &s) { return s.setCallRingtone("chime"); },
+         {{"str_callRingtone", "chime"}},
          {{"callRingtone", "chime"}}},
-        {"callRingtone empty", [](auto &s) { return s.setCallRingtone(""); }, {{"str_callRingtone", ""}},
+        {"callRingtone empty",
+         [](auto &s) { return s.setCallRingtone(""); },
+         {{"str_callRingtone", ""}},
          {{"callRingtone", ""}}},
-        {"receiptFormat", [](auto &s) { return s.setReceiptFormat("a4"); }, {{"str_receiptFormat", "a4"}},
+        {"receiptFormat",
+         [](auto &s) { return s.setReceiptFormat("a4"); },
+         {{"str_receiptFormat", "a4"}},
          {{"receiptFormat", "a4"}}},
-        {"printer", [](auto &s) { return s.setPrinter("usb://XP-80", "Xprinter"); },
+        {"printer",
+         [](auto &s) { return s.setPrinter("usb://XP-80", "Xprinter"); },
          {{"str_printerUrl", "usb://XP-80"}, {"str_printerName", "Xprinter"}},
          {{"printerUrl", "usb://XP-80"}, {"printerName", "Xprinter"}}},
         {"clearPrinter",
@@ -55,11 +74,16 @@ const QList<RoundTrip> &roundTrips()
          },
          {{"str_printerUrl", ""}, {"str_printerName", ""}},
          {{"printerUrl", ""}, {"printerName", ""}, {"receiptFormat", "80"}, {"printTarget", "local"}}},
-        {"printTarget", [](auto &s) { return s.setPrintTarget("server"); }, {{"str_printTarget", "server"}},
+        {"printTarget",
+         [](auto &s) { return s.setPrintTarget("server"); },
+         {{"str_printTarget", "server"}},
          {{"printTarget", "server"}}},
-        {"printServer", [](auto &s) { return s.setPrintServer(true); }, {{"flag_printServer", "1"}},
+        {"printServer",
+         [](auto &s) { return s.setPrintServer(true); },
+         {{"flag_printServer", "1"}},
          {{"printServer", true}}},
-        {"labelPrinter", [](auto &s) { return s.setLabelPrinter("usb://TSC", "TSC TE200"); },
+        {"labelPrinter",
+         [](auto &s) { return s.setLabelPrinter("usb://TSC", "TSC TE200"); },
          {{"str_labelPrinterUrl", "usb://TSC"}, {"str_labelPrinterName", "TSC TE200"}},
          {{"labelPrinterUrl", "usb://TSC"}, {"labelPrinterName", "TSC TE200"}}},
         {"clearLabelPrinter",
@@ -69,24 +93,32 @@ const QList<RoundTrip> &roundTrips()
          },
          {{"str_labelPrinterUrl", ""}, {"str_labelPrinterName", ""}},
          {{"labelPrinterUrl", ""}, {"labelPrinterName", ""}}},
-        {"labelSize", [](auto &s) { return s.setLabelSize(62.5, 40); },
+        {"labelSize",
+         [](auto &s) { return s.setLabelSize(62.5, 40); },
          {{"str_labelWidthMm", "62.5"}, {"str_labelHeightMm", "40.0"}},
          {{"labelWidthMm", 62.5}, {"labelHeightMm", 40.0}}},
-        {"labelSize unchecked", [](auto &s) { return s.setLabelSize(0, -5); },
+        {"labelSize unchecked",
+         [](auto &s) { return s.setLabelSize(0, -5); },
          {{"str_labelWidthMm", "0.0"}, {"str_labelHeightMm", "-5.0"}},
          {{"labelWidthMm", 0.0}, {"labelHeightMm", -5.0}}},
-        {"labelOffset", [](auto &s) { return s.setLabelOffset(1.5, -0.1); },
+        {"labelOffset",
+         [](auto &s) { return s.setLabelOffset(1.5, -0.1); },
          {{"str_labelOffsetXmm", "1.5"}, {"str_labelOffsetYmm", "-0.1"}},
          {{"labelOffsetXmm", 1.5}, {"labelOffsetYmm", -0.1}}},
-        {"labelShowPrice", [](auto &s) { return s.setLabelShowPrice(true); }, {{"flag_labelShowPrice", "1"}},
+        {"labelShowPrice",
+         [](auto &s) { return s.setLabelShowPrice(true); },
+         {{"flag_labelShowPrice", "1"}},
          {{"labelShowPrice", true}}},
-        {"labelScales all", [](auto &s) { return s.setLabelScales(0.75, 2, 1.25); },
+        {"labelScales all",
+         [](auto &s) { return s.setLabelScales(0.75, 2, 1.25); },
          {{"str_labelNameScale", "0.75"}, {"str_labelPriceScale", "2.0"}, {"str_labelBarcodeScale", "1.25"}},
          {{"labelNameScale", 0.75}, {"labelPriceScale", 2.0}, {"labelBarcodeScale", 1.25}}},
-        {"labelScales name above range", [](auto &s) { return s.setLabelScales(5, std::nullopt, std::nullopt); },
+        {"labelScales name above range",
+         [](auto &s) { return s.setLabelScales(5, std::nullopt, std::nullopt); },
          {{"str_labelNameScale", "3.0"}, {"str_labelPriceScale", "1.0"}, {"str_labelBarcodeScale", "1.0"}},
          {{"labelNameScale", 3.0}, {"labelPriceScale", 1.0}, {"labelBarcodeScale", 1.0}}},
-        {"labelScales price below range", [](auto &s) { return s.setLabelScales(std::nullopt, 0.1, std::nullopt); },
+        {"labelScales price below range",
+         [](auto &s) { return s.setLabelScales(std::nullopt, 0.1, std::nullopt); },
          {{"str_labelNameScale", "1.0"}, {"str_labelPriceScale", "0.5"}, {"str_labelBarcodeScale", "1.0"}},
          {{"labelPriceScale", 0.5}}},
     };
@@ -105,8 +137,9 @@ void compareFields(const AppSettings &s, const QVariantMap &expected)
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         const QVariant got = field(s, it.key());
         QVERIFY2(got.isValid(), qPrintable(it.key()));
-        QVERIFY2(got == it.value(),
-                 qPrintable(QStringLiteral("%1: %2 != %3").arg(it.key(), got.toString(), it.value().toString())));
+        QVERIFY2(
+            got == it.value(),
+            qPrintable(QStringLiteral("%1: %2 != %3").arg(it.key(), got.toString(), it.value().toString())));
     }
 }
 
@@ -196,7 +229,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("stored");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("dark mode without theme") << QVariantMap{{"flag_darkMode", "1"}} << "theme" << QVariant("dark");
+        QTest::newRow("dark mode without theme")
+            << QVariantMap{{"flag_darkMode", "1"}} << "theme" << QVariant("dark");
         QTest::newRow("dark mode, empty theme")
             << QVariantMap{{"flag_darkMode", "1"}, {"str_theme", ""}} << "theme" << QVariant("dark");
         QTest::newRow("theme wins over dark mode")
@@ -218,16 +252,18 @@ private Q_SLOTS:
                                              << QVariant(0.0);
         QTest::newRow("offset without leading digit") << QVariantMap{{"str_labelOffsetYmm", ".5"}}
                                                       << "labelOffsetYmm" << QVariant(0.5);
-        QTest::newRow("scale not clamped on load") << QVariantMap{{"str_labelNameScale", "4"}} << "labelNameScale"
-                                                   << QVariant(4.0);
+        QTest::newRow("scale not clamped on load")
+            << QVariantMap{{"str_labelNameScale", "4"}} << "labelNameScale" << QVariant(4.0);
         QTest::newRow("scale nan") << QVariantMap{{"str_labelPriceScale", "nan"}} << "labelPriceScale"
                                    << QVariant(1.0);
         QTest::newRow("scale too large") << QVariantMap{{"str_labelPriceScale", "1e999"}} << "labelPriceScale"
                                          << QVariant(1.0);
         QTest::newRow("scale empty") << QVariantMap{{"str_labelBarcodeScale", ""}} << "labelBarcodeScale"
                                      << QVariant(1.0);
-        QTest::newRow("flag not 1") << QVariantMap{{"flag_autoPrint", "true"}} << "autoPrint" << QVariant(false);
-        QTest::newRow("flag 1") << QVariantMap{{"flag_labelShowPrice", "1"}} << "labelShowPrice" << QVariant(true);
+        QTest::newRow("flag not 1") << QVariantMap{{"flag_autoPrint", "true"}} << "autoPrint"
+                                    << QVariant(false);
+        QTest::newRow("flag 1") << QVariantMap{{"flag_labelShowPrice", "1"}} << "labelShowPrice"
+                                << QVariant(true);
     }
     void storedValuesLoad()
     {

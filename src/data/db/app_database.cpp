@@ -71,7 +71,8 @@ QList<Row> readAll(SQLite::Statement &q, const char *table, Visit visit)
 {
     std::vector<int> index;
     Row probe;
-    visit(probe, [&](const char *, const char *column, auto &) { index.push_back(q.getColumnIndex(column)); });
+    visit(probe,
+          [&](const char *, const char *column, auto &) { index.push_back(q.getColumnIndex(column)); });
     QList<Row> rows;
     while (q.executeStep()) {
         Row row;
@@ -113,7 +114,8 @@ template<typename T>
 void require(const Value<T> &v, const char *table, const char *column)
 {
     if (!v.present())
-        throw DatabaseError(QStringLiteral("%1: a record without %2").arg(QLatin1String(table), QLatin1String(column)));
+        throw DatabaseError(
+            QStringLiteral("%1: a record without %2").arg(QLatin1String(table), QLatin1String(column)));
 }
 
 void validate(const ProductsCompanion &r)
@@ -130,6 +132,29 @@ void validate(const RetailPointsCompanion &r)
     require(r.warehouseId, "retail_points", "warehouse_id");
 }
 
+template<typename Rec, typename Visit>
+std::string insertSql(const Rec &r, const char *table, Visit visit, const char *conflictKey)
+{
+    QStringList columns;
+    visit(r, [&](const char *, const char *column, const auto &v) {
+        if (v.present())
+            columns << u'"' + QLatin1String(column) + u'"';
+    });
+    QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
+                           QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (conflictKey) {
+        QStringList set;
+        for (const QString &c : columns) {
+            if (c != QLatin1String("\"rowid\""))
+                set << c + QStringLiteral(" = excluded.") + c;
+        }
+        sql += QStringLiteral(" ON CONFLICT (\"%1\") DO UPDATE SET %2")
+                   .arg(QLatin1String(conflictKey), set.join(QStringLiteral(", ")));
+    }
+    return sql.toStdString();
+}
+
 // Writes records with one prepared statement per set of present columns
 // (a sync sends one shape, so in practice one statement). With a conflict
 // key, a stored row is updated in the columns the record carries.
@@ -141,30 +166,14 @@ void insertAll(SQLite::Database &db, const QList<Rec> &records, const char *tabl
     for (const Rec &r : records) {
         quint32 mask = 0;
         quint32 bit = 1;
-        QStringList columns;
-        visit(r, [&](const char *, const char *column, const auto &v) {
-            if (v.present()) {
+        visit(r, [&](const char *, const char *, const auto &v) {
+            if (v.present())
                 mask |= bit;
-                columns << u'"' + QLatin1String(column) + u'"';
-            }
             bit <<= 1;
         });
         auto &statement = statements[mask];
-        if (!statement) {
-            QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                              .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
-                                   QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-            if (conflictKey) {
-                QStringList set;
-                for (const QString &c : columns) {
-                    if (c != QLatin1String("\"rowid\""))
-                        set << c + QStringLiteral(" = excluded.") + c;
-                }
-                sql += QStringLiteral(" ON CONFLICT (\"%1\") DO UPDATE SET %2")
-                           .arg(QLatin1String(conflictKey), set.join(QStringLiteral(", ")));
-            }
-            statement = std::make_unique<SQLite::Statement>(db, sql.toStdString());
-        }
+        if (!statement)
+            statement = std::make_unique<SQLite::Statement>(db, insertSql(r, table, visit, conflictKey));
         int index = 1;
         visit(r, [&](const char *, const char *, const auto &v) {
             if (v.present())
@@ -209,13 +218,15 @@ SQLite::Database &AppDatabase::connection()
     }
     std::unique_ptr<SQLite::Database> db;
     try {
-        db = std::make_unique<SQLite::Database>(m_path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db = std::make_unique<SQLite::Database>(m_path.toStdString(),
+                                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db->exec("PRAGMA journal_mode=WAL;");
         db->exec("PRAGMA synchronous=NORMAL;");
     } catch (const SQLite::Exception &e) {
         // Not final: the next statement tries to open it again.
-        throw DatabaseError(QStringLiteral("Cannot open the local database %1: %2").arg(m_path, QString::fromUtf8(e.what())),
-                            e.getExtendedErrorCode());
+        throw DatabaseError(
+            QStringLiteral("Cannot open the local database %1: %2").arg(m_path, QString::fromUtf8(e.what())),
+            e.getExtendedErrorCode());
     }
     try {
         schema::migrate(*db);

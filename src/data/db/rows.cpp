@@ -82,7 +82,8 @@ template<typename R, typename Visit>
 QJsonObject jsonForm(const R &r, Visit visit)
 {
     QJsonObject o;
-    visit(r, [&](const char *field, const char *, const auto &v) { o.insert(QLatin1String(field), json(v)); });
+    visit(r,
+          [&](const char *field, const char *, const auto &v) { o.insert(QLatin1String(field), json(v)); });
     return o;
 }
 

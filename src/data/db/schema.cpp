@@ -167,8 +167,9 @@ void migrate(SQLite::Database &db)
         exec(db, QStringLiteral("PRAGMA user_version = %1;").arg(kVersion));
         tx.commit();
     } catch (const SQLite::Exception &e) {
-        throw DatabaseError(QStringLiteral("Upgrading the local database failed: %1").arg(QString::fromUtf8(e.what())),
-                            e.getExtendedErrorCode());
+        throw DatabaseError(
+            QStringLiteral("Upgrading the local database failed: %1").arg(QString::fromUtf8(e.what())),
+            e.getExtendedErrorCode());
     }
 }
 
