@@ -55,6 +55,29 @@ const Field kFields[] = {
     {"labelBarcodeScale", &AppSettings::labelBarcodeScale},
 };
 
+// Decimal text of a number setting: shortest round-trip form, whole numbers
+// with one decimal ("58.0").
+QString numberText(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+// Any decimal number text, signed or not, with or without fraction or
+// exponent, blanks around it ignored.
+std::optional<double> parseNumber(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    const QString t = text.trimmed();
+    if (!decimal.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
 double clampScale(double v)
 {
     return std::clamp(v, 0.5, 3.0);
@@ -82,25 +105,6 @@ SettingsController *SettingsController::create(QQmlEngine *, QJSEngine *)
     auto *settings = &ctx->get<SettingsController>();
     QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
     return settings;
-}
-
-QString SettingsController::numberText(double value)
-{
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
-std::optional<double> SettingsController::parseNumber(const QString &text)
-{
-    static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-    const QString t = text.trimmed();
-    if (!decimal.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 QCoro::Task<> SettingsController::load()

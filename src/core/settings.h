@@ -106,11 +106,6 @@ public:
     QCoro::Task<> setLabelScales(std::optional<double> name, std::optional<double> price,
                                  std::optional<double> barcode);
 
-    // Decimal text of a number setting: shortest round-trip form, whole
-    // numbers with one decimal ("58.0"). Reading takes any decimal text.
-    static QString numberText(double value);
-    static std::optional<double> parseNumber(const QString &text);
-
 Q_SIGNALS:
     void changed();
     void themeChanged();
