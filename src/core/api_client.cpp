@@ -173,11 +173,12 @@ QByteArray ApiResponse::header(const QByteArray &name) const
     return {};
 }
 
-ApiError::ApiError(Kind kind, int status, const QString &message)
+ApiError::ApiError(Kind kind, int status, const QString &message, bool timedOut)
     : std::runtime_error(message.toStdString())
     , m_kind(kind)
     , m_status(status)
     , m_message(message)
+    , m_timedOut(timedOut)
 {
 }
 
@@ -302,9 +303,10 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
     if (watch.fired)
-        throw ApiError(*watch.fired, 0, QStringLiteral("Time-out"));
+        throw ApiError(*watch.fired, 0, QStringLiteral("Time-out"), true);
     if (status <= 0)
-        throw ApiError(kindOf(reply->error()), 0, reply->errorString());
+        throw ApiError(kindOf(reply->error()), 0, reply->errorString(),
+                       reply->error() == QNetworkReply::TimeoutError);
     ApiResponse r;
     r.status = status;
     r.raw = reply->readAll();

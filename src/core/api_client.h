@@ -43,15 +43,18 @@ class ApiError : public std::runtime_error
 {
 public:
     enum class Kind { Connect, Send, Receive, BadStatus, Cancelled, Other };
-    ApiError(Kind kind, int status, const QString &message);
+    ApiError(Kind kind, int status, const QString &message, bool timedOut = false);
     Kind kind() const { return m_kind; }
     int status() const { return m_status; }
     QString message() const { return m_message; }
+    // A phase ran out of time (a dropped connection is a Receive fault too, but not a time-out).
+    bool timedOut() const { return m_timedOut; }
 
 private:
     Kind m_kind;
     int m_status;
     QString m_message;
+    bool m_timedOut;
 };
 
 struct RequestOptions

@@ -81,6 +81,7 @@ private Q_SLOTS:
         } catch (const ApiError &e) {
             ApiClient::setCaCertBytes({});
             QCOMPARE(int(e.kind()), kind);
+            QCOMPARE(e.timedOut(), mode == 2);
             if (mode < 2)
                 QVERIFY(e.status() >= 500);
         }

@@ -131,18 +131,27 @@ private Q_SLOTS:
         QCOMPARE(r.error.value_or("<none>"), error);
     }
 
+    void timeoutHasItsOwnText_data()
+    {
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("receive time-out") << true << "AI javob bermadi (juda uzoq). Qayta urinib ko'ring.";
+        QTest::newRow("dropped connection") << false << "Tarmoq xatosi — internet kerak";
+    }
     void timeoutHasItsOwnText()
     {
         using namespace std::chrono_literals;
+        QFETCH(bool, stall);
+        QFETCH(QString, error);
         TestContext t;
-        t.server.on("POST", "/api/ai", FakeReply::stall());
+        t.server.on("POST", "/api/ai", stall ? FakeReply::stall() : FakeReply::drop());
         auto &repo = t->get<PosRepository>();
         RequestOptions o;
         o.receiveTimeout = 200ms;
         const Reply r = await(repo.call("POST", "/api/ai", {}, QJsonObject{{"q", "x"}}, o));
         WriteRule rule;
         rule.timeoutText = "AI javob bermadi (juda uzoq). Qayta urinib ko'ring.";
-        QCOMPARE(judgeWrite(r, rule).errorText(), rule.timeoutText);
+        QCOMPARE(judgeWrite(r, rule).errorText(), error);
     }
 
     void readRule_data()

@@ -25,6 +25,7 @@ Reply Reply::of(const ApiError &e)
     Reply out;
     out.failed = true;
     out.failure = e.kind();
+    out.timedOut = e.timedOut();
     out.status = e.status();
     return out;
 }
@@ -98,7 +99,7 @@ WriteResult judgeWrite(const Reply &reply, const WriteRule &rule)
     if (reply.failed) {
         if (!rule.text503.isEmpty() && reply.status == 503)
             return WriteResult::failure(rule.text503);
-        if (!rule.timeoutText.isEmpty()
+        if (!rule.timeoutText.isEmpty() && reply.timedOut
             && (reply.failure == ApiError::Kind::Send || reply.failure == ApiError::Kind::Receive))
             return WriteResult::failure(rule.timeoutText);
         return WriteResult::failure(rule.network);
@@ -192,6 +193,16 @@ std::optional<QJsonArray> payloadList(const QJsonObject &body, const QString &ke
         if (!e.isObject())
             return std::nullopt;
     return list;
+}
+
+QString utcTimestamp(const QDateTime &time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
+}
+
+QString calendarDate(const QDateTime &time)
+{
+    return time.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 Query &Query::add(const QString &key, const QString &value)

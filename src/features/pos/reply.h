@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -17,6 +18,7 @@ struct Reply
 
     bool failed = false;                 // transport fault or status >= 500
     ApiError::Kind failure = ApiError::Kind::Other;
+    bool timedOut = false;               // the fault was a phase running out of time
     int status = 0;                      // the reply's status, also for a >= 500 failure
     Body body = Body::Absent;
     QJsonValue json = QJsonValue(QJsonValue::Undefined);
@@ -88,6 +90,13 @@ struct WriteRule
     // A further test of a successful "data" (none when absent); false makes the reply a refusal.
     std::function<bool(const QJsonValue &data)> accepts;
 
+    static WriteRule of(QString fallback, QString network = kNetwork)
+    {
+        WriteRule r;
+        r.fallback = std::move(fallback);
+        r.network = std::move(network);
+        return r;
+    }
     WriteRule &created() { success = {200, 201}; return *this; }
 };
 
@@ -104,6 +113,12 @@ std::optional<QJsonObject> readObjectOpt(const Reply &reply, bool statusTest = t
 std::optional<double> payloadNumber(const QJsonObject &body, const QString &key, double def = 0);
 std::optional<QJsonArray> payloadList(const QJsonObject &body, const QString &key); // objects only
 
+// Range bounds as the back office reads them: a UTC timestamp with
+// milliseconds ("2024-01-31T19:00:00.000Z"), or the calendar date of the time
+// as given, without conversion ("2024-03-05").
+QString utcTimestamp(const QDateTime &time);
+QString calendarDate(const QDateTime &time);
+
 // Query keys in the order given, each only when its condition holds.
 class Query
 {
@@ -112,6 +127,10 @@ public:
     Query &add(const QString &key, qint64 value) { return add(key, QString::number(value)); }
     Query &addIf(bool condition, const QString &key, const QString &value);
     Query &addNonEmpty(const QString &key, const QString &value) { return addIf(!value.isEmpty(), key, value); }
+    Query &addOpt(const QString &key, const std::optional<QString> &value)
+    {
+        return addIf(value.has_value(), key, value.value_or(QString()));
+    }
     operator QueryItems() const { return m_items; }
     const QueryItems &items() const { return m_items; }
 

@@ -22,6 +22,15 @@ RepositoryFrame::RepositoryFrame(AppContext &ctx)
 {
 }
 
+RequestOptions RepositoryFrame::aiOptions()
+{
+    using namespace std::chrono_literals;
+    RequestOptions o;
+    o.sendTimeout = 60s;
+    o.receiveTimeout = 120s;
+    return o;
+}
+
 QCoro::Task<Reply> RepositoryFrame::call(QByteArray verb, QString path, QueryItems query, QJsonValue body,
                                          RequestOptions options)
 {

@@ -42,6 +42,9 @@ public:
 
     AppContext &context() { return m_ctx; }
 
+    // The AI requests wait longer than the client's defaults: send 60 s, receive 120 s.
+    static RequestOptions aiOptions();
+
     // "/api/" + parts; ids go through seg().
     static QString seg(const QString &id) { return pathSegment(id); }
 
