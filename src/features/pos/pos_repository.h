@@ -1,9 +1,13 @@
 #pragma once
 
 #include "features/pos/cash_endpoints.h"
+#include "features/pos/counterparty_endpoints.h"
 #include "features/pos/endpoint_family.h"
+#include "features/pos/product_endpoints.h"
 #include "features/pos/receiving_endpoints.h"
+#include "features/pos/report_endpoints.h"
 #include "features/pos/repository_frame.h"
+#include "features/pos/sales_endpoints.h"
 #include "features/pos/staff_endpoints.h"
 #include "features/pos/supplier_order_endpoints.h"
 #include "features/pos/task_endpoints.h"
@@ -16,6 +20,10 @@
 // shared frame through frame(); PosRepository gathers them.
 class PosRepository : public QObject,
                       public RepositoryFrame,
+                      public ProductEndpoints,
+                      public SalesEndpoints,
+                      public ReportEndpoints,
+                      public CounterpartyEndpoints,
                       public ReceivingEndpoints,
                       public SupplierOrderEndpoints,
                       public CashEndpoints,

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QHttpMultiPart;
+
+// A form of text fields, in order, then the file at `filePath` as the part
+// "file" under its own name and the MIME type of its extension. None when
+// the file cannot be opened, so nothing is sent for a missing file.
+std::unique_ptr<QHttpMultiPart> fileForm(const QList<QPair<QString, QString>> &fields,
+                                         const QString &filePath);
+
+// The MIME type of a file name's extension; "application/octet-stream" when unknown.
+QString mimeTypeForName(const QString &fileName);
+
+// The media type the assistant expects for an image file, by its name alone.
+QString imageMediaType(const QString &path);
+
+// {"data": Base64 of the file, "mediaType"}; none when the file cannot be read.
+std::optional<QJsonObject> base64Image(const QString &path);
