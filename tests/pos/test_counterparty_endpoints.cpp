@@ -1,0 +1,295 @@
+#include "endpoint_cases.h"
+
+namespace {
+const QHash<QString, Op> &ops()
+{
+    using R = PosRepository;
+    using T = QCoro::Task<QJsonValue>;
+    static const QHash<QString, Op> all{
+        {"loadCounterparties",
+         {"GET", "/api/counterparties", [](R &r) -> T { co_return customers(co_await r.loadCounterparties("")); }}},
+        {"searchCustomers",
+         {"GET", "/api/counterparties", [](R &r) -> T { co_return customers(co_await r.searchCustomers("Ali")); }}},
+        {"searchSuppliers",
+         {"GET", "/api/counterparties", [](R &r) -> T { co_return customers(co_await r.searchSuppliers("Ali")); }}},
+        {"createCounterparty",
+         {"POST", "/api/counterparties",
+          [](R &r) -> T { co_return summary(co_await r.createCounterparty("Ali", QString(""), "BOTH")); }}},
+        {"createCounterparty with phone",
+         {"POST", "/api/counterparties",
+          [](R &r) -> T { co_return summary(co_await r.createCounterparty("Ali", QString("+998901234567"), "SUPPLIER")); }}},
+        {"updateCounterparty",
+         {"PUT", "/api/counterparties/c/1",
+          [](R &r) -> T { co_return summary(co_await r.updateCounterparty("c/1", "Vali", "")); }}},
+        {"createCustomer",
+         {"POST", "/api/counterparties", [](R &r) -> T {
+              NewCustomer c;
+              c.name = "Ali Valiyev";
+              c.firstName = "Ali";
+              co_return summary(co_await r.createCustomer(c));
+          }}},
+        {"createCustomer full",
+         {"POST", "/api/counterparties", [](R &r) -> T {
+              NewCustomer c;
+              c.name = "Ali Valiyev";
+              c.phone = "+998901234567";
+              c.email = "ali@example.uz";
+              c.firstName = "Ali";
+              c.imageUrl = "/m/a.png";
+              c.lastName = "Valiyev";
+              c.telegramUsername = "ali";
+              co_return summary(co_await r.createCustomer(c));
+          }}},
+        {"sendDebtReminder",
+         {"POST", "/api/marketing/remind", [](R &r) -> T { co_return summary(co_await r.sendDebtReminder("c1")); }}},
+        {"loadCounterpartyPayments",
+         {"GET", "/api/counterparties/c1/payments", [](R &r) -> T { co_return co_await r.loadCounterpartyPayments("c1"); }}},
+        {"loadPayments", {"GET", "/api/payments", [](R &r) -> T { co_return co_await r.loadPayments(" ijara ", 30); }}},
+        {"loadPayments blank", {"GET", "/api/payments", [](R &r) -> T { co_return co_await r.loadPayments("   ", 0); }}},
+        {"paySupplier",
+         {"POST", "/api/payments", [](R &r) -> T {
+              SupplierPayment p;
+              p.counterpartyId = "c1";
+              p.amount = 500000;
+              p.allocationAmount = 1000; // ignored without a receiving
+              co_return summary(co_await r.paySupplier(p));
+          }}},
+        {"paySupplier allocated",
+         {"POST", "/api/payments", [](R &r) -> T {
+              SupplierPayment p;
+              p.counterpartyId = "c1";
+              p.amount = 500000;
+              p.comment = "Avans";
+              p.receivingId = "rc1";
+              p.currency = "USD";
+              p.date = "2024-02-01T00:00:00.000Z";
+              co_return summary(co_await r.paySupplier(p));
+          }}},
+        {"paySupplier part",
+         {"POST", "/api/payments", [](R &r) -> T {
+              SupplierPayment p;
+              p.counterpartyId = "c1";
+              p.amount = 500000;
+              p.receivingId = "rc1";
+              p.allocationAmount = 200000.5;
+              co_return summary(co_await r.paySupplier(p));
+          }}},
+        {"repayDebt", {"POST", "/api/payments", [](R &r) -> T { co_return summary(co_await r.repayDebt("c1", 75000)); }}},
+        {"createPayment",
+         {"POST", "/api/payments",
+          [](R &r) -> T { co_return summary(co_await r.createPayment("INCOMING", "c1", 1000.5)); }}},
+        {"createPayment allocated",
+         {"POST", "/api/payments", [](R &r) -> T {
+              co_return summary(co_await r.createPayment("OUTGOING", "c1", 2000, QString(""), QString("rc1")));
+          }}},
+        {"updatePayment",
+         {"PUT", "/api/payments/p1", [](R &r) -> T { co_return summary(co_await r.updatePayment("p1", 300.0, "")); }}},
+        {"updatePayment comment only",
+         {"PUT", "/api/payments/p1",
+          [](R &r) -> T { co_return summary(co_await r.updatePayment("p1", std::nullopt, "Tuzatildi")); }}},
+        {"deletePayment", {"DELETE", "/api/payments/p1", [](R &r) -> T { co_return summary(co_await r.deletePayment("p1")); }}},
+        {"allocatePayment",
+         {"POST", "/api/payments/p1/allocations",
+          [](R &r) -> T { co_return summary(co_await r.allocatePayment("p1", "rc1", 400)); }}},
+        {"deallocatePayment",
+         {"DELETE", "/api/payments/p1/allocations/a/1",
+          [](R &r) -> T { co_return summary(co_await r.deallocatePayment("p1", "a/1")); }}},
+    };
+    return all;
+}
+
+const QString kMixed = R"(200 {"data":[{"id":"1","name":"Mijoz","type":"CUSTOMER"},{"id":"2","name":"Yetkazuvchi",)"
+                       R"("type":"SUPPLIER"},{"id":"3","name":"Ikkalasi","type":"BOTH"},{"id":"4","name":"Turisiz"}]})";
+QString customerJson(const QString &id, const QString &name)
+{
+    return jsonText(QJsonObject{{"id", id}, {"name", name}, {"phone", QJsonValue::Null}, {"balance", 0},
+                                {"cashbackBalance", 0}});
+}
+} // namespace
+
+class CounterpartyEndpointsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void customerRecord_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected"); // "null" when the reading fails
+        QTest::newRow("only id") << R"({"id":"c1"})"
+                                 << R"({"id":"c1","name":"","phone":null,"balance":0,"cashbackBalance":0})";
+        QTest::newRow("every field") << R"({"id":"c1","name":"Ali","phone":"+998","balance":-12.5,"cashbackBalance":3,"x":1})"
+                                     << R"({"id":"c1","name":"Ali","phone":"+998","balance":-12.5,"cashbackBalance":3})";
+        QTest::newRow("nulls are defaults") << R"({"id":"c1","name":null,"phone":null,"balance":null})"
+                                            << R"({"id":"c1","name":"","phone":null,"balance":0,"cashbackBalance":0})";
+        QTest::newRow("no id") << R"({"name":"Ali"})" << "null";
+        QTest::newRow("numeric id") << R"({"id":5})" << "null";
+        QTest::newRow("numeric phone") << R"({"id":"c1","phone":998})" << "null";
+        QTest::newRow("text balance") << R"({"id":"c1","balance":"5"})" << "null";
+        QTest::newRow("object name") << R"({"id":"c1","name":{}})" << "null";
+    }
+    void customerRecord()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        const auto c = Customer::fromJson(QJsonDocument::fromJson(json.toUtf8()).object());
+        QCOMPARE(c ? jsonText(c->toJson()) : QString("null"), normalised(expected));
+        if (c)
+            QCOMPARE(Customer::fromJson(c->toJson()), c); // the saved form reads back equal
+    }
+
+    void requests_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("rawPath");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("list sends an empty q") << "loadCounterparties" << "/api/counterparties" << "q=&lite=1" << "";
+        QTest::newRow("customers") << "searchCustomers" << "/api/counterparties" << "q=Ali&lite=1" << "";
+        QTest::newRow("suppliers") << "searchSuppliers" << "/api/counterparties" << "q=Ali&lite=1" << "";
+        QTest::newRow("create, empty phone") << "createCounterparty" << "/api/counterparties" << ""
+                                             << R"({"name":"Ali","type":"BOTH"})";
+        QTest::newRow("create with phone") << "createCounterparty with phone" << "/api/counterparties" << ""
+                                           << R"({"name":"Ali","type":"SUPPLIER","phone":"+998901234567"})";
+        QTest::newRow("update keeps an empty phone") << "updateCounterparty" << "/api/counterparties/c%2F1" << ""
+                                                     << R"({"name":"Vali","phone":""})";
+        QTest::newRow("customer") << "createCustomer" << "/api/counterparties" << ""
+                                  << R"({"name":"Ali Valiyev","type":"CUSTOMER","firstName":"Ali"})";
+        QTest::newRow("customer, every field")
+            << "createCustomer full" << "/api/counterparties" << ""
+            << R"({"name":"Ali Valiyev","type":"CUSTOMER","phone":"+998901234567","firstName":"Ali",)"
+               R"("lastName":"Valiyev","email":"ali@example.uz","telegramUsername":"ali","imageUrl":"/m/a.png"})";
+        QTest::newRow("reminder") << "sendDebtReminder" << "/api/marketing/remind" << "" << R"({"counterpartyId":"c1"})";
+        QTest::newRow("counterparty payments") << "loadCounterpartyPayments" << "/api/counterparties/c1/payments" << ""
+                                               << "";
+        QTest::newRow("payments") << "loadPayments" << "/api/payments" << "search=ijara&take=30&skip=30" << "";
+        QTest::newRow("payments, blank search") << "loadPayments blank" << "/api/payments" << "take=30&skip=0" << "";
+        QTest::newRow("supplier payment") << "paySupplier" << "/api/payments" << ""
+                                          << R"({"type":"OUTGOING","counterpartyId":"c1","amount":500000})";
+        QTest::newRow("supplier payment, whole amount allocated")
+            << "paySupplier allocated" << "/api/payments" << ""
+            << R"({"type":"OUTGOING","counterpartyId":"c1","amount":500000,"currency":"USD",)"
+               R"("date":"2024-02-01T00:00:00.000Z","comment":"Avans",)"
+               R"("allocations":[{"receivingId":"rc1","amount":500000}]})";
+        QTest::newRow("supplier payment, part allocated")
+            << "paySupplier part" << "/api/payments" << ""
+            << R"({"type":"OUTGOING","counterpartyId":"c1","amount":500000,)"
+               R"("allocations":[{"receivingId":"rc1","amount":200000.5}]})";
+        QTest::newRow("debt repaid") << "repayDebt" << "/api/payments" << ""
+                                     << R"({"type":"INCOMING","counterpartyId":"c1","amount":75000})";
+        QTest::newRow("payment") << "createPayment" << "/api/payments" << ""
+                                 << R"({"type":"INCOMING","counterpartyId":"c1","amount":1000.5})";
+        QTest::newRow("payment allocated")
+            << "createPayment allocated" << "/api/payments" << ""
+            << R"({"type":"OUTGOING","counterpartyId":"c1","amount":2000,"comment":"",)"
+               R"("allocations":[{"receivingId":"rc1","amount":2000}]})";
+        QTest::newRow("payment edit") << "updatePayment" << "/api/payments/p1" << "" << R"({"amount":300,"comment":""})";
+        QTest::newRow("payment edit, comment only") << "updatePayment comment only" << "/api/payments/p1" << ""
+                                                    << R"({"comment":"Tuzatildi"})";
+        QTest::newRow("payment delete") << "deletePayment" << "/api/payments/p1" << "" << "";
+        QTest::newRow("allocate") << "allocatePayment" << "/api/payments/p1/allocations" << ""
+                                  << R"({"receivingId":"rc1","amount":400})";
+        QTest::newRow("deallocate") << "deallocatePayment" << "/api/payments/p1/allocations/a%2F1" << "" << "";
+    }
+    void requests()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, rawPath);
+        QFETCH(QString, query);
+        QFETCH(QString, body);
+        QVERIFY2(ops().contains(call), qPrintable(call));
+        checkRequest(ops().value(call), rawPath, query, body);
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("expected");
+        const QString net = WriteRule::kNetwork;
+        const QString one = "[" + customerJson("1", "Mijoz") + "]";
+
+        addReadRows("loadCounterparties", R"(200 {"data":[{"id":"1","name":"Mijoz"}]})", one, "[]");
+        QTest::newRow("list with an unreadable element") << "loadCounterparties"
+                                                         << R"(200 {"data":[{"id":"1"},{"id":2}]})" << "[]";
+        addReadRows("searchCustomers", kMixed,
+                    "[" + customerJson("1", "Mijoz") + "," + customerJson("3", "Ikkalasi") + "," +
+                        customerJson("4", "Turisiz") + "]",
+                    "[]");
+        addReadRows("searchSuppliers", kMixed,
+                    "[" + customerJson("2", "Yetkazuvchi") + "," + customerJson("3", "Ikkalasi") + "," +
+                        customerJson("4", "Turisiz") + "]",
+                    "[]");
+        QTest::newRow("search data not a list") << "searchCustomers" << R"(200 {"data":{"id":"1"}})" << "[]";
+
+        const QString created = R"({"ok":true,"error":null,"customer":)" + customerJson("9", "Ali") + "}";
+        addWriteRows("createCounterparty", R"(201 {"data":{"id":"9","name":"Ali"}})", created,
+                     {"Saqlanmadi", net, {}, net});
+        QTest::newRow("counterparty 200 without data") << "createCounterparty" << R"(200 {"error":"Bor"})"
+                                                       << failed("Bor");
+        QTest::newRow("counterparty data a list") << "createCounterparty" << R"(201 {"data":[]})" << failed(net);
+        QTest::newRow("counterparty data unreadable") << "createCounterparty" << R"(201 {"data":{"name":"Ali"}})"
+                                                      << failed(net);
+        QTest::newRow("counterparty empty body") << "createCounterparty" << "201" << failed(net);
+        QTest::newRow("counterparty 403") << "createCounterparty" << "403 {\"error\":\"Ruxsat yo'q\"}"
+                                          << failed("Ruxsat yo'q");
+
+        addWriteRows("updateCounterparty", "200 {}", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
+        QTest::newRow("update refused, empty body") << "updateCounterparty" << "400" << failed("Xato");
+        QTest::newRow("update 403 without error") << "updateCounterparty" << "403 {}" << failed("Xato");
+
+        addWriteRows("createCustomer", R"(200 {"data":{"id":"9","name":"Ali"}})", created, {"Xato", net, {}, net});
+
+        addWriteRows("sendDebtReminder", R"(200 {"data":{"channel":"telegram"}})",
+                     R"({"ok":true,"error":null,"channel":"telegram"})", {"Xato", net, {}, net});
+        QTest::newRow("reminder without channel") << "sendDebtReminder" << R"(200 {"data":{}})"
+                                                  << R"({"ok":true,"error":null})";
+        QTest::newRow("reminder data a list") << "sendDebtReminder" << R"(200 {"data":[]})" << failed(net);
+        QTest::newRow("reminder 201 refused") << "sendDebtReminder" << R"(201 {"data":{"channel":"sms"}})"
+                                              << failed("Xato");
+
+        addReadRows("loadCounterpartyPayments", R"(200 {"data":[{"id":"p1","amount":5}]})", R"([{"id":"p1","amount":5}])",
+                    "[]");
+        addReadRows("loadPayments", R"(200 {"data":[{"id":"p1","allocations":[]}]})", R"([{"id":"p1","allocations":[]}])",
+                    "[]");
+
+        for (const QString call : {"paySupplier", "repayDebt", "createPayment"}) {
+            addWriteRows(call, R"(201 {"data":{"id":"p1"}})", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
+            QTest::newRow(qPrintable(call + " without data")) << call << R"(200 {})" << failed("Xato");
+            QTest::newRow(qPrintable(call + " data null")) << call << R"(201 {"data":null})" << failed("Xato");
+        }
+
+        addWriteRows("updatePayment", R"(200 {"data":{}})", R"({"ok":true,"error":null})", {"Saqlanmadi", net, {}, net});
+        addWriteRows("deletePayment", "200", R"({"ok":true,"error":null})", {"O'chirilmadi", net, {}, net});
+        QTest::newRow("delete refused, empty body") << "deletePayment" << "404" << failed("O'chirilmadi");
+        addWriteRows("allocatePayment", "201", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
+        QTest::newRow("allocate 200 empty") << "allocatePayment" << "200" << R"({"ok":true,"error":null})";
+        addWriteRows("deallocatePayment", "200 {}", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
+        QTest::newRow("deallocate 201 refused") << "deallocatePayment" << "201 {}" << failed("Xato");
+    }
+    void results()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, reply);
+        QFETCH(QString, expected);
+        QVERIFY2(ops().contains(call), qPrintable(call));
+        checkResult(ops().value(call), reply, expected);
+    }
+
+    void malformedRepliesNeverCrash()
+    {
+        runCorpus(ops(), {200, 201, 400});
+        for (const QByteArray &body : rows::malformedBodies()) {
+            // Every value of the corpus through the record reader, wherever it may appear.
+            const QJsonValue v = QJsonDocument::fromJson("[" + body + "]").array().at(0);
+            for (const QJsonValue &e : v.toObject().value("data").toArray())
+                (void)Customer::fromJson(e.toObject());
+            (void)Customer::fromJson(v.toObject().value("data").toObject());
+            (void)Customer::fromJson(v.toObject());
+        }
+    }
+};
+
+QTEST_MAIN(CounterpartyEndpointsTest)
+#include "test_counterparty_endpoints.moc"

@@ -1,0 +1,386 @@
+#include "endpoint_cases.h"
+
+namespace {
+// Files the uploads read; made once per run.
+QTemporaryDir &files()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString file(const QString &name)
+{
+    return files().filePath(name);
+}
+
+QJsonValue productsList(const ProductsList &l)
+{
+    return QJsonObject{{"products", l.products}, {"stockValue", l.stockValue}};
+}
+
+QJsonValue stockMap(const QMap<QString, double> &m)
+{
+    QJsonObject o;
+    for (auto it = m.begin(); it != m.end(); ++it)
+        o.insert(it.key(), it.value());
+    return o;
+}
+
+NewProduct fullProduct()
+{
+    NewProduct p;
+    p.name = "Cola";
+    p.salePrice = 12000;
+    p.article = "A-1";
+    p.barcode = "4780000000017";
+    p.buyCurrencyCode = "USD";
+    p.buyPrice = 0.8;
+    p.countryCode = "UZ";
+    p.extraBarcodes = QStringList{"111", "222"};
+    p.groupId = "g1";
+    p.initialQuantity = 10;
+    p.minStock = 2;
+    p.productNumber = 42;
+    p.saleCurrencyCode = "UZS";
+    p.supplierId = "s1";
+    p.unit = "kg";
+    p.weight = 1.5;
+    return p;
+}
+
+ProductUpdate fullUpdate()
+{
+    ProductUpdate u;
+    u.name = "Cola";
+    u.article = "A-1";
+    u.barcode = "4780000000017";
+    u.buyCurrencyCode = "USD";
+    u.buyPrice = 0.8;
+    u.countryCode = "UZ";
+    u.groupId = "g1";
+    u.minStock = 2;
+    u.productNumber = 42;
+    u.saleCurrencyCode = "UZS";
+    u.salePrice = 12000;
+    u.supplierId = "s1";
+    u.unit = "kg";
+    u.weight = 1.5;
+    return u;
+}
+
+const QHash<QString, Op> &ops()
+{
+    using R = PosRepository;
+    using T = QCoro::Task<QJsonValue>;
+    static const QHash<QString, Op> all{
+        {"loadProductsList",
+         {"GET", "/api/products", [](R &r) -> T { co_return productsList(co_await r.loadProductsList()); }}},
+        {"loadGroups", {"GET", "/api/groups", [](R &r) -> T { co_return co_await r.loadGroups(); }}},
+        {"searchProducts", {"GET", "/api/products", [](R &r) -> T { co_return co_await r.searchProducts(" cola "); }}},
+        {"searchProducts blank", {"GET", "/api/products", [](R &r) -> T { co_return co_await r.searchProducts("  "); }}},
+        {"loadProduct",
+         {"GET", "/api/products/p/1", [](R &r) -> T { co_return optional(co_await r.loadProduct("p/1")); }}},
+        {"loadProductStock",
+         {"GET", "/api/products/p1", [](R &r) -> T { co_return co_await r.loadProductStock("p1"); }}},
+        {"warehouseStock",
+         {"GET", "/api/retail-pos/stock",
+          [](R &r) -> T {
+              const QStringList ids{"a", "b"};
+              co_return stockMap(co_await r.warehouseStock("w1", ids));
+          }}},
+        {"warehouseStock no ids",
+         {"GET", "/api/retail-pos/stock", [](R &r) -> T { co_return stockMap(co_await r.warehouseStock("w1", QStringList())); }}},
+        {"productCost",
+         {"GET", "/api/products/p1/cost", [](R &r) -> T { co_return co_await r.productCost("p1", QString("USD")); }}},
+        {"productCost no currency",
+         {"GET", "/api/products/p1/cost", [](R &r) -> T { co_return co_await r.productCost("p1"); }}},
+        {"productMovements",
+         {"GET", "/api/products/p1/movements", [](R &r) -> T { co_return co_await r.productMovements("p1"); }}},
+        {"createProduct",
+         {"POST", "/api/products",
+          [](R &r) -> T {
+              NewProduct p;
+              p.name = "Non";
+              p.salePrice = 3000;
+              co_return summary(co_await r.createProduct(p));
+          }}},
+        {"createProduct blank barcode",
+         {"POST", "/api/products", [](R &r) -> T {
+              NewProduct p;
+              p.name = "Non";
+              p.salePrice = 3000;
+              p.barcode = "  ";
+              co_return summary(co_await r.createProduct(p));
+          }}},
+        {"createProduct full",
+         {"POST", "/api/products", [](R &r) -> T { co_return summary(co_await r.createProduct(fullProduct())); }}},
+        {"updateProductFull",
+         {"PUT", "/api/products/p1",
+          [](R &r) -> T {
+              ProductUpdate u;
+              u.name = "Non";
+              u.unit = "dona";
+              co_return summary(co_await r.updateProductFull("p1", u));
+          }}},
+        {"updateProductFull full",
+         {"PUT", "/api/products/p1", [](R &r) -> T { co_return summary(co_await r.updateProductFull("p1", fullUpdate())); }}},
+        {"duplicateProduct",
+         {"POST", "/api/products/p1/duplicate", [](R &r) -> T { co_return summary(co_await r.duplicateProduct("p1")); }}},
+        {"deleteProduct", {"DELETE", "/api/products/p1", [](R &r) -> T { co_return summary(co_await r.deleteProduct("p1")); }}},
+        {"bulkUpdateProducts",
+         {"PATCH", "/api/products/bulk", [](R &r) -> T {
+              const QStringList ids{"a", "b"};
+              BulkProductEdit edit;
+              edit.archived = true;
+              co_return summary(co_await r.bulkUpdateProducts(ids, edit));
+          }}},
+        {"bulkUpdateProducts clear group",
+         {"PATCH", "/api/products/bulk", [](R &r) -> T {
+              BulkProductEdit edit;
+              edit.clearGroup = true;
+              edit.groupId = "g1";
+              const QStringList ids{"a"};
+              co_return summary(co_await r.bulkUpdateProducts(ids, edit));
+          }}},
+        {"bulkUpdateProducts fields",
+         {"PATCH", "/api/products/bulk", [](R &r) -> T {
+              BulkProductEdit edit;
+              edit.groupId = "g2";
+              edit.minStock = 4;
+              edit.salePrice = 9900;
+              const QStringList ids{"a"};
+              co_return summary(co_await r.bulkUpdateProducts(ids, edit));
+          }}},
+        {"uploadProductImage",
+         {"POST", "/api/upload", [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("photo.png")); }}},
+        {"uploadProductImage unknown type",
+         {"POST", "/api/upload", [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("scan.qqzz")); }}},
+        {"uploadProductImage missing file",
+         {"POST", "/api/upload", [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("gone.png")); }}},
+        {"aiVision",
+         {"POST", "/api/ai/vision",
+          [](R &r) -> T { co_return summary(co_await r.aiVision("single", file("photo.png"))); }}},
+        {"aiVision missing file",
+         {"POST", "/api/ai/vision", [](R &r) -> T { co_return summary(co_await r.aiVision("list", file("gone.jpg"))); }}},
+        {"enqueueLabelPrint",
+         {"POST", "/api/print-jobs", [](R &r) -> T {
+              const QList<LabelJobItem> items{{"Cola", QString("478"), 12000, 2}, {"Non", std::nullopt, 3000, 1}};
+              const LabelJobLayout layout{.barcodeScale = 1.2,
+                                          .heightMm = 30,
+                                          .nameScale = 1,
+                                          .offsetXmm = 0.5,
+                                          .offsetYmm = -1,
+                                          .priceScale = 1.5,
+                                          .widthMm = 40,
+                                          .showPrice = true,
+                                          .storeName = "Dokon 1"};
+              co_return summary(co_await r.enqueueLabelPrint(items, layout));
+          }}},
+    };
+    return all;
+}
+} // namespace
+
+class ProductEndpointsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(files().isValid());
+        for (const QString name : {"photo.png", "scan.qqzz"}) {
+            QFile f(file(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("0123456789");
+        }
+    }
+
+    void requests_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("rawPath"); // as sent; "" when nothing may be sent
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("list") << "loadProductsList" << "/api/products" << "type=PRODUCT" << "";
+        QTest::newRow("groups") << "loadGroups" << "/api/groups" << "" << "";
+        QTest::newRow("search trims") << "searchProducts" << "/api/products" << "q=cola&type=PRODUCT" << "";
+        QTest::newRow("blank search asks nothing") << "searchProducts blank" << "" << "" << "";
+        QTest::newRow("product id is one segment") << "loadProduct" << "/api/products/p%2F1" << "" << "";
+        QTest::newRow("stock") << "loadProductStock" << "/api/products/p1" << "" << "";
+        QTest::newRow("warehouse stock") << "warehouseStock" << "/api/retail-pos/stock" << "warehouseId=w1&productIds=a,b"
+                                         << "";
+        QTest::newRow("warehouse stock without ids") << "warehouseStock no ids" << "" << "" << "";
+        QTest::newRow("cost in a currency") << "productCost" << "/api/products/p1/cost" << "currency=USD" << "";
+        QTest::newRow("cost") << "productCost no currency" << "/api/products/p1/cost" << "" << "";
+        QTest::newRow("movements") << "productMovements" << "/api/products/p1/movements" << "" << "";
+        QTest::newRow("create, no barcode")
+            << "createProduct" << "/api/products" << ""
+            << R"({"name":"Non","unit":"dona","salePrice":3000,"retailPrice":3000,"buyPrice":0,
+                  "autoBarcode":true,"initialQuantity":0,"minStock":0})";
+        QTest::newRow("create, blank barcode")
+            << "createProduct blank barcode" << "/api/products" << ""
+            << R"({"name":"Non","unit":"dona","salePrice":3000,"retailPrice":3000,"buyPrice":0,"barcode":"  ",
+                  "autoBarcode":true,"initialQuantity":0,"minStock":0})";
+        QTest::newRow("create, every field")
+            << "createProduct full" << "/api/products" << ""
+            << R"({"name":"Cola","unit":"kg","salePrice":12000,"retailPrice":12000,"buyPrice":0.8,
+                  "barcode":"4780000000017","autoBarcode":false,"initialQuantity":10,"article":"A-1",
+                  "groupId":"g1","supplierId":"s1","countryCode":"UZ","minStock":2,"weight":1.5,
+                  "productNumber":42,"extraBarcodes":["111","222"],"saleCurrencyCode":"UZS",
+                  "buyCurrencyCode":"USD","retailCurrencyCode":"UZS"})";
+        QTest::newRow("update, nulls for none")
+            << "updateProductFull" << "/api/products/p1" << ""
+            << R"({"name":"Non","article":null,"unit":"dona","salePrice":0,"retailPrice":0,"buyPrice":0,
+                  "groupId":null,"supplierId":null,"countryCode":null,"minStock":0,"weight":null})";
+        QTest::newRow("update, every field")
+            << "updateProductFull full" << "/api/products/p1" << ""
+            << R"({"name":"Cola","article":"A-1","productNumber":42,"barcode":"4780000000017","unit":"kg",
+                  "salePrice":12000,"retailPrice":12000,"buyPrice":0.8,"saleCurrencyCode":"UZS",
+                  "retailCurrencyCode":"UZS","buyCurrencyCode":"USD","groupId":"g1","supplierId":"s1",
+                  "countryCode":"UZ","minStock":2,"weight":1.5})";
+        QTest::newRow("duplicate has no body") << "duplicateProduct" << "/api/products/p1/duplicate" << "" << "";
+        QTest::newRow("delete") << "deleteProduct" << "/api/products/p1" << "" << "";
+        QTest::newRow("bulk archive") << "bulkUpdateProducts" << "/api/products/bulk" << ""
+                                      << R"({"ids":["a","b"],"archived":true})";
+        QTest::newRow("bulk clear group wins") << "bulkUpdateProducts clear group" << "/api/products/bulk" << ""
+                                               << R"({"ids":["a"],"groupId":null})";
+        QTest::newRow("bulk fields") << "bulkUpdateProducts fields" << "/api/products/bulk" << ""
+                                     << R"({"ids":["a"],"groupId":"g2","salePrice":9900,"minStock":4})";
+        QTest::newRow("image upload")
+            << "uploadProductImage" << "/api/upload" << ""
+            << R"([{"name":"kind","body":"product-image"},{"name":"productId","body":"p1"},
+                  {"name":"file","filename":"photo.png","type":"image/png","size":10}])";
+        QTest::newRow("image upload, unknown extension")
+            << "uploadProductImage unknown type" << "/api/upload" << ""
+            << R"([{"name":"kind","body":"product-image"},{"name":"productId","body":"p1"},
+                  {"name":"file","filename":"scan.qqzz","type":"application/octet-stream","size":10}])";
+        QTest::newRow("image upload, missing file") << "uploadProductImage missing file" << "" << "" << "";
+        QTest::newRow("vision")
+            << "aiVision" << "/api/ai/vision" << ""
+            << R"([{"name":"task","body":"single"},
+                  {"name":"file","filename":"photo.png","type":"image/png","size":10}])";
+        QTest::newRow("vision, missing file") << "aiVision missing file" << "" << "" << "";
+        QTest::newRow("label job")
+            << "enqueueLabelPrint" << "/api/print-jobs" << ""
+            << R"({"type":"LABEL","payload":{"items":[{"name":"Cola","barcode":"478","price":12000,"count":2},
+                  {"name":"Non","barcode":null,"price":3000,"count":1}],"widthMm":40,"heightMm":30,
+                  "offsetXmm":0.5,"offsetYmm":-1,"storeName":"Dokon 1","showPrice":true,"nameScale":1,
+                  "priceScale":1.5,"barcodeScale":1.2}})";
+    }
+    void requests()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, rawPath);
+        QFETCH(QString, query);
+        QFETCH(QString, body);
+        QVERIFY2(ops().contains(call), qPrintable(call));
+        checkRequest(ops().value(call), rawPath, query, body);
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("expected");
+
+        addReadRows("loadProductsList", R"(200 {"data":[{"id":"p1"}],"stats":{"stockValue":1500.5}})",
+                    R"({"products":[{"id":"p1"}],"stockValue":1500.5})", R"({"products":[],"stockValue":0})");
+        QTest::newRow("list without stats") << "loadProductsList" << R"(200 {"data":[{"id":"p1"}]})"
+                                            << R"({"products":[{"id":"p1"}],"stockValue":0})";
+        QTest::newRow("empty list keeps the stock value") << "loadProductsList"
+                                                          << R"(200 {"data":[],"stats":{"stockValue":7}})"
+                                                          << R"({"products":[],"stockValue":7})";
+        QTest::newRow("list with a non-object") << "loadProductsList"
+                                                << R"(200 {"data":[{"id":"p1"},5],"stats":{"stockValue":7}})"
+                                                << R"({"products":[],"stockValue":0})";
+        QTest::newRow("list data null") << "loadProductsList" << R"(200 {"data":null,"stats":{"stockValue":7}})"
+                                        << R"({"products":[],"stockValue":0})";
+
+        addReadRows("loadGroups", R"(200 {"data":[{"id":"g1"}]})", R"([{"id":"g1"}])", "[]");
+        QTest::newRow("groups read any status") << "loadGroups" << R"(404 {"data":[{"id":"g1"}]})"
+                                                << R"([{"id":"g1"}])";
+
+        QJsonArray eighty;
+        for (int i = 0; i < 80; ++i)
+            eighty.append(QJsonObject{{"id", QString::number(i)}});
+        QJsonArray fifty;
+        for (int i = 0; i < 50; ++i)
+            fifty.append(eighty.at(i));
+        addReadRows("searchProducts", "200 " + jsonText(QJsonObject{{"data", eighty}}), jsonText(fifty), "[]");
+
+        addReadRows("loadProduct", R"(200 {"data":{"id":"p/1","name":"Cola"}})", R"({"id":"p/1","name":"Cola"})",
+                    "null");
+        QTest::newRow("product from a refusal with data") << "loadProduct" << R"(404 {"data":{"id":"p/1"}})"
+                                                          << "null";
+        QTest::newRow("product body without data") << "loadProduct" << R"(200 {"id":"p/1"})" << "null";
+
+        addReadRows("loadProductStock",
+                    R"(200 {"data":{"stocks":[{"warehouse":{"name":"Asosiy"},"quantity":3,"reserved":5},
+                       {"warehouse":null,"quantity":2}]}})",
+                    R"([{"warehouse":"Asosiy","quantity":3,"reserved":5,"available":-2},
+                       {"warehouse":"—","quantity":2,"reserved":0,"available":2}])",
+                    "[]");
+        QTest::newRow("stock without stocks") << "loadProductStock" << R"(200 {"data":{"id":"p1"}})" << "[]";
+        QTest::newRow("stock line not an object") << "loadProductStock"
+                                                  << R"(200 {"data":{"stocks":[{"quantity":1},"x"]}})" << "[]";
+
+        addReadRows("warehouseStock", R"(200 {"data":{"a":2.5,"b":null}})", R"({"a":2.5,"b":0})", "{}");
+        QTest::newRow("warehouse stock as a list") << "warehouseStock" << R"(200 {"data":[1]})" << "{}";
+
+        addReadRows("productCost", R"(200 {"cost":12.5,"data":{"cost":99}})", "12.5", "0");
+        QTest::newRow("cost absent") << "productCost" << R"(200 {"data":{"cost":99}})" << "0";
+
+        addReadRows("productMovements", R"(200 {"data":[{"qty":1}]})", R"([{"qty":1}])", "[]");
+
+        addWriteRows("createProduct", R"(201 {"data":{"id":"p9"}})", R"({"ok":true,"error":null,"id":"p9"})",
+                     {"Saqlanmadi"});
+        const QString admin = failed("Mahsulot qo'shish faqat administrator uchun");
+        QTest::newRow("create 403 with error") << "createProduct" << R"(403 {"error":"Taqiqlangan"})" << admin;
+        QTest::newRow("create 403 with text") << "createProduct" << "403 nope" << admin;
+        QTest::newRow("create 200 counts") << "createProduct" << R"(200 {"data":{"id":"p9"}})"
+                                           << R"({"ok":true,"error":null,"id":"p9"})";
+        QTest::newRow("create without data") << "createProduct" << R"(201 {"error":"Dublikat"})"
+                                             << failed("Dublikat");
+        QTest::newRow("create without data or error") << "createProduct" << "201 {}" << failed("Saqlanmadi");
+        QTest::newRow("create data not an object") << "createProduct" << R"(201 {"data":[1]})"
+                                                   << failed(WriteRule::kNetwork);
+        QTest::newRow("create data without id") << "createProduct" << R"(201 {"data":{}})"
+                                                << R"({"ok":true,"error":null})";
+
+        addWriteRows("updateProductFull", "200 {}", R"({"ok":true,"error":null})", {"Saqlanmadi"});
+        QTest::newRow("update 201 refused") << "updateProductFull" << "201 {}" << failed("Saqlanmadi");
+        addWriteRows("duplicateProduct", R"(201 {"data":{"id":"p10"}})", R"({"ok":true,"error":null,"id":"p10"})",
+                     {"Nusxa olinmadi", "Tarmoq xatosi"});
+        addWriteRows("deleteProduct", "200", R"({"ok":true,"error":null})", {"O'chirilmadi"});
+        addWriteRows("bulkUpdateProducts", R"(200 {"data":{"count":2}})", R"({"ok":true,"error":null})",
+                     {"Bajarilmadi", "Tarmoq xatosi"});
+        addWriteRows("aiVision", R"(200 {"data":{"name":"Cola"}})", R"({"ok":true,"error":null,"data":{"name":"Cola"}})",
+                     {"AI javob bermadi", "Tarmoq xatosi yoki rasm juda katta"});
+        QTest::newRow("vision 503") << "aiVision" << "503 {}" << failed("AI hali sozlanmagan (API kalit yo'q)");
+        QTest::newRow("vision 500") << "aiVision" << "500 {}" << failed("Tarmoq xatosi yoki rasm juda katta");
+        QTest::newRow("vision missing file") << "aiVision missing file" << R"(200 {"data":{}})"
+                                             << failed("Tarmoq xatosi yoki rasm juda katta");
+        addWriteRows("enqueueLabelPrint", "201 {}", R"({"ok":true,"error":null})", {"Yuborilmadi"});
+
+        QTest::newRow("image uploaded") << "uploadProductImage" << R"(200 {"url":"/m/p.png"})" << "true";
+        QTest::newRow("image refused") << "uploadProductImage" << R"(400 {"error":"Katta"})" << "false";
+        QTest::newRow("image 201 is no success") << "uploadProductImage" << "201 {}" << "false";
+        QTest::newRow("image transport") << "uploadProductImage" << "drop" << "false";
+        QTest::newRow("image missing file") << "uploadProductImage missing file" << "200 {}" << "false";
+    }
+    void results()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, reply);
+        QFETCH(QString, expected);
+        QVERIFY2(ops().contains(call), qPrintable(call));
+        checkResult(ops().value(call), reply, expected);
+    }
+
+    void malformedRepliesNeverCrash() { runCorpus(ops(), {200, 201, 403}); }
+};
+
+QTEST_MAIN(ProductEndpointsTest)
+#include "test_product_endpoints.moc"

@@ -1,0 +1,223 @@
+#include "endpoint_cases.h"
+
+#include <QTimeZone>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString kAiSlow = "AI javob bermadi (juda uzoq). Qayta urinib ko'ring.";
+
+QTemporaryDir &files()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString file(const QString &name)
+{
+    return files().filePath(name);
+}
+
+QJsonValue table(const ReportTable &r)
+{
+    return QJsonObject{{"columns", r.columns}, {"rows", r.rows}, {"totals", optional(r.totals)}};
+}
+
+QJsonArray conversation()
+{
+    return QJsonArray{QJsonObject{{"role", "user"}, {"content", "Bugun qancha sotdik?"}}};
+}
+
+const QHash<QString, Op> &ops()
+{
+    using R = PosRepository;
+    using T = QCoro::Task<QJsonValue>;
+    static const QHash<QString, Op> all{
+        {"loadIndicators",
+         {"GET", "/api/indicators", [](R &r) -> T { co_return optional(co_await r.loadIndicators("week")); }}},
+        {"loadReport",
+         {"GET", "/api/reports/product-profit", [](R &r) -> T { co_return table(co_await r.loadReport("product-profit")); }}},
+        {"loadReport dated",
+         {"GET", "/api/reports/abc", [](R &r) -> T {
+              // 23:30 here is already the next day in UTC; 02:00 in Tashkent is still the day before here.
+              const QDateTime from(QDate(2024, 3, 5), QTime(23, 30));
+              const QDateTime to(QDate(2024, 3, 6), QTime(2, 0), QTimeZone(5 * 3600));
+              co_return table(co_await r.loadReport("abc", from, to));
+          }}},
+        {"loadDocs", {"GET", "/api/transfers", [](R &r) -> T { co_return co_await r.loadDocs("transfers"); }}},
+        {"loadDoc",
+         {"GET", "/api/retail-returns/d/1", [](R &r) -> T { co_return optional(co_await r.loadDoc("retail-returns", "d/1")); }}},
+        {"askAssistant",
+         {"POST", "/api/assistant", [](R &r) -> T { co_return summary(co_await r.askAssistant(conversation())); }}},
+        {"askAssistant png",
+         {"POST", "/api/assistant",
+          [](R &r) -> T { co_return summary(co_await r.askAssistant(conversation(), file("IMG.PNG"))); }}},
+        {"askAssistant heic",
+         {"POST", "/api/assistant",
+          [](R &r) -> T { co_return summary(co_await r.askAssistant(conversation(), file("photo.heic"))); }}},
+        {"askAssistant missing image",
+         {"POST", "/api/assistant",
+          [](R &r) -> T { co_return summary(co_await r.askAssistant(conversation(), file("gone.png"))); }}},
+        {"executeAssistantAction",
+         {"POST", "/api/assistant/execute", [](R &r) -> T {
+              const QJsonObject action{{"type", "create_task"}, {"summary", "Vazifa"}};
+              co_return summary(co_await r.executeAssistantAction(action));
+          }}},
+        {"scanReceiving",
+         {"POST", "/api/assistant/scan-receiving", [](R &r) -> T {
+              const QStringList paths{file("a.webp"), file("b.gif")};
+              co_return summary(co_await r.scanReceiving(paths));
+          }}},
+        {"scanReceiving nothing",
+         {"POST", "/api/assistant/scan-receiving",
+          [](R &r) -> T { co_return summary(co_await r.scanReceiving(QStringList())); }}},
+        {"scanReceiving missing file",
+         {"POST", "/api/assistant/scan-receiving", [](R &r) -> T {
+              const QStringList paths{file("a.webp"), file("gone.jpg")};
+              co_return summary(co_await r.scanReceiving(paths));
+          }}},
+    };
+    return all;
+}
+} // namespace
+
+class ReportEndpointsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDateTime::currentDateTime().offsetFromUtc() != 5 * 3600);
+        QVERIFY(files().isValid());
+        for (const QString name : {"IMG.PNG", "photo.heic", "a.webp", "b.gif"}) {
+            QFile f(file(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toUtf8());
+        }
+    }
+
+    void requests_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("rawPath"); // "" when nothing may be sent
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("body");
+        const QString ask = R"({"messages":[{"role":"user","content":"Bugun qancha sotdik?"}])";
+
+        QTest::newRow("indicators") << "loadIndicators" << "/api/indicators" << "range=week" << "";
+        QTest::newRow("report without dates") << "loadReport" << "/api/reports/product-profit" << "" << "";
+        QTest::newRow("report dates as given")
+            << "loadReport dated" << "/api/reports/abc" << "from=2024-03-05&to=2024-03-06" << "";
+        QTest::newRow("documents") << "loadDocs" << "/api/transfers" << "" << "";
+        QTest::newRow("document") << "loadDoc" << "/api/retail-returns/d%2F1" << "" << "";
+        QTest::newRow("ask") << "askAssistant" << "/api/assistant" << "" << ask + "}";
+        QTest::newRow("ask with a png")
+            << "askAssistant png" << "/api/assistant" << ""
+            << ask + R"(,"image":{"data":"SU1HLlBORw==","mediaType":"image/png"}})";
+        QTest::newRow("ask with another photo")
+            << "askAssistant heic" << "/api/assistant" << ""
+            << ask + R"(,"image":{"data":"cGhvdG8uaGVpYw==","mediaType":"image/jpeg"}})";
+        QTest::newRow("ask with a missing photo") << "askAssistant missing image" << "" << "" << "";
+        QTest::newRow("execute") << "executeAssistantAction" << "/api/assistant/execute" << ""
+                                 << R"({"action":{"type":"create_task","summary":"Vazifa"}})";
+        QTest::newRow("scan")
+            << "scanReceiving" << "/api/assistant/scan-receiving" << ""
+            << R"({"images":[{"data":"YS53ZWJw","mediaType":"image/webp"},{"data":"Yi5naWY=","mediaType":"image/gif"}]})";
+        QTest::newRow("scan nothing") << "scanReceiving nothing" << "" << "" << "";
+        QTest::newRow("scan with a missing file") << "scanReceiving missing file" << "" << "" << "";
+    }
+    void requests()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, rawPath);
+        QFETCH(QString, query);
+        QFETCH(QString, body);
+        QVERIFY2(ops().contains(call), qPrintable(call));
+        checkRequest(ops().value(call), rawPath, query, body);
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("expected");
+        const QString net = WriteRule::kNetwork;
+
+        addReadRows("loadIndicators", R"(200 {"data":{"totals":{"salesSum":5}}})", R"({"totals":{"salesSum":5}})",
+                    "null");
+        addReadRows("loadReport", R"(200 {"columns":[{"key":"name"}],"rows":[{"name":"Cola"}],"totals":{"profit":5}})",
+                    R"({"columns":[{"key":"name"}],"rows":[{"name":"Cola"}],"totals":{"profit":5}})",
+                    R"({"columns":[],"rows":[],"totals":null})");
+        QTest::newRow("report without columns keeps rows") << "loadReport" << R"(200 {"rows":[{"name":"Cola"}]})"
+                                                           << R"({"columns":[],"rows":[{"name":"Cola"}],"totals":null})";
+        QTest::newRow("report needs no data") << "loadReport" << R"(200 {"data":null,"totals":[1]})"
+                                              << R"({"columns":[],"rows":[],"totals":null})";
+
+        addReadRows("loadDocs", R"(200 {"data":[{"id":"d1","_count":{"items":3}}]})",
+                    R"([{"id":"d1","_count":{"items":3}}])", "[]");
+        addReadRows("loadDoc", R"(200 {"data":{"id":"d/1","items":[]}})", R"({"id":"d/1","items":[]})", "null");
+
+        addWriteRows("askAssistant", R"(200 {"data":{"reply":"Salom","action":{"type":"scan_receiving"}}})",
+                     R"({"ok":true,"error":null,"reply":"Salom","action":{"type":"scan_receiving"}})",
+                     {"Javob olinmadi"});
+        QTest::newRow("answer without action") << "askAssistant" << R"(200 {"data":{"reply":"Salom","action":null}})"
+                                               << R"({"ok":true,"error":null,"reply":"Salom"})";
+        QTest::newRow("answer without reply") << "askAssistant" << R"(200 {"data":{"action":{}}})"
+                                              << failed("Javob olinmadi");
+        QTest::newRow("answer without reply, error") << "askAssistant" << R"(200 {"data":{},"error":"Limit"})"
+                                                     << failed("Limit");
+        QTest::newRow("answer data a list") << "askAssistant" << R"(200 {"data":[]})" << failed(net);
+        QTest::newRow("answer 503") << "askAssistant" << "503 {}" << failed(net);
+        QTest::newRow("unreadable photo") << "askAssistant missing image" << "200 {}" << failed(net);
+
+        addWriteRows("executeAssistantAction", R"(200 {"data":{"result":"Vazifa yaratildi"}})",
+                     R"({"ok":true,"error":null,"result":"Vazifa yaratildi"})", {"Bajarilmadi", "Tarmoq xatosi"});
+        QTest::newRow("executed without result") << "executeAssistantAction" << R"(200 {"data":{"result":null}})"
+                                                 << failed("Bajarilmadi");
+
+        addWriteRows("scanReceiving", R"(200 {"data":{"items":[{"name":"Cola"}]}})",
+                     R"({"ok":true,"error":null,"draft":{"items":[{"name":"Cola"}]}})", {"Hujjat o'qilmadi"});
+        QTest::newRow("scan data a list") << "scanReceiving" << R"(200 {"data":[]})" << failed(net);
+        QTest::newRow("scan of nothing") << "scanReceiving nothing" << "200 {}" << failed("Rasm yo'q");
+        QTest::newRow("scan unreadable file") << "scanReceiving missing file" << "200 {}" << failed(net);
+    }
+    void results()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, reply);
+        QFETCH(QString, expected);
+        QVERIFY2(ops().contains(call), qPrintable(call));
+        checkResult(ops().value(call), reply, expected);
+    }
+
+    // The AI calls wait longer than the client's default; a read does not.
+    void aiCallsOutwaitTheDefaultTimeout_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("read gives up") << "loadIndicators" << "null";
+        QTest::newRow("ask waits") << "askAssistant" << R"({"ok":true,"error":null,"reply":"Salom"})";
+        QTest::newRow("execute waits") << "executeAssistantAction" << R"({"ok":true,"error":null,"result":"Salom"})";
+        QTest::newRow("scan waits") << "scanReceiving"
+                                    << R"({"ok":true,"error":null,"draft":{"reply":"Salom","result":"Salom"}})";
+    }
+    void aiCallsOutwaitTheDefaultTimeout()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, expected);
+        TestContext t;
+        AppContext::Options o = t.options();
+        o.timeouts = {300ms, 300ms};
+        t.context = std::make_unique<AppContext>(o);
+        AppContext::setInstance(t.context.get());
+        FakeReply slow = FakeReply::json(200, QJsonObject{{"data", QJsonObject{{"reply", "Salom"}, {"result", "Salom"}}}});
+        slow.delayMs = 1200;
+        QCOMPARE(jsonText(runOp(ops().value(call), slow, t)), normalised(expected));
+    }
+
+    void malformedRepliesNeverCrash() { runCorpus(ops(), {200, 201, 400}); }
+};
+
+QTEST_MAIN(ReportEndpointsTest)
+#include "test_report_endpoints.moc"

@@ -1,0 +1,273 @@
+#include "endpoint_cases.h"
+
+#include <QTimeZone>
+
+namespace {
+const QString kCloseNet = "Tarmoq xatosi — smena yopish uchun internet kerak";
+
+QJsonValue summaryOf(const std::optional<SalesSummary> &s)
+{
+    if (!s)
+        return QJsonValue::Null;
+    return QJsonObject{{"byPayment", s->byPayment}, {"count", s->count},
+                       {"paid", s->paid},           {"profit", s->profit},
+                       {"returns", s->returns},     {"returnsCount", s->returnsCount},
+                       {"total", s->total}};
+}
+
+// Midnight of 1 February in Tashkent, and midnight of 2 February on this
+// machine's clock (New York under the test runner).
+QDateTime tashkentMidnight()
+{
+    return QDateTime(QDate(2024, 2, 1), QTime(0, 0), QTimeZone(5 * 3600));
+}
+QDateTime localMidnight()
+{
+    return QDateTime(QDate(2024, 2, 2), QTime(0, 0));
+}
+
+QJsonArray saleItems()
+{
+    return QJsonArray{QJsonObject{{"productId", "p1"}, {"quantity", 2}, {"price", 2500}}};
+}
+
+const QHash<QString, Op> &ops()
+{
+    using R = PosRepository;
+    using T = QCoro::Task<QJsonValue>;
+    static const QHash<QString, Op> all{
+        {"loadSales", {"GET", "/api/retail-sales", [](R &r) -> T { co_return co_await r.loadSales(50); }}},
+        {"loadSales filters",
+         {"GET", "/api/retail-sales", [](R &r) -> T {
+              SalesQuery q;
+              q.q = "  kola ";
+              q.skip = 20;
+              q.from = tashkentMidnight();
+              q.to = localMidnight();
+              q.sellerId = "";
+              q.counterpartyId = "c1";
+              q.retailPointId = "rp1";
+              q.sort = "date";
+              q.dir = "desc";
+              co_return co_await r.loadSales(20, q);
+          }}},
+        {"loadSales blank q",
+         {"GET", "/api/retail-sales", [](R &r) -> T {
+              SalesQuery q;
+              q.q = "   ";
+              q.sellerId = "u1";
+              co_return co_await r.loadSales(10, q);
+          }}},
+        {"salesRangeSummary",
+         {"GET", "/api/retail-sales", [](R &r) -> T { co_return summaryOf(co_await r.salesRangeSummary({})); }}},
+        {"salesRangeSummary filters",
+         {"GET", "/api/retail-sales", [](R &r) -> T {
+              SalesSummaryQuery q;
+              q.q = " x ";
+              q.from = tashkentMidnight();
+              q.to = localMidnight();
+              q.retailPointId = "rp1";
+              co_return summaryOf(co_await r.salesRangeSummary(q));
+          }}},
+        {"saleDetail", {"GET", "/api/retail-sales/s/1", [](R &r) -> T { co_return optional(co_await r.saleDetail("s/1")); }}},
+        {"saleAudit", {"GET", "/api/audit", [](R &r) -> T { co_return co_await r.saleAudit("s1"); }}},
+        {"updateSale",
+         {"PUT", "/api/retail-sales/s1", [](R &r) -> T {
+              SaleEdit e;
+              e.items = saleItems();
+              e.paid = 5000;
+              e.paymentType = "CASH";
+              co_return summary(co_await r.updateSale("s1", e));
+          }}},
+        {"updateSale full",
+         {"PUT", "/api/retail-sales/s1", [](R &r) -> T {
+              SaleEdit e;
+              e.items = saleItems();
+              e.paid = 0;
+              e.paymentType = "DEBT";
+              e.counterpartyId = "c1";
+              e.number = 17;
+              co_return summary(co_await r.updateSale("s1", e));
+          }}},
+        {"deleteSale", {"DELETE", "/api/retail-sales/s1", [](R &r) -> T { co_return summary(co_await r.deleteSale("s1")); }}},
+        {"createReturn",
+         {"POST", "/api/retail-returns",
+          [](R &r) -> T { co_return summary(co_await r.createReturn(saleItems(), std::nullopt, "sh1")); }}},
+        {"createReturn for a sale",
+         {"POST", "/api/retail-returns",
+          [](R &r) -> T { co_return summary(co_await r.createReturn(saleItems(), QString("s1"), "sh1")); }}},
+        {"updateRetailReturn",
+         {"PUT", "/api/retail-returns/r1", [](R &r) -> T {
+              ReturnEdit e;
+              e.comment = "Singan";
+              e.items = {DocItemInput{"p1", 2, 500}};
+              e.saleId = "s1";
+              co_return summary(co_await r.updateRetailReturn("r1", e));
+          }}},
+        {"updateRetailReturn no comment",
+         {"PUT", "/api/retail-returns/r1", [](R &r) -> T {
+              ReturnEdit e;
+              e.saleId = "s1";
+              co_return summary(co_await r.updateRetailReturn("r1", e));
+          }}},
+        {"deleteDoc", {"DELETE", "/api/retail-returns/r1", [](R &r) -> T { co_return summary(co_await r.deleteDoc("r1")); }}},
+        {"enqueuePrint", {"POST", "/api/print-jobs", [](R &r) -> T { co_return summary(co_await r.enqueuePrint("s1")); }}},
+        {"shiftsList", {"GET", "/api/retail-shifts", [](R &r) -> T { co_return co_await r.shiftsList("rp1"); }}},
+        {"shiftReport",
+         {"GET", "/api/retail-shifts/sh1", [](R &r) -> T { co_return optional(co_await r.shiftReport("sh1")); }}},
+        {"shiftSales", {"GET", "/api/retail-sales", [](R &r) -> T { co_return co_await r.shiftSales("sh1"); }}},
+        {"closeShift",
+         {"PATCH", "/api/retail-shifts/sh1",
+          [](R &r) -> T { co_return summary(co_await r.closeShift("sh1", 150000.5)); }}},
+    };
+    return all;
+}
+} // namespace
+
+class SalesEndpointsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The bounds must not depend on the machine's zone being Tashkent's.
+        QVERIFY(QDateTime::currentDateTime().offsetFromUtc() != 5 * 3600);
+    }
+
+    void requests_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("rawPath");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("sales, defaults") << "loadSales" << "/api/retail-sales" << "take=50&skip=0" << "";
+        QTest::newRow("sales, every filter in UTC")
+            << "loadSales filters" << "/api/retail-sales"
+            << "q=kola&take=20&skip=20&from=2024-01-31T19:00:00.000Z&to=2024-02-02T05:00:00.000Z"
+               "&counterpartyId=c1&retailPointId=rp1&sort=date&dir=desc"
+            << "";
+        QTest::newRow("sales, blank q") << "loadSales blank q" << "/api/retail-sales" << "take=10&skip=0&sellerId=u1"
+                                        << "";
+        QTest::newRow("summary, defaults") << "salesRangeSummary" << "/api/retail-sales" << "take=1" << "";
+        QTest::newRow("summary, filters")
+            << "salesRangeSummary filters" << "/api/retail-sales"
+            << "q=x&take=1&from=2024-01-31T19:00:00.000Z&to=2024-02-02T05:00:00.000Z&retailPointId=rp1" << "";
+        QTest::newRow("sale") << "saleDetail" << "/api/retail-sales/s%2F1" << "" << "";
+        QTest::newRow("audit") << "saleAudit" << "/api/audit" << "entityType=RetailSale&entityId=s1" << "";
+        QTest::newRow("edit sale")
+            << "updateSale" << "/api/retail-sales/s1" << ""
+            << R"({"items":[{"productId":"p1","quantity":2,"price":2500}],"paymentType":"CASH","paid":5000,)"
+               R"("discountPercent":0})";
+        QTest::newRow("edit sale, customer and number")
+            << "updateSale full" << "/api/retail-sales/s1" << ""
+            << R"({"items":[{"productId":"p1","quantity":2,"price":2500}],"paymentType":"DEBT","paid":0,)"
+               R"("counterpartyId":"c1","discountPercent":0,"number":17})";
+        QTest::newRow("void sale") << "deleteSale" << "/api/retail-sales/s1" << "" << "";
+        QTest::newRow("return without sale")
+            << "createReturn" << "/api/retail-returns" << ""
+            << R"({"shiftId":"sh1","items":[{"productId":"p1","quantity":2,"price":2500}]})";
+        QTest::newRow("return of a sale")
+            << "createReturn for a sale" << "/api/retail-returns" << ""
+            << R"({"shiftId":"sh1","saleId":"s1","items":[{"productId":"p1","quantity":2,"price":2500}]})";
+        QTest::newRow("edit return")
+            << "updateRetailReturn" << "/api/retail-returns/r1" << ""
+            << R"({"saleId":"s1","comment":"Singan","items":[{"productId":"p1","quantity":2,"price":500}]})";
+        QTest::newRow("edit return, no comment") << "updateRetailReturn no comment" << "/api/retail-returns/r1" << ""
+                                                 << R"({"saleId":"s1","items":[]})";
+        QTest::newRow("delete return") << "deleteDoc" << "/api/retail-returns/r1" << "" << "";
+        QTest::newRow("receipt job") << "enqueuePrint" << "/api/print-jobs" << "" << R"({"saleId":"s1"})";
+        QTest::newRow("shifts") << "shiftsList" << "/api/retail-shifts" << "pointId=rp1" << "";
+        QTest::newRow("shift report") << "shiftReport" << "/api/retail-shifts/sh1" << "" << "";
+        QTest::newRow("shift sales") << "shiftSales" << "/api/retail-sales" << "shiftId=sh1" << "";
+        QTest::newRow("close shift") << "closeShift" << "/api/retail-shifts/sh1" << ""
+                                     << R"({"closingCash":150000.5})";
+    }
+    void requests()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, rawPath);
+        QFETCH(QString, query);
+        QFETCH(QString, body);
+        QVERIFY2(ops().contains(call), qPrintable(call));
+        checkRequest(ops().value(call), rawPath, query, body);
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("expected");
+        const QString net = WriteRule::kNetwork;
+
+        addReadRows("loadSales", R"(200 {"data":[{"id":"s1","total":5000}]})", R"([{"id":"s1","total":5000}])", "[]");
+
+        addReadRows("salesRangeSummary",
+                    R"(200 {"data":[{"id":"s1"}],"summary":{"byPayment":[{"type":"CASH","amount":10}],"count":3.7,)"
+                    R"("paid":100,"profit":20,"returns":5,"returnsCount":1,"total":105}})",
+                    R"({"byPayment":[{"type":"CASH","amount":10}],"count":3,"paid":100,"profit":20,"returns":5,)"
+                    R"("returnsCount":1,"total":105})",
+                    "null");
+        QTest::newRow("summary without profit")
+            << "salesRangeSummary" << R"(200 {"summary":{"count":2,"total":50,"byPayment":null}})"
+            << R"({"byPayment":[],"count":2,"paid":0,"profit":0,"returns":0,"returnsCount":0,"total":50})";
+        QTest::newRow("no summary") << "salesRangeSummary" << R"(200 {"data":[]})" << "null";
+        QTest::newRow("summary a list") << "salesRangeSummary" << R"(200 {"summary":[]})" << "null";
+
+        addReadRows("saleDetail", R"(200 {"data":{"id":"s/1","items":[]}})", R"({"id":"s/1","items":[]})", "null");
+        QTest::newRow("sale as a list") << "saleDetail" << R"(200 {"data":[{"id":"s1"}]})" << "null";
+        addReadRows("saleAudit", R"(200 {"data":[{"action":"UPDATE"}]})", R"([{"action":"UPDATE"}])", "[]");
+
+        addWriteRows("updateSale", "200 {}", R"({"ok":true,"error":null})", {"Saqlanmadi", net, "<none>"});
+        addWriteRows("deleteSale", "200 {}", R"({"ok":true,"error":null})", {"Bekor qilinmadi", net, "<none>"});
+        QTest::newRow("void answered 204") << "deleteSale" << "204" << R"({"ok":true,"error":null})";
+
+        addWriteRows("createReturn", R"(201 {"data":{"number":12}})", R"({"ok":true,"error":null,"number":12})",
+                     {"Qaytarma xatosi", net, {}, net});
+        QTest::newRow("return without number") << "createReturn" << R"(200 {"data":{}})" << R"({"ok":true,"error":null})";
+        QTest::newRow("return without data") << "createReturn" << "201 {}" << failed("Qaytarma xatosi");
+        QTest::newRow("return data a list") << "createReturn" << R"(201 {"data":[]})" << failed(net);
+        QTest::newRow("return 403 text") << "createReturn" << "403 nope" << failed(net);
+        QTest::newRow("return empty body") << "createReturn" << "201" << failed(net);
+
+        addWriteRows("updateRetailReturn", R"(200 {"data":{}})", R"({"ok":true,"error":null})", {"Saqlanmadi"});
+        addWriteRows("deleteDoc", "200 {}", R"({"ok":true,"error":null})", {"O'chirilmadi"});
+        addWriteRows("enqueuePrint", "201 {}", R"({"ok":true,"error":null})", {"Yuborilmadi"});
+        QTest::newRow("receipt job 200") << "enqueuePrint" << R"(200 {"data":{"id":"j1"}})" << R"({"ok":true,"error":null})";
+
+        addReadRows("shiftsList", R"(200 {"data":[{"id":"sh1"}]})", R"([{"id":"sh1"}])", "[]");
+        addReadRows("shiftReport", R"(200 {"data":{"summary":{"salesCount":2}}})", R"({"summary":{"salesCount":2}})",
+                    "null");
+        addReadRows("shiftSales", R"(200 {"data":[{"number":1}]})", R"([{"number":1}])", "[]");
+
+        addWriteRows("closeShift", R"(200 {"data":{"id":"sh1"}})", R"({"ok":true,"error":null})",
+                     {"Smena yopilmadi", kCloseNet, {}, kCloseNet});
+        QTest::newRow("close, data null") << "closeShift" << R"(200 {"data":null})" << failed("Smena yopilmadi");
+        QTest::newRow("close, data null with error") << "closeShift" << R"(200 {"data":null,"error":"Yopiq"})"
+                                                     << failed("Yopiq");
+        QTest::newRow("close 500") << "closeShift" << "500 {}" << failed(kCloseNet);
+    }
+    void results()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, reply);
+        QFETCH(QString, expected);
+        QVERIFY2(ops().contains(call), qPrintable(call));
+        checkResult(ops().value(call), reply, expected);
+    }
+
+    void malformedRepliesNeverCrash()
+    {
+        runCorpus(ops(), {200, 201, 400});
+        // The summary parser over every shape the corpus holds.
+        for (const QByteArray &body : rows::malformedBodies()) {
+            const QJsonValue v = QJsonDocument::fromJson("[" + body + "]").array().at(0);
+            (void)SalesSummary::fromJson(v.toObject());
+            (void)SalesSummary::fromJson(v.toObject().value("data").toObject());
+        }
+    }
+};
+
+QTEST_MAIN(SalesEndpointsTest)
+#include "test_sales_endpoints.moc"
