@@ -8,8 +8,20 @@
 #include "features/pos/pos_repository.h"
 
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+
+// The run's folder of files that uploads read, and one file in it.
+inline QTemporaryDir &files()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+inline QString file(const QString &name)
+{
+    return files().filePath(name);
+}
 
 inline QString jsonText(const QJsonValue &v)
 {
@@ -222,4 +234,39 @@ inline void runCorpus(const QHash<QString, Op> &ops, const QList<int> &statuses)
             for (const Op &op : ops)
                 runOp(op, FakeReply::text(status, body, "application/json"), t);
     }
+}
+
+// Table columns and row checks of the tests built on an operation table.
+inline void addCallRequestColumns()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("rawPath"); // as sent; "" when nothing may be sent
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("body");
+}
+
+inline void checkRequestRow(const QHash<QString, Op> &ops)
+{
+    QFETCH(QString, call);
+    QFETCH(QString, rawPath);
+    QFETCH(QString, query);
+    QFETCH(QString, body);
+    QVERIFY2(ops.contains(call), qPrintable(call));
+    checkRequest(ops.value(call), rawPath, query, body);
+}
+
+inline void addCallResultColumns()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("expected");
+}
+
+inline void checkResultRow(const QHash<QString, Op> &ops)
+{
+    QFETCH(QString, call);
+    QFETCH(QString, reply);
+    QFETCH(QString, expected);
+    QVERIFY2(ops.contains(call), qPrintable(call));
+    checkResult(ops.value(call), reply, expected);
 }

@@ -140,10 +140,7 @@ private Q_SLOTS:
 
     void requests_data()
     {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("rawPath");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("body");
+        addCallRequestColumns();
 
         QTest::newRow("list sends an empty q") << "loadCounterparties" << "/api/counterparties" << "q=&lite=1" << "";
         QTest::newRow("customers") << "searchCustomers" << "/api/counterparties" << "q=Ali&lite=1" << "";
@@ -192,21 +189,11 @@ private Q_SLOTS:
                                   << R"({"receivingId":"rc1","amount":400})";
         QTest::newRow("deallocate") << "deallocatePayment" << "/api/payments/p1/allocations/a%2F1" << "" << "";
     }
-    void requests()
-    {
-        QFETCH(QString, call);
-        QFETCH(QString, rawPath);
-        QFETCH(QString, query);
-        QFETCH(QString, body);
-        QVERIFY2(ops().contains(call), qPrintable(call));
-        checkRequest(ops().value(call), rawPath, query, body);
-    }
+    void requests() { checkRequestRow(ops()); }
 
     void results_data()
     {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("reply");
-        QTest::addColumn<QString>("expected");
+        addCallResultColumns();
         const QString net = WriteRule::kNetwork;
         const QString one = "[" + customerJson("1", "Mijoz") + "]";
 
@@ -268,14 +255,7 @@ private Q_SLOTS:
         addWriteRows("deallocatePayment", "200 {}", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
         QTest::newRow("deallocate 201 refused") << "deallocatePayment" << "201 {}" << failed("Xato");
     }
-    void results()
-    {
-        QFETCH(QString, call);
-        QFETCH(QString, reply);
-        QFETCH(QString, expected);
-        QVERIFY2(ops().contains(call), qPrintable(call));
-        checkResult(ops().value(call), reply, expected);
-    }
+    void results() { checkResultRow(ops()); }
 
     void malformedRepliesNeverCrash()
     {

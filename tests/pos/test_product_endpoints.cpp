@@ -1,18 +1,6 @@
 #include "endpoint_cases.h"
 
 namespace {
-// Files the uploads read; made once per run.
-QTemporaryDir &files()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString file(const QString &name)
-{
-    return files().filePath(name);
-}
-
 QJsonValue productsList(const ProductsList &l)
 {
     return QJsonObject{{"products", l.products}, {"stockValue", l.stockValue}};
@@ -198,10 +186,7 @@ private Q_SLOTS:
 
     void requests_data()
     {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("rawPath"); // as sent; "" when nothing may be sent
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("body");
+        addCallRequestColumns();
 
         QTest::newRow("list") << "loadProductsList" << "/api/products" << "type=PRODUCT" << "";
         QTest::newRow("groups") << "loadGroups" << "/api/groups" << "" << "";
@@ -269,21 +254,11 @@ private Q_SLOTS:
                   "offsetXmm":0.5,"offsetYmm":-1,"storeName":"Dokon 1","showPrice":true,"nameScale":1,
                   "priceScale":1.5,"barcodeScale":1.2}})";
     }
-    void requests()
-    {
-        QFETCH(QString, call);
-        QFETCH(QString, rawPath);
-        QFETCH(QString, query);
-        QFETCH(QString, body);
-        QVERIFY2(ops().contains(call), qPrintable(call));
-        checkRequest(ops().value(call), rawPath, query, body);
-    }
+    void requests() { checkRequestRow(ops()); }
 
     void results_data()
     {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("reply");
-        QTest::addColumn<QString>("expected");
+        addCallResultColumns();
 
         addReadRows("loadProductsList", R"(200 {"data":[{"id":"p1"}],"stats":{"stockValue":1500.5}})",
                     R"({"products":[{"id":"p1"}],"stockValue":1500.5})", R"({"products":[],"stockValue":0})");
@@ -370,14 +345,7 @@ private Q_SLOTS:
         QTest::newRow("image transport") << "uploadProductImage" << "drop" << "false";
         QTest::newRow("image missing file") << "uploadProductImage missing file" << "200 {}" << "false";
     }
-    void results()
-    {
-        QFETCH(QString, call);
-        QFETCH(QString, reply);
-        QFETCH(QString, expected);
-        QVERIFY2(ops().contains(call), qPrintable(call));
-        checkResult(ops().value(call), reply, expected);
-    }
+    void results() { checkResultRow(ops()); }
 
     void malformedRepliesNeverCrash() { runCorpus(ops(), {200, 201, 403}); }
 };

@@ -5,19 +5,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-const QString kAiSlow = "AI javob bermadi (juda uzoq). Qayta urinib ko'ring.";
-
-QTemporaryDir &files()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString file(const QString &name)
-{
-    return files().filePath(name);
-}
-
 QJsonValue table(const ReportTable &r)
 {
     return QJsonObject{{"columns", r.columns}, {"rows", r.rows}, {"totals", optional(r.totals)}};
@@ -99,10 +86,7 @@ private Q_SLOTS:
 
     void requests_data()
     {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("rawPath"); // "" when nothing may be sent
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("body");
+        addCallRequestColumns();
         const QString ask = R"({"messages":[{"role":"user","content":"Bugun qancha sotdik?"}])";
 
         QTest::newRow("indicators") << "loadIndicators" << "/api/indicators" << "range=week" << "";
@@ -127,21 +111,11 @@ private Q_SLOTS:
         QTest::newRow("scan nothing") << "scanReceiving nothing" << "" << "" << "";
         QTest::newRow("scan with a missing file") << "scanReceiving missing file" << "" << "" << "";
     }
-    void requests()
-    {
-        QFETCH(QString, call);
-        QFETCH(QString, rawPath);
-        QFETCH(QString, query);
-        QFETCH(QString, body);
-        QVERIFY2(ops().contains(call), qPrintable(call));
-        checkRequest(ops().value(call), rawPath, query, body);
-    }
+    void requests() { checkRequestRow(ops()); }
 
     void results_data()
     {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("reply");
-        QTest::addColumn<QString>("expected");
+        addCallResultColumns();
         const QString net = WriteRule::kNetwork;
 
         addReadRows("loadIndicators", R"(200 {"data":{"totals":{"salesSum":5}}})", R"({"totals":{"salesSum":5}})",
@@ -182,14 +156,7 @@ private Q_SLOTS:
         QTest::newRow("scan of nothing") << "scanReceiving nothing" << "200 {}" << failed("Rasm yo'q");
         QTest::newRow("scan unreadable file") << "scanReceiving missing file" << "200 {}" << failed(net);
     }
-    void results()
-    {
-        QFETCH(QString, call);
-        QFETCH(QString, reply);
-        QFETCH(QString, expected);
-        QVERIFY2(ops().contains(call), qPrintable(call));
-        checkResult(ops().value(call), reply, expected);
-    }
+    void results() { checkResultRow(ops()); }
 
     // The AI calls wait longer than the client's default; a read does not.
     void aiCallsOutwaitTheDefaultTimeout_data()

@@ -137,10 +137,7 @@ private Q_SLOTS:
 
     void requests_data()
     {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("rawPath");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("body");
+        addCallRequestColumns();
 
         QTest::newRow("sales, defaults") << "loadSales" << "/api/retail-sales" << "take=50&skip=0" << "";
         QTest::newRow("sales, every filter in UTC")
@@ -184,21 +181,11 @@ private Q_SLOTS:
         QTest::newRow("close shift") << "closeShift" << "/api/retail-shifts/sh1" << ""
                                      << R"({"closingCash":150000.5})";
     }
-    void requests()
-    {
-        QFETCH(QString, call);
-        QFETCH(QString, rawPath);
-        QFETCH(QString, query);
-        QFETCH(QString, body);
-        QVERIFY2(ops().contains(call), qPrintable(call));
-        checkRequest(ops().value(call), rawPath, query, body);
-    }
+    void requests() { checkRequestRow(ops()); }
 
     void results_data()
     {
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QString>("reply");
-        QTest::addColumn<QString>("expected");
+        addCallResultColumns();
         const QString net = WriteRule::kNetwork;
 
         addReadRows("loadSales", R"(200 {"data":[{"id":"s1","total":5000}]})", R"([{"id":"s1","total":5000}])", "[]");
@@ -248,14 +235,7 @@ private Q_SLOTS:
                                                      << failed("Yopiq");
         QTest::newRow("close 500") << "closeShift" << "500 {}" << failed(kCloseNet);
     }
-    void results()
-    {
-        QFETCH(QString, call);
-        QFETCH(QString, reply);
-        QFETCH(QString, expected);
-        QVERIFY2(ops().contains(call), qPrintable(call));
-        checkResult(ops().value(call), reply, expected);
-    }
+    void results() { checkResultRow(ops()); }
 
     void malformedRepliesNeverCrash()
     {
