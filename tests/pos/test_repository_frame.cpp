@@ -1,3 +1,4 @@
+#include "endpoint_rows.h"
 #include "features/pos/pos_repository.h"
 #include "test_context.h"
 
@@ -6,16 +7,7 @@
 #include <QtTest>
 
 namespace {
-// Rows name their reply as "<status> <body>", with "drop" for a transport fault.
-FakeReply replyOf(const QString &spec)
-{
-    if (spec == "drop")
-        return FakeReply::drop();
-    const int space = spec.indexOf(' ');
-    const int status = spec.left(space).toInt();
-    const QByteArray body = space < 0 ? QByteArray() : spec.mid(space + 1).toUtf8();
-    return body.isEmpty() ? FakeReply::empty(status) : FakeReply::text(status, body, "application/json");
-}
+using rows::replyOf;
 
 WriteRule ruleNamed(const QString &name)
 {

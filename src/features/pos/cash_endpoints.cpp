@@ -10,17 +10,6 @@ WriteRule shortRule(bool created)
         r.created();
     return r;
 }
-
-// The calendar date of the time as given, without a change of zone.
-QString dateOf(const QDateTime &t)
-{
-    return t.toString(Qt::ISODate).left(10);
-}
-
-QString utcText(const QDateTime &t)
-{
-    return t.toUTC().toString(Qt::ISODateWithMs);
-}
 } // namespace
 
 QCoro::Task<CashAccounts> CashEndpoints::loadCashAccounts()
@@ -41,8 +30,8 @@ QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime t
 {
     const QueryItems query = Query()
                                  .add(QStringLiteral("perPage"), 200)
-                                 .add(QStringLiteral("dateFrom"), dateOf(from))
-                                 .add(QStringLiteral("dateTo"), dateOf(to));
+                                 .add(QStringLiteral("dateFrom"), calendarDate(from))
+                                 .add(QStringLiteral("dateTo"), calendarDate(to));
     const Reply reply = co_await frame().get(QStringLiteral("/api/cash-expense"), query);
     if (reply.failed || reply.status != 200 || !reply.isObject())
         co_return ExpenseList();
@@ -57,7 +46,7 @@ QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime t
 QCoro::Task<QJsonArray> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
 {
     const QueryItems query =
-        Query().add(QStringLiteral("from"), utcText(from)).add(QStringLiteral("to"), utcText(to));
+        Query().add(QStringLiteral("from"), utcTimestamp(from)).add(QStringLiteral("to"), utcTimestamp(to));
     co_return readList(co_await frame().get(QStringLiteral("/api/retail-cash"), query));
 }
 
