@@ -19,6 +19,12 @@ function(dorvexa_module target)
   file(GLOB qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.qml *.js)
   qt_add_library(${target} STATIC)
   target_sources(${target} PRIVATE ${cpp})
+  # CMake 3.25 with Ninja does not rerun moc when a header is added to a
+  # target that was built before; dropping its stamp when the list changes does.
+  if(NOT "${cpp}" STREQUAL "${DORVEXA_SOURCES_${target}}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    set(DORVEXA_SOURCES_${target} "${cpp}" CACHE INTERNAL "")
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${M_LIBS})
   dorvexa_warnings(${target})
