@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+
+// A yes/no question; the route closes with true or false.
+Pane {
+    id: dialog
+
+    property string title
+    property string text
+    property string confirmText
+    property string cancelText
+
+    contentWidth: 352
+    padding: 24
+
+    background: Rectangle {
+        color: dialog.Material.dialogColor
+        radius: 8
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 16
+
+        Label {
+            objectName: "confirmTitle"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: dialog.title
+            wrapMode: Text.Wrap
+            font.pixelSize: 20
+            font.weight: Font.Medium
+        }
+        Label {
+            objectName: "confirmText"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: dialog.text
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+            Button {
+                objectName: "cancelButton"
+                text: dialog.cancelText
+                flat: true
+                onClicked: Navigator.pop(false)
+            }
+            Button {
+                objectName: "confirmButton"
+                text: dialog.confirmText
+                flat: true
+                highlighted: true
+                onClicked: Navigator.pop(true)
+            }
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#include "core/dialogs.h"
+
+#include "core/app_context.h"
+#include "core/navigator.h"
+
+Dialogs::Dialogs(AppContext &ctx)
+    : m_ctx(ctx)
+{
+}
+
+QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString confirmText, QString cancelText)
+{
+    QVariantMap properties;
+    properties.insert(QStringLiteral("title"), title);
+    properties.insert(QStringLiteral("text"), text);
+    properties.insert(QStringLiteral("confirmText"), confirmText);
+    properties.insert(QStringLiteral("cancelText"), cancelText);
+    const QUrl dialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Core/ConfirmDialog.qml"));
+    const QVariant answer = co_await m_ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
+    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+class AppContext;
+
+// Questions asked on the window's route stack, so Escape and the navigator
+// close them like any other route (and a test answers them with pop()).
+class Dialogs : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Dialogs(AppContext &ctx);
+
+    // True only when the confirming button was pressed; closing the dialog
+    // any other way answers false.
+    QCoro::Task<bool> confirm(QString title, QString text, QString confirmText, QString cancelText);
+
+private:
+    AppContext &m_ctx;
+};
