@@ -1,0 +1,6 @@
+#include "core/push_init.h"
+
+QCoro::Task<> initFirebase()
+{
+    co_return;
+}
