@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.AppLock
+
+// The PIN keypad over the whole window. It has no keyboard input and nothing
+// dismisses it but the right PIN or a biometric unlock.
+Pane {
+    id: screen
+
+    padding: 24
+
+    AppLockScreenState {
+        id: lockState
+    }
+
+    // The automatic biometric attempt comes right after the first frame.
+    Component.onCompleted: Qt.callLater(lockState.tryBiometric)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 24
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "\u{1F512}"
+            font.pixelSize: 48
+            Accessible.ignored: true
+        }
+
+        Label {
+            objectName: "pinPrompt"
+            Layout.alignment: Qt.AlignHCenter
+            text: lockState.error ? "PIN noto'g'ri" : "PIN kodni kiriting"
+            color: lockState.error ? Material.color(Material.Red) : Material.foreground
+            font.pixelSize: 18
+        }
+
+        Row {
+            objectName: "pinDots"
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 16
+
+            Repeater {
+                model: 6
+                Rectangle {
+                    required property int index
+                    width: 14
+                    height: 14
+                    radius: 7
+                    border.width: 2
+                    border.color: Material.foreground
+                    color: lockState.typed > index ? Material.foreground : "transparent"
+                }
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        GridLayout {
+            objectName: "keypad"
+            Layout.alignment: Qt.AlignHCenter
+            columns: 3
+            rowSpacing: 16
+            columnSpacing: 24
+
+            Repeater {
+                model: ["1", "2", "3", "4", "5", "6", "7", "8", "9"]
+                KeyButton {
+                    required property string modelData
+                    objectName: "key" + modelData
+                    text: modelData
+                    onClicked: lockState.digit(Number(modelData))
+                }
+            }
+            KeyButton {
+                objectName: "keyBiometric"
+                text: "\u{1F446}"
+                Accessible.name: "Barmoq izi"
+                onClicked: lockState.retryBiometric()
+            }
+            KeyButton {
+                objectName: "key0"
+                text: "0"
+                onClicked: lockState.digit(0)
+            }
+            KeyButton {
+                objectName: "keyBackspace"
+                text: "\u232B"
+                Accessible.name: "Oxirgi raqamni o'chirish"
+                onClicked: lockState.backspace()
+            }
+        }
+
+        Item {
+            Layout.preferredHeight: 24
+        }
+    }
+
+    component KeyButton: RoundButton {
+        Layout.preferredWidth: 72
+        Layout.preferredHeight: 72
+        font.pixelSize: 24
+        focusPolicy: Qt.NoFocus
+    }
+}

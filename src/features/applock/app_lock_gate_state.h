@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include "platform/app_lifecycle.h"
+
+class AppLockController;
+
+// The window-wide side of the PIN lock: locks when the application becomes
+// inactive or is paused, and while the lock screen covers the window keeps
+// every key away from what lies beneath (it has no keyboard input itself).
+class AppLockGateState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool covered READ covered NOTIFY changed)
+    Q_PROPERTY(bool locked READ locked NOTIFY changed)
+public:
+    explicit AppLockGateState(QObject *parent = nullptr);
+    ~AppLockGateState() override;
+
+    bool covered() const;
+    bool locked() const;
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onLifecycle(AppLifecycle::State state);
+    void sync();
+
+    QPointer<AppLockController> m_lock;
+    bool m_filtering = false;
+};

@@ -1,0 +1,88 @@
+#include "features/applock/app_lock_screen_state.h"
+
+#include "core/app_context.h"
+#include "features/applock/app_lock_controller.h"
+#include "platform/biometrics.h"
+
+#include <QPointer>
+
+AppLockScreenState::AppLockScreenState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void AppLockScreenState::digit(int value)
+{
+    if (value < 0 || value > 9 || m_digits.size() >= kMaxDigits)
+        return;
+    m_digits += QChar(u'0' + value);
+    m_error = false;
+    Q_EMIT changed();
+    // A PIN may be 4 to 6 digits: from the fourth on, every digit is a try,
+    // and only a full six-digit entry counts as wrong.
+    if (m_digits.size() >= AppLockController::kMinPin)
+        verify(m_digits);
+}
+
+void AppLockScreenState::backspace()
+{
+    if (m_digits.isEmpty())
+        return;
+    m_digits.chop(1);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AppLockScreenState::verify(QString digits)
+{
+    AppContext *ctx = AppContext::instance();
+    if (!ctx)
+        co_return;
+    QPointer<AppLockScreenState> self(this);
+    const bool ok = co_await ctx->get<AppLockController>().verifyPin(digits);
+    AppContext *now = AppContext::instance();
+    if (!self || !now)
+        co_return;
+    if (ok) {
+        now->get<AppLockController>().unlock();
+    } else if (digits.size() == kMaxDigits) {
+        m_error = true;
+        m_digits.clear();
+        Q_EMIT changed();
+    }
+}
+
+void AppLockScreenState::tryBiometric()
+{
+    if (m_biometricTried)
+        return;
+    m_biometricTried = true;
+    biometric();
+}
+
+void AppLockScreenState::retryBiometric()
+{
+    m_biometricTried = false;
+    tryBiometric();
+}
+
+QCoro::Task<> AppLockScreenState::biometric()
+{
+    QPointer<AppLockScreenState> self(this);
+    bool ok = false;
+    try {
+        AppContext *ctx = AppContext::instance();
+        if (!ctx)
+            co_return;
+        QPointer<Biometrics> bio(&ctx->get<Biometrics>());
+        const bool supported = co_await bio->isSupported();
+        if (!self || !bio || !supported)
+            co_return;
+        ok = co_await bio->authenticate(QString::fromLatin1(kBiometricReason));
+    } catch (...) {
+        // A refusal, a cancellation or a platform error leaves the keypad.
+        co_return;
+    }
+    AppContext *now = AppContext::instance();
+    if (self && now && ok)
+        now->get<AppLockController>().unlock();
+}
