@@ -1,13 +1,66 @@
-#include "core/app_context.h"
 #include "core/api_client.h"
+#include "core/app_context.h"
+#include "core/push_init.h"
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+struct Ui
+{
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+};
+
+// For the start-up benchmark only: report the first frame of the window and quit.
+void probeFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &sinceStart)
+{
+    const auto roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!window)
+        return;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&sinceStart] {
+            std::printf("first-frame %lld\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
+}
+
+// Start-up in order, each step finished before the next: certificate trust
+// before any network use, push set-up, then the container and the window.
+QCoro::Task<> start(Ui &ui, const QElapsedTimer &sinceStart)
+{
+    co_await ApiClient::loadCaCerts();
+    ApiClient::installHttpOverrides();
+    co_await initFirebase();
+
+    ui.context = std::make_unique<AppContext>(AppContext::productionOptions());
+    AppContext::setInstance(ui.context.get());
+    ui.engine = std::make_unique<QQmlApplicationEngine>();
+    ui.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(
+        ui.engine.get(), &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    ui.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/App/Main.qml")));
+    if (qEnvironmentVariableIsSet("DORVEXA_FIRST_FRAME_PROBE"))
+        probeFirstFrame(*ui.engine, sinceStart);
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DORVEXA"));
     QApplication::setOrganizationName(QStringLiteral("DORVEXA"));
@@ -15,17 +68,11 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    // Certificate trust comes before any network use.
-    QCoro::waitFor(ApiClient::loadCaCerts());
-    ApiClient::installHttpOverrides();
-
-    AppContext context(AppContext::productionOptions());
-    AppContext::setInstance(&context);
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/App/Main.qml")));
-    return app.exec();
+    Ui ui;
+    auto started = start(ui, sinceStart);
+    const int code = QApplication::exec();
+    // The window goes before the container whose services it shows.
+    ui.engine.reset();
+    ui.context.reset();
+    return code;
 }

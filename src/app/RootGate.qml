@@ -1,0 +1,5 @@
+import QtQuick
+
+// The home route.
+Item {
+}

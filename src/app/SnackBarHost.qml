@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dorvexa.Core
+
+// Shows the Snackbar service's current message at the bottom of the window.
+Pane {
+    id: bar
+
+    objectName: "snackBar"
+    anchors.horizontalCenter: parent.horizontalCenter
+    anchors.bottom: parent.bottom
+    anchors.bottomMargin: 16
+    width: Math.min(parent.width - 32, 672, Math.max(344, implicitWidth))
+    padding: 16
+    opacity: Snackbar.shown ? 1 : 0
+    visible: opacity > 0
+    Material.theme: Material.Dark
+    Material.background: "#323232"
+    Material.elevation: 6
+
+    Behavior on opacity {
+        NumberAnimation {
+            duration: 150
+        }
+    }
+
+    Label {
+        objectName: "snackText"
+        width: parent.width
+        text: Snackbar.text
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.AlertMessage
+    }
+}

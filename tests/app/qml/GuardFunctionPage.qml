@@ -1,0 +1,10 @@
+import QtQuick
+
+Item {
+    property bool asked: false
+
+    function popGuard() {
+        asked = true;
+        return false;
+    }
+}
