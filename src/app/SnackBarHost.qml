@@ -16,8 +16,11 @@ Pane {
     opacity: Snackbar.shown ? 1 : 0
     visible: opacity > 0
     Material.theme: Material.Dark
-    Material.background: "#323232"
-    Material.elevation: 6
+
+    background: Rectangle {
+        color: "#323232"
+        radius: 4
+    }
 
     Behavior on opacity {
         NumberAnimation {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.AppLock
+import Dorvexa.Ui
 
 // The PIN keypad over the whole window. It has no keyboard input and nothing
 // dismisses it but the right PIN or a biometric unlock.
@@ -26,11 +27,10 @@ Pane {
             Layout.fillHeight: true
         }
 
-        Label {
+        Icon {
             Layout.alignment: Qt.AlignHCenter
-            text: "\u{1F512}"
-            font.pixelSize: 48
-            Accessible.ignored: true
+            name: "lock"
+            size: 48
         }
 
         Label {
@@ -82,7 +82,7 @@ Pane {
             }
             KeyButton {
                 objectName: "keyBiometric"
-                text: "\u{1F446}"
+                iconName: "fingerprint"
                 Accessible.name: "Barmoq izi"
                 onClicked: lockState.retryBiometric()
             }
@@ -93,7 +93,7 @@ Pane {
             }
             KeyButton {
                 objectName: "keyBackspace"
-                text: "\u232B"
+                iconName: "backspace"
                 Accessible.name: "Oxirgi raqamni o'chirish"
                 onClicked: lockState.backspace()
             }
@@ -105,9 +105,34 @@ Pane {
     }
 
     component KeyButton: RoundButton {
-        Layout.preferredWidth: 72
-        Layout.preferredHeight: 72
+        id: key
+
+        property string iconName
+
+        Layout.preferredWidth: 9 * Theme.unit
+        Layout.preferredHeight: 9 * Theme.unit
         font.pixelSize: 24
         focusPolicy: Qt.NoFocus
+
+        background: Rectangle {
+            readonly property color ink: key.Material.foreground
+
+            radius: width / 2
+            color: Qt.rgba(ink.r, ink.g, ink.b, key.down ? 0.16 : key.hovered ? 0.10 : 0.06)
+        }
+
+        contentItem: Item {
+            Label {
+                anchors.centerIn: parent
+                visible: key.iconName === ""
+                text: key.text
+                font: key.font
+            }
+            Icon {
+                anchors.centerIn: parent
+                visible: key.iconName !== ""
+                name: key.iconName
+            }
+        }
     }
 }
