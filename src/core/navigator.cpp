@@ -97,10 +97,14 @@ QCoro::Task<QVariant> Navigator::open(QVariant target, QVariantMap properties, K
         entry.properties = std::move(properties);
         entry.kind = kind;
         if (!m_layer || show(entry)) {
+            const Entry &below = m_routes.last();
+            QQuickItem *covered = kind == Page && below.kind == Page ? below.item.data() : nullptr;
             waiter = entry.waiter;
             m_routes.append(std::move(entry));
             restack();
             Q_EMIT depthChanged();
+            if (covered)
+                Q_EMIT pageCovered(covered);
         }
     }
     if (!waiter)
@@ -187,6 +191,11 @@ void Navigator::closeTaken(QList<Entry> &taken, const QVariant &result)
     if (!m_routes.isEmpty() && m_routes.last().frame)
         m_routes.last().frame->forceActiveFocus();
     Q_EMIT depthChanged();
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        const Entry &below = i + 1 < taken.size() ? taken[i + 1] : m_routes.last();
+        if (taken[i].kind == Page && below.kind == Page && below.item)
+            Q_EMIT pageUncovered(below.item);
+    }
     // Resumed last, once the stack is settled: an awaiting caller may push again.
     for (qsizetype i = 0; i < taken.size(); ++i)
         finish(*taken[i].waiter, i == 0 ? result : QVariant());

@@ -64,6 +64,10 @@ public:
 
 Q_SIGNALS:
     void depthChanged();
+    // For pages that care when another page comes over them or leaves them
+    // again; dialogs and sheets do not count.
+    void pageCovered(QQuickItem *page);
+    void pageUncovered(QQuickItem *page);
 
 private:
     struct Waiter

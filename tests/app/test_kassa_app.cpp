@@ -4,7 +4,7 @@
 #include "core/snackbar.h"
 #include "features/applock/app_lock_controller.h"
 #include "platform/app_lifecycle.h"
-#include "qml_warnings.h"
+#include "qml_test.h"
 #include "test_context.h"
 
 #include <QQmlApplicationEngine>
@@ -28,18 +28,7 @@ struct Window
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/App/Main.qml")));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     }
-    // Walks the item tree: items made by repeaters have no QObject parent.
-    QQuickItem *find(const QString &name, QQuickItem *from = nullptr) const
-    {
-        if (!from)
-            from = window->contentItem();
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems())
-            if (QQuickItem *found = find(name, child))
-                return found;
-        return nullptr;
-    }
+    QQuickItem *find(const QString &name) const { return findItem(window->contentItem(), name); }
     QPoint centre(QQuickItem *item) const
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -155,6 +144,30 @@ private Q_SLOTS:
     }
 
     // A tap that no control takes ends text editing; one on the field keeps it.
+    // Pages hear when another page comes over them and leaves again.
+    void pagesHearWhenCoveredAndUncovered()
+    {
+        TestContext t;
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        auto &nav = t->get<Navigator>();
+        QSignalSpy covered(&nav, &Navigator::pageCovered);
+        QSignalSpy uncovered(&nav, &Navigator::pageUncovered);
+        QQuickItem *home = nav.topItem();
+        auto a = nav.push(testPage("ProbePage.qml"));
+        QQuickItem *first = nav.topItem();
+        auto b = nav.push(testPage("GuardFunctionPage.qml"));
+        auto sheet = nav.push(testPage("FieldDialog.qml"), {}, Navigator::Sheet);
+        nav.pop();
+        nav.popToFirst();
+        QCOMPARE(covered.size(), 2);
+        QCOMPARE(covered.at(0).at(0).value<QQuickItem *>(), home);
+        QCOMPARE(covered.at(1).at(0).value<QQuickItem *>(), first);
+        QCOMPARE(uncovered.size(), 2);
+        QCOMPARE(uncovered.at(0).at(0).value<QQuickItem *>(), first);
+        QCOMPARE(uncovered.at(1).at(0).value<QQuickItem *>(), home);
+    }
+
     void tapOutsideTheFieldEndsEditing_data()
     {
         QTest::addColumn<bool>("inDialog");

@@ -4,7 +4,7 @@
 #include "features/applock/app_lock_screen_state.h"
 #include "platform/app_lifecycle.h"
 #include "platform/biometrics.h"
-#include "qml_warnings.h"
+#include "qml_test.h"
 #include "test_context.h"
 
 #include <QCoroSignal>
@@ -145,11 +145,23 @@ private Q_SLOTS:
         AppContext::setInstance(nullptr);
     }
 
-    // The window's first frame is already covered while the store is slow.
+    // The window's first frame is already covered while the store is slow;
+    // the keypad comes only once the lock turns out to be on.
+    void windowCoveredFromTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("lock on") << true;
+        QTest::newRow("lock off") << false;
+    }
     void windowCoveredFromTheFirstFrame()
     {
+        QFETCH(bool, stored);
         QmlWarnings warnings;
         auto backend = std::make_shared<GatedBackend>();
+        if (stored) {
+            backend->memory.values.insert(kFlag, "1");
+            backend->memory.values.insert(kPin, "1234");
+        }
         AppContext::Options options;
         options.secrets = backend;
         AppContext ctx(options);
@@ -164,9 +176,10 @@ private Q_SLOTS:
             QVERIFY(gate->property("opened").toBool());
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QVERIFY(gate->property("opened").toBool());
-            QVERIFY(!window->findChild<QObject *>("keypad"));
+            QVERIFY(!findItem(window->contentItem(), "keypad"));
             backend->gate.release();
-            QTRY_VERIFY(!gate->property("opened").toBool());
+            QTRY_COMPARE(gate->property("opened").toBool(), stored);
+            QTRY_COMPARE(findItem(window->contentItem(), "keypad") != nullptr, stored);
         }
         AppContext::setInstance(nullptr);
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));

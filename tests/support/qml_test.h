@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QQuickItem>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -40,3 +41,18 @@ private:
 
     QtMessageHandler m_previous;
 };
+
+// Finds an item by objectName in the item tree; items made by repeaters and
+// loaders are not QObject children of the window, so findChild misses them.
+inline QQuickItem *findItem(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    const auto children = from->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
