@@ -8,7 +8,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-
 #include <cstdio>
 #include <memory>
 

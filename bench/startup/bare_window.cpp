@@ -2,7 +2,6 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-
 #include <cstdio>
 
 int main(int argc, char *argv[])

@@ -17,5 +17,5 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString confirmT
     properties.insert(QStringLiteral("cancelText"), cancelText);
     const QUrl dialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Core/ConfirmDialog.qml"));
     const QVariant answer = co_await m_ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
-    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }

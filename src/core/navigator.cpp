@@ -6,7 +6,6 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
-
 #include <algorithm>
 
 namespace {
@@ -151,7 +150,8 @@ bool Navigator::show(Entry &entry)
     frame->setParent(m_layer);
     frame->setParentItem(m_layer);
 
-    QQmlContext *context = component->creationContext() ? component->creationContext() : engine->rootContext();
+    QQmlContext *context =
+        component->creationContext() ? component->creationContext() : engine->rootContext();
     QObject *object = component->createWithInitialProperties(entry.properties, context);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {

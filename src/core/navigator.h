@@ -10,7 +10,6 @@
 #include <QQuickItem>
 #include <QUrl>
 #include <QVariant>
-
 #include <coroutine>
 #include <memory>
 

@@ -4,7 +4,6 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QTimer>
-
 #include <deque>
 
 class AppContext;

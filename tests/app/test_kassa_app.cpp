@@ -33,7 +33,10 @@ struct Window
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
-    bool lockShown() const { return window->findChild<QObject *>("appLockGate")->property("opened").toBool(); }
+    bool lockShown() const
+    {
+        return window->findChild<QObject *>("appLockGate")->property("opened").toBool();
+    }
     void click(QQuickItem *item) const { QTest::mouseClick(window, Qt::LeftButton, {}, centre(item)); }
 
     QQmlApplicationEngine engine;
@@ -68,7 +71,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("handled");
         QTest::newRow("home route only") << QStringList() << 1 << false;
         QTest::newRow("dialog") << QStringList{"FieldDialog.qml:1"} << 1 << true;
-        QTest::newRow("sheet over a page") << QStringList{"ProbePage.qml:0", "FieldDialog.qml:2"} << 2 << true;
+        QTest::newRow("sheet over a page")
+            << QStringList{"ProbePage.qml:0", "FieldDialog.qml:2"} << 2 << true;
         QTest::newRow("page") << QStringList{"ProbePage.qml:0"} << 1 << true;
         QTest::newRow("page that refuses") << QStringList{"GuardedPage.qml:0"} << 2 << true;
         QTest::newRow("guard function refuses") << QStringList{"GuardFunctionPage.qml:0"} << 2 << true;
@@ -186,12 +190,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(w.window));
         auto &nav = t->get<Navigator>();
         auto page = nav.push(testPage("ProbePage.qml"));
-        auto dialog = inDialog ? nav.push(testPage("FieldDialog.qml"), {}, Navigator::Dialog)
-                               : QCoro::Task<QVariant>();
+        auto dialog =
+            inDialog ? nav.push(testPage("FieldDialog.qml"), {}, Navigator::Dialog) : QCoro::Task<QVariant>();
         QQuickItem *field = w.find(inDialog ? "field" : "probeField");
         w.click(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        const QPoint outside = inDialog ? nav.topItem()->mapToScene(QPointF(4, 4)).toPoint() : QPoint(600, 600);
+        const QPoint outside =
+            inDialog ? nav.topItem()->mapToScene(QPointF(4, 4)).toPoint() : QPoint(600, 600);
         QTest::mouseClick(w.window, Qt::LeftButton, {}, onField ? w.centre(field) : outside);
         QCOMPARE(field->hasActiveFocus(), onField);
         QCOMPARE(nav.depth(), inDialog ? 3 : 2);

@@ -4,7 +4,6 @@
 #include "test_context.h"
 
 #include <QRegularExpression>
-
 #include <QtTest>
 
 using namespace std::chrono_literals;

@@ -83,11 +83,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("flag"); // "-" when absent
         QTest::addColumn<QString>("pin");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("nothing stored") << "-" << "-" << false;
-        QTest::newRow("on with a PIN") << "1" << "1234" << true;
-        QTest::newRow("on with an empty PIN") << "1" << "" << false;
-        QTest::newRow("on without a PIN") << "1" << "-" << false;
-        QTest::newRow("off with a PIN") << "0" << "1234" << false;
+        QTest::newRow("nothing stored") << "-"
+                                        << "-" << false;
+        QTest::newRow("on with a PIN") << "1"
+                                       << "1234" << true;
+        QTest::newRow("on with an empty PIN") << "1"
+                                              << "" << false;
+        QTest::newRow("on without a PIN") << "1"
+                                          << "-" << false;
+        QTest::newRow("off with a PIN") << "0"
+                                        << "1234" << false;
     }
     void loadReadsTheStoredLock()
     {
@@ -208,12 +213,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabledAfter");
         QTest::addColumn<QString>("storedFlag");
         QTest::addColumn<QString>("storedPin");
-        QTest::newRow("on, three characters") << "" << true << "123" << false << false << "-" << "-";
-        QTest::newRow("on, no PIN") << "" << true << "" << false << false << "-" << "-";
-        QTest::newRow("on, four digits") << "" << true << "1234" << true << true << "1" << "1234";
-        QTest::newRow("on, six digits") << "" << true << "123456" << true << true << "1" << "123456";
-        QTest::newRow("on again, too short") << "9999" << true << "12" << false << true << "1" << "9999";
-        QTest::newRow("off while locked") << "9999" << false << "" << true << false << "0" << "";
+        QTest::newRow("on, three characters") << "" << true << "123" << false << false << "-"
+                                              << "-";
+        QTest::newRow("on, no PIN") << "" << true << "" << false << false << "-"
+                                    << "-";
+        QTest::newRow("on, four digits") << "" << true << "1234" << true << true << "1"
+                                         << "1234";
+        QTest::newRow("on, six digits") << "" << true << "123456" << true << true << "1"
+                                        << "123456";
+        QTest::newRow("on again, too short") << "9999" << true << "12" << false << true << "1"
+                                             << "9999";
+        QTest::newRow("off while locked") << "9999" << false << "" << true << false << "0"
+                                          << "";
     }
     void setEnabledRules()
     {
@@ -259,16 +270,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unlocked");
         QTest::addColumn<int>("typed");
         QTest::addColumn<bool>("error");
-        QTest::newRow("four-digit PIN opens at the fourth") << "1234" << "1234" << false << true << 4 << false;
-        QTest::newRow("five-digit PIN") << "12345" << "12345" << false << true << 5 << false;
-        QTest::newRow("six-digit PIN") << "123456" << "123456" << false << true << 6 << false;
-        QTest::newRow("four wrong digits: nothing yet") << "1234" << "5678" << false << false << 4 << false;
-        QTest::newRow("six wrong digits: error, dots empty") << "1234" << "567890" << false << false << 0 << true;
-        QTest::newRow("backspace keeps the error") << "1234" << "567890b" << false << false << 0 << true;
-        QTest::newRow("next digit clears the error") << "1234" << "5678901" << false << false << 1 << false;
-        QTest::newRow("backspace on nothing") << "1234" << "b" << false << false << 0 << false;
-        QTest::newRow("backspace then the PIN") << "1234" << "19b234" << false << true << 4 << false;
-        QTest::newRow("seventh digit ignored") << "1234" << "5678901" << true << false << 0 << true;
+        QTest::newRow("four-digit PIN opens at the fourth") << "1234"
+                                                            << "1234" << false << true << 4 << false;
+        QTest::newRow("five-digit PIN") << "12345"
+                                        << "12345" << false << true << 5 << false;
+        QTest::newRow("six-digit PIN") << "123456"
+                                       << "123456" << false << true << 6 << false;
+        QTest::newRow("four wrong digits: nothing yet") << "1234"
+                                                        << "5678" << false << false << 4 << false;
+        QTest::newRow("six wrong digits: error, dots empty") << "1234"
+                                                             << "567890" << false << false << 0 << true;
+        QTest::newRow("backspace keeps the error") << "1234"
+                                                   << "567890b" << false << false << 0 << true;
+        QTest::newRow("next digit clears the error") << "1234"
+                                                     << "5678901" << false << false << 1 << false;
+        QTest::newRow("backspace on nothing") << "1234"
+                                              << "b" << false << false << 0 << false;
+        QTest::newRow("backspace then the PIN") << "1234"
+                                                << "19b234" << false << true << 4 << false;
+        QTest::newRow("seventh digit ignored") << "1234"
+                                               << "5678901" << true << false << 0 << true;
     }
     void pinDigitRules()
     {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/app_lifecycle.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-
-#include "platform/app_lifecycle.h"
 
 class AppLockController;
 
