@@ -11,7 +11,7 @@ ApplicationWindow {
     id: window
 
     // The `theme` setting; the look follows it with a short cross-fade.
-    property string themeSetting: "light"
+    readonly property string themeSetting: Settings.theme
     property string appliedTheme: themeSetting
     readonly property bool logoShown: AppTheme.showsLogo(appliedTheme)
 

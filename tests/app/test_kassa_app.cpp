@@ -1,6 +1,7 @@
 #include "app/app_theme.h"
 #include "core/dialogs.h"
 #include "core/navigator.h"
+#include "core/settings.h"
 #include "core/snackbar.h"
 #include "features/applock/app_lock_controller.h"
 #include "platform/app_lifecycle.h"
@@ -303,7 +304,7 @@ private Q_SLOTS:
         TestContext t;
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
-        w.window->setProperty("themeSetting", setting);
+        await(t->get<SettingsController>().setTheme(setting));
         QTRY_COMPARE(w.window->property("appliedTheme").toString(), setting);
         QCOMPARE(w.window->property("logoShown").toBool(), logo);
         auto *layer = w.find("routeLayer");
@@ -334,7 +335,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!w.lockShown());
             w.click(w.find("confirmButton"));
             QCOMPARE(nav.depth(), 3);
-            w.window->setProperty("themeSetting", "logo");
+            auto logo = t->get<SettingsController>().setTheme("logo");
             nav.popToFirst();
             QTest::qWait(300);
         }
