@@ -1,0 +1,109 @@
+#include "demo_server.h"
+
+#include "media.h"
+#include "routes.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+
+namespace {
+QByteArray methodName(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    default: return "OTHER";
+    }
+}
+} // namespace
+
+DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_org(std::move(org))
+    , m_media(std::make_unique<MediaStore>())
+{
+    const RouteContext c{m_router, *m_org, *m_media};
+    addAuthRoutes(c);
+    addProductRoutes(c);
+    addSalesRoutes(c);
+    addShiftRoutes(c);
+    addIndicatorRoutes(c);
+    addPartnerRoutes(c);
+    addStockRoutes(c);
+    addSupplierOrderRoutes(c);
+    addMoneyRoutes(c);
+    addPeopleRoutes(c);
+    addTaskRoutes(c);
+    addChatRoutes(c);
+    addMediaRoutes(c);
+}
+
+DemoServer::~DemoServer() = default;
+
+quint16 DemoServer::listenLocal(quint16 port)
+{
+    // Loopback only: the demo holds made-up accounts with published passwords.
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString DemoServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+DemoReply DemoServer::dispatch(DemoRequest &request)
+{
+    const DemoRouter::Match match = m_router.match(request.method, request.segments);
+    if (!match.route)
+        return match.pathKnown ? DemoReply::error(405, QStringLiteral("Bu so'rov turi qo'llanmaydi"))
+                               : DemoReply::error(404, QStringLiteral("Topilmadi"));
+    request.params = match.params;
+    if (match.route->access != DemoRouter::Access::Public) {
+        const QByteArray auth = request.header("Authorization");
+        const auto userId = auth.startsWith("Bearer ") ? m_org->userForToken(QString::fromLatin1(auth.mid(7).trimmed()))
+                                                       : std::nullopt;
+        if (!userId)
+            return DemoReply::error(401, QStringLiteral("Avtorizatsiya kerak"));
+        request.user = {*userId, m_org->users.get(*userId).value(QStringLiteral("role")).toString()};
+        if (match.route->access == DemoRouter::Access::Admin && request.user.role != QLatin1String("OWNER")
+            && request.user.role != QLatin1String("ADMIN"))
+            return DemoReply::error(403, QStringLiteral("Ruxsat yo'q"));
+    }
+    try {
+        return match.route->handler(request);
+    } catch (const Refusal &r) {
+        return DemoReply::error(r.status, r.text);
+    } catch (...) {
+        return DemoReply::error(500, QStringLiteral("Ichki xato"));
+    }
+}
+
+bool DemoServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    DemoRequest r;
+    r.method = methodName(request.method());
+    r.segments = pathSegments(request.url().path(QUrl::FullyEncoded).toUtf8());
+    for (const auto &[k, v] : request.query().queryItems(QUrl::FullyDecoded))
+        r.query.append({k, v});
+    r.headers = request.headers();
+    r.body = request.body();
+    const DemoReply reply = dispatch(r);
+
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+    return true;
+}
+
+void DemoServer::missingHandler(const QHttpServerRequest &, QTcpSocket *) {}

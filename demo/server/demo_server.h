@@ -1,0 +1,39 @@
+#pragma once
+
+#include "organisation.h"
+#include "router.h"
+
+#include <QAbstractHttpServer>
+
+#include <memory>
+
+class MediaStore;
+
+// The demo back office: one organisation in memory behind the REST paths the
+// app uses, on loopback only.
+class DemoServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    // Takes a loaded organisation; every route family is registered here.
+    explicit DemoServer(std::unique_ptr<Organisation> org, QObject *parent = nullptr);
+    ~DemoServer() override;
+
+    // Listens on 127.0.0.1; 0 picks a free port. Returns the port, 0 on failure.
+    quint16 listenLocal(quint16 port = 0);
+    QString baseUrl() const;
+
+    Organisation &organisation() { return *m_org; }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    DemoReply dispatch(DemoRequest &request);
+
+    std::unique_ptr<Organisation> m_org;
+    std::unique_ptr<MediaStore> m_media;
+    DemoRouter m_router;
+    quint16 m_port = 0;
+};

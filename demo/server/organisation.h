@@ -1,0 +1,81 @@
+#pragma once
+
+#include "table.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// The one organisation of the demo back office, held in memory. Reads answer
+// from it and writes change it; nothing is written back to the fixtures.
+class Organisation
+{
+public:
+    // Reads "organisation.json", "products.json" and "documents.json" from a
+    // folder (a resource path works too). Relative times in the fixtures
+    // ("@now-90", "@-3 14:30", "@-3") are anchored at `now`.
+    bool load(const QString &dir, const QDateTime &now, QString *error);
+
+    // Accounts the launcher prints, marked "printed" in the fixture.
+    struct DemoAccount
+    {
+        QString role;
+        QString email;
+        QString password;
+    };
+    QList<DemoAccount> printedAccounts;
+
+    QJsonObject settings; // the organisation itself and its settings
+    Table users, groups, products, warehouses, legalEntities, retailPoints, shifts, cashAccounts, currencies,
+        counterparties, sales, returns, receivings, payments, stockOps, inventories, supplierOrders, cashOps,
+        expenses, tasks, notifications, devices, printJobs, salaryPayments, workSessions, audit;
+
+    // Stock by warehouse and product.
+    double stock(const QString &warehouseId, const QString &productId) const;
+    double totalStock(const QString &productId) const;
+    void addStock(const QString &warehouseId, const QString &productId, double delta);
+    void setStock(const QString &warehouseId, const QString &productId, double quantity);
+    QHash<QString, double> stockByWarehouse(const QString &productId) const;
+
+    QString newId(const QString &prefix);
+    QDateTime now() const { return QDateTime::currentDateTimeUtc(); }
+    static QString iso(const QDateTime &t);
+    QString nowIso() const { return iso(now()); }
+
+    // Sign-in: passwords are kept only as salted hashes.
+    bool checkPassword(const QJsonObject &user, const QString &password) const;
+    void setPassword(const QString &userId, const QString &password);
+    std::optional<QJsonObject> userByEmail(const QString &email) const;
+    std::optional<QJsonObject> userByPhone(const QString &phone) const;
+    QString issueToken(const QString &userId);
+    std::optional<QString> userForToken(const QString &token) const;
+    QDateTime tokenIssuedAt(const QString &token) const;
+
+    // One-time codes sent "by SMS": the demo answers every request with this code.
+    static QString demoSmsCode() { return QStringLiteral("777777"); }
+    void markSmsSent(const QString &phone);
+    bool smsPending(const QString &phone) const;
+    void clearSms(const QString &phone);
+
+    // Devices removed by their owner stay revoked for the sessions that
+    // existed at that moment.
+    QHash<QString, QDateTime> revokedDevices; // key: userId + '/' + deviceId
+
+    static QString digits(const QString &phone);
+
+private:
+    void completeDocuments();
+
+    struct Session
+    {
+        QString userId;
+        QDateTime issuedAt;
+    };
+    QHash<QString, QHash<QString, double>> m_stock; // warehouse -> product -> quantity
+    QHash<QString, Session> m_sessions;
+    QHash<QString, QDateTime> m_smsSent;
+    QHash<QString, int> m_idCounters;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "media.h"
+#include "organisation.h"
+#include "router.h"
+
+// Each family registers its paths; adding an endpoint is one router.add().
+struct RouteContext
+{
+    DemoRouter &router;
+    Organisation &org;
+    MediaStore &media;
+};
+
+void addAuthRoutes(RouteContext c);
+void addProductRoutes(RouteContext c);
+void addSalesRoutes(RouteContext c);
+void addShiftRoutes(RouteContext c);
+void addIndicatorRoutes(RouteContext c);
+void addPartnerRoutes(RouteContext c);
+void addStockRoutes(RouteContext c);
+void addSupplierOrderRoutes(RouteContext c);
+void addMoneyRoutes(RouteContext c);
+void addPeopleRoutes(RouteContext c);
+void addTaskRoutes(RouteContext c);
+void addChatRoutes(RouteContext c);
+void addMediaRoutes(RouteContext c);

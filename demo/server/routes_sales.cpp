@@ -1,0 +1,335 @@
+#include "routes.h"
+#include "sales_math.h"
+#include "views.h"
+
+#include <algorithm>
+
+namespace {
+const QString kNoSale = QStringLiteral("Sotuv topilmadi");
+const QString kNoReturn = QStringLiteral("Qaytarish topilmadi");
+
+QString str(const QJsonObject &o, const char *key)
+{
+    return o.value(QLatin1String(key)).toString();
+}
+
+QJsonObject liveSale(const Organisation &org, const QString &id)
+{
+    const QJsonObject s = org.sales.require(id, kNoSale);
+    if (s.value(QStringLiteral("voided")).toBool())
+        refuse(404, kNoSale);
+    return s;
+}
+
+QJsonObject saleView(const Organisation &org, const QJsonObject &s)
+{
+    QJsonObject out = s;
+    out.insert(QStringLiteral("counterparty"), views::ref(org.counterparties, str(s, "counterpartyId")));
+    out.insert(QStringLiteral("retailPoint"), views::ref(org.retailPoints, str(s, "retailPointId")));
+    out.insert(QStringLiteral("seller"), views::ref(org.users, str(s, "sellerId")));
+    out.insert(QStringLiteral("_count"),
+               QJsonObject{{QStringLiteral("items"), s.value(QStringLiteral("items")).toArray().size()}});
+    return out;
+}
+
+QJsonObject saleDetail(const Organisation &org, const QJsonObject &s)
+{
+    QJsonObject out = saleView(org, s);
+    QJsonArray items;
+    for (const QJsonValue &v : s.value(QStringLiteral("items")).toArray()) {
+        QJsonObject line = v.toObject();
+        const QJsonObject p = org.products.get(str(line, "productId"));
+        line.insert(QStringLiteral("product"), QJsonObject{{QStringLiteral("id"), str(line, "productId")},
+                                                          {QStringLiteral("name"), str(line, "name")},
+                                                          {QStringLiteral("unit"), str(p, "unit")},
+                                                          {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
+        items.append(line);
+    }
+    out.insert(QStringLiteral("items"), items);
+    out.insert(QStringLiteral("shift"), views::ref(org.shifts, str(s, "shiftId")));
+    return out;
+}
+
+QJsonObject returnView(const Organisation &org, const QJsonObject &ret)
+{
+    QJsonObject out = ret;
+    const QJsonObject sale = org.sales.get(str(ret, "saleId"));
+    out.insert(QStringLiteral("counterparty"), views::ref(org.counterparties, str(sale, "counterpartyId")));
+    out.insert(QStringLiteral("retailPoint"), views::ref(org.retailPoints, str(ret, "retailPointId")));
+    out.insert(QStringLiteral("sale"), sale.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                      : QJsonObject{{QStringLiteral("id"), str(sale, "id")},
+                                                                    {QStringLiteral("number"), sale.value("number")}});
+    out.insert(QStringLiteral("_count"),
+               QJsonObject{{QStringLiteral("items"), ret.value(QStringLiteral("items")).toArray().size()}});
+    return out;
+}
+
+void audit(Organisation &org, const DemoRequest &r, const QString &saleId, const QString &action,
+           const QString &details)
+{
+    org.audit.put(QJsonObject{{QStringLiteral("id"), org.newId(QStringLiteral("aud"))},
+                              {QStringLiteral("entityType"), QStringLiteral("RetailSale")},
+                              {QStringLiteral("entityId"), saleId},
+                              {QStringLiteral("action"), action},
+                              {QStringLiteral("createdAt"), org.nowIso()},
+                              {QStringLiteral("userName"), str(org.users.get(r.user.id), "name")},
+                              {QStringLiteral("details"), details}});
+}
+
+QString pointWarehouse(const Organisation &org, const QJsonObject &doc)
+{
+    return str(org.retailPoints.get(str(doc, "retailPointId")), "warehouseId");
+}
+
+// Stock moves with the lines: sold lines leave the point's warehouse, returned
+// lines come back.
+void moveStock(Organisation &org, const QString &warehouseId, const QJsonArray &lines, double sign)
+{
+    for (const QJsonValue &v : lines) {
+        const QJsonObject l = v.toObject();
+        org.addStock(warehouseId, str(l, "productId"), sign * l.value(QStringLiteral("quantity")).toDouble());
+    }
+}
+
+// What a customer still owes for a sale.
+void bookDebt(Organisation &org, const QJsonObject &sale, double sign)
+{
+    const QString cp = str(sale, "counterpartyId");
+    if (!org.counterparties.contains(cp))
+        return;
+    const double owed = sale.value(QStringLiteral("total")).toDouble() - sale.value(QStringLiteral("paid")).toDouble();
+    QJsonObject c = org.counterparties.get(cp);
+    c.insert(QStringLiteral("balance"), c.value(QStringLiteral("balance")).toDouble() + sign * owed);
+    org.counterparties.put(c);
+}
+
+// Quantities of a sale's lines not yet returned by other returns.
+void checkReturnable(const Organisation &org, const QString &saleId, const QString &exceptReturn,
+                     const QJsonArray &lines)
+{
+    QHash<QString, double> left;
+    for (const QJsonValue &v : org.sales.get(saleId).value(QStringLiteral("items")).toArray())
+        left[str(v.toObject(), "productId")] += v.toObject().value(QStringLiteral("quantity")).toDouble();
+    for (const QJsonObject &ret : org.returns.rows())
+        if (str(ret, "saleId") == saleId && str(ret, "id") != exceptReturn)
+            for (const QJsonValue &v : ret.value(QStringLiteral("items")).toArray())
+                left[str(v.toObject(), "productId")] -= v.toObject().value(QStringLiteral("quantity")).toDouble();
+    for (const QJsonValue &v : lines)
+        if (v.toObject().value(QStringLiteral("quantity")).toDouble() > left.value(str(v.toObject(), "productId")) + 1e-9)
+            refuse(400, QStringLiteral("Qaytariladigan miqdor sotilganidan ko'p"));
+}
+
+QList<QJsonObject> filteredSales(const Organisation &org, const DemoRequest &r)
+{
+    const QDateTime from = views::queryTime(r, QStringLiteral("from"));
+    const QDateTime to = views::queryTime(r, QStringLiteral("to"));
+    const QString q = r.queryValue(QStringLiteral("q")).trimmed();
+    QList<QJsonObject> out;
+    for (const QJsonObject &s : org.sales.rows()) {
+        if (s.value(QStringLiteral("voided")).toBool())
+            continue;
+        const QDateTime at = views::time(s.value(QStringLiteral("date")));
+        if ((from.isValid() && at < from) || (to.isValid() && at >= to))
+            continue;
+        bool keep = true;
+        for (const char *key : {"sellerId", "counterpartyId", "retailPointId", "shiftId"})
+            if (r.hasQuery(QLatin1String(key)) && str(s, key) != r.queryValue(QLatin1String(key)))
+                keep = false;
+        if (!keep)
+            continue;
+        if (!q.isEmpty()) {
+            QString hay = QString::number(s.value(QStringLiteral("number")).toInt()) + u' '
+                          + str(org.counterparties.get(str(s, "counterpartyId")), "name");
+            for (const QJsonValue &l : s.value(QStringLiteral("items")).toArray())
+                hay += u' ' + str(l.toObject(), "name");
+            if (!views::matches(hay, q))
+                continue;
+        }
+        out.append(s);
+    }
+    return out;
+}
+
+void sortSales(QList<QJsonObject> &rows, const DemoRequest &r)
+{
+    const QString sort = r.queryValue(QStringLiteral("sort"));
+    const bool asc = r.queryValue(QStringLiteral("dir")) == QLatin1String("asc");
+    const QString key = sort == QLatin1String("total") || sort == QLatin1String("number") ? sort
+                                                                                          : QStringLiteral("date");
+    std::stable_sort(rows.begin(), rows.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+        const QJsonValue x = a.value(key), y = b.value(key);
+        const bool less = x.isString() ? x.toString() < y.toString() : x.toDouble() < y.toDouble();
+        const bool more = x.isString() ? x.toString() > y.toString() : x.toDouble() > y.toDouble();
+        return asc ? less : more;
+    });
+}
+
+QJsonArray saleLines(const Organisation &org, const Fields &f)
+{
+    QJsonArray lines = views::docLines(org, f);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QJsonObject l = lines[i].toObject();
+        l.insert(QStringLiteral("buyPrice"), org.products.get(str(l, "productId")).value(QStringLiteral("buyPrice")));
+        lines[i] = l;
+    }
+    return lines;
+}
+} // namespace
+
+void addSalesRoutes(RouteContext c)
+{
+    Organisation &org = c.org;
+    DemoRouter &r = c.router;
+
+    r.add("GET", "/api/retail-sales", [&org](DemoRequest &req) {
+        QList<QJsonObject> rows = filteredSales(org, req);
+        const QJsonObject summary = sales::summary(org, rows, req);
+        sortSales(rows, req);
+        const int take = views::queryInt(req, QStringLiteral("take"), 50, 0, 1000);
+        const int skip = views::queryInt(req, QStringLiteral("skip"), 0, 0, 1000000);
+        QJsonArray page;
+        for (qsizetype i = skip; i < rows.size() && i < qsizetype(skip) + take; ++i)
+            page.append(saleView(org, rows[i]));
+        return DemoReply::json(200, {{QStringLiteral("data"), page},
+                                     {QStringLiteral("summary"), summary},
+                                     {QStringLiteral("total"), rows.size()}});
+    });
+
+    r.add("GET", "/api/retail-sales/:id", [&org](DemoRequest &req) {
+        return DemoReply::data(saleDetail(org, liveSale(org, req.param("id"))));
+    });
+
+    r.add("PUT", "/api/retail-sales/:id", [&org](DemoRequest &req) {
+        const QJsonObject old = liveSale(org, req.param("id"));
+        const Fields f = req.fields();
+        const QJsonArray lines = saleLines(org, f);
+        const QString paymentType = f.text(QStringLiteral("paymentType"));
+        if (!sales::paymentTypes().contains(paymentType))
+            refuse(400, QStringLiteral("To'lov turi noto'g'ri"));
+        const double paid = f.number(QStringLiteral("paid"));
+        const double discount = f.optNumber(QStringLiteral("discountPercent")).value_or(0);
+        if (paid < 0 || discount < 0 || discount > 100)
+            refuse(400, QStringLiteral("Summa noto'g'ri"));
+        const auto cp = f.optText(QStringLiteral("counterpartyId"));
+        if (cp && !org.counterparties.contains(*cp))
+            refuse(400, QStringLiteral("Mijoz topilmadi"));
+        QJsonObject sale = old;
+        sale.insert(QStringLiteral("items"), lines);
+        sale.insert(QStringLiteral("paymentType"), paymentType);
+        sale.insert(QStringLiteral("paid"), paid);
+        const double gross = views::linesTotal(lines);
+        sale.insert(QStringLiteral("discountAmount"), gross * discount / 100);
+        sale.insert(QStringLiteral("total"), gross - gross * discount / 100);
+        if (cp)
+            sale.insert(QStringLiteral("counterpartyId"), *cp);
+        if (const auto n = f.optNumber(QStringLiteral("number")))
+            sale.insert(QStringLiteral("number"), std::floor(*n));
+        const QString wh = pointWarehouse(org, old);
+        moveStock(org, wh, old.value(QStringLiteral("items")).toArray(), +1);
+        moveStock(org, wh, lines, -1);
+        bookDebt(org, old, -1);
+        bookDebt(org, sale, +1);
+        org.sales.put(sale);
+        audit(org, req, str(sale, "id"), QStringLiteral("UPDATE"),
+              QStringLiteral("Jami: %1 so'm, to'lov: %2").arg(sale.value("total").toDouble(), 0, 'f', 0).arg(paymentType));
+        return DemoReply::data(saleDetail(org, sale));
+    });
+
+    r.add("DELETE", "/api/retail-sales/:id", [&org](DemoRequest &req) {
+        QJsonObject sale = liveSale(org, req.param("id"));
+        moveStock(org, pointWarehouse(org, sale), sale.value(QStringLiteral("items")).toArray(), +1);
+        bookDebt(org, sale, -1);
+        sale.insert(QStringLiteral("voided"), true);
+        org.sales.put(sale);
+        audit(org, req, str(sale, "id"), QStringLiteral("VOID"), QStringLiteral("Sotuv bekor qilindi"));
+        return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(sale, "id")}});
+    });
+
+    r.add("GET", "/api/audit", [&org](DemoRequest &req) {
+        QList<QJsonObject> rows;
+        for (const QJsonObject &a : org.audit.rows())
+            if (str(a, "entityType") == req.queryValue(QStringLiteral("entityType"))
+                && str(a, "entityId") == req.queryValue(QStringLiteral("entityId")))
+                rows.append(a);
+        return DemoReply::data(views::array(views::newestFirst(rows, QStringLiteral("createdAt"))));
+    });
+
+    r.add("GET", "/api/retail-returns", [&org](DemoRequest &) {
+        return DemoReply::data(views::array(views::newestFirst(org.returns.rows()),
+                                            [&org](const QJsonObject &x) { return returnView(org, x); }));
+    });
+
+    r.add("GET", "/api/retail-returns/:id", [&org](DemoRequest &req) {
+        return DemoReply::data(returnView(org, org.returns.require(req.param("id"), kNoReturn)));
+    });
+
+    r.add("POST", "/api/retail-returns", [&org](DemoRequest &req) {
+        const Fields f = req.fields();
+        const QJsonObject shift = org.shifts.require(f.text(QStringLiteral("shiftId")), QStringLiteral("Smena topilmadi"));
+        if (str(shift, "status") != QLatin1String("OPEN"))
+            refuse(400, QStringLiteral("Smena yopilgan"));
+        const auto saleId = f.optText(QStringLiteral("saleId"));
+        if (saleId)
+            liveSale(org, *saleId);
+        const QJsonArray lines = views::docLines(org, f);
+        if (saleId)
+            checkReturnable(org, *saleId, {}, lines);
+        QJsonObject ret{{QStringLiteral("id"), org.newId(QStringLiteral("ret"))},
+                        {QStringLiteral("number"), org.returns.nextNumber()},
+                        {QStringLiteral("date"), org.nowIso()},
+                        {QStringLiteral("shiftId"), str(shift, "id")},
+                        {QStringLiteral("retailPointId"), str(shift, "retailPointId")},
+                        {QStringLiteral("items"), lines},
+                        {QStringLiteral("total"), views::linesTotal(lines)}};
+        if (saleId)
+            ret.insert(QStringLiteral("saleId"), *saleId);
+        moveStock(org, pointWarehouse(org, ret), lines, +1);
+        org.returns.put(ret);
+        return DemoReply::data(returnView(org, ret), 201);
+    });
+
+    r.add("PUT", "/api/retail-returns/:id", [&org](DemoRequest &req) {
+        QJsonObject ret = org.returns.require(req.param("id"), kNoReturn);
+        const Fields f = req.fields();
+        const QString saleId = f.text(QStringLiteral("saleId"));
+        liveSale(org, saleId);
+        const QJsonArray lines = views::docLines(org, f);
+        checkReturnable(org, saleId, str(ret, "id"), lines);
+        const QString wh = pointWarehouse(org, ret);
+        moveStock(org, wh, ret.value(QStringLiteral("items")).toArray(), -1);
+        moveStock(org, wh, lines, +1);
+        ret.insert(QStringLiteral("saleId"), saleId);
+        ret.insert(QStringLiteral("items"), lines);
+        ret.insert(QStringLiteral("total"), views::linesTotal(lines));
+        if (const auto comment = f.optText(QStringLiteral("comment")))
+            ret.insert(QStringLiteral("comment"), *comment);
+        org.returns.put(ret);
+        return DemoReply::data(returnView(org, ret));
+    });
+
+    r.add("DELETE", "/api/retail-returns/:id", [&org](DemoRequest &req) {
+        const QJsonObject ret = org.returns.require(req.param("id"), kNoReturn);
+        moveStock(org, pointWarehouse(org, ret), ret.value(QStringLiteral("items")).toArray(), -1);
+        org.returns.remove(str(ret, "id"));
+        return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(ret, "id")}});
+    });
+
+    r.add("POST", "/api/print-jobs", [&org](DemoRequest &req) {
+        const Fields f = req.fields();
+        QJsonObject job{{QStringLiteral("id"), org.newId(QStringLiteral("job"))},
+                        {QStringLiteral("status"), QStringLiteral("QUEUED")},
+                        {QStringLiteral("createdAt"), org.nowIso()}};
+        if (f.optText(QStringLiteral("type")).value_or(QString()) == QLatin1String("LABEL")) {
+            const QJsonValue payload = f.object().value(QStringLiteral("payload"));
+            if (!payload.isObject() || !payload.toObject().value(QStringLiteral("items")).isArray())
+                refuse(400, QStringLiteral("Yorliqlar ro'yxati noto'g'ri"));
+            job.insert(QStringLiteral("type"), QStringLiteral("LABEL"));
+            job.insert(QStringLiteral("payload"), payload);
+        } else {
+            job.insert(QStringLiteral("type"), QStringLiteral("RECEIPT"));
+            job.insert(QStringLiteral("saleId"), str(liveSale(org, f.text(QStringLiteral("saleId"))), "id"));
+        }
+        org.printJobs.put(job);
+        return DemoReply::data(job, 201);
+    });
+}
