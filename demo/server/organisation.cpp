@@ -281,7 +281,7 @@ std::optional<QJsonObject> Organisation::userByPhone(const QString &phone) const
 QString Organisation::issueToken(const QString &userId)
 {
     const QString token = randomHex(32);
-    m_sessions.insert(token, {userId, now()});
+    m_sessions.insert(token, {userId, ++m_sessionCount});
     return token;
 }
 
@@ -293,9 +293,9 @@ std::optional<QString> Organisation::userForToken(const QString &token) const
     return it->userId;
 }
 
-QDateTime Organisation::tokenIssuedAt(const QString &token) const
+qint64 Organisation::sessionNumber(const QString &token) const
 {
-    return m_sessions.value(token).issuedAt;
+    return m_sessions.value(token).number;
 }
 
 void Organisation::markSmsSent(const QString &phone)

@@ -52,7 +52,9 @@ public:
     std::optional<QJsonObject> userByPhone(const QString &phone) const;
     QString issueToken(const QString &userId);
     std::optional<QString> userForToken(const QString &token) const;
-    QDateTime tokenIssuedAt(const QString &token) const;
+    // Sessions are numbered in the order they began.
+    qint64 sessionNumber(const QString &token) const;
+    qint64 lastSessionNumber() const { return m_sessionCount; }
 
     // One-time codes sent "by SMS": the demo answers every request with this code.
     static QString demoSmsCode() { return QStringLiteral("777777"); }
@@ -61,8 +63,8 @@ public:
     void clearSms(const QString &phone);
 
     // Devices removed by their owner stay revoked for the sessions that
-    // existed at that moment.
-    QHash<QString, QDateTime> revokedDevices; // key: userId + '/' + deviceId
+    // existed at that moment: the value is the last session number then.
+    QHash<QString, qint64> revokedDevices; // key: userId + '/' + deviceId
 
     static QString digits(const QString &phone);
 
@@ -72,10 +74,11 @@ private:
     struct Session
     {
         QString userId;
-        QDateTime issuedAt;
+        qint64 number;
     };
     QHash<QString, QHash<QString, double>> m_stock; // warehouse -> product -> quantity
     QHash<QString, Session> m_sessions;
+    qint64 m_sessionCount = 0;
     QHash<QString, QDateTime> m_smsSent;
     QHash<QString, int> m_idCounters;
 };

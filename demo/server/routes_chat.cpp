@@ -22,7 +22,7 @@ QString bearer(const DemoRequest &r)
 bool revoked(const Organisation &org, const DemoRequest &r, const QString &deviceId)
 {
     const auto it = org.revokedDevices.constFind(deviceKey(r.user.id, deviceId));
-    return it != org.revokedDevices.constEnd() && org.tokenIssuedAt(bearer(r)) <= *it;
+    return it != org.revokedDevices.constEnd() && org.sessionNumber(bearer(r)) <= *it;
 }
 } // namespace
 
@@ -68,7 +68,7 @@ void addChatRoutes(RouteContext c)
         const QString key = deviceKey(req.user.id, req.param("id"));
         org.devices.require(key, QStringLiteral("Qurilma topilmadi"));
         org.devices.remove(key);
-        org.revokedDevices.insert(key, org.now());
+        org.revokedDevices.insert(key, org.lastSessionNumber());
         return DemoReply::data(QJsonObject{{QStringLiteral("id"), req.param("id")}});
     });
 

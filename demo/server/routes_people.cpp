@@ -3,6 +3,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr auto Admin = DemoRouter::Access::Admin;
 constexpr qint64 kTashkent = 5 * 3600;
@@ -264,6 +267,10 @@ void addPeopleRoutes(RouteContext c)
 
     r.add("PATCH", "/api/organization", [&org](DemoRequest &req) {
         const Fields f = req.fields();
+        static const QStringList known{"lowStockNotify", "lowStockEmail", "geoAttendance",
+                                       "workLat",        "workLng",       "workRadiusM"};
+        if (std::none_of(known.begin(), known.end(), [&f](const QString &k) { return f.object().contains(k); }))
+            refuse(400, QStringLiteral("O'zgartiriladigan sozlama yo'q"));
         QJsonObject next = org.settings;
         for (const char *key : {"lowStockNotify", "geoAttendance"})
             if (const auto v = f.optFlag(QLatin1String(key)))
