@@ -30,7 +30,9 @@ int generateCatalogue(const QString &countText, const QStringList &positional)
 
 QString roleLabel(const QString &role)
 {
-    return role == QLatin1String("OWNER") ? QStringLiteral("Egasi") : role == QLatin1String("CASHIER") ? QStringLiteral("Kassir") : role;
+    return role == QLatin1String("OWNER")     ? QStringLiteral("Egasi")
+           : role == QLatin1String("CASHIER") ? QStringLiteral("Kassir")
+                                              : role;
 }
 } // namespace
 
@@ -42,8 +44,8 @@ int main(int argc, char *argv[])
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("DORVEXA demo back office on 127.0.0.1"));
     cli.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("N"),
-                                  QStringLiteral("8787"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on."),
+                                  QStringLiteral("N"), QStringLiteral("8787"));
     const QCommandLineOption fixtures(QStringLiteral("fixtures"), QStringLiteral("Folder of fixture files."),
                                       QStringLiteral("DIR"), QStringLiteral(":/demo/fixtures"));
     const QCommandLineOption generate(QStringLiteral("generate-catalogue"),

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 
@@ -23,55 +22,98 @@ struct Group
 const QList<Group> &groups()
 {
     static const QList<Group> all{
-        {"Ichimliklar", "dona", 4000, 18000,
+        {"Ichimliklar",
+         "dona",
+         4000,
+         18000,
          {"Coca-Cola", "Pepsi", "Fanta", "Sprite", "Hydrolife suvi", "Nestle Pure Life suvi", "Bon Aqua",
           "Flash energetik", "Dena sharbati", "Rich sharbati", "Nestea choyi", "Lipton Ice Tea"},
          {"0.5 l", "1 l", "1.5 l"}},
-        {"Sut mahsulotlari", "dona", 6000, 45000,
+        {"Sut mahsulotlari",
+         "dona",
+         6000,
+         45000,
          {"Nestle suti", "Musaffo suti", "Lactel suti", "Musaffo kefiri", "Qatiq", "Tvorog", "Smetana",
           "Gollandskiy pishlog'i", "Sariyog'", "Danone yogurti"},
          {"200 g", "400 g", "900 g", "1 l"}},
-        {"Non va pishiriqlar", "dona", 3000, 25000,
+        {"Non va pishiriqlar",
+         "dona",
+         3000,
+         25000,
          {"Buxanka non", "Tandir non", "Patir non", "Baton", "Krossant", "Somsa", "Yubileynoe pechenyesi",
           "Artek vaflisi", "7 Days kruassani", "Pryanik"},
          {"", "300 g", "500 g"}},
-        {"Go'sht mahsulotlari", "kg", 45000, 150000,
+        {"Go'sht mahsulotlari",
+         "kg",
+         45000,
+         150000,
          {"Mol go'shti", "Qo'y go'shti", "Tovuq filesi", "Tovuq soni", "Qiyma", "Doktorskaya kolbasasi",
           "Sosiska", "Qazi"},
          {""}},
-        {"Meva va sabzavotlar", "kg", 5000, 35000,
+        {"Meva va sabzavotlar",
+         "kg",
+         5000,
+         35000,
          {"Olma", "Banan", "Apelsin", "Kartoshka", "Piyoz", "Sabzi", "Pomidor", "Bodring", "Limon", "Uzum",
           "Anor", "Mandarin"},
          {""}},
-        {"Bakaleya", "dona", 8000, 90000,
+        {"Bakaleya",
+         "dona",
+         8000,
+         90000,
          {"Lazer guruchi", "Devzira guruchi", "Makfa makaroni", "Oliy nav un", "Shakar", "Tuz", "Grechka",
           "No'xat", "Mosh", "Paxta yog'i", "Kungaboqar yog'i"},
          {"1 kg", "2 kg", "5 kg", "1 l"}},
-        {"Choy va qahva", "dona", 10000, 120000,
+        {"Choy va qahva",
+         "dona",
+         10000,
+         120000,
          {"Ahmad Tea", "Greenfield", "Choy 95", "Nescafe Gold", "Jacobs Monarch", "Lipton", "Maccoffee 3in1"},
          {"25 paket", "100 g", "200 g"}},
-        {"Shirinliklar", "dona", 5000, 45000,
+        {"Shirinliklar",
+         "dona",
+         5000,
+         45000,
          {"Snickers", "Mars", "Twix", "KitKat", "Alpen Gold", "Milka", "Roshen konfeti", "Chupa Chups",
           "M&M's", "Bounty"},
          {"50 g", "90 g", "200 g"}},
-        {"Konservalar", "dona", 9000, 40000,
+        {"Konservalar",
+         "dona",
+         9000,
+         40000,
          {"Tushonka", "Sayra konservasi", "No'xat konservasi", "Bonduelle makkajo'xorisi", "Tomat pastasi",
           "Bodring marinadi", "Heinz ketchupi", "Maheev mayonezi"},
          {"300 g", "500 g"}},
-        {"Gigiyena", "dona", 9000, 160000,
+        {"Gigiyena",
+         "dona",
+         9000,
+         160000,
          {"Colgate tish pastasi", "Head & Shoulders shampuni", "Safeguard sovuni", "Dove sovuni",
           "Gillette ustarasi", "Pampers tagliklari", "Nivea kremi", "Rexona dezodoranti"},
          {"", "100 ml", "250 ml", "400 ml"}},
-        {"Maishiy kimyo", "dona", 12000, 140000,
+        {"Maishiy kimyo",
+         "dona",
+         12000,
+         140000,
          {"Ariel kir yuvish kukuni", "Tide kukuni", "Fairy idish yuvish vositasi", "Domestos", "Persil geli",
           "Mr. Proper", "Vanish"},
          {"450 g", "1 kg", "3 kg", "500 ml"}},
-        {"Muzqaymoq", "dona", 4000, 35000, {"Plombir", "Eskimo", "Baskin muzqaymog'i", "Magnum", "Rajab muzqaymog'i"},
+        {"Muzqaymoq",
+         "dona",
+         4000,
+         35000,
+         {"Plombir", "Eskimo", "Baskin muzqaymog'i", "Magnum", "Rajab muzqaymog'i"},
          {"80 g", "500 g"}},
-        {"Bolalar uchun", "dona", 8000, 180000,
+        {"Bolalar uchun",
+         "dona",
+         8000,
+         180000,
          {"Agusha pyuresi", "Nutrilon", "FrutoNyanya sharbati", "Heinz bolalar pechenyesi", "Hipp bo'tqasi"},
          {"90 g", "200 g", "400 g"}},
-        {"Kanselyariya", "dona", 2000, 60000,
+        {"Kanselyariya",
+         "dona",
+         2000,
+         60000,
          {"48 varaqli daftar", "BIC ruchkasi", "Qalam", "SvetoCopy A4 qog'ozi", "Marker", "PVA yelimi",
           "Chizg'ich"},
          {""}},
@@ -120,7 +162,8 @@ QJsonObject generate(int count, quint32 seed)
             c.name += QStringLiteral(" #%1").arg(i / combos.size() + 1);
         picked.append(c);
     }
-    std::stable_sort(picked.begin(), picked.end(), [](const Combo &a, const Combo &b) { return a.group < b.group; });
+    std::stable_sort(picked.begin(), picked.end(),
+                     [](const Combo &a, const Combo &b) { return a.group < b.group; });
 
     QJsonArray groupRows;
     for (int g = 0; g < groups().size(); ++g)
@@ -156,7 +199,9 @@ QJsonObject generate(int count, quint32 seed)
         QJsonObject stock;
         for (const QString &wh : kWarehouses) {
             const int roll = rng.bounded(100);
-            double q = roll < 6 ? 0 : roll < 14 ? 1 + rng.bounded(4) : 6 + rng.bounded(wh == "wh-main" ? 120 : 60);
+            double q = roll < 6    ? 0
+                       : roll < 14 ? 1 + rng.bounded(4)
+                                   : 6 + rng.bounded(wh == "wh-main" ? 120 : 60);
             if (byWeight && q > 0)
                 q = roundTo(q + rng.bounded(10) / 10.0, 0.1);
             stock.insert(wh, q);

@@ -8,19 +8,26 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-
 namespace {
 QByteArray methodName(QHttpServerRequest::Method m)
 {
     switch (m) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    default: return "OTHER";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    default:
+        return "OTHER";
     }
 }
 } // namespace
@@ -69,13 +76,14 @@ DemoReply DemoServer::dispatch(DemoRequest &request)
     request.params = match.params;
     if (match.route->access != DemoRouter::Access::Public) {
         const QByteArray auth = request.header("Authorization");
-        const auto userId = auth.startsWith("Bearer ") ? m_org->userForToken(QString::fromLatin1(auth.mid(7).trimmed()))
-                                                       : std::nullopt;
+        const auto userId = auth.startsWith("Bearer ")
+                                ? m_org->userForToken(QString::fromLatin1(auth.mid(7).trimmed()))
+                                : std::nullopt;
         if (!userId)
             return DemoReply::error(401, QStringLiteral("Avtorizatsiya kerak"));
         request.user = {*userId, m_org->users.get(*userId).value(QStringLiteral("role")).toString()};
-        if (match.route->access == DemoRouter::Access::Admin && request.user.role != QLatin1String("OWNER")
-            && request.user.role != QLatin1String("ADMIN"))
+        if (match.route->access == DemoRouter::Access::Admin && request.user.role != QLatin1String("OWNER") &&
+            request.user.role != QLatin1String("ADMIN"))
             return DemoReply::error(403, QStringLiteral("Ruxsat yo'q"));
     }
     try {

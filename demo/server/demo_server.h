@@ -4,7 +4,6 @@
 #include "router.h"
 
 #include <QAbstractHttpServer>
-
 #include <memory>
 
 class MediaStore;

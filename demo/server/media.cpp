@@ -35,9 +35,12 @@ std::optional<QString> MediaStore::store(const QByteArray &bytes, const QByteArr
     // Only the extension of the user's name survives: paths never come from input.
     static const QRegularExpression ext(QStringLiteral("\\.([A-Za-z0-9]{1,5})$"));
     const auto m = ext.match(fileName);
-    const QString name = QStringLiteral("u%1%2").arg(++m_counter).arg(m.hasMatch() ? u'.' + m.captured(1).toLower() : QString());
+    const QString name = QStringLiteral("u%1%2")
+                             .arg(++m_counter)
+                             .arg(m.hasMatch() ? u'.' + m.captured(1).toLower() : QString());
     static const QList<QByteArray> images{"image/png", "image/jpeg", "image/webp", "image/gif"};
-    m_files.insert(name, {bytes, images.contains(contentType) ? contentType : QByteArray("application/octet-stream")});
+    m_files.insert(
+        name, {bytes, images.contains(contentType) ? contentType : QByteArray("application/octet-stream")});
     m_total += bytes.size();
     return QStringLiteral("/media/uploads/") + name;
 }

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // Pictures of the demo: product images drawn on request and files that users
@@ -26,7 +25,8 @@ public:
 
     // Keeps an upload and returns its path under "/media/uploads/", or none
     // when the budget is spent.
-    std::optional<QString> store(const QByteArray &bytes, const QByteArray &contentType, const QString &fileName);
+    std::optional<QString> store(const QByteArray &bytes, const QByteArray &contentType,
+                                 const QString &fileName);
     std::optional<File> upload(const QString &name) const;
 
 private:

@@ -8,9 +8,6 @@
 #include <QRegularExpression>
 
 namespace {
-// The shops keep Tashkent time; fixture days are Tashkent calendar days.
-constexpr qint64 kTashkentOffsetSecs = 5 * 3600;
-
 QJsonValue resolveTimes(const QJsonValue &value, const QDateTime &now)
 {
     if (value.isArray()) {
@@ -36,11 +33,11 @@ QJsonValue resolveTimes(const QJsonValue &value, const QDateTime &now)
     const auto m = day.match(s);
     if (!m.hasMatch())
         return value;
-    const QDate date = now.addSecs(kTashkentOffsetSecs).date().addDays(m.captured(1).toInt());
+    const QDate date = now.addSecs(Organisation::kTashkentSecs).date().addDays(m.captured(1).toInt());
     if (m.captured(2).isEmpty())
         return date.toString(Qt::ISODate);
     const QDateTime local(date, QTime(m.captured(2).toInt(), m.captured(3).toInt()), Qt::UTC);
-    return Organisation::iso(local.addSecs(-kTashkentOffsetSecs));
+    return Organisation::iso(local.addSecs(-Organisation::kTashkentSecs));
 }
 
 QByteArray saltedHash(const QByteArray &salt, const QString &password)
@@ -79,18 +76,22 @@ bool Organisation::load(const QString &dir, const QDateTime &now, QString *error
     if (!error)
         error = &ignored;
     QJsonObject org, catalogue, docs;
-    if (!readJson(dir + QStringLiteral("/organisation.json"), &org, error)
-        || !readJson(dir + QStringLiteral("/products.json"), &catalogue, error)
-        || !readJson(dir + QStringLiteral("/documents.json"), &docs, error))
+    if (!readJson(dir + QStringLiteral("/organisation.json"), &org, error) ||
+        !readJson(dir + QStringLiteral("/products.json"), &catalogue, error) ||
+        !readJson(dir + QStringLiteral("/documents.json"), &docs, error))
         return false;
     org = resolveTimes(org, now).toObject();
     docs = resolveTimes(docs, now).toObject();
 
     settings = org.value(QStringLiteral("organization")).toObject();
-    const QList<std::pair<const char *, Table *>> orgTables{
-        {"users", &users},           {"legalEntities", &legalEntities}, {"warehouses", &warehouses},
-        {"retailPoints", &retailPoints}, {"cashAccounts", &cashAccounts}, {"currencies", &currencies},
-        {"counterparties", &counterparties}, {"tasks", &tasks}};
+    const QList<std::pair<const char *, Table *>> orgTables{{"users", &users},
+                                                            {"legalEntities", &legalEntities},
+                                                            {"warehouses", &warehouses},
+                                                            {"retailPoints", &retailPoints},
+                                                            {"cashAccounts", &cashAccounts},
+                                                            {"currencies", &currencies},
+                                                            {"counterparties", &counterparties},
+                                                            {"tasks", &tasks}};
     for (const auto &[key, table] : orgTables)
         for (const QJsonValue &v : org.value(QLatin1String(key)).toArray())
             table->put(v.toObject());
@@ -109,12 +110,19 @@ bool Organisation::load(const QString &dir, const QDateTime &now, QString *error
     // Documents dated after the start are left out, so a demo started early in
     // the morning never shows sales from later that day.
     const QString cutoff = iso(now);
-    const QList<std::pair<const char *, Table *>> docTables{
-        {"shifts", &shifts},           {"sales", &sales},           {"returns", &returns},
-        {"receivings", &receivings},   {"payments", &payments},     {"stockOps", &stockOps},
-        {"inventories", &inventories}, {"supplierOrders", &supplierOrders}, {"cashOps", &cashOps},
-        {"expenses", &expenses},       {"salaryPayments", &salaryPayments}, {"workSessions", &workSessions},
-        {"notifications", &notifications}};
+    const QList<std::pair<const char *, Table *>> docTables{{"shifts", &shifts},
+                                                            {"sales", &sales},
+                                                            {"returns", &returns},
+                                                            {"receivings", &receivings},
+                                                            {"payments", &payments},
+                                                            {"stockOps", &stockOps},
+                                                            {"inventories", &inventories},
+                                                            {"supplierOrders", &supplierOrders},
+                                                            {"cashOps", &cashOps},
+                                                            {"expenses", &expenses},
+                                                            {"salaryPayments", &salaryPayments},
+                                                            {"workSessions", &workSessions},
+                                                            {"notifications", &notifications}};
     for (const auto &[key, table] : docTables)
         for (const QJsonValue &v : docs.value(QLatin1String(key)).toArray()) {
             const QString date = v.toObject().value(QStringLiteral("date")).toString();
@@ -126,7 +134,8 @@ bool Organisation::load(const QString &dir, const QDateTime &now, QString *error
 
     for (const QJsonObject &u : users.rows()) {
         if (u.value(QStringLiteral("printed")).toBool())
-            printedAccounts.append({u.value(QStringLiteral("role")).toString(), u.value(QStringLiteral("email")).toString(),
+            printedAccounts.append({u.value(QStringLiteral("role")).toString(),
+                                    u.value(QStringLiteral("email")).toString(),
                                     u.value(QStringLiteral("password")).toString()});
         setPassword(u.value(QStringLiteral("id")).toString(), u.value(QStringLiteral("password")).toString());
     }
@@ -149,7 +158,8 @@ double completeLines(const Table &products, QJsonObject &doc, bool buyPrice)
         const QJsonObject p = products.get(l.value(QStringLiteral("productId")).toString());
         if (!l.contains(QStringLiteral("name")))
             l.insert(QStringLiteral("name"), p.value(QStringLiteral("name")));
-        const double total = l.value(QStringLiteral("quantity")).toDouble() * l.value(QStringLiteral("price")).toDouble();
+        const double total =
+            l.value(QStringLiteral("quantity")).toDouble() * l.value(QStringLiteral("price")).toDouble();
         if (!l.contains(QStringLiteral("total")) && l.contains(QStringLiteral("price")))
             l.insert(QStringLiteral("total"), total);
         if (buyPrice && !l.contains(QStringLiteral("buyPrice")))
@@ -241,7 +251,8 @@ QString Organisation::iso(const QDateTime &t)
 bool Organisation::checkPassword(const QJsonObject &user, const QString &password) const
 {
     const QByteArray salt = QByteArray::fromHex(user.value(QStringLiteral("salt")).toString().toLatin1());
-    const QByteArray hash = QByteArray::fromHex(user.value(QStringLiteral("passwordHash")).toString().toLatin1());
+    const QByteArray hash =
+        QByteArray::fromHex(user.value(QStringLiteral("passwordHash")).toString().toLatin1());
     return !hash.isEmpty() && saltedHash(salt, password) == hash;
 }
 

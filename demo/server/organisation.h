@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
-
 #include <optional>
 
 // The one organisation of the demo back office, held in memory. Reads answer
@@ -14,6 +13,9 @@
 class Organisation
 {
 public:
+    // The shops keep Tashkent time (UTC+5, no daylight saving).
+    static constexpr qint64 kTashkentSecs = 5 * 3600;
+
     // Reads "organisation.json", "products.json" and "documents.json" from a
     // folder (a resource path works too). Relative times in the fixtures
     // ("@now-90", "@-3 14:30", "@-3") are anchored at `now`.

@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QUrl>
-
 #include <cmath>
 
 namespace {

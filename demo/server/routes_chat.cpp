@@ -2,10 +2,7 @@
 #include "views.h"
 
 namespace {
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
+using views::str;
 
 QString deviceKey(const QString &userId, const QString &deviceId)
 {
@@ -56,11 +53,12 @@ void addChatRoutes(RouteContext c)
         QJsonArray data;
         for (const QJsonObject &d : org.devices.rows())
             if (str(d, "userId") == req.user.id)
-                data.append(QJsonObject{{QStringLiteral("id"), str(d, "deviceId")},
-                                        {QStringLiteral("name"), d.value(QStringLiteral("name"))},
-                                        {QStringLiteral("platform"), d.value(QStringLiteral("platform"))},
-                                        {QStringLiteral("current"), str(d, "deviceId") == current},
-                                        {QStringLiteral("lastSeenAt"), d.value(QStringLiteral("lastSeenAt"))}});
+                data.append(
+                    QJsonObject{{QStringLiteral("id"), str(d, "deviceId")},
+                                {QStringLiteral("name"), d.value(QStringLiteral("name"))},
+                                {QStringLiteral("platform"), d.value(QStringLiteral("platform"))},
+                                {QStringLiteral("current"), str(d, "deviceId") == current},
+                                {QStringLiteral("lastSeenAt"), d.value(QStringLiteral("lastSeenAt"))}});
         return DemoReply::data(data);
     });
 

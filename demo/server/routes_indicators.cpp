@@ -3,12 +3,7 @@
 #include "views.h"
 
 namespace {
-constexpr qint64 kTashkent = 5 * 3600;
-
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
+using views::str;
 
 // Buckets of a period in Tashkent time: hours of today, or days of the last
 // week or month; the comparison period is the one just before.
@@ -29,8 +24,10 @@ struct Period
 
 Period periodOf(const QString &range, const QDateTime &now)
 {
-    const QDate today = now.addSecs(kTashkent).date();
-    const auto midnight = [](const QDate &d) { return QDateTime(d, QTime(0, 0), Qt::UTC).addSecs(-kTashkent); };
+    const QDate today = now.addSecs(Organisation::kTashkentSecs).date();
+    const auto midnight = [](const QDate &d) {
+        return QDateTime(d, QTime(0, 0), Qt::UTC).addSecs(-Organisation::kTashkentSecs);
+    };
     Period p;
     if (range == QLatin1String("today")) {
         p = {midnight(today), 3600, 24, {}};
@@ -103,7 +100,7 @@ void addIndicatorRoutes(RouteContext c)
     Organisation &org = c.org;
     c.router.add("GET", "/api/indicators", [&org](DemoRequest &req) {
         const QString range = req.hasQuery(QStringLiteral("range")) ? req.queryValue(QStringLiteral("range"))
-                                                                     : QStringLiteral("today");
+                                                                    : QStringLiteral("today");
         const Period period = periodOf(range, org.now());
         const Figures cur = figures(org, period);
         const Figures prev = figures(org, period.previous());
@@ -114,12 +111,14 @@ void addIndicatorRoutes(RouteContext c)
         for (const QJsonObject &rp : org.retailPoints.rows()) {
             double revenue = 0;
             for (const QJsonObject &s : org.sales.rows())
-                if (str(s, "retailPointId") == str(rp, "id") && !s.value(QStringLiteral("voided")).toBool()
-                    && period.bucketOf(views::time(s.value(QStringLiteral("date")))) >= 0)
+                if (str(s, "retailPointId") == str(rp, "id") && !s.value(QStringLiteral("voided")).toBool() &&
+                    period.bucketOf(views::time(s.value(QStringLiteral("date")))) >= 0)
                     revenue += s.value(QStringLiteral("total")).toDouble();
             const auto open = views::openShift(org, str(rp, "id"));
-            const double inRegister =
-                open ? sales::shiftSummary(org, str(*open, "id")).value(QStringLiteral("expectedCash")).toDouble() : 0;
+            const double inRegister = open ? sales::shiftSummary(org, str(*open, "id"))
+                                                 .value(QStringLiteral("expectedCash"))
+                                                 .toDouble()
+                                           : 0;
             points.append(QJsonObject{{QStringLiteral("id"), str(rp, "id")},
                                       {QStringLiteral("name"), str(rp, "name")},
                                       {QStringLiteral("cashInRegister"), inRegister},

@@ -12,20 +12,26 @@ void addMediaRoutes(RouteContext c)
     DemoRouter &r = c.router;
 
     // Image loads in the app carry no token, so pictures are public.
-    r.add("GET", "/media/products/:file", [&org](DemoRequest &req) {
-        const QString file = req.param("file");
-        const QString id = file.endsWith(QLatin1String(".png")) ? file.chopped(4) : QString();
-        if (!org.products.contains(id))
-            refuse(404, QStringLiteral("Rasm topilmadi"));
-        return DemoReply::bytes(MediaStore::productPng(id), "image/png");
-    }, Public);
+    r.add(
+        "GET", "/media/products/:file",
+        [&org](DemoRequest &req) {
+            const QString file = req.param("file");
+            const QString id = file.endsWith(QLatin1String(".png")) ? file.chopped(4) : QString();
+            if (!org.products.contains(id))
+                refuse(404, QStringLiteral("Rasm topilmadi"));
+            return DemoReply::bytes(MediaStore::productPng(id), "image/png");
+        },
+        Public);
 
-    r.add("GET", "/media/uploads/:name", [&media](DemoRequest &req) {
-        const auto file = media.upload(req.param("name"));
-        if (!file)
-            refuse(404, QStringLiteral("Fayl topilmadi"));
-        return DemoReply::bytes(file->bytes, file->contentType);
-    }, Public);
+    r.add(
+        "GET", "/media/uploads/:name",
+        [&media](DemoRequest &req) {
+            const auto file = media.upload(req.param("name"));
+            if (!file)
+                refuse(404, QStringLiteral("Fayl topilmadi"));
+            return DemoReply::bytes(file->bytes, file->contentType);
+        },
+        Public);
 
     r.add("POST", "/api/upload", [&org, &media](DemoRequest &req) {
         const auto parts = parseMultipart(req.body, req.header("Content-Type"));
@@ -44,7 +50,8 @@ void addMediaRoutes(RouteContext c)
         const QString kind = fields.value(QStringLiteral("kind"));
         QJsonObject target;
         if (kind == QLatin1String("product-image"))
-            target = org.products.require(fields.value(QStringLiteral("productId")), QStringLiteral("Mahsulot topilmadi"));
+            target = org.products.require(fields.value(QStringLiteral("productId")),
+                                          QStringLiteral("Mahsulot topilmadi"));
         else if (kind != QLatin1String("avatar"))
             refuse(400, QStringLiteral("Fayl turi noto'g'ri"));
         const auto url = media.store(file->body, file->contentType, file->fileName);
@@ -62,7 +69,6 @@ void addMediaRoutes(RouteContext c)
     });
 
     // The demo has no AI key.
-    r.add("POST", "/api/ai/vision", [](DemoRequest &) {
-        return DemoReply::error(503, QStringLiteral("AI xizmati sozlanmagan"));
-    });
+    r.add("POST", "/api/ai/vision",
+          [](DemoRequest &) { return DemoReply::error(503, QStringLiteral("AI xizmati sozlanmagan")); });
 }

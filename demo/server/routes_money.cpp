@@ -2,24 +2,21 @@
 #include "views.h"
 
 namespace {
-constexpr auto Admin = DemoRouter::Access::Admin;
-constexpr qint64 kTashkent = 5 * 3600;
+using views::str;
 
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
+constexpr auto Admin = DemoRouter::Access::Admin;
 
 // Moves money in or out of a cash account after checking the request.
 QJsonObject cashMove(Organisation &org, const Fields &f, double sign)
 {
-    QJsonObject account = org.cashAccounts.require(f.text(QStringLiteral("accountId")),
-                                                   QStringLiteral("Kassa topilmadi"));
+    QJsonObject account =
+        org.cashAccounts.require(f.text(QStringLiteral("accountId")), QStringLiteral("Kassa topilmadi"));
     const double amount = f.number(QStringLiteral("amount"));
     if (amount <= 0)
         refuse(400, QStringLiteral("Summa 0 dan katta bo'lishi kerak"));
     const QString comment = f.optText(QStringLiteral("comment")).value_or(QString());
-    account.insert(QStringLiteral("balance"), account.value(QStringLiteral("balance")).toDouble() + sign * amount);
+    account.insert(QStringLiteral("balance"),
+                   account.value(QStringLiteral("balance")).toDouble() + sign * amount);
     org.cashAccounts.put(account);
     return {{QStringLiteral("id"), org.newId(sign > 0 ? QStringLiteral("inc") : QStringLiteral("exp"))},
             {QStringLiteral("date"), org.nowIso()},
@@ -52,9 +49,8 @@ void addMoneyRoutes(RouteContext c)
                                      {QStringLiteral("total"), total}});
     });
 
-    r.add("POST", "/api/cash-income", [&org](DemoRequest &req) {
-        return DemoReply::data(cashMove(org, req.fields(), +1), 201);
-    });
+    r.add("POST", "/api/cash-income",
+          [&org](DemoRequest &req) { return DemoReply::data(cashMove(org, req.fields(), +1), 201); });
 
     r.add("POST", "/api/cash-expense", [&org](DemoRequest &req) {
         const Fields f = req.fields();
@@ -72,30 +68,36 @@ void addMoneyRoutes(RouteContext c)
         QList<QJsonObject> rows;
         double total = 0;
         for (const QJsonObject &e : views::newestFirst(org.expenses.rows())) {
-            const QDate day = views::time(e.value(QStringLiteral("date"))).addSecs(kTashkent).date();
+            const QDate day =
+                views::time(e.value(QStringLiteral("date"))).addSecs(Organisation::kTashkentSecs).date();
             if ((from.isValid() && day < from) || (to.isValid() && day > to))
                 continue;
             total += e.value(QStringLiteral("amount")).toDouble();
             QJsonObject v = e;
             v.insert(QStringLiteral("account"), views::ref(org.cashAccounts, str(e, "accountId")));
-            v.insert(QStringLiteral("counterparty"), views::ref(org.counterparties, str(e, "counterpartyId")));
+            v.insert(QStringLiteral("counterparty"),
+                     views::ref(org.counterparties, str(e, "counterpartyId")));
             rows.append(v);
         }
         return DemoReply::json(200, {{QStringLiteral("data"), views::array(rows.mid(0, perPage))},
                                      {QStringLiteral("totalAmount"), total}});
     });
 
-    r.add("GET", "/api/currencies", [&org](DemoRequest &) { return DemoReply::data(views::array(org.currencies.rows())); });
+    r.add("GET", "/api/currencies",
+          [&org](DemoRequest &) { return DemoReply::data(views::array(org.currencies.rows())); });
 
-    r.add("PUT", "/api/currencies/:id", [&org](DemoRequest &req) {
-        QJsonObject cur = org.currencies.require(req.param("id"), QStringLiteral("Valyuta topilmadi"));
-        const double rate = req.fields().number(QStringLiteral("rate"));
-        if (rate <= 0)
-            refuse(400, QStringLiteral("Kurs 0 dan katta bo'lishi kerak"));
-        if (cur.value(QStringLiteral("isBase")).toBool())
-            refuse(400, QStringLiteral("Asosiy valyuta kursi o'zgarmaydi"));
-        cur.insert(QStringLiteral("rate"), rate);
-        org.currencies.put(cur);
-        return DemoReply::data(cur);
-    }, Admin);
+    r.add(
+        "PUT", "/api/currencies/:id",
+        [&org](DemoRequest &req) {
+            QJsonObject cur = org.currencies.require(req.param("id"), QStringLiteral("Valyuta topilmadi"));
+            const double rate = req.fields().number(QStringLiteral("rate"));
+            if (rate <= 0)
+                refuse(400, QStringLiteral("Kurs 0 dan katta bo'lishi kerak"));
+            if (cur.value(QStringLiteral("isBase")).toBool())
+                refuse(400, QStringLiteral("Asosiy valyuta kursi o'zgarmaydi"));
+            cur.insert(QStringLiteral("rate"), rate);
+            org.currencies.put(cur);
+            return DemoReply::data(cur);
+        },
+        Admin);
 }

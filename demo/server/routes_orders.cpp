@@ -4,26 +4,16 @@
 #include <cmath>
 
 namespace {
+using views::str;
+
 const QString kNoOrder = QStringLiteral("Buyurtma topilmadi");
-
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
-
-QString mainWarehouse(const Organisation &org)
-{
-    const QString id = str(org.settings, "defaultWarehouseId");
-    return org.warehouses.contains(id) ? id : str(org.warehouses.rows().first(), "id");
-}
 
 QJsonObject orderView(const Organisation &org, const QJsonObject &o)
 {
     QJsonObject out = o;
     out.insert(QStringLiteral("counterparty"), views::ref(org.counterparties, str(o, "counterpartyId")));
     out.insert(QStringLiteral("warehouse"), views::ref(org.warehouses, str(o, "warehouseId")));
-    out.insert(QStringLiteral("_count"),
-               QJsonObject{{QStringLiteral("items"), o.value(QStringLiteral("items")).toArray().size()}});
+    out.insert(QStringLiteral("_count"), views::countOf(o));
     return out;
 }
 
@@ -31,7 +21,7 @@ QJsonObject orderView(const Organisation &org, const QJsonObject &o)
 // the main warehouse, ordered up to three times the minimum.
 QJsonArray reorderLines(const Organisation &org, const QString &supplierId)
 {
-    const QString wh = mainWarehouse(org);
+    const QString wh = views::mainWarehouse(org);
     QJsonArray lines;
     for (const QJsonObject &p : org.products.rows()) {
         if (str(p, "supplierId") != supplierId || p.value(QStringLiteral("archived")).toBool())
@@ -53,7 +43,8 @@ QJsonArray reorderLines(const Organisation &org, const QString &supplierId)
     return lines;
 }
 
-QJsonObject newOrder(Organisation &org, const QString &supplierId, const QString &warehouseId, const QJsonArray &lines)
+QJsonObject newOrder(Organisation &org, const QString &supplierId, const QString &warehouseId,
+                     const QJsonArray &lines)
 {
     return {{QStringLiteral("id"), org.newId(QStringLiteral("so"))},
             {QStringLiteral("number"), org.supplierOrders.nextNumber()},
@@ -81,14 +72,14 @@ void addSupplierOrderRoutes(RouteContext c)
     });
 
     r.add("GET", "/api/supplier-orders/reorder-draft", [&org](DemoRequest &req) {
-        const QJsonObject supplier = org.counterparties.require(req.queryValue(QStringLiteral("supplierId")),
-                                                                QStringLiteral("Yetkazib beruvchi topilmadi"));
+        const QJsonObject supplier = org.counterparties.require(
+            req.queryValue(QStringLiteral("supplierId")), QStringLiteral("Yetkazib beruvchi topilmadi"));
         return DemoReply::data(QJsonObject{
             {QStringLiteral("supplier"),
              QJsonObject{{QStringLiteral("id"), str(supplier, "id")},
                          {QStringLiteral("name"), str(supplier, "name")},
                          {QStringLiteral("hasTelegram"), !str(supplier, "telegramUsername").isEmpty()}}},
-            {QStringLiteral("warehouse"), views::ref(org.warehouses, mainWarehouse(org))},
+            {QStringLiteral("warehouse"), views::ref(org.warehouses, views::mainWarehouse(org))},
             {QStringLiteral("items"), reorderLines(org, str(supplier, "id"))}});
     });
 
@@ -100,11 +91,12 @@ void addSupplierOrderRoutes(RouteContext c)
             const QJsonArray lines = reorderLines(org, str(cp, "id"));
             if (lines.isEmpty())
                 continue;
-            org.supplierOrders.put(newOrder(org, str(cp, "id"), mainWarehouse(org), lines));
+            org.supplierOrders.put(newOrder(org, str(cp, "id"), views::mainWarehouse(org), lines));
             ++orders;
             items += int(lines.size());
         }
-        return DemoReply::data(QJsonObject{{QStringLiteral("orders"), orders}, {QStringLiteral("items"), items}});
+        return DemoReply::data(
+            QJsonObject{{QStringLiteral("orders"), orders}, {QStringLiteral("items"), items}});
     });
 
     r.add("POST", "/api/supplier-orders", [&org](DemoRequest &req) {
@@ -129,7 +121,8 @@ void addSupplierOrderRoutes(RouteContext c)
 
     r.add("POST", "/api/supplier-orders/:id/receive", [&org](DemoRequest &req) {
         QJsonObject order = org.supplierOrders.require(req.param("id"), kNoOrder);
-        if (str(order, "status") == QLatin1String("SHIPPED") || str(order, "status") == QLatin1String("CANCELLED"))
+        if (str(order, "status") == QLatin1String("SHIPPED") ||
+            str(order, "status") == QLatin1String("CANCELLED"))
             refuse(400, QStringLiteral("Buyurtma allaqachon yopilgan"));
         const QJsonArray lines = order.value(QStringLiteral("items")).toArray();
         const QJsonObject rec{{QStringLiteral("id"), org.newId(QStringLiteral("rcv"))},
@@ -144,12 +137,7 @@ void addSupplierOrderRoutes(RouteContext c)
                               {QStringLiteral("comment"),
                                QStringLiteral("Buyurtma #%1 bo'yicha").arg(order.value("number").toInt())}};
         org.receivings.put(rec);
-        for (const QJsonValue &v : lines)
-            org.addStock(str(rec, "warehouseId"), v.toObject().value("productId").toString(),
-                         v.toObject().value(QStringLiteral("quantity")).toDouble());
-        QJsonObject cp = org.counterparties.get(str(order, "counterpartyId"));
-        cp.insert(QStringLiteral("balance"), cp.value(QStringLiteral("balance")).toDouble() - views::linesTotal(lines));
-        org.counterparties.put(cp);
+        views::bookReceiving(org, rec, +1);
         order.insert(QStringLiteral("status"), QStringLiteral("SHIPPED"));
         order.insert(QStringLiteral("receivingId"), str(rec, "id"));
         org.supplierOrders.put(order);

@@ -2,13 +2,10 @@
 #include "views.h"
 
 namespace {
+using views::str;
+
 const QString kNoPartner = QStringLiteral("Kontragent topilmadi");
 const QString kNoPayment = QStringLiteral("To'lov topilmadi");
-
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
 
 void addBalance(Organisation &org, const QString &cpId, double delta)
 {
@@ -54,9 +51,10 @@ QJsonObject paymentView(const Organisation &org, const QJsonObject &p)
     for (const QJsonValue &v : p.value(QStringLiteral("allocations")).toArray()) {
         QJsonObject a = v.toObject();
         const QJsonObject rec = org.receivings.get(str(a, "receivingId"));
-        a.insert(QStringLiteral("receiving"), rec.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                                            : QJsonObject{{QStringLiteral("id"), str(rec, "id")},
-                                                                          {QStringLiteral("number"), rec.value("number")}});
+        a.insert(QStringLiteral("receiving"),
+                 rec.isEmpty() ? QJsonValue(QJsonValue::Null)
+                               : QJsonObject{{QStringLiteral("id"), str(rec, "id")},
+                                             {QStringLiteral("number"), rec.value("number")}});
         allocs.append(a);
     }
     out.insert(QStringLiteral("allocations"), allocs);
@@ -80,8 +78,8 @@ void addPartnerRoutes(RouteContext c)
         const QString type = req.queryValue(QStringLiteral("type"));
         QJsonArray data;
         for (const QJsonObject &cp : org.counterparties.rows())
-            if (views::matches(str(cp, "name") + u' ' + str(cp, "phone"), q)
-                && (type.isEmpty() || str(cp, "type") == type))
+            if (views::matches(str(cp, "name") + u' ' + str(cp, "phone"), q) &&
+                (type.isEmpty() || str(cp, "type") == type))
                 data.append(views::counterparty(cp));
         return DemoReply::data(data);
     });
@@ -131,7 +129,8 @@ void addPartnerRoutes(RouteContext c)
     });
 
     r.add("POST", "/api/marketing/remind", [&org](DemoRequest &req) {
-        const QJsonObject cp = org.counterparties.require(req.fields().text(QStringLiteral("counterpartyId")), kNoPartner);
+        const QJsonObject cp =
+            org.counterparties.require(req.fields().text(QStringLiteral("counterpartyId")), kNoPartner);
         if (cp.value(QStringLiteral("balance")).toDouble() <= 0)
             refuse(400, QStringLiteral("Kontragentning qarzi yo'q"));
         QString channel;
@@ -150,13 +149,14 @@ void addPartnerRoutes(RouteContext c)
         const int skip = views::queryInt(req, QStringLiteral("skip"), 0, 0, 1000000);
         QList<QJsonObject> rows;
         for (const QJsonObject &p : views::newestFirst(org.payments.rows())) {
-            const QString hay = QString::number(p.value(QStringLiteral("number")).toInt()) + u' ' + str(p, "comment")
-                                + u' ' + str(org.counterparties.get(str(p, "counterpartyId")), "name");
+            const QString hay = QString::number(p.value(QStringLiteral("number")).toInt()) + u' ' +
+                                str(p, "comment") + u' ' +
+                                str(org.counterparties.get(str(p, "counterpartyId")), "name");
             if (views::matches(hay, search))
                 rows.append(p);
         }
-        return DemoReply::data(views::array(rows.mid(skip, take),
-                                            [&org](const QJsonObject &p) { return paymentView(org, p); }));
+        return DemoReply::data(
+            views::array(rows.mid(skip, take), [&org](const QJsonObject &p) { return paymentView(org, p); }));
     });
 
     r.add("POST", "/api/payments", [&org](DemoRequest &req) {

@@ -2,19 +2,14 @@
 #include "views.h"
 
 #include <QRandomGenerator>
-
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr auto Admin = DemoRouter::Access::Admin;
-constexpr qint64 kTashkent = 5 * 3600;
-const QString kNoUser = QStringLiteral("Xodim topilmadi");
+using views::str;
 
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
+constexpr auto Admin = DemoRouter::Access::Admin;
+const QString kNoUser = QStringLiteral("Xodim topilmadi");
 
 QJsonObject me(const Organisation &org, const DemoRequest &r)
 {
@@ -53,8 +48,9 @@ void salaryTerms(const Organisation &org, const Fields &f, QJsonObject &u)
 
 QDateTime monthStart(const QDateTime &now)
 {
-    const QDate d = now.addSecs(kTashkent).date();
-    return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0), Qt::UTC).addSecs(-kTashkent);
+    const QDate d = now.addSecs(Organisation::kTashkentSecs).date();
+    return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0), Qt::UTC)
+        .addSecs(-Organisation::kTashkentSecs);
 }
 
 // Accrued this month: a percent of the employee's own sales, or of every sale
@@ -64,18 +60,19 @@ QJsonObject salaryRow(const Organisation &org, const QJsonObject &u)
     const QString wh = str(u, "salaryWarehouseId");
     const double percent = u.value(QStringLiteral("salaryPercent")).toDouble();
     const QDateTime from = monthStart(org.now());
-    const QDate today = org.now().addSecs(kTashkent).date();
+    const QDate today = org.now().addSecs(Organisation::kTashkentSecs).date();
     double month = 0, day = 0;
     for (const QJsonObject &s : org.sales.rows()) {
         if (s.value(QStringLiteral("voided")).toBool())
             continue;
-        const bool mine = wh.isEmpty() ? str(s, "sellerId") == str(u, "id")
-                                       : str(org.retailPoints.get(str(s, "retailPointId")), "warehouseId") == wh;
+        const bool mine = wh.isEmpty()
+                              ? str(s, "sellerId") == str(u, "id")
+                              : str(org.retailPoints.get(str(s, "retailPointId")), "warehouseId") == wh;
         const QDateTime at = views::time(s.value(QStringLiteral("date")));
         if (!mine || at < from)
             continue;
         month += s.value(QStringLiteral("total")).toDouble();
-        if (at.addSecs(kTashkent).date() == today)
+        if (at.addSecs(Organisation::kTashkentSecs).date() == today)
             day += s.value(QStringLiteral("total")).toDouble();
     }
     double paid = 0;
@@ -100,7 +97,8 @@ void addPeopleRoutes(RouteContext c)
     Organisation &org = c.org;
     DemoRouter &r = c.router;
 
-    r.add("GET", "/api/users/me", [&org](DemoRequest &req) { return DemoReply::data(views::user(me(org, req))); });
+    r.add("GET", "/api/users/me",
+          [&org](DemoRequest &req) { return DemoReply::data(views::user(me(org, req))); });
 
     r.add("PATCH", "/api/users/me", [&org](DemoRequest &req) {
         QJsonObject u = me(org, req);
@@ -124,52 +122,57 @@ void addPeopleRoutes(RouteContext c)
         return DemoReply::data(views::user(me(org, req)));
     });
 
-    r.add("GET", "/api/users", [&org](DemoRequest &) {
-        return DemoReply::data(views::array(org.users.rows(), views::user));
-    });
+    r.add("GET", "/api/users",
+          [&org](DemoRequest &) { return DemoReply::data(views::array(org.users.rows(), views::user)); });
 
-    r.add("POST", "/api/users", [&org](DemoRequest &req) {
-        const Fields f = req.fields();
-        const QString email = f.text(QStringLiteral("email")).trimmed();
-        if (!email.contains(u'@'))
-            refuse(400, QStringLiteral("Email noto'g'ri"));
-        if (org.userByEmail(email))
-            refuse(400, QStringLiteral("Bu email bilan xodim bor"));
-        const QString password = f.text(QStringLiteral("password"));
-        checkPassword(password);
-        QJsonObject u{{QStringLiteral("id"), org.newId(QStringLiteral("usr"))},
-                      {QStringLiteral("name"), f.text(QStringLiteral("name")).trimmed()},
-                      {QStringLiteral("email"), email},
-                      {QStringLiteral("role"), role(f)},
-                      {QStringLiteral("salaryPercent"), 0}};
-        if (const auto position = f.optText(QStringLiteral("position")))
-            u.insert(QStringLiteral("position"), *position);
-        salaryTerms(org, f, u);
-        org.users.put(u);
-        org.setPassword(str(u, "id"), password);
-        return DemoReply::data(views::user(u), 201);
-    }, Admin);
+    r.add(
+        "POST", "/api/users",
+        [&org](DemoRequest &req) {
+            const Fields f = req.fields();
+            const QString email = f.text(QStringLiteral("email")).trimmed();
+            if (!email.contains(u'@'))
+                refuse(400, QStringLiteral("Email noto'g'ri"));
+            if (org.userByEmail(email))
+                refuse(400, QStringLiteral("Bu email bilan xodim bor"));
+            const QString password = f.text(QStringLiteral("password"));
+            checkPassword(password);
+            QJsonObject u{{QStringLiteral("id"), org.newId(QStringLiteral("usr"))},
+                          {QStringLiteral("name"), f.text(QStringLiteral("name")).trimmed()},
+                          {QStringLiteral("email"), email},
+                          {QStringLiteral("role"), role(f)},
+                          {QStringLiteral("salaryPercent"), 0}};
+            if (const auto position = f.optText(QStringLiteral("position")))
+                u.insert(QStringLiteral("position"), *position);
+            salaryTerms(org, f, u);
+            org.users.put(u);
+            org.setPassword(str(u, "id"), password);
+            return DemoReply::data(views::user(u), 201);
+        },
+        Admin);
 
-    r.add("PATCH", "/api/users/:id", [&org](DemoRequest &req) {
-        QJsonObject u = org.users.require(req.param("id"), kNoUser);
-        const Fields f = req.fields();
-        const QString newRole = role(f);
-        if (str(u, "role") == QLatin1String("OWNER"))
-            refuse(400, QStringLiteral("Egasining rolini o'zgartirib bo'lmaydi"));
-        if (const auto name = f.optText(QStringLiteral("name")); name && !name->trimmed().isEmpty())
-            u.insert(QStringLiteral("name"), name->trimmed());
-        if (const auto position = f.optText(QStringLiteral("position")))
-            u.insert(QStringLiteral("position"), *position);
-        const auto password = f.optText(QStringLiteral("password"));
-        if (password)
-            checkPassword(*password);
-        salaryTerms(org, f, u);
-        u.insert(QStringLiteral("role"), newRole);
-        org.users.put(u);
-        if (password)
-            org.setPassword(str(u, "id"), *password);
-        return DemoReply::data(views::user(org.users.get(str(u, "id"))));
-    }, Admin);
+    r.add(
+        "PATCH", "/api/users/:id",
+        [&org](DemoRequest &req) {
+            QJsonObject u = org.users.require(req.param("id"), kNoUser);
+            const Fields f = req.fields();
+            const QString newRole = role(f);
+            if (str(u, "role") == QLatin1String("OWNER"))
+                refuse(400, QStringLiteral("Egasining rolini o'zgartirib bo'lmaydi"));
+            if (const auto name = f.optText(QStringLiteral("name")); name && !name->trimmed().isEmpty())
+                u.insert(QStringLiteral("name"), name->trimmed());
+            if (const auto position = f.optText(QStringLiteral("position")))
+                u.insert(QStringLiteral("position"), *position);
+            const auto password = f.optText(QStringLiteral("password"));
+            if (password)
+                checkPassword(*password);
+            salaryTerms(org, f, u);
+            u.insert(QStringLiteral("role"), newRole);
+            org.users.put(u);
+            if (password)
+                org.setPassword(str(u, "id"), *password);
+            return DemoReply::data(views::user(org.users.get(str(u, "id"))));
+        },
+        Admin);
 
     r.add("GET", "/api/salary", [&org](DemoRequest &) {
         QJsonArray rows;
@@ -189,24 +192,28 @@ void addPeopleRoutes(RouteContext c)
                 rows.append(p);
                 total += p.value(QStringLiteral("amount")).toDouble();
             }
-        return DemoReply::json(200, {{QStringLiteral("data"), views::array(rows)}, {QStringLiteral("total"), total}});
+        return DemoReply::json(
+            200, {{QStringLiteral("data"), views::array(rows)}, {QStringLiteral("total"), total}});
     });
 
-    r.add("POST", "/api/salary", [&org](DemoRequest &req) {
-        const Fields f = req.fields();
-        const QString user = f.text(QStringLiteral("userId"));
-        org.users.require(user, kNoUser);
-        const double amount = f.number(QStringLiteral("amount"));
-        if (amount <= 0)
-            refuse(400, QStringLiteral("Summa 0 dan katta bo'lishi kerak"));
-        const QJsonObject p{{QStringLiteral("id"), org.newId(QStringLiteral("sal"))},
-                            {QStringLiteral("userId"), user},
-                            {QStringLiteral("amount"), amount},
-                            {QStringLiteral("paidAt"), org.nowIso()},
-                            {QStringLiteral("account"), QStringLiteral("Naqd")}};
-        org.salaryPayments.put(p);
-        return DemoReply::data(p, 201);
-    }, Admin);
+    r.add(
+        "POST", "/api/salary",
+        [&org](DemoRequest &req) {
+            const Fields f = req.fields();
+            const QString user = f.text(QStringLiteral("userId"));
+            org.users.require(user, kNoUser);
+            const double amount = f.number(QStringLiteral("amount"));
+            if (amount <= 0)
+                refuse(400, QStringLiteral("Summa 0 dan katta bo'lishi kerak"));
+            const QJsonObject p{{QStringLiteral("id"), org.newId(QStringLiteral("sal"))},
+                                {QStringLiteral("userId"), user},
+                                {QStringLiteral("amount"), amount},
+                                {QStringLiteral("paidAt"), org.nowIso()},
+                                {QStringLiteral("account"), QStringLiteral("Naqd")}};
+            org.salaryPayments.put(p);
+            return DemoReply::data(p, 201);
+        },
+        Admin);
 
     r.add("GET", "/api/work-sessions", [&org](DemoRequest &req) {
         const QString month = req.queryValue(QStringLiteral("month"));
@@ -218,8 +225,10 @@ void addPeopleRoutes(RouteContext c)
                 rows.append(s);
         QJsonArray employees;
         for (const QJsonObject &u : org.users.rows())
-            employees.append(QJsonObject{{QStringLiteral("id"), str(u, "id")}, {QStringLiteral("name"), str(u, "name")}});
-        return DemoReply::json(200, {{QStringLiteral("data"), views::array(rows)}, {QStringLiteral("employees"), employees}});
+            employees.append(
+                QJsonObject{{QStringLiteral("id"), str(u, "id")}, {QStringLiteral("name"), str(u, "name")}});
+        return DemoReply::json(
+            200, {{QStringLiteral("data"), views::array(rows)}, {QStringLiteral("employees"), employees}});
     });
 
     r.add("POST", "/api/work-sessions", [&org](DemoRequest &req) {
@@ -244,7 +253,8 @@ void addPeopleRoutes(RouteContext c)
     });
 
     r.add("GET", "/api/users/me/telegram-link", [&org](DemoRequest &req) {
-        return DemoReply::data(QJsonObject{{QStringLiteral("linked"), me(org, req).value("telegramLinked").toBool()}});
+        return DemoReply::data(
+            QJsonObject{{QStringLiteral("linked"), me(org, req).value("telegramLinked").toBool()}});
     });
 
     r.add("POST", "/api/users/me/telegram-link", [&org](DemoRequest &req) {
@@ -253,7 +263,8 @@ void addPeopleRoutes(RouteContext c)
         u.insert(QStringLiteral("telegramLinked"), true);
         org.users.put(u);
         const QString start = QString::number(QRandomGenerator::global()->generate64(), 36);
-        return DemoReply::data(QJsonObject{{QStringLiteral("link"), QStringLiteral("https://t.me/dorvexa_demo_bot?start=") + start}});
+        return DemoReply::data(QJsonObject{
+            {QStringLiteral("link"), QStringLiteral("https://t.me/dorvexa_demo_bot?start=") + start}});
     });
 
     r.add("DELETE", "/api/users/me/telegram-link", [&org](DemoRequest &req) {
@@ -265,30 +276,34 @@ void addPeopleRoutes(RouteContext c)
 
     r.add("GET", "/api/organization", [&org](DemoRequest &) { return DemoReply::data(org.settings); });
 
-    r.add("PATCH", "/api/organization", [&org](DemoRequest &req) {
-        const Fields f = req.fields();
-        static const QStringList known{"lowStockNotify", "lowStockEmail", "geoAttendance",
-                                       "workLat",        "workLng",       "workRadiusM"};
-        if (std::none_of(known.begin(), known.end(), [&f](const QString &k) { return f.object().contains(k); }))
-            refuse(400, QStringLiteral("O'zgartiriladigan sozlama yo'q"));
-        QJsonObject next = org.settings;
-        for (const char *key : {"lowStockNotify", "geoAttendance"})
-            if (const auto v = f.optFlag(QLatin1String(key)))
-                next.insert(QLatin1String(key), *v);
-        if (const auto email = f.optText(QStringLiteral("lowStockEmail")))
-            next.insert(QStringLiteral("lowStockEmail"), email->trimmed());
-        const auto lat = f.optNumber(QStringLiteral("workLat"));
-        const auto lng = f.optNumber(QStringLiteral("workLng"));
-        const auto radius = f.optNumber(QStringLiteral("workRadiusM"));
-        if ((lat && std::abs(*lat) > 90) || (lng && std::abs(*lng) > 180) || (radius && *radius <= 0))
-            refuse(400, QStringLiteral("Joylashuv noto'g'ri"));
-        if (lat)
-            next.insert(QStringLiteral("workLat"), *lat);
-        if (lng)
-            next.insert(QStringLiteral("workLng"), *lng);
-        if (radius)
-            next.insert(QStringLiteral("workRadiusM"), *radius);
-        org.settings = next;
-        return DemoReply::data(org.settings);
-    }, Admin);
+    r.add(
+        "PATCH", "/api/organization",
+        [&org](DemoRequest &req) {
+            const Fields f = req.fields();
+            static const QStringList known{"lowStockNotify", "lowStockEmail", "geoAttendance",
+                                           "workLat",        "workLng",       "workRadiusM"};
+            if (std::none_of(known.begin(), known.end(),
+                             [&f](const QString &k) { return f.object().contains(k); }))
+                refuse(400, QStringLiteral("O'zgartiriladigan sozlama yo'q"));
+            QJsonObject next = org.settings;
+            for (const char *key : {"lowStockNotify", "geoAttendance"})
+                if (const auto v = f.optFlag(QLatin1String(key)))
+                    next.insert(QLatin1String(key), *v);
+            if (const auto email = f.optText(QStringLiteral("lowStockEmail")))
+                next.insert(QStringLiteral("lowStockEmail"), email->trimmed());
+            const auto lat = f.optNumber(QStringLiteral("workLat"));
+            const auto lng = f.optNumber(QStringLiteral("workLng"));
+            const auto radius = f.optNumber(QStringLiteral("workRadiusM"));
+            if ((lat && std::abs(*lat) > 90) || (lng && std::abs(*lng) > 180) || (radius && *radius <= 0))
+                refuse(400, QStringLiteral("Joylashuv noto'g'ri"));
+            if (lat)
+                next.insert(QStringLiteral("workLat"), *lat);
+            if (lng)
+                next.insert(QStringLiteral("workLng"), *lng);
+            if (radius)
+                next.insert(QStringLiteral("workRadiusM"), *radius);
+            org.settings = next;
+            return DemoReply::data(org.settings);
+        },
+        Admin);
 }

@@ -5,13 +5,10 @@
 #include <QSet>
 
 namespace {
+using views::str;
+
 constexpr auto Admin = DemoRouter::Access::Admin;
 const QString kNoProduct = QStringLiteral("Mahsulot topilmadi");
-
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
 
 QJsonObject liveProduct(const Organisation &org, const QString &id)
 {
@@ -35,16 +32,11 @@ bool barcodeTaken(const Organisation &org, const QString &code, const QString &e
 QString freeBarcode(const Organisation &org)
 {
     for (int n = 0;; ++n) {
-        const QString code = catalogue::ean13(QStringLiteral("478%1").arg(900000000 + org.products.size() + n));
+        const QString code =
+            catalogue::ean13(QStringLiteral("478%1").arg(900000000 + org.products.size() + n));
         if (!barcodeTaken(org, code, {}))
             return code;
     }
-}
-
-QString defaultWarehouse(const Organisation &org)
-{
-    const QString id = str(org.settings, "defaultWarehouseId");
-    return org.warehouses.contains(id) ? id : str(org.warehouses.rows().first(), "id");
 }
 
 // Applies the optional fields of a create or full update; null clears a field.
@@ -132,9 +124,12 @@ QList<QJsonObject> liveProducts(const Organisation &org)
 void addMovement(QJsonArray &out, const QString &kind, const QString &doc, const QString &docType,
                  const QString &warehouse, const QJsonValue &date, double qty, double price)
 {
-    out.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("doc"), doc},
-                           {QStringLiteral("docType"), docType}, {QStringLiteral("warehouse"), warehouse},
-                           {QStringLiteral("date"), date}, {QStringLiteral("qty"), qty},
+    out.append(QJsonObject{{QStringLiteral("kind"), kind},
+                           {QStringLiteral("doc"), doc},
+                           {QStringLiteral("docType"), docType},
+                           {QStringLiteral("warehouse"), warehouse},
+                           {QStringLiteral("date"), date},
+                           {QStringLiteral("qty"), qty},
                            {QStringLiteral("price"), price}});
 }
 
@@ -152,20 +147,23 @@ QJsonArray movements(const Organisation &org, const QString &productId)
                 continue;
             QString k = kind;
             if (type == QLatin1String("STOCK_OP"))
-                k = str(doc, "type") == QLatin1String("RECEIPT") ? QStringLiteral("in") : QStringLiteral("out");
+                k = str(doc, "type") == QLatin1String("RECEIPT") ? QStringLiteral("in")
+                                                                 : QStringLiteral("out");
             for (const QJsonValue &l : doc.value(QStringLiteral("items")).toArray()) {
                 const QJsonObject line = l.toObject();
                 if (str(line, "productId") != productId)
                     continue;
-                addMovement(out, k, title.arg(doc.value(QStringLiteral("number")).toInt()), type, whName(wh(doc)),
-                            doc.value(QStringLiteral("date")), line.value(QStringLiteral("quantity")).toDouble(),
+                addMovement(out, k, title.arg(doc.value(QStringLiteral("number")).toInt()), type,
+                            whName(wh(doc)), doc.value(QStringLiteral("date")),
+                            line.value(QStringLiteral("quantity")).toDouble(),
                             line.value(QStringLiteral("price")).toDouble());
             }
         }
     };
     const auto own = [](const QJsonObject &doc) { return str(doc, "warehouseId"); };
     each(org.sales, QStringLiteral("out"), QStringLiteral("Sotuv #%1"), QStringLiteral("SALE"), pointWh);
-    each(org.returns, QStringLiteral("in"), QStringLiteral("Qaytarish #%1"), QStringLiteral("RETURN"), pointWh);
+    each(org.returns, QStringLiteral("in"), QStringLiteral("Qaytarish #%1"), QStringLiteral("RETURN"),
+         pointWh);
     each(org.receivings, QStringLiteral("in"), QStringLiteral("Kirim #%1"), QStringLiteral("RECEIVING"), own);
     each(org.stockOps, {}, QStringLiteral("Ombor hujjati #%1"), QStringLiteral("STOCK_OP"), own);
     QList<QJsonObject> rows;
@@ -187,21 +185,24 @@ void addProductRoutes(RouteContext c)
         double stockValue = 0;
         if (type.isEmpty() || type == QLatin1String("PRODUCT")) {
             for (const QJsonObject &p : liveProducts(org)) {
-                const QString hay = str(p, "name") + u' ' + str(p, "article") + u' ' + str(p, "barcode") + u' '
-                                    + QString::number(p.value(QStringLiteral("productNumber")).toInt());
+                const QString hay = str(p, "name") + u' ' + str(p, "article") + u' ' + str(p, "barcode") +
+                                    u' ' + p.value(QStringLiteral("productNumber")).toVariant().toString();
                 if (!views::matches(hay, q))
                     continue;
                 const QJsonObject v = views::product(org, p);
-                stockValue += v.value(QStringLiteral("totalStock")).toDouble() * p.value("buyPrice").toDouble();
+                stockValue +=
+                    v.value(QStringLiteral("totalStock")).toDouble() * p.value("buyPrice").toDouble();
                 data.append(v);
             }
         }
-        return DemoReply::json(200, {{QStringLiteral("data"), data},
-                                     {QStringLiteral("stats"), QJsonObject{{QStringLiteral("stockValue"), stockValue},
-                                                                           {QStringLiteral("count"), data.size()}}}});
+        return DemoReply::json(
+            200, {{QStringLiteral("data"), data},
+                  {QStringLiteral("stats"), QJsonObject{{QStringLiteral("stockValue"), stockValue},
+                                                        {QStringLiteral("count"), data.size()}}}});
     });
 
-    r.add("GET", "/api/groups", [&org](DemoRequest &) { return DemoReply::data(views::array(org.groups.rows())); });
+    r.add("GET", "/api/groups",
+          [&org](DemoRequest &) { return DemoReply::data(views::array(org.groups.rows())); });
 
     r.add("GET", "/api/products/:id", [&org](DemoRequest &req) {
         const QJsonObject p = org.products.require(req.param("id"), kNoProduct);
@@ -217,8 +218,9 @@ void addProductRoutes(RouteContext c)
 
     r.add("GET", "/api/products/:id/cost", [&org](DemoRequest &req) {
         const QJsonObject p = org.products.require(req.param("id"), kNoProduct);
-        double cost = p.value(QStringLiteral("buyPrice")).toDouble()
-                      * views::rateOf(org, p.value(QStringLiteral("buyCurrencyCode")).toString(QStringLiteral("UZS")));
+        double cost =
+            p.value(QStringLiteral("buyPrice")).toDouble() *
+            views::rateOf(org, p.value(QStringLiteral("buyCurrencyCode")).toString(QStringLiteral("UZS")));
         if (req.hasQuery(QStringLiteral("currency")))
             cost /= views::rateOf(org, req.queryValue(QStringLiteral("currency")));
         return DemoReply::json(200, {{QStringLiteral("cost"), cost}});
@@ -229,109 +231,126 @@ void addProductRoutes(RouteContext c)
         return DemoReply::data(movements(org, req.param("id")));
     });
 
-    r.add("POST", "/api/products", [&org](DemoRequest &req) {
-        const Fields f = req.fields();
-        QJsonObject p{{QStringLiteral("id"), org.newId(QStringLiteral("prd"))},
-                      {QStringLiteral("name"), f.text(QStringLiteral("name")).trimmed()},
-                      {QStringLiteral("type"), QStringLiteral("PRODUCT")},
-                      {QStringLiteral("productNumber"), org.products.nextNumber()}};
-        f.number(QStringLiteral("salePrice"));
-        applyProductFields(org, f, p);
-        const QString barcode = f.optText(QStringLiteral("barcode")).value_or(QString()).trimmed();
-        if (!barcode.isEmpty())
-            p.insert(QStringLiteral("barcode"), barcode);
-        else if (f.optFlag(QStringLiteral("autoBarcode")).value_or(false))
-            p.insert(QStringLiteral("barcode"), freeBarcode(org));
-        checkBarcodes(org, p);
-        const double initial = f.optNumber(QStringLiteral("initialQuantity")).value_or(0);
-        if (initial < 0)
-            refuse(400, QStringLiteral("Boshlang'ich miqdor manfiy bo'lishi mumkin emas"));
-        p.insert(QStringLiteral("createdAt"), org.nowIso());
-        org.products.put(p);
-        if (initial > 0)
-            org.addStock(defaultWarehouse(org), str(p, "id"), initial);
-        return DemoReply::data(views::product(org, p), 201);
-    }, Admin);
-
-    r.add("PUT", "/api/products/:id", [&org](DemoRequest &req) {
-        QJsonObject p = liveProduct(org, req.param("id"));
-        const Fields f = req.fields();
-        p.insert(QStringLiteral("name"), f.text(QStringLiteral("name")).trimmed());
-        applyProductFields(org, f, p);
-        if (f.object().contains(QStringLiteral("barcode"))) {
-            const QString code = f.optText(QStringLiteral("barcode")).value_or(QString()).trimmed();
-            if (code.isEmpty())
-                p.remove(QStringLiteral("barcode"));
-            else
-                p.insert(QStringLiteral("barcode"), code);
-        }
-        checkBarcodes(org, p);
-        org.products.put(p);
-        return DemoReply::data(views::product(org, p));
-    }, Admin);
-
-    r.add("POST", "/api/products/:id/duplicate", [&org](DemoRequest &req) {
-        QJsonObject p = liveProduct(org, req.param("id"));
-        p.insert(QStringLiteral("id"), org.newId(QStringLiteral("prd")));
-        p.insert(QStringLiteral("name"), str(p, "name") + QStringLiteral(" (nusxa)"));
-        p.insert(QStringLiteral("productNumber"), org.products.nextNumber());
-        p.insert(QStringLiteral("barcode"), freeBarcode(org));
-        p.remove(QStringLiteral("extraBarcodes"));
-        p.insert(QStringLiteral("createdAt"), org.nowIso());
-        org.products.put(p);
-        return DemoReply::data(views::product(org, p), 201);
-    }, Admin);
-
-    r.add("DELETE", "/api/products/:id", [&org](DemoRequest &req) {
-        // Archived rather than erased, so sales and documents keep their lines.
-        QJsonObject p = liveProduct(org, req.param("id"));
-        p.insert(QStringLiteral("archived"), true);
-        org.products.put(p);
-        return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(p, "id")}});
-    }, Admin);
-
-    r.add("PATCH", "/api/products/bulk", [&org](DemoRequest &req) {
-        const Fields f = req.fields();
-        const QJsonArray ids = f.list(QStringLiteral("ids"));
-        if (ids.isEmpty())
-            refuse(400, QStringLiteral("Mahsulot tanlanmagan"));
-        QList<QJsonObject> rows;
-        for (const QJsonValue &id : ids) {
-            if (!id.isString())
-                refuse(400, QStringLiteral("\"ids\" noto'g'ri"));
-            rows.append(liveProduct(org, id.toString()));
-        }
-        const bool clearGroup = f.object().contains(QStringLiteral("groupId")) && !f.has(QStringLiteral("groupId"));
-        const auto group = f.optText(QStringLiteral("groupId"));
-        if (group && !org.groups.contains(*group))
-            refuse(400, QStringLiteral("Guruh topilmadi"));
-        const auto price = f.optNumber(QStringLiteral("salePrice"));
-        const auto minStock = f.optNumber(QStringLiteral("minStock"));
-        if ((price && *price < 0) || (minStock && *minStock < 0))
-            refuse(400, QStringLiteral("Qiymat manfiy bo'lishi mumkin emas"));
-        const auto archived = f.optFlag(QStringLiteral("archived"));
-        for (QJsonObject &p : rows) {
-            if (clearGroup)
-                p.remove(QStringLiteral("groupId"));
-            if (group)
-                p.insert(QStringLiteral("groupId"), *group);
-            if (price) {
-                p.insert(QStringLiteral("salePrice"), *price);
-                p.insert(QStringLiteral("retailPrice"), *price);
-            }
-            if (minStock)
-                p.insert(QStringLiteral("minStock"), *minStock);
-            if (archived)
-                p.insert(QStringLiteral("archived"), *archived);
+    r.add(
+        "POST", "/api/products",
+        [&org](DemoRequest &req) {
+            const Fields f = req.fields();
+            QJsonObject p{
+                {QStringLiteral("id"), org.newId(QStringLiteral("prd"))},
+                {QStringLiteral("name"), f.text(QStringLiteral("name")).trimmed()},
+                {QStringLiteral("type"), QStringLiteral("PRODUCT")},
+                {QStringLiteral("productNumber"), org.products.nextNumber(QStringLiteral("productNumber"))}};
+            f.number(QStringLiteral("salePrice"));
+            applyProductFields(org, f, p);
+            const QString barcode = f.optText(QStringLiteral("barcode")).value_or(QString()).trimmed();
+            if (!barcode.isEmpty())
+                p.insert(QStringLiteral("barcode"), barcode);
+            else if (f.optFlag(QStringLiteral("autoBarcode")).value_or(false))
+                p.insert(QStringLiteral("barcode"), freeBarcode(org));
+            checkBarcodes(org, p);
+            const double initial = f.optNumber(QStringLiteral("initialQuantity")).value_or(0);
+            if (initial < 0)
+                refuse(400, QStringLiteral("Boshlang'ich miqdor manfiy bo'lishi mumkin emas"));
+            p.insert(QStringLiteral("createdAt"), org.nowIso());
             org.products.put(p);
-        }
-        return DemoReply::data(QJsonObject{{QStringLiteral("updated"), rows.size()}});
-    }, Admin);
+            if (initial > 0)
+                org.addStock(views::mainWarehouse(org), str(p, "id"), initial);
+            return DemoReply::data(views::product(org, p), 201);
+        },
+        Admin);
+
+    r.add(
+        "PUT", "/api/products/:id",
+        [&org](DemoRequest &req) {
+            QJsonObject p = liveProduct(org, req.param("id"));
+            const Fields f = req.fields();
+            p.insert(QStringLiteral("name"), f.text(QStringLiteral("name")).trimmed());
+            applyProductFields(org, f, p);
+            if (f.object().contains(QStringLiteral("barcode"))) {
+                const QString code = f.optText(QStringLiteral("barcode")).value_or(QString()).trimmed();
+                if (code.isEmpty())
+                    p.remove(QStringLiteral("barcode"));
+                else
+                    p.insert(QStringLiteral("barcode"), code);
+            }
+            checkBarcodes(org, p);
+            org.products.put(p);
+            return DemoReply::data(views::product(org, p));
+        },
+        Admin);
+
+    r.add(
+        "POST", "/api/products/:id/duplicate",
+        [&org](DemoRequest &req) {
+            QJsonObject p = liveProduct(org, req.param("id"));
+            p.insert(QStringLiteral("id"), org.newId(QStringLiteral("prd")));
+            p.insert(QStringLiteral("name"), str(p, "name") + QStringLiteral(" (nusxa)"));
+            p.insert(QStringLiteral("productNumber"),
+                     org.products.nextNumber(QStringLiteral("productNumber")));
+            p.insert(QStringLiteral("barcode"), freeBarcode(org));
+            p.remove(QStringLiteral("extraBarcodes"));
+            p.insert(QStringLiteral("createdAt"), org.nowIso());
+            org.products.put(p);
+            return DemoReply::data(views::product(org, p), 201);
+        },
+        Admin);
+
+    r.add(
+        "DELETE", "/api/products/:id",
+        [&org](DemoRequest &req) {
+            // Archived rather than erased, so sales and documents keep their lines.
+            QJsonObject p = liveProduct(org, req.param("id"));
+            p.insert(QStringLiteral("archived"), true);
+            org.products.put(p);
+            return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(p, "id")}});
+        },
+        Admin);
+
+    r.add(
+        "PATCH", "/api/products/bulk",
+        [&org](DemoRequest &req) {
+            const Fields f = req.fields();
+            const QJsonArray ids = f.list(QStringLiteral("ids"));
+            if (ids.isEmpty())
+                refuse(400, QStringLiteral("Mahsulot tanlanmagan"));
+            QList<QJsonObject> rows;
+            for (const QJsonValue &id : ids) {
+                if (!id.isString())
+                    refuse(400, QStringLiteral("\"ids\" noto'g'ri"));
+                rows.append(liveProduct(org, id.toString()));
+            }
+            const bool clearGroup =
+                f.object().contains(QStringLiteral("groupId")) && !f.has(QStringLiteral("groupId"));
+            const auto group = f.optText(QStringLiteral("groupId"));
+            if (group && !org.groups.contains(*group))
+                refuse(400, QStringLiteral("Guruh topilmadi"));
+            const auto price = f.optNumber(QStringLiteral("salePrice"));
+            const auto minStock = f.optNumber(QStringLiteral("minStock"));
+            if ((price && *price < 0) || (minStock && *minStock < 0))
+                refuse(400, QStringLiteral("Qiymat manfiy bo'lishi mumkin emas"));
+            const auto archived = f.optFlag(QStringLiteral("archived"));
+            for (QJsonObject &p : rows) {
+                if (clearGroup)
+                    p.remove(QStringLiteral("groupId"));
+                if (group)
+                    p.insert(QStringLiteral("groupId"), *group);
+                if (price) {
+                    p.insert(QStringLiteral("salePrice"), *price);
+                    p.insert(QStringLiteral("retailPrice"), *price);
+                }
+                if (minStock)
+                    p.insert(QStringLiteral("minStock"), *minStock);
+                if (archived)
+                    p.insert(QStringLiteral("archived"), *archived);
+                org.products.put(p);
+            }
+            return DemoReply::data(QJsonObject{{QStringLiteral("updated"), rows.size()}});
+        },
+        Admin);
 
     r.add("GET", "/api/retail-points", [&org](DemoRequest &) {
-        return DemoReply::data(views::array(org.retailPoints.rows(), [&org](const QJsonObject &rp) {
-            return views::retailPoint(org, rp);
-        }));
+        return DemoReply::data(views::array(
+            org.retailPoints.rows(), [&org](const QJsonObject &rp) { return views::retailPoint(org, rp); }));
     });
 
     r.add("GET", "/api/retail-pos/products", [&org](DemoRequest &req) {

@@ -5,13 +5,10 @@
 #include <algorithm>
 
 namespace {
+using views::str;
+
 const QString kNoSale = QStringLiteral("Sotuv topilmadi");
 const QString kNoReturn = QStringLiteral("Qaytarish topilmadi");
-
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
 
 QJsonObject liveSale(const Organisation &org, const QString &id)
 {
@@ -27,8 +24,7 @@ QJsonObject saleView(const Organisation &org, const QJsonObject &s)
     out.insert(QStringLiteral("counterparty"), views::ref(org.counterparties, str(s, "counterpartyId")));
     out.insert(QStringLiteral("retailPoint"), views::ref(org.retailPoints, str(s, "retailPointId")));
     out.insert(QStringLiteral("seller"), views::ref(org.users, str(s, "sellerId")));
-    out.insert(QStringLiteral("_count"),
-               QJsonObject{{QStringLiteral("items"), s.value(QStringLiteral("items")).toArray().size()}});
+    out.insert(QStringLiteral("_count"), views::countOf(s));
     return out;
 }
 
@@ -39,10 +35,11 @@ QJsonObject saleDetail(const Organisation &org, const QJsonObject &s)
     for (const QJsonValue &v : s.value(QStringLiteral("items")).toArray()) {
         QJsonObject line = v.toObject();
         const QJsonObject p = org.products.get(str(line, "productId"));
-        line.insert(QStringLiteral("product"), QJsonObject{{QStringLiteral("id"), str(line, "productId")},
-                                                          {QStringLiteral("name"), str(line, "name")},
-                                                          {QStringLiteral("unit"), str(p, "unit")},
-                                                          {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
+        line.insert(QStringLiteral("product"),
+                    QJsonObject{{QStringLiteral("id"), str(line, "productId")},
+                                {QStringLiteral("name"), str(line, "name")},
+                                {QStringLiteral("unit"), str(p, "unit")},
+                                {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
         items.append(line);
     }
     out.insert(QStringLiteral("items"), items);
@@ -56,11 +53,11 @@ QJsonObject returnView(const Organisation &org, const QJsonObject &ret)
     const QJsonObject sale = org.sales.get(str(ret, "saleId"));
     out.insert(QStringLiteral("counterparty"), views::ref(org.counterparties, str(sale, "counterpartyId")));
     out.insert(QStringLiteral("retailPoint"), views::ref(org.retailPoints, str(ret, "retailPointId")));
-    out.insert(QStringLiteral("sale"), sale.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                                      : QJsonObject{{QStringLiteral("id"), str(sale, "id")},
-                                                                    {QStringLiteral("number"), sale.value("number")}});
-    out.insert(QStringLiteral("_count"),
-               QJsonObject{{QStringLiteral("items"), ret.value(QStringLiteral("items")).toArray().size()}});
+    out.insert(QStringLiteral("sale"), sale.isEmpty()
+                                           ? QJsonValue(QJsonValue::Null)
+                                           : QJsonObject{{QStringLiteral("id"), str(sale, "id")},
+                                                         {QStringLiteral("number"), sale.value("number")}});
+    out.insert(QStringLiteral("_count"), views::countOf(ret));
     return out;
 }
 
@@ -97,7 +94,8 @@ void bookDebt(Organisation &org, const QJsonObject &sale, double sign)
     const QString cp = str(sale, "counterpartyId");
     if (!org.counterparties.contains(cp))
         return;
-    const double owed = sale.value(QStringLiteral("total")).toDouble() - sale.value(QStringLiteral("paid")).toDouble();
+    const double owed =
+        sale.value(QStringLiteral("total")).toDouble() - sale.value(QStringLiteral("paid")).toDouble();
     QJsonObject c = org.counterparties.get(cp);
     c.insert(QStringLiteral("balance"), c.value(QStringLiteral("balance")).toDouble() + sign * owed);
     org.counterparties.put(c);
@@ -113,9 +111,11 @@ void checkReturnable(const Organisation &org, const QString &saleId, const QStri
     for (const QJsonObject &ret : org.returns.rows())
         if (str(ret, "saleId") == saleId && str(ret, "id") != exceptReturn)
             for (const QJsonValue &v : ret.value(QStringLiteral("items")).toArray())
-                left[str(v.toObject(), "productId")] -= v.toObject().value(QStringLiteral("quantity")).toDouble();
+                left[str(v.toObject(), "productId")] -=
+                    v.toObject().value(QStringLiteral("quantity")).toDouble();
     for (const QJsonValue &v : lines)
-        if (v.toObject().value(QStringLiteral("quantity")).toDouble() > left.value(str(v.toObject(), "productId")) + 1e-9)
+        if (v.toObject().value(QStringLiteral("quantity")).toDouble() >
+            left.value(str(v.toObject(), "productId")) + 1e-9)
             refuse(400, QStringLiteral("Qaytariladigan miqdor sotilganidan ko'p"));
 }
 
@@ -138,8 +138,8 @@ QList<QJsonObject> filteredSales(const Organisation &org, const DemoRequest &r)
         if (!keep)
             continue;
         if (!q.isEmpty()) {
-            QString hay = QString::number(s.value(QStringLiteral("number")).toInt()) + u' '
-                          + str(org.counterparties.get(str(s, "counterpartyId")), "name");
+            QString hay = QString::number(s.value(QStringLiteral("number")).toInt()) + u' ' +
+                          str(org.counterparties.get(str(s, "counterpartyId")), "name");
             for (const QJsonValue &l : s.value(QStringLiteral("items")).toArray())
                 hay += u' ' + str(l.toObject(), "name");
             if (!views::matches(hay, q))
@@ -154,8 +154,8 @@ void sortSales(QList<QJsonObject> &rows, const DemoRequest &r)
 {
     const QString sort = r.queryValue(QStringLiteral("sort"));
     const bool asc = r.queryValue(QStringLiteral("dir")) == QLatin1String("asc");
-    const QString key = sort == QLatin1String("total") || sort == QLatin1String("number") ? sort
-                                                                                          : QStringLiteral("date");
+    const QString key =
+        sort == QLatin1String("total") || sort == QLatin1String("number") ? sort : QStringLiteral("date");
     std::stable_sort(rows.begin(), rows.end(), [&](const QJsonObject &a, const QJsonObject &b) {
         const QJsonValue x = a.value(key), y = b.value(key);
         const bool less = x.isString() ? x.toString() < y.toString() : x.toDouble() < y.toDouble();
@@ -169,7 +169,8 @@ QJsonArray saleLines(const Organisation &org, const Fields &f)
     QJsonArray lines = views::docLines(org, f);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QJsonObject l = lines[i].toObject();
-        l.insert(QStringLiteral("buyPrice"), org.products.get(str(l, "productId")).value(QStringLiteral("buyPrice")));
+        l.insert(QStringLiteral("buyPrice"),
+                 org.products.get(str(l, "productId")).value(QStringLiteral("buyPrice")));
         lines[i] = l;
     }
     return lines;
@@ -231,7 +232,9 @@ void addSalesRoutes(RouteContext c)
         bookDebt(org, sale, +1);
         org.sales.put(sale);
         audit(org, req, str(sale, "id"), QStringLiteral("UPDATE"),
-              QStringLiteral("Jami: %1 so'm, to'lov: %2").arg(sale.value("total").toDouble(), 0, 'f', 0).arg(paymentType));
+              QStringLiteral("Jami: %1 so'm, to'lov: %2")
+                  .arg(sale.value("total").toDouble(), 0, 'f', 0)
+                  .arg(paymentType));
         return DemoReply::data(saleDetail(org, sale));
     });
 
@@ -248,8 +251,8 @@ void addSalesRoutes(RouteContext c)
     r.add("GET", "/api/audit", [&org](DemoRequest &req) {
         QList<QJsonObject> rows;
         for (const QJsonObject &a : org.audit.rows())
-            if (str(a, "entityType") == req.queryValue(QStringLiteral("entityType"))
-                && str(a, "entityId") == req.queryValue(QStringLiteral("entityId")))
+            if (str(a, "entityType") == req.queryValue(QStringLiteral("entityType")) &&
+                str(a, "entityId") == req.queryValue(QStringLiteral("entityId")))
                 rows.append(a);
         return DemoReply::data(views::array(views::newestFirst(rows, QStringLiteral("createdAt"))));
     });
@@ -265,7 +268,8 @@ void addSalesRoutes(RouteContext c)
 
     r.add("POST", "/api/retail-returns", [&org](DemoRequest &req) {
         const Fields f = req.fields();
-        const QJsonObject shift = org.shifts.require(f.text(QStringLiteral("shiftId")), QStringLiteral("Smena topilmadi"));
+        const QJsonObject shift =
+            org.shifts.require(f.text(QStringLiteral("shiftId")), QStringLiteral("Smena topilmadi"));
         if (str(shift, "status") != QLatin1String("OPEN"))
             refuse(400, QStringLiteral("Smena yopilgan"));
         const auto saleId = f.optText(QStringLiteral("saleId"));

@@ -3,12 +3,9 @@
 #include "views.h"
 
 namespace {
-const QString kNoShift = QStringLiteral("Smena topilmadi");
+using views::str;
 
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
+const QString kNoShift = QStringLiteral("Smena topilmadi");
 
 QJsonObject shiftView(const Organisation &org, const QJsonObject &sh)
 {
@@ -78,9 +75,10 @@ void addShiftRoutes(RouteContext c)
             QJsonObject v = op;
             v.insert(QStringLiteral("retailPoint"), views::ref(org.retailPoints, str(op, "retailPointId")));
             const QJsonObject sh = org.shifts.get(str(op, "shiftId"));
-            v.insert(QStringLiteral("shift"), sh.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                                           : QJsonObject{{QStringLiteral("id"), str(sh, "id")},
-                                                                         {QStringLiteral("number"), sh.value("number")}});
+            v.insert(QStringLiteral("shift"),
+                     sh.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                  : QJsonObject{{QStringLiteral("id"), str(sh, "id")},
+                                                {QStringLiteral("number"), sh.value("number")}});
             rows.append(v);
         }
         return DemoReply::data(views::array(views::newestFirst(rows)));

@@ -2,19 +2,11 @@
 #include "views.h"
 
 namespace {
+using views::str;
+
 constexpr auto Admin = DemoRouter::Access::Admin;
 const QString kNoReceiving = QStringLiteral("Kirim topilmadi");
 const QString kNoWarehouse = QStringLiteral("Ombor topilmadi");
-
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
-
-QJsonObject countOf(const QJsonObject &doc)
-{
-    return {{QStringLiteral("items"), doc.value(QStringLiteral("items")).toArray().size()}};
-}
 
 double paidTo(const Organisation &org, const QString &receivingId)
 {
@@ -33,7 +25,7 @@ QJsonObject receivingView(const Organisation &org, const QJsonObject &rec)
     out.insert(QStringLiteral("warehouse"), views::ref(org.warehouses, str(rec, "warehouseId")));
     out.insert(QStringLiteral("legalEntity"), views::ref(org.legalEntities, str(rec, "legalEntityId")));
     out.insert(QStringLiteral("paid"), paidTo(org, str(rec, "id")));
-    out.insert(QStringLiteral("_count"), countOf(rec));
+    out.insert(QStringLiteral("_count"), views::countOf(rec));
     return out;
 }
 
@@ -44,9 +36,10 @@ QJsonObject receivingDetail(const Organisation &org, const QJsonObject &rec)
     for (const QJsonValue &v : rec.value(QStringLiteral("items")).toArray()) {
         QJsonObject line = v.toObject();
         const QJsonObject p = org.products.get(str(line, "productId"));
-        line.insert(QStringLiteral("product"), QJsonObject{{QStringLiteral("name"), str(line, "name")},
-                                                          {QStringLiteral("unit"), str(p, "unit")},
-                                                          {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
+        line.insert(QStringLiteral("product"),
+                    QJsonObject{{QStringLiteral("name"), str(line, "name")},
+                                {QStringLiteral("unit"), str(p, "unit")},
+                                {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
         items.append(line);
     }
     out.insert(QStringLiteral("items"), items);
@@ -66,22 +59,8 @@ QJsonObject docView(const Organisation &org, const QJsonObject &doc)
 {
     QJsonObject out = doc;
     out.insert(QStringLiteral("warehouse"), views::ref(org.warehouses, str(doc, "warehouseId")));
-    out.insert(QStringLiteral("_count"), countOf(doc));
+    out.insert(QStringLiteral("_count"), views::countOf(doc));
     return out;
-}
-
-// The supplier's debt grows by the receiving's value in so'm.
-void bookReceiving(Organisation &org, const QJsonObject &rec, double sign)
-{
-    QJsonObject cp = org.counterparties.get(str(rec, "counterpartyId"));
-    if (cp.isEmpty())
-        return;
-    const double value = rec.value(QStringLiteral("total")).toDouble() * rec.value(QStringLiteral("rate")).toDouble(1);
-    cp.insert(QStringLiteral("balance"), cp.value(QStringLiteral("balance")).toDouble() - sign * value);
-    org.counterparties.put(cp);
-    const QString wh = str(rec, "warehouseId");
-    for (const QJsonValue &v : rec.value(QStringLiteral("items")).toArray())
-        org.addStock(wh, str(v.toObject(), "productId"), sign * v.toObject().value(QStringLiteral("quantity")).toDouble());
 }
 
 // Reads the fields that a receiving's create and update share.
@@ -102,7 +81,8 @@ QJsonObject receivingFields(Organisation &org, const Fields &f, QJsonObject rec)
     rec.insert(QStringLiteral("total"), views::linesTotal(lines));
     if (const auto n = f.optNumber(QStringLiteral("number"))) {
         for (const QJsonObject &other : org.receivings.rows())
-            if (str(other, "id") != str(rec, "id") && other.value(QStringLiteral("number")).toInt() == int(*n))
+            if (str(other, "id") != str(rec, "id") &&
+                other.value(QStringLiteral("number")).toInt() == int(*n))
                 refuse(400, QStringLiteral("%1-raqamli kirim allaqachon bor").arg(int(*n)));
         rec.insert(QStringLiteral("number"), int(*n));
     }
@@ -141,7 +121,8 @@ void addStockRoutes(RouteContext c)
     Organisation &org = c.org;
     DemoRouter &r = c.router;
 
-    r.add("GET", "/api/warehouses", [&org](DemoRequest &) { return DemoReply::data(views::array(org.warehouses.rows())); });
+    r.add("GET", "/api/warehouses",
+          [&org](DemoRequest &) { return DemoReply::data(views::array(org.warehouses.rows())); });
     r.add("GET", "/api/legal-entities",
           [&org](DemoRequest &) { return DemoReply::data(views::array(org.legalEntities.rows())); });
 
@@ -149,47 +130,58 @@ void addStockRoutes(RouteContext c)
         const QString search = req.queryValue(QStringLiteral("search"));
         QList<QJsonObject> rows;
         for (const QJsonObject &rec : views::newestFirst(org.receivings.rows()))
-            if (views::matches(QString::number(rec.value(QStringLiteral("number")).toInt()) + u' '
-                                   + str(org.counterparties.get(str(rec, "counterpartyId")), "name") + u' '
-                                   + str(rec, "comment"),
+            if (views::matches(QString::number(rec.value(QStringLiteral("number")).toInt()) + u' ' +
+                                   str(org.counterparties.get(str(rec, "counterpartyId")), "name") + u' ' +
+                                   str(rec, "comment"),
                                search))
                 rows.append(rec);
-        return DemoReply::data(views::array(rows, [&org](const QJsonObject &x) { return receivingView(org, x); }));
+        return DemoReply::data(
+            views::array(rows, [&org](const QJsonObject &x) { return receivingView(org, x); }));
     });
 
     r.add("GET", "/api/receivings/:id", [&org](DemoRequest &req) {
         return DemoReply::data(receivingDetail(org, org.receivings.require(req.param("id"), kNoReceiving)));
     });
 
-    r.add("POST", "/api/receivings", [&org](DemoRequest &req) {
-        const Fields f = req.fields();
-        if (f.object().contains(QStringLiteral("paid")))
-            f.number(QStringLiteral("paid"));
-        QJsonObject rec = receivingFields(org, f, {{QStringLiteral("id"), org.newId(QStringLiteral("rcv"))}});
-        if (!rec.contains(QStringLiteral("number")))
-            rec.insert(QStringLiteral("number"), org.receivings.nextNumber());
-        org.receivings.put(rec);
-        bookReceiving(org, rec, +1);
-        return DemoReply::data(receivingView(org, rec), 201);
-    }, Admin);
+    r.add(
+        "POST", "/api/receivings",
+        [&org](DemoRequest &req) {
+            const Fields f = req.fields();
+            if (f.object().contains(QStringLiteral("paid")))
+                f.number(QStringLiteral("paid"));
+            QJsonObject rec =
+                receivingFields(org, f, {{QStringLiteral("id"), org.newId(QStringLiteral("rcv"))}});
+            if (!rec.contains(QStringLiteral("number")))
+                rec.insert(QStringLiteral("number"), org.receivings.nextNumber());
+            org.receivings.put(rec);
+            views::bookReceiving(org, rec, +1);
+            return DemoReply::data(receivingView(org, rec), 201);
+        },
+        Admin);
 
-    r.add("PUT", "/api/receivings/:id", [&org](DemoRequest &req) {
-        const QJsonObject old = org.receivings.require(req.param("id"), kNoReceiving);
-        const QJsonObject rec = receivingFields(org, req.fields(), old);
-        bookReceiving(org, old, -1);
-        org.receivings.put(rec);
-        bookReceiving(org, rec, +1);
-        return DemoReply::data(receivingView(org, rec));
-    }, Admin);
+    r.add(
+        "PUT", "/api/receivings/:id",
+        [&org](DemoRequest &req) {
+            const QJsonObject old = org.receivings.require(req.param("id"), kNoReceiving);
+            const QJsonObject rec = receivingFields(org, req.fields(), old);
+            views::bookReceiving(org, old, -1);
+            org.receivings.put(rec);
+            views::bookReceiving(org, rec, +1);
+            return DemoReply::data(receivingView(org, rec));
+        },
+        Admin);
 
-    r.add("DELETE", "/api/receivings/:id", [&org](DemoRequest &req) {
-        const QJsonObject rec = org.receivings.require(req.param("id"), kNoReceiving);
-        if (paidTo(org, str(rec, "id")) > 0)
-            refuse(400, QStringLiteral("Kirimga to'lov bog'langan: avval to'lovni ajrating"));
-        bookReceiving(org, rec, -1);
-        org.receivings.remove(str(rec, "id"));
-        return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(rec, "id")}});
-    }, Admin);
+    r.add(
+        "DELETE", "/api/receivings/:id",
+        [&org](DemoRequest &req) {
+            const QJsonObject rec = org.receivings.require(req.param("id"), kNoReceiving);
+            if (paidTo(org, str(rec, "id")) > 0)
+                refuse(400, QStringLiteral("Kirimga to'lov bog'langan: avval to'lovni ajrating"));
+            views::bookReceiving(org, rec, -1);
+            org.receivings.remove(str(rec, "id"));
+            return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(rec, "id")}});
+        },
+        Admin);
 
     r.add("GET", "/api/stock-ops", [&org](DemoRequest &req) {
         const QString type = req.queryValue(QStringLiteral("type"));
@@ -200,65 +192,74 @@ void addStockRoutes(RouteContext c)
         return DemoReply::data(views::array(rows, [&org](const QJsonObject &x) { return docView(org, x); }));
     });
 
-    r.add("POST", "/api/stock-ops", [&org](DemoRequest &req) {
-        const Fields f = req.fields();
-        const QString type = f.text(QStringLiteral("type"));
-        if (type != QLatin1String("RECEIPT") && type != QLatin1String("WRITEOFF"))
-            refuse(400, QStringLiteral("Hujjat turi noto'g'ri"));
-        QJsonObject doc = stockDoc(org, f, QStringLiteral("sop"), org.stockOps);
-        const QJsonArray lines = views::docLines(org, f);
-        const QString wh = str(doc, "warehouseId");
-        const double sign = type == QLatin1String("RECEIPT") ? 1 : -1;
-        if (sign < 0) {
-            QHash<QString, double> wanted;
+    r.add(
+        "POST", "/api/stock-ops",
+        [&org](DemoRequest &req) {
+            const Fields f = req.fields();
+            const QString type = f.text(QStringLiteral("type"));
+            if (type != QLatin1String("RECEIPT") && type != QLatin1String("WRITEOFF"))
+                refuse(400, QStringLiteral("Hujjat turi noto'g'ri"));
+            QJsonObject doc = stockDoc(org, f, QStringLiteral("sop"), org.stockOps);
+            const QJsonArray lines = views::docLines(org, f);
+            const QString wh = str(doc, "warehouseId");
+            const double sign = type == QLatin1String("RECEIPT") ? 1 : -1;
+            if (sign < 0) {
+                QHash<QString, double> wanted;
+                for (const QJsonValue &v : lines)
+                    wanted[str(v.toObject(), "productId")] +=
+                        v.toObject().value(QStringLiteral("quantity")).toDouble();
+                for (auto it = wanted.begin(); it != wanted.end(); ++it)
+                    if (org.stock(wh, it.key()) < it.value() - 1e-9)
+                        refuse(400, QStringLiteral("Omborda yetarli emas: %1")
+                                        .arg(str(org.products.get(it.key()), "name")));
+            }
             for (const QJsonValue &v : lines)
-                wanted[str(v.toObject(), "productId")] += v.toObject().value(QStringLiteral("quantity")).toDouble();
-            for (auto it = wanted.begin(); it != wanted.end(); ++it)
-                if (org.stock(wh, it.key()) < it.value() - 1e-9)
-                    refuse(400, QStringLiteral("Omborda yetarli emas: %1")
-                                    .arg(str(org.products.get(it.key()), "name")));
-        }
-        for (const QJsonValue &v : lines)
-            org.addStock(wh, str(v.toObject(), "productId"), sign * v.toObject().value(QStringLiteral("quantity")).toDouble());
-        doc.insert(QStringLiteral("type"), type);
-        doc.insert(QStringLiteral("items"), lines);
-        doc.insert(QStringLiteral("total"), views::linesTotal(lines));
-        org.stockOps.put(doc);
-        return DemoReply::data(docView(org, doc), 201);
-    }, Admin);
+                org.addStock(wh, str(v.toObject(), "productId"),
+                             sign * v.toObject().value(QStringLiteral("quantity")).toDouble());
+            doc.insert(QStringLiteral("type"), type);
+            doc.insert(QStringLiteral("items"), lines);
+            doc.insert(QStringLiteral("total"), views::linesTotal(lines));
+            org.stockOps.put(doc);
+            return DemoReply::data(docView(org, doc), 201);
+        },
+        Admin);
 
     r.add("GET", "/api/inventories", [&org](DemoRequest &) {
         return DemoReply::data(views::array(views::newestFirst(org.inventories.rows()),
                                             [&org](const QJsonObject &x) { return docView(org, x); }));
     });
 
-    r.add("POST", "/api/inventories", [&org](DemoRequest &req) {
-        const Fields f = req.fields();
-        QJsonObject doc = stockDoc(org, f, QStringLiteral("inv"), org.inventories);
-        const QString wh = str(doc, "warehouseId");
-        const QJsonArray given = f.list(QStringLiteral("items"));
-        if (given.isEmpty())
-            refuse(400, QStringLiteral("Mahsulotlar ro'yxati bo'sh"));
-        QJsonArray lines;
-        for (qsizetype i = 0; i < given.size(); ++i) {
-            const Fields line(f.objectAt(given, i, QStringLiteral("items")));
-            const QString id = line.text(QStringLiteral("productId"));
-            if (!org.products.contains(id))
-                refuse(400, QStringLiteral("Mahsulot topilmadi: %1").arg(id));
-            const double actual = line.number(QStringLiteral("actual"));
-            if (actual < 0)
-                refuse(400, QStringLiteral("Miqdor manfiy bo'lishi mumkin emas"));
-            const double expected = org.stock(wh, id);
-            lines.append(QJsonObject{{QStringLiteral("productId"), id},
-                                     {QStringLiteral("name"), str(org.products.get(id), "name")},
-                                     {QStringLiteral("expected"), expected},
-                                     {QStringLiteral("actual"), actual},
-                                     {QStringLiteral("quantity"), actual - expected}});
-        }
-        for (const QJsonValue &v : lines)
-            org.setStock(wh, str(v.toObject(), "productId"), v.toObject().value(QStringLiteral("actual")).toDouble());
-        doc.insert(QStringLiteral("items"), lines);
-        org.inventories.put(doc);
-        return DemoReply::data(docView(org, doc), 201);
-    }, Admin);
+    r.add(
+        "POST", "/api/inventories",
+        [&org](DemoRequest &req) {
+            const Fields f = req.fields();
+            QJsonObject doc = stockDoc(org, f, QStringLiteral("inv"), org.inventories);
+            const QString wh = str(doc, "warehouseId");
+            const QJsonArray given = f.list(QStringLiteral("items"));
+            if (given.isEmpty())
+                refuse(400, QStringLiteral("Mahsulotlar ro'yxati bo'sh"));
+            QJsonArray lines;
+            for (qsizetype i = 0; i < given.size(); ++i) {
+                const Fields line(f.objectAt(given, i, QStringLiteral("items")));
+                const QString id = line.text(QStringLiteral("productId"));
+                if (!org.products.contains(id))
+                    refuse(400, QStringLiteral("Mahsulot topilmadi: %1").arg(id));
+                const double actual = line.number(QStringLiteral("actual"));
+                if (actual < 0)
+                    refuse(400, QStringLiteral("Miqdor manfiy bo'lishi mumkin emas"));
+                const double expected = org.stock(wh, id);
+                lines.append(QJsonObject{{QStringLiteral("productId"), id},
+                                         {QStringLiteral("name"), str(org.products.get(id), "name")},
+                                         {QStringLiteral("expected"), expected},
+                                         {QStringLiteral("actual"), actual},
+                                         {QStringLiteral("quantity"), actual - expected}});
+            }
+            for (const QJsonValue &v : lines)
+                org.setStock(wh, str(v.toObject(), "productId"),
+                             v.toObject().value(QStringLiteral("actual")).toDouble());
+            doc.insert(QStringLiteral("items"), lines);
+            org.inventories.put(doc);
+            return DemoReply::data(docView(org, doc), 201);
+        },
+        Admin);
 }

@@ -2,14 +2,11 @@
 #include "views.h"
 
 namespace {
+using views::str;
+
 const QString kNoTask = QStringLiteral("Vazifa topilmadi");
 const QStringList kStatuses{"NEW", "IN_PROGRESS", "DONE", "CANCELLED"};
 const QStringList kPriorities{"LOW", "NORMAL", "HIGH", "URGENT"};
-
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
 
 QJsonObject taskView(const Organisation &org, const QJsonObject &t)
 {
@@ -59,12 +56,13 @@ void addTaskRoutes(RouteContext c)
 
     r.add("POST", "/api/tasks", [&org](DemoRequest &req) {
         const Fields f = req.fields();
-        QJsonObject t{{QStringLiteral("id"), org.newId(QStringLiteral("tsk"))},
-                      {QStringLiteral("title"), f.text(QStringLiteral("title")).trimmed()},
-                      {QStringLiteral("priority"), pick(f, QStringLiteral("priority"), kPriorities, "NORMAL")},
-                      {QStringLiteral("status"), pick(f, QStringLiteral("status"), kStatuses, "NEW")},
-                      {QStringLiteral("createdAt"), org.nowIso()},
-                      {QStringLiteral("createdById"), req.user.id}};
+        QJsonObject t{
+            {QStringLiteral("id"), org.newId(QStringLiteral("tsk"))},
+            {QStringLiteral("title"), f.text(QStringLiteral("title")).trimmed()},
+            {QStringLiteral("priority"), pick(f, QStringLiteral("priority"), kPriorities, "NORMAL")},
+            {QStringLiteral("status"), pick(f, QStringLiteral("status"), kStatuses, "NEW")},
+            {QStringLiteral("createdAt"), org.nowIso()},
+            {QStringLiteral("createdById"), req.user.id}};
         if (const auto d = f.optText(QStringLiteral("description")); d && !d->isEmpty())
             t.insert(QStringLiteral("description"), *d);
         dueDate(f, t);
@@ -100,7 +98,8 @@ void addTaskRoutes(RouteContext c)
     r.add("GET", "/api/notifications", [&org](DemoRequest &req) {
         QJsonArray items;
         int unread = 0;
-        for (const QJsonObject &n : views::newestFirst(org.notifications.rows(), QStringLiteral("createdAt"))) {
+        for (const QJsonObject &n :
+             views::newestFirst(org.notifications.rows(), QStringLiteral("createdAt"))) {
             QJsonObject v = n;
             v.remove(QStringLiteral("readBy"));
             v.insert(QStringLiteral("read"), readBy(n, req.user.id));

@@ -8,10 +8,7 @@
 namespace sales {
 
 namespace {
-QString str(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1String(key)).toString();
-}
+using views::str;
 
 double num(const QJsonObject &o, const char *key)
 {
@@ -43,7 +40,8 @@ QJsonObject summary(const Organisation &org, const QList<QJsonObject> &rows, con
         total += num(s, "total");
         paid += num(s, "paid");
         gain += profit(s);
-        auto &slot = byPayment[str(s, "paymentType").isEmpty() ? QStringLiteral("CASH") : str(s, "paymentType")];
+        auto &slot =
+            byPayment[str(s, "paymentType").isEmpty() ? QStringLiteral("CASH") : str(s, "paymentType")];
         ++slot.first;
         slot.second += num(s, "total");
     }
@@ -87,7 +85,8 @@ QJsonObject shiftSummary(const Organisation &org, const QString &shiftId)
             cash += num(s, "paid");
         QJsonObject slot = byType.value(type).toObject();
         slot.insert(QStringLiteral("count"), slot.value(QStringLiteral("count")).toInt() + 1);
-        slot.insert(QStringLiteral("amount"), slot.value(QStringLiteral("amount")).toDouble() + num(s, "total"));
+        slot.insert(QStringLiteral("amount"),
+                    slot.value(QStringLiteral("amount")).toDouble() + num(s, "total"));
         byType.insert(type, slot);
     }
     for (const QJsonObject &op : org.cashOps.rows())

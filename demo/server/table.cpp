@@ -39,10 +39,10 @@ QList<QJsonObject> Table::rows() const
     return out;
 }
 
-int Table::nextNumber() const
+int Table::nextNumber(const QString &key) const
 {
     double top = 0;
     for (const QJsonObject &row : m_rows)
-        top = std::max(top, row.value(QStringLiteral("number")).toDouble());
+        top = std::max(top, row.value(key).toDouble());
     return int(top) + 1;
 }

@@ -19,8 +19,8 @@ public:
     bool remove(const QString &id);
     QList<QJsonObject> rows() const;
     qsizetype size() const { return m_order.size(); }
-    // The largest "number" of any row plus one.
-    int nextNumber() const;
+    // The largest number under `key` of any row plus one.
+    int nextNumber(const QString &key = QStringLiteral("number")) const;
 
 private:
     QStringList m_order;

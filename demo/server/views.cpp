@@ -23,6 +23,32 @@ void copyPresent(QJsonObject &out, const QJsonObject &in, std::initializer_list<
 }
 } // namespace
 
+QString mainWarehouse(const Organisation &org)
+{
+    const QString id = s(org.settings, "defaultWarehouseId");
+    return org.warehouses.contains(id) ? id : s(org.warehouses.rows().first(), "id");
+}
+
+QJsonObject countOf(const QJsonObject &doc)
+{
+    return {{QStringLiteral("items"), doc.value(QStringLiteral("items")).toArray().size()}};
+}
+
+void bookReceiving(Organisation &org, const QJsonObject &rec, double sign)
+{
+    QJsonObject cp = org.counterparties.get(s(rec, "counterpartyId"));
+    if (!cp.isEmpty()) {
+        const double value =
+            rec.value(QStringLiteral("total")).toDouble() * rec.value(QStringLiteral("rate")).toDouble(1);
+        cp.insert(QStringLiteral("balance"), cp.value(QStringLiteral("balance")).toDouble() - sign * value);
+        org.counterparties.put(cp);
+    }
+    const QString wh = s(rec, "warehouseId");
+    for (const QJsonValue &v : rec.value(QStringLiteral("items")).toArray())
+        org.addStock(wh, s(v.toObject(), "productId"),
+                     sign * v.toObject().value(QStringLiteral("quantity")).toDouble());
+}
+
 QJsonValue ref(const Table &table, const QString &id)
 {
     if (id.isEmpty() || !table.contains(id))
@@ -32,10 +58,13 @@ QJsonValue ref(const Table &table, const QString &id)
 
 QJsonObject user(const QJsonObject &u)
 {
-    QJsonObject out{{kId, s(u, "id")}, {kName, s(u, "name")}, {QStringLiteral("email"), s(u, "email")},
+    QJsonObject out{{kId, s(u, "id")},
+                    {kName, s(u, "name")},
+                    {QStringLiteral("email"), s(u, "email")},
                     {QStringLiteral("role"), s(u, "role")}};
-    copyPresent(out, u, {"organizationId", "phone", "position", "avatarUrl", "salaryPercent",
-                         "salaryWarehouseId", "lastSeenAt", "lastLoginAt"});
+    copyPresent(out, u,
+                {"organizationId", "phone", "position", "avatarUrl", "salaryPercent", "salaryWarehouseId",
+                 "lastSeenAt", "lastLoginAt"});
     return out;
 }
 
@@ -68,8 +97,9 @@ QJsonObject product(const Organisation &org, const QJsonObject &p)
 QJsonObject posProduct(const Organisation &org, const QJsonObject &p, const QString &warehouseId)
 {
     QJsonObject out{{kId, s(p, "id")}, {kName, s(p, "name")}};
-    copyPresent(out, p, {"productNumber", "article", "barcode", "unit", "imageUrl", "salePrice", "retailPrice",
-                         "saleCurrencyCode", "groupId"});
+    copyPresent(out, p,
+                {"productNumber", "article", "barcode", "unit", "imageUrl", "salePrice", "retailPrice",
+                 "saleCurrencyCode", "groupId"});
     out.insert(QStringLiteral("available"), org.stock(warehouseId, s(p, "id")));
     const QString group = s(p, "groupId");
     if (org.groups.contains(group))

@@ -6,11 +6,23 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
-
 #include <functional>
 
 // Shapes shared by several families, and the checks of document lines.
 namespace views {
+
+inline QString str(const QJsonObject &o, const char *key)
+{
+    return o.value(QLatin1String(key)).toString();
+}
+
+// The warehouse that new stock goes to unless a document names another.
+QString mainWarehouse(const Organisation &org);
+// {"items": number of lines} of a document.
+QJsonObject countOf(const QJsonObject &doc);
+// A receiving adds its lines to the warehouse and its value (in so'm) to what
+// the organisation owes the supplier; sign -1 takes it back.
+void bookReceiving(Organisation &org, const QJsonObject &rec, double sign);
 
 // {"id", "name"} of a row, or null when the id is empty or unknown.
 QJsonValue ref(const Table &table, const QString &id);
@@ -25,7 +37,8 @@ std::optional<QJsonObject> openShift(const Organisation &org, const QString &poi
 
 // Document lines {"productId", "quantity", "price"}: every product must exist
 // and every quantity be above 0. Returns the lines with names and totals.
-QJsonArray docLines(const Organisation &org, const Fields &body, const QString &key = QStringLiteral("items"));
+QJsonArray docLines(const Organisation &org, const Fields &body,
+                    const QString &key = QStringLiteral("items"));
 double linesTotal(const QJsonArray &lines);
 
 // So'm per unit of a currency code; an unknown code is refused.
@@ -35,7 +48,8 @@ double rateOf(const Organisation &org, const QString &code);
 bool matches(const QString &haystack, const QString &needle);
 QDateTime time(const QJsonValue &v);
 QList<QJsonObject> newestFirst(QList<QJsonObject> rows, const QString &key = QStringLiteral("date"));
-QJsonArray array(const QList<QJsonObject> &rows, const std::function<QJsonObject(const QJsonObject &)> &view = {});
+QJsonArray array(const QList<QJsonObject> &rows,
+                 const std::function<QJsonObject(const QJsonObject &)> &view = {});
 
 // A time from the query: absent gives an invalid time, a malformed one is refused.
 QDateTime queryTime(const DemoRequest &r, const QString &key);

@@ -7,7 +7,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-
 #include <memory>
 
 // The demo back office started in-process from its bundled fixtures, and the
@@ -33,7 +32,8 @@ struct DemoFixture
     // Signs in by password and keeps the token for the next requests.
     ApiResponse signIn(const QString &email, const QString &password = QStringLiteral("demo1234"))
     {
-        ApiResponse r = await(api->post("/api/auth/login", QJsonObject{{"email", email}, {"password", password}}));
+        ApiResponse r =
+            await(api->post("/api/auth/login", QJsonObject{{"email", email}, {"password", password}}));
         if (r.status == 200)
             await(t->secureStore().saveToken(r.json[QStringLiteral("token")].toString()));
         return r;

@@ -43,8 +43,8 @@ private Q_SLOTS:
             d.api->get("/api/retail-shifts", {{"pointId", point.value("id").toString()}, {"active", "1"}}));
         QCOMPARE(shift.json["data"].toObject().value("id"), open.value("id"));
 
-        const QJsonArray catalogue =
-            dataList(await(d.api->get("/api/retail-pos/products", {{"pointId", point.value("id").toString()}})));
+        const QJsonArray catalogue = dataList(
+            await(d.api->get("/api/retail-pos/products", {{"pointId", point.value("id").toString()}})));
         QVERIFY(catalogue.size() >= 250);
         QSet<QString> ids;
         for (const QJsonValue &v : catalogue) {
@@ -68,19 +68,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("listKey");
-        QTest::newRow("products") << "/api/products?type=PRODUCT" << "data";
-        QTest::newRow("groups") << "/api/groups" << "data";
-        QTest::newRow("sales") << "/api/retail-sales?take=50&skip=0" << "data";
-        QTest::newRow("shifts") << "/api/retail-shifts?pointId=rp-1" << "data";
-        QTest::newRow("counterparties") << "/api/counterparties?q=&lite=1" << "data";
-        QTest::newRow("tasks") << "/api/tasks" << "data";
-        QTest::newRow("notifications") << "/api/notifications" << "items";
-        QTest::newRow("receivings") << "/api/receivings" << "data";
-        QTest::newRow("payments") << "/api/payments?take=30&skip=0" << "data";
-        QTest::newRow("cash accounts") << "/api/cash-accounts" << "data";
-        QTest::newRow("expenses") << "/api/cash-expense?perPage=200" << "data";
-        QTest::newRow("users") << "/api/users" << "data";
-        QTest::newRow("salary") << "/api/salary" << "data";
+        QTest::newRow("products") << "/api/products?type=PRODUCT"
+                                  << "data";
+        QTest::newRow("groups") << "/api/groups"
+                                << "data";
+        QTest::newRow("sales") << "/api/retail-sales?take=50&skip=0"
+                               << "data";
+        QTest::newRow("shifts") << "/api/retail-shifts?pointId=rp-1"
+                                << "data";
+        QTest::newRow("counterparties") << "/api/counterparties?q=&lite=1"
+                                        << "data";
+        QTest::newRow("tasks") << "/api/tasks"
+                               << "data";
+        QTest::newRow("notifications") << "/api/notifications"
+                                       << "items";
+        QTest::newRow("receivings") << "/api/receivings"
+                                    << "data";
+        QTest::newRow("payments") << "/api/payments?take=30&skip=0"
+                                  << "data";
+        QTest::newRow("cash accounts") << "/api/cash-accounts"
+                                       << "data";
+        QTest::newRow("expenses") << "/api/cash-expense?perPage=200"
+                                  << "data";
+        QTest::newRow("users") << "/api/users"
+                               << "data";
+        QTest::newRow("salary") << "/api/salary"
+                                << "data";
     }
     void firstScreensReadTheirData()
     {
@@ -101,19 +114,25 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        const QJsonObject ind = await(d.api->get("/api/indicators", {{"range", "month"}})).json["data"].toObject();
+        const QJsonObject ind =
+            await(d.api->get("/api/indicators", {{"range", "month"}})).json["data"].toObject();
         double chart = 0;
         for (const QJsonValue &v : ind.value("sales").toObject().value("current").toArray())
             chart += v.toDouble();
         const QJsonObject totals = ind.value("totals").toObject();
         QVERIFY(totals.value("salesCount").toInt() > 0);
         QCOMPARE(chart, totals.value("salesSum").toDouble());
-        QCOMPARE(ind.value("labels").toArray().size(), ind.value("sales").toObject().value("current").toArray().size());
+        QCOMPARE(ind.value("labels").toArray().size(),
+                 ind.value("sales").toObject().value("current").toArray().size());
 
         // A shift's report counts exactly the sales listed for that shift.
-        const QJsonObject report =
-            await(d.api->get("/api/retail-shifts/sh-rp-1-3")).json["data"].toObject().value("summary").toObject();
-        const ApiResponse listed = await(d.api->get("/api/retail-sales", {{"shiftId", "sh-rp-1-3"}, {"take", "500"}}));
+        const QJsonObject report = await(d.api->get("/api/retail-shifts/sh-rp-1-3"))
+                                       .json["data"]
+                                       .toObject()
+                                       .value("summary")
+                                       .toObject();
+        const ApiResponse listed =
+            await(d.api->get("/api/retail-sales", {{"shiftId", "sh-rp-1-3"}, {"take", "500"}}));
         double sum = 0;
         for (const QJsonValue &v : dataList(listed))
             sum += v.toObject().value("total").toDouble();
@@ -133,39 +152,66 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<bool>("present");
         const QJsonArray line{QJsonObject{{"productId", "prd-000002"}, {"quantity", 3}, {"price", 1000}}};
-        QTest::newRow("product created") << QByteArray("POST") << "/api/products"
-                                         << QJsonObject{{"name", "Sinov mahsuloti"}, {"salePrice", 12000}, {"autoBarcode", true}}
-                                         << 201 << "/api/products" << "name" << QJsonValue("Sinov mahsuloti") << true;
-        QTest::newRow("product deleted") << QByteArray("DELETE") << "/api/products/prd-000003" << QJsonObject{} << 200
-                                         << "/api/products" << "id" << QJsonValue("prd-000003") << false;
-        QTest::newRow("sale voided") << QByteArray("DELETE") << "/api/retail-sales/sale-1001" << QJsonObject{} << 200
-                                     << "/api/retail-sales?take=1000" << "id" << QJsonValue("sale-1001") << false;
+        QTest::newRow("product created")
+            << QByteArray("POST") << "/api/products"
+            << QJsonObject{{"name", "Sinov mahsuloti"}, {"salePrice", 12000}, {"autoBarcode", true}} << 201
+            << "/api/products"
+            << "name" << QJsonValue("Sinov mahsuloti") << true;
+        QTest::newRow("product deleted")
+            << QByteArray("DELETE") << "/api/products/prd-000003" << QJsonObject{} << 200 << "/api/products"
+            << "id" << QJsonValue("prd-000003") << false;
+        QTest::newRow("sale voided") << QByteArray("DELETE") << "/api/retail-sales/sale-1001" << QJsonObject{}
+                                     << 200 << "/api/retail-sales?take=1000"
+                                     << "id" << QJsonValue("sale-1001") << false;
         QTest::newRow("customer created")
             << QByteArray("POST") << "/api/counterparties"
-            << QJsonObject{{"name", "Yangi mijoz"}, {"type", "CUSTOMER"}, {"phone", "+998 90 000 11 22"}} << 201
-            << "/api/counterparties" << "name" << QJsonValue("Yangi mijoz") << true;
-        QTest::newRow("payment recorded")
-            << QByteArray("POST") << "/api/payments"
-            << QJsonObject{{"type", "INCOMING"}, {"counterpartyId", "cp-c1"}, {"amount", 50000.0}, {"comment", "Sinov to'lovi"}}
-            << 201 << "/api/payments" << "comment" << QJsonValue("Sinov to'lovi") << true;
+            << QJsonObject{{"name", "Yangi mijoz"}, {"type", "CUSTOMER"}, {"phone", "+998 90 000 11 22"}}
+            << 201 << "/api/counterparties"
+            << "name" << QJsonValue("Yangi mijoz") << true;
+        QTest::newRow("payment recorded") << QByteArray("POST") << "/api/payments"
+                                          << QJsonObject{{"type", "INCOMING"},
+                                                         {"counterpartyId", "cp-c1"},
+                                                         {"amount", 50000.0},
+                                                         {"comment", "Sinov to'lovi"}}
+                                          << 201 << "/api/payments"
+                                          << "comment" << QJsonValue("Sinov to'lovi") << true;
         QTest::newRow("stock-in") << QByteArray("POST") << "/api/stock-ops"
-                                  << QJsonObject{{"type", "RECEIPT"}, {"warehouseId", "wh-main"}, {"comment", "Sinov kirimi"}, {"items", line}}
-                                  << 201 << "/api/stock-ops?type=RECEIPT" << "comment" << QJsonValue("Sinov kirimi") << true;
-        QTest::newRow("supplier order") << QByteArray("POST") << "/api/supplier-orders"
-                                        << QJsonObject{{"counterpartyId", "cp-s6"}, {"warehouseId", "wh-main"}, {"items", line}}
-                                        << 201 << "/api/supplier-orders" << "counterpartyId" << QJsonValue("cp-s6") << true;
+                                  << QJsonObject{{"type", "RECEIPT"},
+                                                 {"warehouseId", "wh-main"},
+                                                 {"comment", "Sinov kirimi"},
+                                                 {"items", line}}
+                                  << 201 << "/api/stock-ops?type=RECEIPT"
+                                  << "comment" << QJsonValue("Sinov kirimi") << true;
+        QTest::newRow("supplier order")
+            << QByteArray("POST") << "/api/supplier-orders"
+            << QJsonObject{{"counterpartyId", "cp-s6"}, {"warehouseId", "wh-main"}, {"items", line}} << 201
+            << "/api/supplier-orders"
+            << "counterpartyId" << QJsonValue("cp-s6") << true;
         QTest::newRow("expense") << QByteArray("POST") << "/api/cash-expense"
-                                 << QJsonObject{{"accountId", "ca-1"}, {"amount", 25000.0}, {"article", "Transport"}, {"comment", "Sinov xarajati"}}
-                                 << 201 << "/api/cash-expense?perPage=200" << "comment" << QJsonValue("Sinov xarajati") << true;
+                                 << QJsonObject{{"accountId", "ca-1"},
+                                                {"amount", 25000.0},
+                                                {"article", "Transport"},
+                                                {"comment", "Sinov xarajati"}}
+                                 << 201 << "/api/cash-expense?perPage=200"
+                                 << "comment" << QJsonValue("Sinov xarajati") << true;
         QTest::newRow("employee") << QByteArray("POST") << "/api/users"
-                                  << QJsonObject{{"name", "Yangi xodim"}, {"email", "yangi@baraka-market.uz"}, {"password", "parol123"},
-                                                 {"role", "CASHIER"}, {"salaryPercent", 2.0}, {"salaryWarehouseId", QJsonValue::Null}}
-                                  << 201 << "/api/users" << "email" << QJsonValue("yangi@baraka-market.uz") << true;
-        QTest::newRow("task deleted") << QByteArray("DELETE") << "/api/tasks/tsk-4" << QJsonObject{} << 200
-                                      << "/api/tasks" << "id" << QJsonValue("tsk-4") << false;
+                                  << QJsonObject{{"name", "Yangi xodim"},
+                                                 {"email", "yangi@baraka-market.uz"},
+                                                 {"password", "parol123"},
+                                                 {"role", "CASHIER"},
+                                                 {"salaryPercent", 2.0},
+                                                 {"salaryWarehouseId", QJsonValue::Null}}
+                                  << 201 << "/api/users"
+                                  << "email" << QJsonValue("yangi@baraka-market.uz") << true;
+        QTest::newRow("task deleted")
+            << QByteArray("DELETE") << "/api/tasks/tsk-4" << QJsonObject{} << 200 << "/api/tasks"
+            << "id" << QJsonValue("tsk-4") << false;
         QTest::newRow("heartbeat") << QByteArray("POST") << "/api/chat/heartbeat"
-                                   << QJsonObject{{"deviceId", "dev-test"}, {"name", "Windows kompyuter"}, {"platform", "windows"}}
-                                   << 200 << "/api/devices?deviceId=dev-test" << "current" << QJsonValue(true) << true;
+                                   << QJsonObject{{"deviceId", "dev-test"},
+                                                  {"name", "Windows kompyuter"},
+                                                  {"platform", "windows"}}
+                                   << 200 << "/api/devices?deviceId=dev-test"
+                                   << "current" << QJsonValue(true) << true;
     }
     void writesChangeWhatReadsAnswer()
     {
@@ -193,12 +239,37 @@ private Q_SLOTS:
         QCOMPARE(hasRow(read(), key, value), present);
     }
 
+    void createdProductsAreNumberedWithFreshBarcodes()
+    {
+        DemoFixture d;
+        d.signIn(DemoFixture::kOwner);
+        const ApiResponse made = await(d.api->post("/api/products", QJsonObject{{"name", "Yangi non"},
+                                                                                {"salePrice", 4000.0},
+                                                                                {"barcode", "  "},
+                                                                                {"autoBarcode", true},
+                                                                                {"initialQuantity", 7.0}}));
+        QCOMPARE(made.status, 201);
+        const QString id = made.json["data"]["id"].toString();
+        const QJsonObject p = await(d.api->get("/api/products/" + pathSegment(id))).json["data"].toObject();
+        QCOMPARE(p.value("productNumber").toInt(), 301);
+        const QString code = p.value("barcode").toString();
+        QCOMPARE(code.size(), 13);
+        QVERIFY(dataList(await(d.api->get("/api/products", {{"q", code}}))).size() == 1);
+        QVERIFY(hasRow(p.value("stocks").toArray(), "quantity", 7.0));
+
+        const ApiResponse copy = await(d.api->post("/api/products/" + pathSegment(id) + "/duplicate"));
+        QCOMPARE(copy.status, 201);
+        QCOMPARE(copy.json["data"]["productNumber"].toInt(), 302);
+        QVERIFY(copy.json["data"]["barcode"].toString() != code);
+    }
+
     void stockFollowsSalesAndReturns()
     {
         DemoFixture d;
         d.signIn(DemoFixture::kCashier);
         const auto available = [&](const QString &id) {
-            const ApiResponse r = await(d.api->get("/api/retail-pos/stock", {{"warehouseId", "wh-1"}, {"productIds", id}}));
+            const ApiResponse r =
+                await(d.api->get("/api/retail-pos/stock", {{"warehouseId", "wh-1"}, {"productIds", id}}));
             return r.json["data"].toObject().value(id).toDouble();
         };
         // A return in the open shift puts the goods back on the point's shelf.
@@ -206,7 +277,8 @@ private Q_SLOTS:
         const ApiResponse ret = await(d.api->post(
             "/api/retail-returns",
             QJsonObject{{"shiftId", "sh-rp-1-30"},
-                        {"items", QJsonArray{QJsonObject{{"productId", "prd-000005"}, {"quantity", 2}, {"price", 5000}}}}}));
+                        {"items", QJsonArray{QJsonObject{
+                                      {"productId", "prd-000005"}, {"quantity", 2}, {"price", 5000}}}}}));
         QCOMPARE(ret.status, 201);
         QVERIFY(ret.json["data"]["number"].toInt() > 0);
         QCOMPARE(available("prd-000005"), before + 2);
@@ -218,7 +290,8 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kCashier);
-        const ApiResponse r = await(d.api->post("/api/products", QJsonObject{{"name", "X"}, {"salePrice", 1000}}));
+        const ApiResponse r =
+            await(d.api->post("/api/products", QJsonObject{{"name", "X"}, {"salePrice", 1000}}));
         QCOMPARE(r.status, 403);
         QVERIFY(r.json["error"].isString());
         QCOMPARE(await(d.api->get("/api/products", {{"type", "PRODUCT"}})).status, 200);
@@ -239,7 +312,8 @@ private Q_SLOTS:
         field("kind", "product-image");
         field("productId", "prd-000007");
         QHttpPart file;
-        file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"../../rasm.png\"");
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       "form-data; name=\"file\"; filename=\"../../rasm.png\"");
         file.setHeader(QNetworkRequest::ContentTypeHeader, "image/png");
         file.setBody(bytes);
         form->append(file);
@@ -255,17 +329,23 @@ private Q_SLOTS:
     {
         DemoFixture d;
         const QString phone = QStringLiteral("+998 93 555 77 88");
-        QCOMPARE(await(d.api->post("/api/auth/sms/verify", QJsonObject{{"phone", phone}, {"code", "777777"}})).status, 400);
-        QVERIFY(await(d.api->post("/api/auth/sms/request", QJsonObject{{"phone", phone}})).json["ok"].toBool());
-        const ApiResponse wrong = await(d.api->post("/api/auth/sms/verify", QJsonObject{{"phone", phone}, {"code", "123456"}}));
+        QCOMPARE(await(d.api->post("/api/auth/sms/verify", QJsonObject{{"phone", phone}, {"code", "777777"}}))
+                     .status,
+                 400);
+        QVERIFY(
+            await(d.api->post("/api/auth/sms/request", QJsonObject{{"phone", phone}})).json["ok"].toBool());
+        const ApiResponse wrong =
+            await(d.api->post("/api/auth/sms/verify", QJsonObject{{"phone", phone}, {"code", "123456"}}));
         QCOMPARE(wrong.status, 400);
-        const ApiResponse ok = await(d.api->post("/api/auth/sms/verify", QJsonObject{{"phone", phone}, {"code", "777777"}}));
+        const ApiResponse ok =
+            await(d.api->post("/api/auth/sms/verify", QJsonObject{{"phone", phone}, {"code", "777777"}}));
         QCOMPARE(ok.status, 200);
         QCOMPARE(ok.json["user"]["email"].toString(), QString::fromLatin1(DemoFixture::kCashier));
 
         await(d.api->post("/api/auth/sms/reset-request", QJsonObject{{"phone", phone}}));
-        const ApiResponse reset = await(d.api->post(
-            "/api/auth/sms/reset", QJsonObject{{"phone", phone}, {"code", "777777"}, {"newPassword", "yangi-parol"}}));
+        const ApiResponse reset = await(
+            d.api->post("/api/auth/sms/reset",
+                        QJsonObject{{"phone", phone}, {"code", "777777"}, {"newPassword", "yangi-parol"}}));
         QVERIFY(reset.json["ok"].toBool());
         QCOMPARE(d.signIn(DemoFixture::kCashier).status, 401);
         QCOMPARE(d.signIn(DemoFixture::kCashier, "yangi-parol").status, 200);
@@ -278,7 +358,9 @@ private Q_SLOTS:
         const QJsonObject beat{{"deviceId", "dev-a"}, {"name", "Windows kompyuter"}, {"platform", "windows"}};
         await(d.api->post("/api/chat/heartbeat", beat));
         const auto revoked = [&] {
-            return await(d.api->get("/api/chat/poll", {{"deviceId", "dev-a"}})).json["data"]["deviceRevoked"].toBool();
+            return await(d.api->get("/api/chat/poll", {{"deviceId", "dev-a"}}))
+                .json["data"]["deviceRevoked"]
+                .toBool();
         };
         QVERIFY(!revoked());
         QCOMPARE(await(d.api->del("/api/devices/dev-a")).status, 200);

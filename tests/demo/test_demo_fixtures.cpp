@@ -59,9 +59,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QString>("code");
-        QTest::newRow("all zero") << "000000000000" << "0000000000000";
-        QTest::newRow("known") << "400638133393" << "4006381333931";
-        QTest::newRow("uzbek prefix") << "478200000000" << "4782000000001";
+        QTest::newRow("all zero") << "000000000000"
+                                  << "0000000000000";
+        QTest::newRow("known") << "400638133393"
+                               << "4006381333931";
+        QTest::newRow("uzbek prefix") << "478200000000"
+                                      << "4782000000001";
     }
     void ean13CheckDigit()
     {
@@ -74,11 +77,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("resolved"); // empty: the document is left out
-        QTest::newRow("minutes ago") << "@now-90" << "2025-03-05T05:30:00.000Z";
-        QTest::newRow("Tashkent time yesterday") << "@-1 10:00" << "2025-03-04T05:00:00.000Z";
-        QTest::newRow("early today is the day before in UTC") << "@0 03:30" << "2025-03-04T22:30:00.000Z";
-        QTest::newRow("later today is left out") << "@0 20:00" << "";
-        QTest::newRow("absolute") << "2025-01-02T03:04:05.000Z" << "2025-01-02T03:04:05.000Z";
+        QTest::newRow("minutes ago") << "@now-90"
+                                     << "2025-03-05T05:30:00.000Z";
+        QTest::newRow("Tashkent time yesterday") << "@-1 10:00"
+                                                 << "2025-03-04T05:00:00.000Z";
+        QTest::newRow("early today is the day before in UTC") << "@0 03:30"
+                                                              << "2025-03-04T22:30:00.000Z";
+        QTest::newRow("later today is left out") << "@0 20:00"
+                                                 << "";
+        QTest::newRow("absolute") << "2025-01-02T03:04:05.000Z"
+                                  << "2025-01-02T03:04:05.000Z";
     }
     void relativeTimesFollowTheStart()
     {
@@ -96,7 +104,8 @@ private Q_SLOTS:
                {"expenses", QJsonArray{QJsonObject{{"id", "e"}, {"date", "@-2"}}}}});
         Organisation org;
         QString error;
-        QVERIFY2(org.load(dir.path(), QDateTime(QDate(2025, 3, 5), QTime(7, 0), Qt::UTC), &error), qPrintable(error));
+        QVERIFY2(org.load(dir.path(), QDateTime(QDate(2025, 3, 5), QTime(7, 0), Qt::UTC), &error),
+                 qPrintable(error));
         QCOMPARE(org.sales.get("s").value("date").toString(), resolved);
         QCOMPARE(org.expenses.get("e").value("date").toString(), QStringLiteral("2025-03-03"));
         QVERIFY(org.checkPassword(org.users.get("u"), "p"));
