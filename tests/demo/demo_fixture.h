@@ -10,12 +10,13 @@
 #include <memory>
 
 // The demo back office started in-process from its bundled fixtures, and the
-// app's real HTTP client pointed at it.
+// app's container (its real HTTP client, store and services) pointed at it.
 struct DemoFixture
 {
-    TestContext t;
+    TestContext t; // the in-memory secrets and temporary folders
     std::unique_ptr<DemoServer> server;
-    std::unique_ptr<ApiClient> api;
+    std::unique_ptr<AppContext> app;
+    ApiClient *api = nullptr;
 
     DemoFixture()
     {
@@ -26,7 +27,10 @@ struct DemoFixture
         server = std::make_unique<DemoServer>(std::move(org));
         if (server->listenLocal(0) == 0)
             qFatal("the demo server cannot listen");
-        api = std::make_unique<ApiClient>(server->baseUrl(), &t->secureStore());
+        AppContext::Options options = t.options();
+        options.baseUrl = server->baseUrl();
+        app = std::make_unique<AppContext>(options);
+        api = &app->apiClient();
     }
 
     // Signs in by password and keeps the token for the next requests.
@@ -35,7 +39,7 @@ struct DemoFixture
         ApiResponse r =
             await(api->post("/api/auth/login", QJsonObject{{"email", email}, {"password", password}}));
         if (r.status == 200)
-            await(t->secureStore().saveToken(r.json[QStringLiteral("token")].toString()));
+            await(app->secureStore().saveToken(r.json[QStringLiteral("token")].toString()));
         return r;
     }
 

@@ -55,7 +55,7 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(int, status);
         DemoFixture d;
-        await(d.t->secureStore().saveToken(token));
+        await(d.app->secureStore().saveToken(token));
         const ApiResponse r = await(d.api->get("/api/products", {{"type", "PRODUCT"}}));
         QCOMPARE(r.status, status);
         QVERIFY(!r.json.toObject().contains("data"));
