@@ -56,11 +56,11 @@ std::optional<MediaStore::File> MediaStore::upload(const QString &name) const
 namespace {
 QByteArray headerParam(const QByteArray &header, const QByteArray &key)
 {
-    for (QByteArray piece : header.split(';')) {
-        piece = piece.trimmed();
-        if (!piece.startsWith(key + '='))
+    for (QByteArray param : header.split(';')) {
+        param = param.trimmed();
+        if (!param.startsWith(key + '='))
             continue;
-        QByteArray value = piece.mid(key.size() + 1);
+        QByteArray value = param.mid(key.size() + 1);
         if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
             value = value.mid(1, value.size() - 2);
         return value;
