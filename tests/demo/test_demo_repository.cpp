@@ -12,6 +12,82 @@ class DemoRepositoryTest : public QObject
     static QList<DocItemInput> oneLine() { return {DocItemInput{QStringLiteral("prd-000002"), 3, 1000}}; }
 
 private Q_SLOTS:
+    void products()
+    {
+        DemoFixture d;
+        d.signIn(DemoFixture::kOwner);
+        auto &repo = d.app->get<PosRepository>();
+        NewProduct product;
+        product.name = QStringLiteral("Sinov mahsuloti");
+        product.salePrice = 12000;
+        const WriteResult made = await(repo.createProduct(product));
+        QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
+        const QString id = made.text("id");
+        QVERIFY(hasRow(await(repo.loadProductsList()).products, "id", id));
+        QVERIFY(!await(repo.deleteProduct(id)).hasError());
+        QVERIFY(!hasRow(await(repo.loadProductsList()).products, "id", id));
+
+        d.signIn(DemoFixture::kCashier);
+        QCOMPARE(await(repo.createProduct(product)).errorText(),
+                 QStringLiteral("Mahsulot qo'shish faqat administrator uchun"));
+    }
+
+    void salesReturnsAndShiftClosing()
+    {
+        DemoFixture d;
+        d.signIn(DemoFixture::kCashier);
+        auto &repo = d.app->get<PosRepository>();
+        const QString shift = QStringLiteral("sh-rp-1-30");
+        const auto report = [&] { return await(repo.shiftReport(shift)).value_or(QJsonObject()); };
+        const auto summary = [&](const char *key) {
+            return report().value("summary").toObject().value(key).toDouble();
+        };
+        const double returnsBefore = summary("returnsCount");
+        const WriteResult ret = await(repo.createReturn(
+            QJsonArray{QJsonObject{{"productId", "prd-000005"}, {"quantity", 1}, {"price", 5000}}},
+            std::nullopt, shift));
+        QVERIFY2(!ret.hasError(), qPrintable(ret.errorText()));
+        QVERIFY(ret.values.value("number").toLongLong() > 0);
+        QCOMPARE(summary("returnsCount"), returnsBefore + 1);
+
+        QVERIFY(!await(repo.closeShift(shift, summary("expectedCash"))).hasError());
+        QCOMPARE(report().value("status").toString(), QStringLiteral("CLOSED"));
+        QCOMPARE(await(repo.closeShift(shift, 0)).errorText(), QStringLiteral("Smena allaqachon yopilgan"));
+    }
+
+    void counterpartiesAndPayments()
+    {
+        DemoFixture d;
+        d.signIn(DemoFixture::kOwner);
+        auto &repo = d.app->get<PosRepository>();
+        const WriteResult made = await(repo.createCounterparty(
+            QStringLiteral("Yangi mijoz"), QStringLiteral("+998 90 000 11 22"), "CUSTOMER"));
+        QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
+        const QString id = made.values.value("customer").value<Customer>().id;
+        QVERIFY(!id.isEmpty());
+        const auto balanceOf = [&](const QString &who) {
+            for (const Customer &c : await(repo.loadCounterparties(QString())))
+                if (c.id == who)
+                    return c.balance;
+            return -1.0;
+        };
+        const double owed = balanceOf("cp-c1");
+        QVERIFY(!await(repo.repayDebt("cp-c1", 50000)).hasError());
+        QCOMPARE(balanceOf("cp-c1"), owed - 50000);
+        QCOMPARE(await(repo.sendDebtReminder("cp-c1")).text("channel"), QStringLiteral("sms"));
+        QVERIFY(await(repo.sendDebtReminder(id)).hasError());
+    }
+
+    void indicatorsAndDocuments()
+    {
+        DemoFixture d;
+        d.signIn(DemoFixture::kOwner);
+        auto &repo = d.app->get<PosRepository>();
+        const QJsonObject today = await(repo.loadIndicators("today")).value_or(QJsonObject());
+        QCOMPARE(today.value("labels").toArray().size(), 24);
+        QVERIFY(!await(repo.loadDocs("retail-returns")).isEmpty());
+    }
+
     void stockDocuments()
     {
         DemoFixture d;
