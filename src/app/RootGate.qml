@@ -1,5 +1,69 @@
 import QtQuick
+import QtQuick.Controls
+import Dorvexa.Auth
 
-// The home route.
+// The home route: a spinner while the saved sign-in loads, then the sign-in
+// screen, the saved-accounts lock screen or the main screen. A change of
+// screen cross-fades; the same screen is kept with its state.
 Item {
+    id: root
+
+    readonly property Item current: stack.currentItem
+
+    RootGateState {
+        id: gate
+        onKeyChanged: root.show(key)
+    }
+
+    function show(key) {
+        const screen = screens[key]
+        if (stack.depth === 0)
+            stack.push(screen, {}, StackView.Immediate)
+        else
+            stack.replace(screen)
+    }
+
+    readonly property var screens: ({
+            "loading": loadingScreen,
+            "login": loginScreen,
+            "lock": lockScreen,
+            "home": homeScreen
+        })
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+
+        replaceEnter: Transition {
+            OpacityAnimator { from: 0; to: 1; duration: 200 }
+        }
+        replaceExit: Transition {
+            OpacityAnimator { from: 1; to: 0; duration: 200 }
+        }
+    }
+
+    Component.onCompleted: show(gate.key)
+
+    Component {
+        id: loadingScreen
+        Page {
+            objectName: "loadingScreen"
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: true
+            }
+        }
+    }
+    Component {
+        id: loginScreen
+        LoginScreen {}
+    }
+    Component {
+        id: lockScreen
+        LockScreen {}
+    }
+    Component {
+        id: homeScreen
+        TemporaryHome {}
+    }
 }

@@ -88,6 +88,14 @@ DeviceInfo &AppContext::deviceInfo()
     return *m_device;
 }
 
+void AppContext::invalidatePerAccount()
+{
+    // A copy: an invalidation may register another per-account service.
+    const auto perAccount = m_perAccount;
+    for (const auto &[type, drop] : perAccount)
+        drop();
+}
+
 void AppContext::retire(std::type_index key)
 {
     auto it = m_services.find(key);

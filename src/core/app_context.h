@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -95,6 +96,16 @@ public:
         Q_EMIT invalidated(QString::fromLatin1(T::staticMetaObject.className()));
     }
 
+    // State that belongs to the signed-in account (selected point, carts)
+    // registers here, usually from its constructor; the root gate drops all of
+    // it when the signed-in user changes away.
+    template<typename T>
+    void registerPerAccount()
+    {
+        m_perAccount[std::type_index(typeid(T))] = [this] { invalidate<T>(); };
+    }
+    void invalidatePerAccount();
+
 Q_SIGNALS:
     void invalidated(const QString &className);
 
@@ -106,4 +117,5 @@ private:
     std::unique_ptr<ApiClient> m_api;
     std::unique_ptr<DeviceInfo> m_device;
     std::unordered_map<std::type_index, std::unique_ptr<QObject>> m_services;
+    std::unordered_map<std::type_index, std::function<void()>> m_perAccount;
 };

@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Auth
+
+// The accounts saved on this device: pick one to continue with, remove one,
+// or sign in with another.
+Page {
+    id: page
+    objectName: "lockScreen"
+
+    LockScreenState {
+        id: lock
+    }
+
+    AuthFrame {
+        anchors.fill: parent
+        maxWidth: 420
+
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "DORVEXA — qulflangan"
+            font.pixelSize: 24
+            font.bold: true
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Davom etish uchun sotuvchini tanlang"
+            color: Material.hintTextColor
+        }
+
+        Repeater {
+            model: lock.accounts
+
+            delegate: Pane {
+                id: card
+                required property var modelData
+
+                Layout.fillWidth: true
+                padding: 0
+                Material.elevation: 1
+
+                ItemDelegate {
+                    objectName: "account_" + card.modelData.id
+                    width: parent.width
+                    Accessible.name: card.modelData.name
+                    onClicked: lock.select(card.modelData.id)
+
+                    contentItem: RowLayout {
+                        spacing: 16
+
+                        Rectangle {
+                            width: 40
+                            height: 40
+                            radius: 20
+                            color: "#E8EAF6"
+                            Label {
+                                anchors.centerIn: parent
+                                text: card.modelData.initial
+                                font.bold: true
+                                color: "#3F51B5"
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: card.modelData.name
+                                elide: Label.ElideRight
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: card.modelData.subtitle
+                                color: Material.hintTextColor
+                                font.pixelSize: 12
+                                elide: Label.ElideRight
+                            }
+                        }
+                        ToolButton {
+                            objectName: "accountMenuButton"
+                            text: "\u22EE"
+                            Accessible.name: "Show menu"
+                            onClicked: menu.open()
+
+                            Menu {
+                                id: menu
+                                MenuItem {
+                                    objectName: "removeAccount"
+                                    text: "Hisobni olib tashlash"
+                                    onTriggered: lock.remove(card.modelData.id)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Button {
+            objectName: "addAccountButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Boshqa hisob bilan kirish"
+            onClicked: lock.addAccount()
+        }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+
+// The app bar of a pushed sign-in page: back, then the title.
+ToolBar {
+    property string title
+
+    Material.background: "transparent"
+    Material.elevation: 0
+
+    RowLayout {
+        anchors.fill: parent
+        ToolButton {
+            objectName: "backButton"
+            text: "\u2190"
+            font.pixelSize: 20
+            Accessible.name: "Back"
+            onClicked: Navigator.maybePop()
+        }
+        Label {
+            Layout.fillWidth: true
+            text: parent.parent.title
+            font.pixelSize: 20
+            elide: Label.ElideRight
+        }
+    }
+}

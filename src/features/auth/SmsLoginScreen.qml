@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dorvexa.Auth
+
+// Sign-in with the phone number and a code sent to it by SMS.
+Page {
+    id: page
+    objectName: "smsLoginScreen"
+
+    SmsLoginScreenState {
+        id: form
+    }
+
+    header: PageHeader {
+        title: "SMS orqali kirish"
+    }
+
+    AuthFrame {
+        anchors.fill: parent
+
+        PhoneInput {
+            formState: form
+        }
+
+        TextField {
+            objectName: "codeField"
+            Layout.fillWidth: true
+            visible: form.codeSent
+            placeholderText: "SMS kodi"
+            Accessible.name: placeholderText
+            inputMethodHints: Qt.ImhDigitsOnly
+            validator: RegularExpressionValidator {
+                regularExpression: /[0-9]*/
+            }
+            onTextChanged: form.code = text
+            // Unlike the button, Enter is not held back while a request runs.
+            onAccepted: form.verify()
+            onVisibleChanged: if (visible) forceActiveFocus()
+        }
+
+        FormMessage {
+            objectName: "message"
+            text: form.message
+        }
+
+        BusyButton {
+            objectName: "submitButton"
+            label: form.codeSent ? "Kirish" : "Kod yuborish"
+            busy: form.busy
+            onClicked: form.codeSent ? form.verify() : form.sendCode()
+        }
+
+        Button {
+            objectName: "resendButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: form.codeSent
+            flat: true
+            text: "Kodni qayta yuborish"
+            enabled: !form.busy
+            onClicked: form.sendCode()
+        }
+    }
+}

@@ -1,0 +1,214 @@
+#include "auth_fixture.h"
+#include "features/auth/lock_screen_state.h"
+#include "qml_harness.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+QByteArray screen(const QByteArray &type)
+{
+    return "import QtQuick\nimport Dorvexa.Auth\n" + type + " {}\n";
+}
+
+// Accounts saved on the device, with nobody signed in.
+void saveAccounts(TestContext &t, const QList<QJsonObject> &users)
+{
+    QJsonArray list;
+    for (const QJsonObject &u : users)
+        list.append(QJsonObject{{"token", "t-" + u.value("id").toString()}, {"user", u}});
+    t.secrets->values.insert("auth_accounts", QString::fromUtf8(QJsonDocument(list).toJson()));
+    t.restart();
+}
+
+} // namespace
+
+class AuthScreensTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void screensLoadWithoutWarnings_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("objectName");
+        QTest::newRow("login") << QByteArray("LoginScreen") << "loginScreen";
+        QTest::newRow("lock") << QByteArray("LockScreen") << "lockScreen";
+    }
+    void screensLoadWithoutWarnings()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QString, objectName);
+        TestContext t;
+        saveAccounts(t, {userJson("a"), userJson("b", "")});
+        QmlHarness h;
+        QQuickItem *item = h.load(screen(type));
+        QVERIFY2(item, h.why());
+        QCOMPARE(item->objectName(), objectName);
+        QTest::qWait(50);
+        QCOMPARE(h.warnings, QStringList());
+    }
+
+    void loginScreenSignsInFromTheKeyboard()
+    {
+        TestContext t;
+        scriptLogin(t.server, 400);
+        QmlHarness h;
+        QVERIFY2(h.load(screen("LoginScreen")), h.why());
+        auto *button = h.find("submitButton");
+        auto *spinner = h.find("spinner");
+        h.type(h.find("emailField"), " a@x.uz ");
+        h.key(Qt::Key_Tab);
+        h.typeText("pa ss");
+        h.key(Qt::Key_Return);
+
+        QTRY_VERIFY(spinner->isVisible());
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->property("text").toString(), QString());
+        QVERIFY(!h.find("smsLink")->isEnabled());
+        QVERIFY(!h.find("resetLink")->isEnabled());
+
+        QTRY_VERIFY(auth(t).state().hasUser());
+        QCOMPARE(t.server.last().json.toObject(), (QJsonObject{{"email", "a@x.uz"}, {"password", "pa ss"}}));
+        QTRY_VERIFY(!spinner->isVisible());
+        QCOMPARE(h.find("message")->property("text").toString(), QString());
+        QCOMPARE(h.warnings, QStringList());
+    }
+
+    void loginScreenShowsTheRefusal()
+    {
+        TestContext t;
+        t.server.on("POST", "/api/auth/login", FakeReply::json(401, QJsonObject{}));
+        QmlHarness h;
+        QVERIFY2(h.load(screen("LoginScreen")), h.why());
+        // Empty fields are sent as they are.
+        h.click(h.find("submitButton"));
+        QTRY_COMPARE(h.find("message")->property("text").toString(), QStringLiteral("Kirishda xato"));
+        QVERIFY(h.find("message")->isVisible());
+        QCOMPARE(t.server.last().json.toObject(), (QJsonObject{{"email", ""}, {"password", ""}}));
+        QVERIFY(h.find("submitButton")->isEnabled());
+        QCOMPARE(h.warnings, QStringList());
+    }
+
+    void loginScreenSecondFactorStep()
+    {
+        TestContext t;
+        t.server.on("POST", "/api/auth/login", [](const RecordedRequest &r) {
+            if (!r.json.toObject().contains("code"))
+                return FakeReply::json(401, QJsonObject{{"twoFactorRequired", true}});
+            return FakeReply::json(401, QJsonObject{{"error", "Kod xato"}});
+        });
+        QmlHarness h;
+        QVERIFY2(h.load(screen("LoginScreen")), h.why());
+        QVERIFY(!h.find("codeField")->isVisible());
+        h.type(h.find("emailField"), "a@x.uz");
+        h.type(h.find("passwordField"), "pw");
+        h.key(Qt::Key_Enter);
+
+        QTRY_VERIFY(h.find("codeField")->isVisible());
+        QCOMPARE(h.find("message")->property("text").toString(),
+                 QStringLiteral("Tasdiqlash kodini kiriting (2FA)."));
+        QVERIFY(!h.find("emailField")->isEnabled());
+        QVERIFY(!h.find("passwordField")->isEnabled());
+        QVERIFY(!h.find("smsLink")->isVisible());
+        QVERIFY(!h.find("resetLink")->isVisible());
+
+        // Enter in the code field sends the same credentials with the code.
+        h.type(h.find("codeField"), "123456");
+        h.key(Qt::Key_Return);
+        QTRY_COMPARE(h.find("message")->property("text").toString(), QStringLiteral("Kod xato"));
+        QCOMPARE(t.server.last().json.toObject(),
+                 (QJsonObject{{"email", "a@x.uz"}, {"password", "pw"}, {"code", "123456"}}));
+        QCOMPARE(h.warnings, QStringList());
+    }
+
+    void backToAccountsOnlyWhileAdding()
+    {
+        TestContext t;
+        saveAccounts(t, {userJson("a")});
+        QmlHarness h;
+        QVERIFY2(h.load(screen("LoginScreen")), h.why());
+        QVERIFY(!h.find("backToAccounts")->isVisible());
+        auth(t).beginAddAccount();
+        QTRY_VERIFY(h.find("backToAccounts")->isVisible());
+        h.click(h.find("backToAccounts"));
+        QVERIFY(!auth(t).state().addingAccount);
+        QCOMPARE(h.warnings, QStringList());
+    }
+
+    void accountRowTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("plain") << "ali"
+                               << "CASHIER"
+                               << "A"
+                               << "a@x.uz · CASHIER";
+        QTest::newRow("empty name") << ""
+                                    << "OWNER"
+                                    << "?"
+                                    << "a@x.uz · OWNER";
+        QTest::newRow("raw role code") << "Vali"
+                                       << "ADMIN"
+                                       << "V"
+                                       << "a@x.uz · ADMIN";
+        QTest::newRow("accented") << "émile"
+                                  << "X"
+                                  << "É"
+                                  << "a@x.uz · X";
+        QTest::newRow("outside the BMP") << "\U0001F600x"
+                                         << "VIEWER"
+                                         << "\U0001F600"
+                                         << "a@x.uz · VIEWER";
+    }
+    void accountRowTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        QFETCH(QString, initial);
+        QFETCH(QString, subtitle);
+        TestContext t;
+        saveAccounts(t, {userJson("a", name, role)});
+        LockScreenState lock;
+        const QVariantMap row = lock.accounts().value(0).toMap();
+        QCOMPARE(row.value("id").toString(), QStringLiteral("a"));
+        QCOMPARE(row.value("name").toString(), name);
+        QCOMPARE(row.value("initial").toString(), initial);
+        QCOMPARE(row.value("subtitle").toString(), subtitle);
+    }
+
+    void lockScreenActions()
+    {
+        TestContext t;
+        saveAccounts(t, {userJson("a"), userJson("b"), userJson("c")});
+        QmlHarness h;
+        QVERIFY2(h.load(screen("LockScreen")), h.why());
+
+        QQuickItem *b = h.find("account_b");
+        QVERIFY(b);
+        h.click(QmlHarness::findIn(b, "accountMenuButton"));
+        QQuickItem *remove = nullptr;
+        QTRY_VERIFY((remove = h.find("removeAccount")));
+        QTRY_VERIFY(remove->isVisible());
+        h.click(remove);
+        QTRY_COMPARE(accountIds(auth(t).state()), (QStringList{"a", "c"}));
+        QTRY_VERIFY(!h.find("account_b"));
+        QVERIFY(h.find("account_a") && h.find("account_c"));
+        QVERIFY(h.find("account_c")->mapToScene({}).y() > h.find("account_a")->mapToScene({}).y());
+
+        h.click(h.find("addAccountButton"));
+        QVERIFY(auth(t).state().addingAccount);
+
+        h.click(h.find("account_c"));
+        QTRY_COMPARE(auth(t).state().userId(), std::optional<QString>("c"));
+        QVERIFY(!auth(t).state().addingAccount);
+        QCOMPARE(h.warnings, QStringList());
+    }
+};
+
+QTEST_MAIN(AuthScreensTest)
+#include "test_auth_screens.moc"
