@@ -6,6 +6,7 @@ import Dorvexa.Core
 
 // The app bar of a pushed sign-in page: back, then the title.
 ToolBar {
+    id: bar
     property string title
 
     Material.background: "transparent"
@@ -22,7 +23,7 @@ ToolBar {
         }
         Label {
             Layout.fillWidth: true
-            text: parent.parent.title
+            text: bar.title
             font.pixelSize: 20
             elide: Label.ElideRight
         }
