@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Auth
+import Dorvexa.Ui
 
 // The accounts saved on this device: pick one to continue with, remove one,
 // or sign in with another.
@@ -17,6 +18,13 @@ Page {
     AuthFrame {
         anchors.fill: parent
         maxWidth: 420
+
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "lock"
+            size: 56
+            color: Theme.primary
+        }
 
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -80,8 +88,12 @@ Page {
                         }
                         ToolButton {
                             objectName: "accountMenuButton"
-                            text: "\u22EE"
                             Accessible.name: "Show menu"
+
+                            Icon {
+                                anchors.centerIn: parent
+                                name: "more_vert"
+                            }
                             onClicked: menu.open()
 
                             Menu {
@@ -102,7 +114,16 @@ Page {
             objectName: "addAccountButton"
             Layout.alignment: Qt.AlignHCenter
             text: "Boshqa hisob bilan kirish"
+            leftPadding: 44
             onClicked: lock.addAccount()
+
+            Icon {
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                name: "person_add"
+                size: 18
+            }
         }
     }
 }

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Auth
 import Dorvexa.Core
+import Dorvexa.Ui
 
 // Sign-in by e-mail and password, with a second step for a second-factor
 // code. Where the user goes afterwards is the root gate's decision.
@@ -17,6 +18,13 @@ Page {
 
     AuthFrame {
         anchors.fill: parent
+
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "point_of_sale"
+            size: 56
+            color: Theme.primary
+        }
 
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -32,9 +40,14 @@ Page {
             placeholderText: "Email"
             Accessible.name: placeholderText
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+            leftPadding: 32
             enabled: !form.twoFactorStep
             focus: true
             onTextChanged: form.email = text
+
+            FieldIcon {
+                name: "email"
+            }
         }
 
         TextField {
@@ -42,11 +55,16 @@ Page {
             Layout.fillWidth: true
             placeholderText: "Parol"
             Accessible.name: placeholderText
+            leftPadding: 32
             echoMode: TextInput.Password
             enabled: !form.twoFactorStep
             onTextChanged: form.password = text
             // Unlike the button, Enter is not held back while a request runs.
             onAccepted: form.submit()
+
+            FieldIcon {
+                name: "lock"
+            }
         }
 
         TextField {
@@ -56,10 +74,15 @@ Page {
             visible: form.twoFactorStep
             placeholderText: "Tasdiqlash kodi (2FA)"
             Accessible.name: placeholderText
+            leftPadding: 32
             inputMethodHints: Qt.ImhDigitsOnly
             onTextChanged: form.code = text
             onAccepted: form.submit()
             onVisibleChanged: if (visible) forceActiveFocus()
+
+            FieldIcon {
+                name: "shield"
+            }
         }
 
         FormMessage {
@@ -82,7 +105,17 @@ Page {
                 objectName: "smsLink"
                 flat: true
                 text: "SMS orqali kirish"
+                leftPadding: 40
                 enabled: !form.busy
+
+                Icon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "sms"
+                    size: 18
+                    color: parent.enabled ? Theme.primary : Material.hintTextColor
+                }
                 onClicked: Navigator.push(Qt.resolvedUrl("SmsLoginScreen.qml"))
             }
             Item {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Core
+import Dorvexa.Ui
 
 // The app bar of a pushed sign-in page: back, then the title.
 ToolBar {
@@ -16,9 +17,12 @@ ToolBar {
         anchors.fill: parent
         ToolButton {
             objectName: "backButton"
-            text: "\u2190"
-            font.pixelSize: 20
             Accessible.name: "Back"
+
+            Icon {
+                anchors.centerIn: parent
+                name: "arrow_back"
+            }
             onClicked: Navigator.maybePop()
         }
         Label {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Ui
 
 // The phone number of the SMS forms, fixed once a code was sent. The field
 // always holds at least "+998 ", so its name stays above it.
@@ -16,18 +17,16 @@ ColumnLayout {
         font.pixelSize: 12
         color: Material.hintTextColor
     }
-    TextField {
+    PhoneField {
         objectName: "phoneField"
         Layout.fillWidth: true
-        placeholderText: "+998 90 123 45 67"
-        Accessible.name: "Telefon raqam"
-        inputMethodHints: Qt.ImhDialableCharactersOnly
+        leftPadding: 32
         enabled: !formState.codeSent
         focus: true
-        Component.onCompleted: {
-            text = formState.phone
-            cursorPosition = text.length
-        }
         onTextChanged: formState.phone = text
+
+        FieldIcon {
+            name: "phone"
+        }
     }
 }

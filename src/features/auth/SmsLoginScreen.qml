@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Dorvexa.Auth
+import Dorvexa.Ui
 
 // Sign-in with the phone number and a code sent to it by SMS.
 Page {
@@ -19,6 +20,13 @@ Page {
     AuthFrame {
         anchors.fill: parent
 
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "sms"
+            size: 56
+            color: Theme.primary
+        }
+
         PhoneInput {
             formState: form
         }
@@ -29,9 +37,14 @@ Page {
             visible: form.codeSent
             placeholderText: "SMS kodi"
             Accessible.name: placeholderText
+            leftPadding: 32
             inputMethodHints: Qt.ImhDigitsOnly
             validator: RegularExpressionValidator {
                 regularExpression: /[0-9]*/
+            }
+
+            FieldIcon {
+                name: "pin"
             }
             onTextChanged: form.code = text
             // Unlike the button, Enter is not held back while a request runs.
