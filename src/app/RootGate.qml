@@ -12,7 +12,7 @@ Item {
 
     RootGateState {
         id: gate
-        onKeyChanged: root.show(key)
+        onKeyChanged: root.show(gate.key)
     }
 
     function show(key) {

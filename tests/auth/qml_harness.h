@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_test.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,8 +17,6 @@ class QmlHarness
 public:
     QmlHarness()
     {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&QmlHarness::handle);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.resize(1024, 700);
         window.show();
@@ -24,12 +24,7 @@ public:
         if (!QTest::qWaitForWindowActive(&window))
             warnings << QStringLiteral("the test window did not become active");
     }
-    ~QmlHarness()
-    {
-        root.reset();
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
+    ~QmlHarness() { root.reset(); }
 
     // Creates `source` (a QML document) as the window's only content.
     QQuickItem *load(const QByteArray &source)
@@ -49,18 +44,7 @@ public:
     }
 
     // Searches the visual tree, which also holds delegates and popups' items.
-    QQuickItem *find(const QString &objectName) const { return findIn(window.contentItem(), objectName); }
-    static QQuickItem *findIn(QQuickItem *from, const QString &objectName)
-    {
-        if (!from)
-            return nullptr;
-        if (from->objectName() == objectName)
-            return from;
-        for (QQuickItem *child : from->childItems())
-            if (QQuickItem *hit = findIn(child, objectName))
-                return hit;
-        return nullptr;
-    }
+    QQuickItem *find(const QString &objectName) const { return findItem(window.contentItem(), objectName); }
 
     // Clicks the centre of an item, as a user would.
     void click(QQuickItem *item)
@@ -76,10 +60,11 @@ public:
         typeText(text);
     }
     // Types into whatever holds the focus.
-    void typeText(const QString &text)
+    void typeText(const QString &text) { typeText(&window, text); }
+    static void typeText(QWindow *into, const QString &text)
     {
         for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, into, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     void key(Qt::Key k) { QTest::keyClick(&window, k); }
 
@@ -90,21 +75,12 @@ public:
         return m_why.constData();
     }
 
-    QStringList warnings;
+    QmlWarnings collected;
+    QStringList &warnings = collected.messages;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 
 private:
-    static void handle(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
-    {
-        if (s_current && type != QtDebugMsg && type != QtInfoMsg)
-            s_current->warnings << msg;
-        if (s_current && s_current->m_previous)
-            s_current->m_previous(type, ctx, msg);
-    }
-
-    static inline QmlHarness *s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
     QByteArray m_why;
 };

@@ -190,7 +190,7 @@ private Q_SLOTS:
 
         QQuickItem *b = h.find("account_b");
         QVERIFY(b);
-        h.click(QmlHarness::findIn(b, "accountMenuButton"));
+        h.click(findItem(b, "accountMenuButton"));
         QQuickItem *remove = nullptr;
         QTRY_VERIFY((remove = h.find("removeAccount")));
         QTRY_VERIFY(remove->isVisible());

@@ -52,7 +52,7 @@ Page {
                 ItemDelegate {
                     objectName: "account_" + card.modelData.id
                     width: parent.width
-                    Accessible.name: card.modelData.name
+                    Accessible.name: card.modelData.name !== "" ? card.modelData.name : card.modelData.subtitle
                     onClicked: lock.select(card.modelData.id)
 
                     contentItem: RowLayout {

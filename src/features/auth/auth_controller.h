@@ -25,7 +25,6 @@ public:
     static AuthController *create(QQmlEngine *, QJSEngine *);
 
     const AuthState &state() const { return m_state; }
-    QList<SavedAccount> savedAccounts() const { return m_accounts; }
 
     QCoro::Task<LoginResult> login(QString email, QString password, std::optional<QString> code = {});
     QCoro::Task<SmsResult> requestSmsCode(QString phone);

@@ -39,6 +39,9 @@ public:
 // An account that signed in on this device. The token never reaches QML.
 struct SavedAccount
 {
+    Q_GADGET
+    Q_PROPERTY(AuthUser user MEMBER user CONSTANT)
+public:
     QString token;
     AuthUser user;
 
