@@ -2,19 +2,30 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Ui
 
 // The full-width filled button of the sign-in forms: while busy its label
-// gives way to a small spinner and it cannot be pressed.
+// gives way to a small spinner and it cannot be pressed. It draws its own
+// surface so that it shows on every scene-graph backend.
 Button {
     id: button
     property string label
     property bool busy: false
 
     Layout.fillWidth: true
-    highlighted: true
     enabled: !busy
     text: busy ? "" : label
     Accessible.name: label
+    Material.foreground: "white"
+
+    background: Rectangle {
+        implicitHeight: 40
+        radius: height / 2
+        color: !button.enabled ? Qt.rgba(0.5, 0.5, 0.5, 0.3)
+             : button.down ? Qt.darker(Theme.primary, 1.2)
+             : button.hovered || button.visualFocus ? Qt.darker(Theme.primary, 1.1)
+             : Theme.primary
+    }
 
     BusyIndicator {
         objectName: "spinner"
@@ -23,5 +34,6 @@ Button {
         height: 24
         running: button.busy
         visible: running
+        Material.accent: "white"
     }
 }

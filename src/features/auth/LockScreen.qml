@@ -47,7 +47,12 @@ Page {
 
                 Layout.fillWidth: true
                 padding: 0
-                Material.elevation: 1
+
+                background: Rectangle {
+                    radius: 12
+                    color: card.Material.theme === Material.Dark ? "#2C2C2C" : "#FFFFFF"
+                    border.color: Qt.rgba(0.5, 0.5, 0.5, 0.25)
+                }
 
                 ItemDelegate {
                     objectName: "account_" + card.modelData.id
@@ -114,8 +119,17 @@ Page {
             objectName: "addAccountButton"
             Layout.alignment: Qt.AlignHCenter
             text: "Boshqa hisob bilan kirish"
+            flat: true
             leftPadding: 44
+            rightPadding: 20
             onClicked: lock.addAccount()
+
+            background: Rectangle {
+                implicitHeight: 40
+                radius: height / 2
+                color: "transparent"
+                border.color: Material.hintTextColor
+            }
 
             Icon {
                 anchors.left: parent.left
