@@ -1,6 +1,7 @@
 #include "auth_fixture.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
+#include "features/auth/password_reset_screen_state.h"
 #include "features/auth/sms_login_screen_state.h"
 #include "qml_harness.h"
 

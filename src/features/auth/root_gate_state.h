@@ -28,7 +28,7 @@ private:
     void userIdChanged(const std::optional<QString> &previous);
     void popToFirstAfterFrame();
 
-    AppContext *m_ctx;
+    QPointer<AppContext> m_ctx;
     QPointer<AuthController> m_auth;
     QString m_key;
     std::optional<QString> m_userId;
