@@ -31,23 +31,8 @@ Page {
             formState: form
         }
 
-        TextField {
-            objectName: "codeField"
-            Layout.fillWidth: true
-            visible: form.codeSent
-            placeholderText: "SMS kodi"
-            Accessible.name: placeholderText
-            leftPadding: 32
-            inputMethodHints: Qt.ImhDigitsOnly
-            validator: RegularExpressionValidator {
-                regularExpression: /[0-9]*/
-            }
-
-            FieldIcon {
-                name: "pin"
-            }
-            onTextChanged: form.code = text
-            onVisibleChanged: if (visible) forceActiveFocus()
+        SmsCodeField {
+            formState: form
         }
 
         TextField {

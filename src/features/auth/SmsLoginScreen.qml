@@ -31,25 +31,10 @@ Page {
             formState: form
         }
 
-        TextField {
-            objectName: "codeField"
-            Layout.fillWidth: true
-            visible: form.codeSent
-            placeholderText: "SMS kodi"
-            Accessible.name: placeholderText
-            leftPadding: 32
-            inputMethodHints: Qt.ImhDigitsOnly
-            validator: RegularExpressionValidator {
-                regularExpression: /[0-9]*/
-            }
-
-            FieldIcon {
-                name: "pin"
-            }
-            onTextChanged: form.code = text
+        SmsCodeField {
+            formState: form
             // Unlike the button, Enter is not held back while a request runs.
             onAccepted: form.verify()
-            onVisibleChanged: if (visible) forceActiveFocus()
         }
 
         FormMessage {
