@@ -11,6 +11,7 @@
 #include "features/pos/staff_endpoints.h"
 #include "features/pos/supplier_order_endpoints.h"
 #include "features/pos/task_endpoints.h"
+#include "features/pos/transfer_endpoints.h"
 
 #include <QObject>
 
@@ -28,7 +29,8 @@ class PosRepository : public QObject,
                       public SupplierOrderEndpoints,
                       public CashEndpoints,
                       public StaffEndpoints,
-                      public TaskEndpoints
+                      public TaskEndpoints,
+                      public TransferEndpoints
 {
     Q_OBJECT
 public:
