@@ -1,3 +1,4 @@
+#include "endpoint_rows.h"
 #include "features/pos/doc_history_row.h"
 #include "features/pos/pos_repository.h"
 #include "test_context.h"
@@ -10,17 +11,6 @@
 
 namespace {
 const QString kImportNet = QStringLiteral("Import qilinmadi — fayl noto'g'ri yoki tarmoq xatosi");
-
-// Rows name their reply as "<status> <body>", with "drop" for a transport fault.
-FakeReply replyOf(const QString &spec)
-{
-    if (spec == "drop")
-        return FakeReply::drop();
-    const int space = spec.indexOf(' ');
-    const int status = spec.left(space).toInt();
-    const QByteArray body = space < 0 ? QByteArray() : spec.mid(space + 1).toUtf8();
-    return body.isEmpty() ? FakeReply::empty(status) : FakeReply::text(status, body, "application/json");
-}
 
 QByteArray randomBytes(int size)
 {
@@ -86,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, error);
         TestContext t;
-        t.server.on("GET", "/api/counterparties/export", replyOf(reply));
+        t.server.on("GET", "/api/counterparties/export", rows::replyOf(reply));
         const WriteResult r =
             await(t->get<PosRepository>().downloadExport("counterparties/export", "kontragentlar.csv"));
         QCOMPARE(r.errorText(), error);
@@ -173,7 +163,7 @@ private Q_SLOTS:
         TestContext t;
         const QString file = t.dir.path() + "/k.csv";
         writeFile(file, "name;phone\nAli;901234567\n");
-        t.server.on("POST", "/api/counterparties/import", replyOf(reply));
+        t.server.on("POST", "/api/counterparties/import", rows::replyOf(reply));
         const ImportResult r = await(t->get<PosRepository>().uploadImport("counterparties/import", file));
         QCOMPARE(r.error.value_or("<none>"), error);
         QCOMPARE(r.created, qint64(created));

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Ui
+
+// One document of the history list; tapping it does nothing.
+Item {
+    id: row
+
+    required property var modelData
+    required property int index
+    property bool divider: false
+
+    objectName: "historyRow"
+    implicitHeight: 9 * Theme.unit
+    Accessible.role: Accessible.ListItem
+    Accessible.name: [modelData.number, modelData.title, modelData.subtitle, modelData.total]
+        .filter(t => t !== "").join(", ")
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 2 * Theme.unit
+        anchors.rightMargin: 2 * Theme.unit
+        spacing: 2 * Theme.unit
+
+        Rectangle {
+            Layout.preferredWidth: 5 * Theme.unit
+            Layout.preferredHeight: 5 * Theme.unit
+            radius: width / 2
+            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
+
+            Label {
+                objectName: "rowNumber"
+                anchors.fill: parent
+                anchors.margins: 2
+                text: row.modelData.number
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
+                elide: Text.ElideRight
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            Label {
+                objectName: "rowTitle"
+                Layout.fillWidth: true
+                text: row.modelData.title
+                font.pixelSize: 16
+                elide: Text.ElideRight
+            }
+            Label {
+                objectName: "rowSubtitle"
+                Layout.fillWidth: true
+                text: row.modelData.subtitle
+                color: row.Material.hintTextColor
+                elide: Text.ElideRight
+            }
+        }
+        Label {
+            objectName: "rowTotal"
+            visible: text !== ""
+            text: row.modelData.total
+            font.weight: Font.Bold
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 1
+        visible: row.divider
+        color: row.Material.dividerColor
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantList>
+
+#include <functional>
+
+class PosRepository;
+
+// How the history screen reads its documents: given the repository, the
+// documents in the order they are shown.
+struct DocHistoryLoader
+{
+    Q_GADGET
+public:
+    std::function<QCoro::Task<QJsonArray>(PosRepository &)> load;
+};
+Q_DECLARE_METATYPE(DocHistoryLoader)
+
+// State of the read-only history of one kind of stock document (stock-in,
+// write-off, inventory count).
+class DocHistoryScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString title MEMBER m_title NOTIFY titleChanged)
+    Q_PROPERTY(bool showTotal READ showTotal WRITE setShowTotal NOTIFY changed)
+    // A DocHistoryLoader from C++ openers, or the name of a stock loader:
+    // "inventories", "RECEIPT" (stock-in) or "WRITEOFF" (write-off).
+    Q_PROPERTY(QVariant loader READ loader WRITE setLoader NOTIFY loaderChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // One map per document: number, title, subtitle, total (see DocHistoryRow).
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+public:
+    explicit DocHistoryScreenState(QObject *parent = nullptr);
+
+    bool showTotal() const { return m_showTotal; }
+    void setShowTotal(bool show);
+    QVariant loader() const { return m_loader; }
+    void setLoader(const QVariant &loader);
+    bool loading() const { return m_loading; }
+    QVariantList rows() const;
+    QJsonArray documents() const { return m_documents; }
+
+    // Runs when the screen opens and on pull-to-refresh.
+    Q_INVOKABLE void load();
+    QCoro::Task<> reload();
+
+Q_SIGNALS:
+    void titleChanged();
+    void loaderChanged();
+    void changed();
+
+private:
+    DocHistoryLoader resolvedLoader() const;
+
+    QString m_title;
+    bool m_showTotal = false;
+    QVariant m_loader;
+    QJsonArray m_documents;
+    bool m_loading = true;
+    quint64 m_generation = 0;
+};
