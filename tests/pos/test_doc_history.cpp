@@ -209,6 +209,30 @@ private Q_SLOTS:
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 
+    // A C++ opener hands its own loader to the page as it is made.
+    void pageTakesALoaderFromCode()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/custom", FakeReply::json(QJsonObject{{"data", docs({doc(R"({"number":41})")})}}));
+        const DocHistoryLoader loader{[](PosRepository &repo) -> QCoro::Task<QJsonArray> {
+            co_return readList(co_await repo.get(QStringLiteral("/api/custom")));
+        }};
+        WarningCatcher catcher;
+        QmlHarness qml;
+        auto window = qml.show("import QtQuick\nWindow { width: 800; height: 600 }");
+        QVERIFY(window);
+        QQmlComponent page(&qml.engine, QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Pos/DocHistoryScreen.qml")));
+        std::unique_ptr<QObject> screen(page.createWithInitialProperties(
+            {{"title", "Kirim qilish tarixi"}, {"showTotal", true}, {"loader", QVariant::fromValue(loader)}}));
+        QVERIFY2(screen, qPrintable(page.errorString()));
+        auto *item = qobject_cast<QQuickItem *>(screen.get());
+        item->setParentItem(window->contentItem());
+        item->setSize(window->size());
+        QTRY_COMPARE(visibleRows(window.get()).size(), 1);
+        QCOMPARE(textOf(visibleRows(window.get()).first(), "rowNumber"), QStringLiteral("41"));
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
     // The empty list says so and can still be pulled down to load again.
     void emptyListPullsToReload()
     {
