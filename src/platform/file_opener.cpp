@@ -4,9 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-FileOpener::FileOpener(AppContext &)
-{
-}
+FileOpener::FileOpener(AppContext &) {}
 
 std::optional<QString> FileOpener::open(const QString &filePath)
 {

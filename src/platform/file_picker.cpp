@@ -4,9 +4,7 @@
 #include <QFileDialog>
 #include <QPointer>
 
-FilePicker::FilePicker(AppContext &)
-{
-}
+FilePicker::FilePicker(AppContext &) {}
 
 QCoro::Task<std::optional<QString>> FilePicker::pickFile(QString label, QStringList extensions)
 {

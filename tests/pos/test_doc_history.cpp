@@ -60,29 +60,60 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("total");
 
-        QTest::newRow("full row") << R"({"number":12,"date":"2025-03-05T07:30:00Z","warehouse":{"name":"Asosiy"},
+        QTest::newRow("full row")
+            << R"({"number":12,"date":"2025-03-05T07:30:00Z","warehouse":{"name":"Asosiy"},
                                          "_count":{"items":4},"total":1234567.4})"
-                                  << true << "12" << "05.03.2025 02:30:00 · Asosiy" << "4 ta mahsulot"
-                                  << "1" + kSpace + "234" + kSpace + "567 so'm";
+            << true << "12"
+            << "05.03.2025 02:30:00 · Asosiy"
+            << "4 ta mahsulot"
+            << "1" + kSpace + "234" + kSpace + "567 so'm";
         QTest::newRow("summer time") << R"({"date":"2025-07-01T12:00:05.250Z"})" << true << ""
-                                     << "01.07.2025 08:00:05" << "0 ta mahsulot" << "";
+                                     << "01.07.2025 08:00:05"
+                                     << "0 ta mahsulot"
+                                     << "";
         QTest::newRow("Tashkent offset") << R"({"date":"2025-03-05T07:30:00+05:00"})" << true << ""
-                                         << "04.03.2025 21:30:00" << "0 ta mahsulot" << "";
+                                         << "04.03.2025 21:30:00"
+                                         << "0 ta mahsulot"
+                                         << "";
         QTest::newRow("no zone is local") << R"({"date":"2025-03-05T07:30:00"})" << true << ""
-                                          << "05.03.2025 07:30:00" << "0 ta mahsulot" << "";
-        QTest::newRow("unreadable date, warehouse") << R"({"date":"kecha","warehouse":{"name":"Ombor 2"}})"
-                                                    << true << "" << " · Ombor 2" << "0 ta mahsulot" << "";
-        QTest::newRow("empty warehouse name") << R"({"date":"2025-03-05T07:30:00Z","warehouse":{"name":""}})"
-                                              << true << "" << "05.03.2025 02:30:00" << "0 ta mahsulot" << "";
-        QTest::newRow("half rounds up") << R"({"number":"K-7","total":999.5})" << true << "K-7" << ""
-                                        << "0 ta mahsulot" << "1" + kSpace + "000 so'm";
-        QTest::newRow("million") << R"({"total":1000000})" << true << "" << "" << "0 ta mahsulot"
+                                          << "05.03.2025 07:30:00"
+                                          << "0 ta mahsulot"
+                                          << "";
+        QTest::newRow("unreadable date, warehouse")
+            << R"({"date":"kecha","warehouse":{"name":"Ombor 2"}})" << true << ""
+            << " · Ombor 2"
+            << "0 ta mahsulot"
+            << "";
+        QTest::newRow("empty warehouse name")
+            << R"({"date":"2025-03-05T07:30:00Z","warehouse":{"name":""}})" << true << ""
+            << "05.03.2025 02:30:00"
+            << "0 ta mahsulot"
+            << "";
+        QTest::newRow("half rounds up") << R"({"number":"K-7","total":999.5})" << true << "K-7"
+                                        << ""
+                                        << "0 ta mahsulot"
+                                        << "1" + kSpace + "000 so'm";
+        QTest::newRow("million") << R"({"total":1000000})" << true << ""
+                                 << ""
+                                 << "0 ta mahsulot"
                                  << "1" + kSpace + "000" + kSpace + "000 so'm";
-        QTest::newRow("zero total") << R"({"total":0})" << true << "" << "" << "0 ta mahsulot" << "";
-        QTest::newRow("negative total") << R"({"total":-5})" << true << "" << "" << "0 ta mahsulot" << "";
-        QTest::newRow("totals not asked") << R"({"total":500})" << false << "" << "" << "0 ta mahsulot" << "";
-        QTest::newRow("wrong shapes") << R"({"number":null,"date":5,"warehouse":"W","_count":[1],"total":"x"})"
-                                      << true << "" << "" << "0 ta mahsulot" << "";
+        QTest::newRow("zero total") << R"({"total":0})" << true << ""
+                                    << ""
+                                    << "0 ta mahsulot"
+                                    << "";
+        QTest::newRow("negative total") << R"({"total":-5})" << true << ""
+                                        << ""
+                                        << "0 ta mahsulot"
+                                        << "";
+        QTest::newRow("totals not asked") << R"({"total":500})" << false << ""
+                                          << ""
+                                          << "0 ta mahsulot"
+                                          << "";
+        QTest::newRow("wrong shapes")
+            << R"({"number":null,"date":5,"warehouse":"W","_count":[1],"total":"x"})" << true << ""
+            << ""
+            << "0 ta mahsulot"
+            << "";
     }
     void rowTexts()
     {
@@ -101,9 +132,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("loader");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("type");
-        QTest::newRow("inventories") << "inventories" << "/api/inventories" << "";
-        QTest::newRow("stock-in") << "RECEIPT" << "/api/stock-ops" << "RECEIPT";
-        QTest::newRow("write-off") << "WRITEOFF" << "/api/stock-ops" << "WRITEOFF";
+        QTest::newRow("inventories") << "inventories"
+                                     << "/api/inventories"
+                                     << "";
+        QTest::newRow("stock-in") << "RECEIPT"
+                                  << "/api/stock-ops"
+                                  << "RECEIPT";
+        QTest::newRow("write-off") << "WRITEOFF"
+                                   << "/api/stock-ops"
+                                   << "WRITEOFF";
     }
     void namedLoaders()
     {
@@ -142,12 +179,13 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("GET", "/api/custom", FakeReply::json(QJsonObject{{"data", docs({doc("{}")})}}));
         DocHistoryScreenState state;
-        state.setLoader(QVariant::fromValue(DocHistoryLoader{[throws](PosRepository &repo) -> QCoro::Task<QJsonArray> {
-            const Reply r = co_await repo.get(QStringLiteral("/api/custom"));
-            if (throws)
-                throw std::runtime_error("broken loader");
-            co_return readList(r);
-        }}));
+        state.setLoader(
+            QVariant::fromValue(DocHistoryLoader{[throws](PosRepository &repo) -> QCoro::Task<QJsonArray> {
+                const Reply r = co_await repo.get(QStringLiteral("/api/custom"));
+                if (throws)
+                    throw std::runtime_error("broken loader");
+                co_return readList(r);
+            }}));
         await(state.reload());
         QVERIFY(!state.loading());
         QTEST(int(state.rows().size()), "rows");
@@ -182,19 +220,21 @@ private Q_SLOTS:
         QFETCH(bool, showTotal);
         QFETCH(QStringList, totals);
         TestContext t;
-        t.server.on("GET", "/api/stock-ops",
-                    FakeReply::json(QJsonObject{
-                        {"data", docs({doc(R"({"number":7,"date":"2025-03-05T07:30:00Z","warehouse":{"name":"Markaz"},
+        t.server.on(
+            "GET", "/api/stock-ops",
+            FakeReply::json(QJsonObject{
+                {"data", docs({doc(R"({"number":7,"date":"2025-03-05T07:30:00Z","warehouse":{"name":"Markaz"},
                                              "_count":{"items":3},"total":1500})"),
-                                       doc(R"({"number":6,"total":0})")})}}));
+                               doc(R"({"number":6,"total":0})")})}}));
         WarningCatcher catcher;
         QmlHarness qml;
-        auto window = qml.show(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Pos\n"
-                                              "ApplicationWindow { width: 1024; height: 700\n"
-                                              "DocHistoryScreen { anchors.fill: parent; title: 'Kirim qilish tarixi';"
-                                              " loader: 'RECEIPT'; showTotal: %1 }\n}")
-                                   .arg(showTotal ? "true" : "false")
-                                   .toUtf8());
+        auto window =
+            qml.show(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Pos\n"
+                                    "ApplicationWindow { width: 1024; height: 700\n"
+                                    "DocHistoryScreen { anchors.fill: parent; title: 'Kirim qilish tarixi';"
+                                    " loader: 'RECEIPT'; showTotal: %1 }\n}")
+                         .arg(showTotal ? "true" : "false")
+                         .toUtf8());
         QVERIFY(window);
         QTRY_COMPARE(visibleRows(window.get()).size(), 2);
         const auto rows = visibleRows(window.get());
@@ -213,7 +253,8 @@ private Q_SLOTS:
     void pageTakesALoaderFromCode()
     {
         TestContext t;
-        t.server.on("GET", "/api/custom", FakeReply::json(QJsonObject{{"data", docs({doc(R"({"number":41})")})}}));
+        t.server.on("GET", "/api/custom",
+                    FakeReply::json(QJsonObject{{"data", docs({doc(R"({"number":41})")})}}));
         const DocHistoryLoader loader{[](PosRepository &repo) -> QCoro::Task<QJsonArray> {
             co_return readList(co_await repo.get(QStringLiteral("/api/custom")));
         }};
@@ -222,8 +263,10 @@ private Q_SLOTS:
         auto window = qml.show("import QtQuick\nWindow { width: 800; height: 600 }");
         QVERIFY(window);
         QQmlComponent page(&qml.engine, QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Pos/DocHistoryScreen.qml")));
-        std::unique_ptr<QObject> screen(page.createWithInitialProperties(
-            {{"title", "Kirim qilish tarixi"}, {"showTotal", true}, {"loader", QVariant::fromValue(loader)}}));
+        std::unique_ptr<QObject> screen(
+            page.createWithInitialProperties({{"title", "Kirim qilish tarixi"},
+                                              {"showTotal", true},
+                                              {"loader", QVariant::fromValue(loader)}}));
         QVERIFY2(screen, qPrintable(page.errorString()));
         auto *item = qobject_cast<QQuickItem *>(screen.get());
         item->setParentItem(window->contentItem());
@@ -240,13 +283,15 @@ private Q_SLOTS:
         t.server.on("GET", "/api/inventories", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
         WarningCatcher catcher;
         QmlHarness qml;
-        auto window = qml.show(QByteArrayLiteral(
-            "import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Pos\n"
-            "ApplicationWindow { width: 1024; height: 700\n"
-            "DocHistoryScreen { anchors.fill: parent; title: 'Inventarizatsiya tarixi'; loader: 'inventories' }\n}"));
+        auto window =
+            qml.show(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Pos\n"
+                                       "ApplicationWindow { width: 1024; height: 700\n"
+                                       "DocHistoryScreen { anchors.fill: parent; title: 'Inventarizatsiya "
+                                       "tarixi'; loader: 'inventories' }\n}"));
         QVERIFY(window);
         QTRY_VERIFY(findItem(window.get(), "emptyText"));
-        QCOMPARE(findItem(window.get(), "emptyText")->property("text").toString(), QStringLiteral("Hujjatlar yo'q"));
+        QCOMPARE(findItem(window.get(), "emptyText")->property("text").toString(),
+                 QStringLiteral("Hujjatlar yo'q"));
         QCOMPARE(t.server.requests.size(), 1);
 
         QQuickItem *list = findItem(window.get(), "historyList");

@@ -45,13 +45,15 @@ private Q_SLOTS:
         TestContext t;
         const QByteArray served = randomBytes(300 * 1024);
         t.server.on("GET", "/api/products/export",
-                    FakeReply::text(200, served, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+                    FakeReply::text(200, served,
+                                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
         const QString target = t->options().tempDir + "/mahsulotlar.xlsx";
         writeFile(target, QByteArray(400 * 1024, 'x'));
 
         qint64 lastDone = 0;
         const WriteResult r = await(t->get<PosRepository>().downloadExport(
-            "products/export", "mahsulotlar.xlsx", [&](qint64 done, qint64) { lastDone = qMax(lastDone, done); }));
+            "products/export", "mahsulotlar.xlsx",
+            [&](qint64 done, qint64) { lastDone = qMax(lastDone, done); }));
 
         QVERIFY2(!r.hasError(), qPrintable(r.errorText()));
         QCOMPARE(r.text("path"), QFileInfo(target).absoluteFilePath());
@@ -65,11 +67,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("error");
-        QTest::newRow("404 with an error object") << R"(404 {"error":"topilmadi"})" << "Yuklab olinmadi (404)";
-        QTest::newRow("403 empty") << "403" << "Yuklab olinmadi (403)";
-        QTest::newRow("200 without a body") << "200" << "Yuklab olinmadi (200)";
-        QTest::newRow("502") << "502 {}" << "Tarmoq xatosi — internet kerak";
-        QTest::newRow("transport fault") << "drop" << "Tarmoq xatosi — internet kerak";
+        QTest::newRow("404 with an error object") << R"(404 {"error":"topilmadi"})"
+                                                  << "Yuklab olinmadi (404)";
+        QTest::newRow("403 empty") << "403"
+                                   << "Yuklab olinmadi (403)";
+        QTest::newRow("200 without a body") << "200"
+                                            << "Yuklab olinmadi (200)";
+        QTest::newRow("502") << "502 {}"
+                             << "Tarmoq xatosi — internet kerak";
+        QTest::newRow("transport fault") << "drop"
+                                         << "Tarmoq xatosi — internet kerak";
     }
     void exportFailures()
     {
@@ -93,7 +100,8 @@ private Q_SLOTS:
         const QString target = t->options().tempDir + "/mahsulotlar.xlsx";
         QVERIFY(QDir().mkpath(target + "/inside"));
 
-        const WriteResult r = await(t->get<PosRepository>().downloadExport("products/export", "mahsulotlar.xlsx"));
+        const WriteResult r =
+            await(t->get<PosRepository>().downloadExport("products/export", "mahsulotlar.xlsx"));
         QVERIFY2(r.errorText().startsWith("Fayl saqlanmadi: "), qPrintable(r.errorText()));
         QVERIFY(r.errorText().size() > QStringLiteral("Fayl saqlanmadi: ").size());
         QVERIFY(QFileInfo(target).isDir());
@@ -131,25 +139,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("skipped");
         QTest::addColumn<QStringList>("errors");
 
-        QTest::newRow("counts") << R"(200 {"created":3,"skipped":1,"errors":[]})" << "<none>" << 3 << 1
-                                << QStringList{};
-        QTest::newRow("absent and null") << R"(200 {"created":null,"errors":null})" << "<none>" << 0 << 0
-                                         << QStringList{};
-        QTest::newRow("fractions dropped") << R"(200 {"created":2.9,"skipped":1.2})" << "<none>" << 2 << 1
-                                           << QStringList{};
+        QTest::newRow("counts") << R"(200 {"created":3,"skipped":1,"errors":[]})"
+                                << "<none>" << 3 << 1 << QStringList{};
+        QTest::newRow("absent and null") << R"(200 {"created":null,"errors":null})"
+                                         << "<none>" << 0 << 0 << QStringList{};
+        QTest::newRow("fractions dropped") << R"(200 {"created":2.9,"skipped":1.2})"
+                                           << "<none>" << 2 << 1 << QStringList{};
         QTest::newRow("errors become texts")
-            << R"(200 {"created":0,"errors":["Qator 2: nom kerak",7,{"row":3},null,true]})" << "<none>" << 0 << 0
-            << QStringList{"Qator 2: nom kerak", "7", R"({"row":3})", "null", "true"};
-        QTest::newRow("data is not read") << R"(200 {"data":{"created":5}})" << "<none>" << 0 << 0
-                                          << QStringList{};
-        QTest::newRow("400 error text") << R"(400 {"error":"Ustunlar topilmadi","created":4})" << "Ustunlar topilmadi" << 0 << 0
-                                        << QStringList{};
-        QTest::newRow("400 empty object") << "400 {}" << "Import xatosi" << 0 << 0 << QStringList{};
-        QTest::newRow("400 error not a text") << R"(400 {"error":5})" << "Import xatosi" << 0 << 0
-                                              << QStringList{};
-        QTest::newRow("400 not JSON") << "400 bad file" << "Import xatosi" << 0 << 0 << QStringList{};
-        QTest::newRow("200 not an object") << "200 [1]" << "Import xatosi" << 0 << 0 << QStringList{};
-        QTest::newRow("201 counts") << R"(201 {"created":3})" << "Import xatosi" << 0 << 0 << QStringList{};
+            << R"(200 {"created":0,"errors":["Qator 2: nom kerak",7,0.1,{"row":3},null,true]})"
+            << "<none>" << 0 << 0 << QStringList{"Qator 2: nom kerak", "7", "0.1", R"({"row":3})", "null", "true"};
+        QTest::newRow("data is not read") << R"(200 {"data":{"created":5}})"
+                                          << "<none>" << 0 << 0 << QStringList{};
+        QTest::newRow("400 error text") << R"(400 {"error":"Ustunlar topilmadi","created":4})"
+                                        << "Ustunlar topilmadi" << 0 << 0 << QStringList{};
+        QTest::newRow("400 empty object") << "400 {}"
+                                          << "Import xatosi" << 0 << 0 << QStringList{};
+        QTest::newRow("400 error not a text") << R"(400 {"error":5})"
+                                              << "Import xatosi" << 0 << 0 << QStringList{};
+        QTest::newRow("400 not JSON") << "400 bad file"
+                                      << "Import xatosi" << 0 << 0 << QStringList{};
+        QTest::newRow("200 not an object") << "200 [1]"
+                                           << "Import xatosi" << 0 << 0 << QStringList{};
+        QTest::newRow("201 counts") << R"(201 {"created":3})"
+                                    << "Import xatosi" << 0 << 0 << QStringList{};
         QTest::newRow("500") << "500 {}" << kImportNet << 0 << 0 << QStringList{};
         QTest::newRow("transport fault") << "drop" << kImportNet << 0 << 0 << QStringList{};
     }

@@ -4,21 +4,6 @@
 #include "features/pos/reply.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-
-namespace {
-QString valueText(const QJsonValue &v)
-{
-    switch (v.type()) {
-    case QJsonValue::String: return v.toString();
-    case QJsonValue::Double: return json::id(v);
-    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    default: return {};
-    }
-}
-} // namespace
 
 QString DocHistoryRow::localDateTime(const QJsonValue &date)
 {
@@ -34,14 +19,17 @@ QString DocHistoryRow::localDateTime(const QJsonValue &date)
 DocHistoryRow DocHistoryRow::fromJson(const QJsonObject &doc, bool showTotal)
 {
     DocHistoryRow row;
-    row.number = valueText(doc.value(QStringLiteral("number")));
+    const QJsonValue number = doc.value(QStringLiteral("number"));
+    row.number = number.isNull() ? QString() : json::display(number);
 
     row.title = localDateTime(doc.value(QStringLiteral("date")));
-    const QString warehouse = json::text(doc.value(QStringLiteral("warehouse")).toObject(), QStringLiteral("name"));
+    const QString warehouse =
+        json::text(doc.value(QStringLiteral("warehouse")).toObject(), QStringLiteral("name"));
     if (!warehouse.isEmpty())
         row.title += QStringLiteral(" · ") + warehouse;
 
-    const qint64 items = json::integer(doc.value(QStringLiteral("_count")).toObject(), QStringLiteral("items"));
+    const qint64 items =
+        json::integer(doc.value(QStringLiteral("_count")).toObject(), QStringLiteral("items"));
     row.subtitle = QString::number(items) + QStringLiteral(" ta mahsulot");
 
     const double total = json::number(doc, QStringLiteral("total"));

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
-
 #include <functional>
 
 class PosRepository;

@@ -1,5 +1,8 @@
 #include "features/pos/reply.h"
 
+#include <QJsonDocument>
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -291,5 +294,29 @@ QString id(const QJsonValue &v)
         return QString::number(d, 'g', 17);
     }
     return {};
+}
+
+QString display(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 9.0e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
+    }
 }
 } // namespace json

@@ -150,4 +150,7 @@ std::optional<qint64> integerOpt(const QJsonObject &o, const QString &key);
 bool flag(const QJsonObject &o, const QString &key, bool def = false);
 // Ids arrive as texts or numbers; both become text.
 QString id(const QJsonValue &v);
+// Any value as a line of text: texts as they are, numbers and flags in words,
+// objects and lists as compact JSON, null as "null"; empty when absent.
+QString display(const QJsonValue &v);
 } // namespace json

@@ -4,9 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QSaveFile>
-
 #include <memory>
 
 namespace {
@@ -28,24 +26,10 @@ std::optional<QString> saveBytes(const QString &filePath, const QByteArray &byte
     return std::nullopt;
 }
 
-QString errorText(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return json::id(v);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.isObject())
-        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    if (v.isArray())
-        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    return QStringLiteral("null");
-}
-
 } // namespace
 
-QCoro::Task<WriteResult> TransferEndpoints::downloadExport(QString path, QString fileName, Progress onProgress)
+QCoro::Task<WriteResult> TransferEndpoints::downloadExport(QString path, QString fileName,
+                                                           Progress onProgress)
 {
     // Read before the request: the repository may be rebuilt while it runs.
     const QString folder = frame().context().options().tempDir;
@@ -93,7 +77,7 @@ QCoro::Task<ImportResult> TransferEndpoints::uploadImport(QString path, QString 
     const QJsonValue errors = body.value(QStringLiteral("errors"));
     if (errors.isArray()) {
         for (const QJsonValue &e : errors.toArray())
-            result.errors.append(errorText(e));
+            result.errors.append(json::display(e));
     }
     co_return result;
 }
