@@ -4,7 +4,6 @@
 #include "test_context.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -200,16 +199,12 @@ private Q_SLOTS:
         const QString file = t.dir.path() + "/k.csv";
         writeFile(file, "a");
         auto &repo = t->get<PosRepository>();
-        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QByteArray body = f.readAll();
+        for (const QByteArray &body : rows::malformedBodies()) {
             // The same bodies as import replies, and as history documents.
             for (int status : {200, 400}) {
                 t.server.on("POST", "/api/x/import", FakeReply::text(status, body, "application/json"));
                 const ImportResult r = await(repo.uploadImport("x/import", file));
-                QVERIFY(r.created >= 0 || r.error);
+                QVERIFY(!r.error || (r.created == 0 && r.skipped == 0 && r.errors.isEmpty()));
             }
             const QJsonDocument doc = QJsonDocument::fromJson(body);
             const QJsonArray docs = doc.isArray() ? doc.array() : QJsonArray{doc.object()};
