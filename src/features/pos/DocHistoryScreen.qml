@@ -27,7 +27,9 @@ Page {
     Component.onCompleted: screen.load()
 
     header: ToolBar {
+        // The page's own colours: a tool bar would take the light text meant for the brand colour.
         Material.background: "transparent"
+        Material.foreground: page.Material.foreground
         Material.elevation: 0
 
         RowLayout {
