@@ -12,6 +12,7 @@
 #include "features/pos/supplier_order_endpoints.h"
 #include "features/pos/task_endpoints.h"
 #include "features/pos/transfer_endpoints.h"
+#include "features/pos/session_endpoints.h"
 
 #include <QObject>
 
@@ -30,7 +31,8 @@ class PosRepository : public QObject,
                       public CashEndpoints,
                       public StaffEndpoints,
                       public TaskEndpoints,
-                      public TransferEndpoints
+                      public TransferEndpoints,
+                      public SessionEndpoints
 {
     Q_OBJECT
 public:
