@@ -314,7 +314,8 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
     if (status >= 500)
         throw ApiError(ApiError::Kind::BadStatus, status,
                        QStringLiteral("Server error %1").arg(status));
-    r.json = decodeBody(r.raw);
+    if (options.decodeJson)
+        r.json = decodeBody(r.raw);
     co_return r;
 }
 

@@ -64,6 +64,8 @@ struct RequestOptions
     std::optional<ms> sendTimeout;    // default: none
     std::optional<ms> receiveTimeout; // default: the client's
     bool bearer = true;
+    // Off: only the raw bytes are kept, so a large body can be parsed off the UI thread.
+    bool decodeJson = true;
     std::function<void(qint64 done, qint64 total)> onReceiveProgress;
     std::function<void(qint64 done, qint64 total)> onSendProgress;
 };

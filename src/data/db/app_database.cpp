@@ -6,6 +6,7 @@
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -318,6 +319,28 @@ QCoro::Task<> AppDatabase::upsertPoints(QList<RetailPointsCompanion> points)
             validate(p);
         SQLite::Transaction tx(db);
         insertAll(db, points, "retail_points", pointInsert, "id");
+        tx.commit();
+    });
+}
+
+QCoro::Task<> AppDatabase::removePointsExcept(QStringList ids)
+{
+    return run<void>([ids](SQLite::Database &db) {
+        const QSet<QString> kept(ids.begin(), ids.end());
+        SQLite::Transaction tx(db);
+        SQLite::Statement all(db, "SELECT id FROM retail_points");
+        QStringList gone;
+        while (all.executeStep()) {
+            const QString id = textOf(all.getColumn(0));
+            if (!kept.contains(id))
+                gone << id;
+        }
+        SQLite::Statement del(db, "DELETE FROM retail_points WHERE id = ?");
+        for (const QString &id : gone) {
+            bind(del, 1, id);
+            del.exec();
+            del.reset();
+        }
         tx.commit();
     });
 }

@@ -37,6 +37,8 @@ public:
     QCoro::Task<QList<RetailPoint>> allPoints();
     // Inserts each point, or updates the columns it carries when the id is stored.
     QCoro::Task<> upsertPoints(QList<RetailPointsCompanion> points);
+    // Deletes every point whose id is not in the list.
+    QCoro::Task<> removePointsExcept(QStringList ids);
 
     QCoro::Task<QList<Product>> productsForPoint(QString pointId);
     QCoro::Task<QList<Product>> allProducts();

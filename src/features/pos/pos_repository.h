@@ -2,6 +2,7 @@
 
 #include "features/pos/cash_endpoints.h"
 #include "features/pos/counterparty_endpoints.h"
+#include "features/pos/catalog_sync.h"
 #include "features/pos/endpoint_family.h"
 #include "features/pos/product_endpoints.h"
 #include "features/pos/receiving_endpoints.h"
@@ -32,7 +33,8 @@ class PosRepository : public QObject,
                       public StaffEndpoints,
                       public TaskEndpoints,
                       public TransferEndpoints,
-                      public SessionEndpoints
+                      public SessionEndpoints,
+                      public CatalogSync
 {
     Q_OBJECT
 public:

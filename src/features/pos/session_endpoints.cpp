@@ -4,8 +4,9 @@
 
 QCoro::Task<std::optional<ShiftInfo>> SessionEndpoints::activeShift(QString pointId)
 {
-    const Reply r = co_await frame().get(QStringLiteral("/api/retail-shifts"),
-                                         Query().add(QStringLiteral("pointId"), pointId).add(QStringLiteral("active"), 1));
+    const QString path = QStringLiteral("/api/retail-shifts");
+    const QueryItems query = Query().add(QStringLiteral("pointId"), pointId).add(QStringLiteral("active"), 1);
+    const Reply r = co_await frame().get(path, query);
     if (r.failed)
         throw ApiError(r.failure, r.status, QStringLiteral("open shift not read"));
     const auto data = readData(r);
