@@ -5,6 +5,7 @@
 #include "features/pos/strict_json.h"
 #include "test_context.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -50,6 +51,19 @@ void serveShifts(TestContext &t, QHash<QString, int> delays = {}, QSet<QString> 
             return replyOf("500 {}");
         return shiftOf("s-" + id, 1, delays.value(id));
     });
+}
+
+// The shell's start on a cold start: pick the first stored point only when
+// the restore found none.
+QCoro::Task<> shellBootstrap(AppContext &ctx)
+{
+    PosSessionController &c = ctx.get<PosSessionController>();
+    const PosSession restored = co_await c.settled();
+    if (restored.hasPoint())
+        co_return;
+    const QList<RetailPoint> points = co_await ctx.get<PosRepository>().syncPoints();
+    if (!points.isEmpty())
+        co_await ctx.get<PosSessionController>().selectPoint(points.first());
 }
 
 std::optional<QString> savedId(TestContext &t)
@@ -209,6 +223,36 @@ private Q_SLOTS:
     // Signing out clears the saved id, then the container drops the
     // controller: the next read restores from the store again, and QML
     // follows the new controller.
+    void coldStart_data()
+    {
+        QTest::addColumn<QString>("saved"); // "" for none
+        QTest::addColumn<QString>("final");
+        QTest::newRow("saved point listed second") << "B" << "B";
+        QTest::newRow("nothing saved") << "" << "A";
+        QTest::newRow("saved point never synced") << "Z" << "A";
+    }
+    void coldStart()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, final);
+        TestContext t;
+        storePoints(t, {"A", "B"});
+        if (!saved.isEmpty())
+            await(t->secureStore().savePointId(saved));
+        t.server.on("GET", "/api/retail-points",
+                    FakeReply::json(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "A"}, {"name", "Do'kon A"}, {"warehouseId", "w-A"}},
+                                                                    QJsonObject{{"id", "B"}, {"name", "Do'kon B"}, {"warehouseId", "w-B"}}}}}));
+        serveShifts(t, {{"B", 300}}); // the restored point's shift answers late
+        t.restart();
+
+        await(shellBootstrap(t.ctx()));
+        QTest::qWait(400);
+        const PosSession s = t->get<PosSessionController>().session();
+        QCOMPARE(s.pointId(), final);
+        QCOMPARE(s.shiftId(), "s-" + final);
+        QCOMPARE(savedId(t), std::optional<QString>(final));
+    }
+
     void invalidationRebuildsFromTheStore()
     {
         TestContext t;
