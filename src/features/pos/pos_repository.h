@@ -7,6 +7,7 @@
 #include "features/pos/product_endpoints.h"
 #include "features/pos/receiving_endpoints.h"
 #include "features/pos/report_endpoints.h"
+#include "features/pos/pending_sales.h"
 #include "features/pos/repository_frame.h"
 #include "features/pos/sales_endpoints.h"
 #include "features/pos/staff_endpoints.h"
@@ -34,7 +35,8 @@ class PosRepository : public QObject,
                       public TaskEndpoints,
                       public TransferEndpoints,
                       public SessionEndpoints,
-                      public CatalogSync
+                      public CatalogSync,
+                      public PendingSales
 {
     Q_OBJECT
 public:

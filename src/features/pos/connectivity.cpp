@@ -1,0 +1,11 @@
+#include "features/pos/connectivity.h"
+
+#include <QTimer>
+
+Connectivity::Connectivity(AppContext &)
+{
+    QTimer::singleShot(0, this, [this] {
+        m_value = true;
+        Q_EMIT changed();
+    });
+}
