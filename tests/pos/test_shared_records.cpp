@@ -1,8 +1,10 @@
+#include "features/pos/catalog_rows.h"
 #include "features/pos/records/customer.h"
 #include "features/pos/shift_info.h"
 #include "features/pos/strict_json.h"
 #include "features/pos/task_item.h"
 
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -162,6 +164,39 @@ private Q_SLOTS:
         const QJsonArray a = QJsonDocument::fromJson(list.toUtf8()).array();
         QCOMPARE(int(readRecords<Customer>(a).size()), size);
         QCOMPARE(int(readRecords<TaskItem>(a).size()), size);
+    }
+
+    // Every record parser over each malformed reply: the body itself, its
+    // "data" and each element of it. Reaching the end is the test.
+    void malformedCorpus()
+    {
+        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
+        int files = 0;
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray raw = f.readAll();
+            ++files;
+            (void)catalogRows(raw, "P");
+            const QJsonDocument doc = QJsonDocument::fromJson(raw);
+            const QJsonValue data = doc.object().value("data");
+            QList<QJsonValue> values{doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()), data};
+            for (const QJsonValue &v : data.toArray())
+                values << v;
+            for (const QJsonValue &v : doc.array())
+                values << v;
+            for (const QJsonValue &v : values) {
+                const QJsonObject o = v.toObject();
+                (void)Customer::fromJson(o);
+                (void)ShiftInfo::fromJson(o);
+                (void)TaskItem::fromJson(o);
+                (void)productRow(o, "P");
+                (void)pointRow(o, QDateTime::currentDateTime());
+            }
+            (void)readRecords<Customer>(data.toArray());
+            (void)readRecords<TaskItem>(doc.array());
+        }
+        QVERIFY(files > 10);
     }
 };
 
