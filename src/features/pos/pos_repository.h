@@ -1,20 +1,20 @@
 #pragma once
 
 #include "features/pos/cash_endpoints.h"
-#include "features/pos/counterparty_endpoints.h"
 #include "features/pos/catalog_sync.h"
+#include "features/pos/counterparty_endpoints.h"
 #include "features/pos/endpoint_family.h"
+#include "features/pos/pending_sales.h"
 #include "features/pos/product_endpoints.h"
 #include "features/pos/receiving_endpoints.h"
 #include "features/pos/report_endpoints.h"
-#include "features/pos/pending_sales.h"
 #include "features/pos/repository_frame.h"
 #include "features/pos/sales_endpoints.h"
+#include "features/pos/session_endpoints.h"
 #include "features/pos/staff_endpoints.h"
 #include "features/pos/supplier_order_endpoints.h"
 #include "features/pos/task_endpoints.h"
 #include "features/pos/transfer_endpoints.h"
-#include "features/pos/session_endpoints.h"
 
 #include <QObject>
 
