@@ -39,9 +39,10 @@ std::vector<Row> makeRows()
     rows.reserve(kProducts);
     for (int i = 0; i < kProducts; ++i) {
         const std::string n = std::to_string(i);
-        rows.push_back({"prod-" + n, "Mahsulot nomi " + n, "ART-" + n, "478" + std::string(10 - n.size(), '0') + n,
-                        "dona", "/media/p" + n + ".jpg", "UZS", "grp-" + std::to_string(i % 40),
-                        "Guruh " + std::to_string(i % 40), i, 1000.0 + i, 1200.5 + i, double(i % 17)});
+        rows.push_back({"prod-" + n, "Mahsulot nomi " + n, "ART-" + n,
+                        "478" + std::string(10 - n.size(), '0') + n, "dona", "/media/p" + n + ".jpg", "UZS",
+                        "grp-" + std::to_string(i % 40), "Guruh " + std::to_string(i % 40), i, 1000.0 + i,
+                        1200.5 + i, double(i % 17)});
     }
     return rows;
 }
@@ -176,8 +177,9 @@ int main(int argc, char **argv)
         std::printf("sync_catalog / raw_insert of %d products: %.2fx\n", kProducts,
                     milliseconds["sync_catalog"] / milliseconds["raw_insert"]);
     if (syncPeak)
-        std::printf("peak resident memory during sync_catalog: %.0f MiB, %.0f MiB above the %.0f MiB held before\n",
-                    *syncPeak, *syncPeak - residentBefore, residentBefore);
+        std::printf(
+            "peak resident memory during sync_catalog: %.0f MiB, %.0f MiB above the %.0f MiB held before\n",
+            *syncPeak, *syncPeak - residentBefore, residentBefore);
     fixture = nullptr;
     benchmark::Shutdown();
     return 0;

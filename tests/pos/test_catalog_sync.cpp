@@ -9,12 +9,12 @@
 #include <QtTest>
 
 namespace {
-FakeReply replyOf(const QString &spec)
+FakeReply replyOf(const QString &line)
 {
-    if (spec == QLatin1String("drop"))
+    if (line == QLatin1String("drop"))
         return FakeReply::drop();
-    const int space = spec.indexOf(' ');
-    return FakeReply::text(spec.left(space).toInt(), spec.mid(space + 1).toUtf8(), "application/json");
+    const int space = line.indexOf(' ');
+    return FakeReply::text(line.left(space).toInt(), line.mid(space + 1).toUtf8(), "application/json");
 }
 
 QJsonObject product(const QString &id, const QString &name, const QString &barcode = {},
@@ -30,7 +30,8 @@ QJsonObject product(const QString &id, const QString &name, const QString &barco
 
 QString listReply(const QJsonArray &list)
 {
-    return "200 " + QString::fromUtf8(QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact));
+    return "200 " +
+           QString::fromUtf8(QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact));
 }
 
 QStringList ids(const QList<Product> &rows)
@@ -64,7 +65,8 @@ void seedCatalogues(TestContext &t)
 
 QJsonObject pointJson(const QString &id, const QJsonValue &shifts = QJsonValue::Undefined)
 {
-    QJsonObject o{{"id", id}, {"name", "Do'kon " + id}, {"warehouseId", "w-" + id}, {"cashAccountId", "c-" + id}};
+    QJsonObject o{
+        {"id", id}, {"name", "Do'kon " + id}, {"warehouseId", "w-" + id}, {"cashAccountId", "c-" + id}};
     if (!shifts.isUndefined())
         o["shifts"] = shifts;
     return o;
@@ -82,13 +84,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("pointRows"); // P's rows afterwards
         const QStringList old{"p1", "p2"};
-        QTest::newRow("new list") << listReply({product("n1", "A"), product("n2", "B"), product("n3", "C")}) << 3
-                                  << QStringList{"n1", "n2", "n3"};
+        QTest::newRow("new list") << listReply({product("n1", "A"), product("n2", "B"), product("n3", "C")})
+                                  << 3 << QStringList{"n1", "n2", "n3"};
         QTest::newRow("empty list") << R"(200 {"data":[]})" << 0 << QStringList{};
-        QTest::newRow("element without name") << listReply({product("n1", "A"), QJsonObject{{"id", "n2"}}}) << -1
-                                              << old;
+        QTest::newRow("element without name")
+            << listReply({product("n1", "A"), QJsonObject{{"id", "n2"}}}) << -1 << old;
         QTest::newRow("same id twice") << listReply({product("n1", "A"), product("n1", "B")}) << -1 << old;
-        QTest::newRow("price as text") << R"(200 {"data":[{"id":"n1","name":"A","salePrice":"10"}]})" << -1 << old;
+        QTest::newRow("price as text")
+            << R"(200 {"data":[{"id":"n1","name":"A","salePrice":"10"}]})" << -1 << old;
         QTest::newRow("numeric id") << R"(200 {"data":[{"id":7,"name":"A"}]})" << -1 << old;
         QTest::newRow("element not an object") << R"(200 {"data":[{"id":"n1","name":"A"},3]})" << -1 << old;
         QTest::newRow("data not a list") << R"(200 {"data":{"id":"n1"}})" << -1 << old;
@@ -135,12 +138,13 @@ private Q_SLOTS:
                                {"groupId", "g"},
                                {"groupName", "Ichimlik"},
                                {"extra", "ignored"}};
-        const QJsonObject bare{{"id", "b"}, {"name", "Oddiy"}, {"unit", QJsonValue::Null}, {"barcode", QJsonValue::Null}};
+        const QJsonObject bare{
+            {"id", "b"}, {"name", "Oddiy"}, {"unit", QJsonValue::Null}, {"barcode", QJsonValue::Null}};
         QCOMPARE(sync(t, "P", listReply({full, bare})), 2);
         const QList<Product> rows = await(t->get<PosRepository>().localProducts("P"));
         QCOMPARE(rows.size(), 2);
-        const Product expectedFull{"f", "P", "To'liq", 12, "A-1", "478", "kg", "/m/f.png", 1500.5, 1700, 2.25,
-                                   "USD", "g", "Ichimlik"};
+        const Product expectedFull{"f",        "P",    "To'liq", 12,   "A-1", "478", "kg",
+                                   "/m/f.png", 1500.5, 1700,     2.25, "USD", "g",   "Ichimlik"};
         const Product expectedBare{"b", "P", "Oddiy", {}, {}, {}, "dona", {}, 0, 0, 0, "UZS", {}, {}};
         QCOMPARE(rows.value(0), expectedFull);
         QCOMPARE(rows.value(1), expectedBare);
@@ -149,27 +153,33 @@ private Q_SLOTS:
     void syncPoints_data()
     {
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<QStringList>("stored");     // ids after the sync
-        QTest::addColumn<QString>("shiftOfA");       // A's open shift afterwards, "" for none
-        QTest::addColumn<bool>("written");           // rows carry the new sync time
-        QTest::newRow("listed again") << listReply({pointJson("A", QJsonArray{QJsonObject{{"id", "s9"}, {"number", 9.5}},
-                                                                             QJsonObject{{"id", "s0"}}}),
-                                                    pointJson("B"), pointJson("C")})
-                                      << QStringList{"A", "B", "C"} << "s9" << true;
-        QTest::newRow("shift closed on the server") << listReply({pointJson("A", QJsonArray{}), pointJson("B"),
-                                                                  pointJson("C")})
-                                                    << QStringList{"A", "B", "C"} << "" << true;
-        QTest::newRow("shifts null") << listReply({pointJson("A", QJsonValue::Null), pointJson("B"), pointJson("C")})
+        QTest::addColumn<QStringList>("stored"); // ids after the sync
+        QTest::addColumn<QString>("shiftOfA");   // A's open shift afterwards, "" for none
+        QTest::addColumn<bool>("written");       // rows carry the new sync time
+        QTest::newRow("listed again")
+            << listReply({pointJson("A", QJsonArray{QJsonObject{{"id", "s9"}, {"number", 9.5}},
+                                                    QJsonObject{{"id", "s0"}}}),
+                          pointJson("B"), pointJson("C")})
+            << QStringList{"A", "B", "C"} << "s9" << true;
+        QTest::newRow("shift closed on the server")
+            << listReply({pointJson("A", QJsonArray{}), pointJson("B"), pointJson("C")})
+            << QStringList{"A", "B", "C"} << "" << true;
+        QTest::newRow("shifts null") << listReply({pointJson("A", QJsonValue::Null), pointJson("B"),
+                                                   pointJson("C")})
                                      << QStringList{"A", "B", "C"} << "" << true;
-        QTest::newRow("another organisation") << listReply({pointJson("X")}) << QStringList{"X"} << "" << true;
+        QTest::newRow("another organisation")
+            << listReply({pointJson("X")}) << QStringList{"X"} << "" << true;
         QTest::newRow("no points any more") << R"(200 {"data":[]})" << QStringList{} << "" << true;
-        QTest::newRow("unreadable element") << listReply({pointJson("A"), QJsonObject{{"id", "D"}, {"name", "D"}}})
-                                            << QStringList{"A", "B", "C"} << "s1" << false;
+        QTest::newRow("unreadable element")
+            << listReply({pointJson("A"), QJsonObject{{"id", "D"}, {"name", "D"}}})
+            << QStringList{"A", "B", "C"} << "s1" << false;
         QTest::newRow("shift number as text")
             << listReply({pointJson("A", QJsonArray{QJsonObject{{"id", "s3"}, {"number", "3"}}})})
             << QStringList{"A", "B", "C"} << "s1" << false;
-        QTest::newRow("unauthorised") << R"(401 {"error":"x"})" << QStringList{"A", "B", "C"} << "s1" << false;
-        QTest::newRow("data not a list") << R"(200 {"data":{}})" << QStringList{"A", "B", "C"} << "s1" << false;
+        QTest::newRow("unauthorised")
+            << R"(401 {"error":"x"})" << QStringList{"A", "B", "C"} << "s1" << false;
+        QTest::newRow("data not a list")
+            << R"(200 {"data":{}})" << QStringList{"A", "B", "C"} << "s1" << false;
         QTest::newRow("transport fault") << "drop" << QStringList{"A", "B", "C"} << "s1" << false;
     }
     void syncPoints()
@@ -208,13 +218,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("point");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found"); // "<50 rows>" for the first fifty
-        QTest::newRow("blank text") << "P" << "  " << QStringList{"<50 rows>"};
-        QTest::newRow("apostrophe kinds and case") << "P" << "o'zbek CHOY" << QStringList{"uz"};
-        QTest::newRow("two words in any field") << "P" << "choy 478" << QStringList{"uz", "kofe"};
-        QTest::newRow("punctuation ignored") << "P" << "art1" << QStringList{"uz"};
-        QTest::newRow("no match") << "P" << "sut" << QStringList{};
+        QTest::newRow("blank text") << "P"
+                                    << "  " << QStringList{"<50 rows>"};
+        QTest::newRow("apostrophe kinds and case") << "P"
+                                                   << "o'zbek CHOY" << QStringList{"uz"};
+        QTest::newRow("two words in any field") << "P"
+                                                << "choy 478" << QStringList{"uz", "kofe"};
+        QTest::newRow("punctuation ignored") << "P"
+                                             << "art1" << QStringList{"uz"};
+        QTest::newRow("no match") << "P"
+                                  << "sut" << QStringList{};
         // P2 was stored first, so its row of "uz" is the one kept.
-        QTest::newRow("point without rows") << "EMPTY" << "choy" << QStringList{"kofe", "qora"};
+        QTest::newRow("point without rows") << "EMPTY"
+                                            << "choy" << QStringList{"kofe", "qora"};
     }
     void search()
     {
@@ -241,20 +257,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("found"); // "" for none
-        QTest::newRow("blanks around") << " 4780001 " << "b1";
-        QTest::newRow("by article") << "ART-1" << "b1";
-        QTest::newRow("case differs") << "art-1" << "";
-        QTest::newRow("earlier article wins over later barcode") << "777" << "a7";
-        QTest::newRow("empty code") << "   " << "";
-        QTest::newRow("other point only") << "999" << "";
+        QTest::newRow("blanks around") << " 4780001 "
+                                       << "b1";
+        QTest::newRow("by article") << "ART-1"
+                                    << "b1";
+        QTest::newRow("case differs") << "art-1"
+                                      << "";
+        QTest::newRow("earlier article wins over later barcode") << "777"
+                                                                 << "a7";
+        QTest::newRow("empty code") << "   "
+                                    << "";
+        QTest::newRow("other point only") << "999"
+                                          << "";
     }
     void barcode()
     {
         QFETCH(QString, code);
         QFETCH(QString, found);
         TestContext t;
-        QCOMPARE(sync(t, "P", listReply({product("n", "No codes"), product("b1", "Choy", "4780001", "ART-1"),
-                                         product("a7", "A", "", "777"), product("b7", "B", "777")})),
+        QCOMPARE(sync(t, "P",
+                      listReply({product("n", "No codes"), product("b1", "Choy", "4780001", "ART-1"),
+                                 product("a7", "A", "", "777"), product("b7", "B", "777")})),
                  4);
         QCOMPARE(sync(t, "Q", listReply({product("q", "Q", "999")})), 1);
         const auto p = await(t->get<PosRepository>().findProductByBarcode("P", code));
@@ -295,8 +318,9 @@ private Q_SLOTS:
         }
         // The client's first request loads the trusted certificates; not part of the sync.
         QCOMPARE(sync(t, "P", R"(200 {"data":[]})"), 0);
-        t.server.on("GET", "/api/retail-pos/products",
-                    FakeReply::text(200, QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact)));
+        t.server.on(
+            "GET", "/api/retail-pos/products",
+            FakeReply::text(200, QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact)));
         int ticks = 0;
         qint64 longestGap = 0;
         QElapsedTimer sinceTick;
@@ -314,7 +338,8 @@ private Q_SLOTS:
         QCOMPARE(await(t->get<PosRepository>().syncCatalog("P")), kProducts);
         frame.stop();
         const qint64 ms = elapsed.elapsed();
-        const QString seen = QStringLiteral("%1 ticks in %2 ms, longest gap %3 ms").arg(ticks).arg(ms).arg(longestGap);
+        const QString seen =
+            QStringLiteral("%1 ticks in %2 ms, longest gap %3 ms").arg(ticks).arg(ms).arg(longestGap);
         qInfo("%s", qPrintable(seen));
         // Parsing on the UI thread stalls it for several hundred ms here (with
         // the sanitizers); handing over keeps every gap near one frame.

@@ -22,8 +22,9 @@ void queue(TestContext &t, const QStringList &payloads)
 {
     await(t->get<AppDatabase>().pendingCount()); // creates the file and its tables
     SQLite::Database db(dbFile(t).toStdString(), SQLite::OPEN_READWRITE);
-    SQLite::Statement insert(db, "INSERT INTO pending_sales (local_id, point_id, shift_id, payload, total, created_at)"
-                                 " VALUES (?, 'P', 'S', ?, 10.0, ?)");
+    SQLite::Statement insert(
+        db, "INSERT INTO pending_sales (local_id, point_id, shift_id, payload, total, created_at)"
+            " VALUES (?, 'P', 'S', ?, 10.0, ?)");
     for (int i = 0; i < payloads.size(); ++i) {
         // Stored newest first, so the order comes from created_at.
         const int n = int(payloads.size()) - i;
@@ -64,8 +65,9 @@ QList<int> received(TestContext &t)
 void serveSales(TestContext &t, QHash<int, FakeReply> replies = {}, int delayMs = 0)
 {
     t.server.on("POST", "/api/retail-sales", [replies, delayMs](const RecordedRequest &r) {
-        FakeReply reply = replies.value(r.json.toObject().value("n").toInt(),
-                                        FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "x"}}}}));
+        FakeReply reply =
+            replies.value(r.json.toObject().value("n").toInt(),
+                          FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "x"}}}}));
         reply.delayMs = delayMs;
         return reply;
     });
@@ -82,22 +84,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("payloads");
         QTest::addColumn<int>("refusedSale"); // the sale whose reply is `reply`; 0 for none
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<QList<int>>("sent");       // sales the server received
-        QTest::addColumn<QStringList>("left");      // rows still queued
+        QTest::addColumn<QList<int>>("sent");  // sales the server received
+        QTest::addColumn<QStringList>("left"); // rows still queued
         QTest::newRow("all taken") << sales(3) << 0 << "" << QList<int>{1, 2, 3} << QStringList{};
-        QTest::newRow("second refused") << sales(3) << 2 << R"(400 {"error":"Smena yopiq"})" << QList<int>{1, 2}
-                                        << QStringList{"s2", "s3"};
-        QTest::newRow("second answered 200 without data") << sales(3) << 2 << R"(200 {"data":null})"
-                                                          << QList<int>{1, 2} << QStringList{"s2", "s3"};
-        QTest::newRow("200 with data") << sales(3) << 2 << R"(200 {"data":{"id":"y"}})" << QList<int>{1, 2, 3}
-                                       << QStringList{};
-        QTest::newRow("second reply not an object") << sales(3) << 2 << "201 <html>" << QList<int>{1, 2}
-                                                    << QStringList{"s2", "s3"};
-        QTest::newRow("server down") << sales(3) << 0 << "down" << QList<int>{} << QStringList{"s1", "s2", "s3"};
-        QTest::newRow("server error") << sales(3) << 1 << "503 {}" << QList<int>{1}
-                                      << QStringList{"s1", "s2", "s3"};
-        QTest::newRow("second payload not JSON") << QStringList{sales(1).first(), "{broken", sales(3).last()} << 0
-                                                 << "" << QList<int>{1} << QStringList{"s2", "s3"};
+        QTest::newRow("second refused") << sales(3) << 2 << R"(400 {"error":"Smena yopiq"})"
+                                        << QList<int>{1, 2} << QStringList{"s2", "s3"};
+        QTest::newRow("second answered 200 without data")
+            << sales(3) << 2 << R"(200 {"data":null})" << QList<int>{1, 2} << QStringList{"s2", "s3"};
+        QTest::newRow("200 with data")
+            << sales(3) << 2 << R"(200 {"data":{"id":"y"}})" << QList<int>{1, 2, 3} << QStringList{};
+        QTest::newRow("second reply not an object")
+            << sales(3) << 2 << "201 <html>" << QList<int>{1, 2} << QStringList{"s2", "s3"};
+        QTest::newRow("server down") << sales(3) << 0 << "down" << QList<int>{}
+                                     << QStringList{"s1", "s2", "s3"};
+        QTest::newRow("server error")
+            << sales(3) << 1 << "503 {}" << QList<int>{1} << QStringList{"s1", "s2", "s3"};
+        QTest::newRow("second payload not JSON") << QStringList{sales(1).first(), "{broken", sales(3).last()}
+                                                 << 0 << "" << QList<int>{1} << QStringList{"s2", "s3"};
         QTest::newRow("empty queue") << QStringList{} << 0 << "" << QList<int>{} << QStringList{};
     }
     void tick()
@@ -115,8 +118,8 @@ private Q_SLOTS:
                 listening->close();
         } else if (refusedSale) {
             const int space = reply.indexOf(' ');
-            replies[refusedSale] = FakeReply::text(reply.left(space).toInt(), reply.mid(space + 1).toUtf8(),
-                                                   "application/json");
+            replies[refusedSale] =
+                FakeReply::text(reply.left(space).toInt(), reply.mid(space + 1).toUtf8(), "application/json");
         }
         serveSales(t, replies);
 
@@ -127,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(waiting(t), left);
         QCOMPARE(sync.count(), int(left.size()));
         if (!sent.isEmpty())
-            QCOMPARE(t.server.requests.first().json, QJsonDocument::fromJson(payloads.first().toUtf8()).object());
+            QCOMPARE(t.server.requests.first().json,
+                     QJsonDocument::fromJson(payloads.first().toUtf8()).object());
 
         // The next tick starts again with the row that stopped this one.
         if (!left.isEmpty() && refusedSale) {

@@ -13,20 +13,21 @@
 
 namespace {
 // "<status> <body>", or "drop" for a connection closed without an answer.
-FakeReply replyOf(const QString &spec, int delayMs = 0)
+FakeReply replyOf(const QString &line, int delayMs = 0)
 {
-    if (spec == QLatin1String("drop"))
+    if (line == QLatin1String("drop"))
         return FakeReply::drop();
-    const int space = spec.indexOf(' ');
-    FakeReply r = FakeReply::text(spec.left(space).toInt(), spec.mid(space + 1).toUtf8(), "application/json");
+    const int space = line.indexOf(' ');
+    FakeReply r = FakeReply::text(line.left(space).toInt(), line.mid(space + 1).toUtf8(), "application/json");
     r.delayMs = delayMs;
     return r;
 }
 
 FakeReply shiftOf(const QString &id, int number, int delayMs = 0)
 {
-    return replyOf(QStringLiteral(R"(200 {"data":{"id":"%1","number":%2,"retailPointId":"x"}})").arg(id).arg(number),
-                   delayMs);
+    return replyOf(
+        QStringLiteral(R"(200 {"data":{"id":"%1","number":%2,"retailPointId":"x"}})").arg(id).arg(number),
+        delayMs);
 }
 
 RetailPoint point(const QString &id)
@@ -73,8 +74,7 @@ std::optional<QString> savedId(TestContext &t)
 } // namespace
 
 namespace QTest {
-template<>
-char *toString(const PosSession &s)
+template <> char *toString(const PosSession &s)
 {
     return qstrdup(QStringLiteral("PosSession(%1, %2)").arg(s.pointId(), s.shiftId()).toUtf8().constData());
 }
@@ -89,14 +89,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("outcome"); // shift id, "none", or "throws"
-        QTest::newRow("open shift") << R"(200 {"data":{"id":"s1","number":4.9}})" << "s1";
-        QTest::newRow("data null") << R"(200 {"data":null})" << "none";
-        QTest::newRow("no data") << "200 {}" << "none";
-        QTest::newRow("refused") << R"(404 {"error":"Topilmadi"})" << "none";
-        QTest::newRow("server error") << "500 {}" << "throws";
-        QTest::newRow("transport fault") << "drop" << "throws";
-        QTest::newRow("data not a shift") << R"(200 {"data":{"id":5,"number":1}})" << "throws";
-        QTest::newRow("data a list") << R"(200 {"data":[]})" << "throws";
+        QTest::newRow("open shift") << R"(200 {"data":{"id":"s1","number":4.9}})"
+                                    << "s1";
+        QTest::newRow("data null") << R"(200 {"data":null})"
+                                   << "none";
+        QTest::newRow("no data") << "200 {}"
+                                 << "none";
+        QTest::newRow("refused") << R"(404 {"error":"Topilmadi"})"
+                                 << "none";
+        QTest::newRow("server error") << "500 {}"
+                                      << "throws";
+        QTest::newRow("transport fault") << "drop"
+                                         << "throws";
+        QTest::newRow("data not a shift") << R"(200 {"data":{"id":5,"number":1}})"
+                                          << "throws";
+        QTest::newRow("data a list") << R"(200 {"data":[]})"
+                                     << "throws";
     }
     void activeShift()
     {
@@ -128,10 +136,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serverDown");
         QTest::addColumn<QString>("pointId"); // published point, "" for none
         QTest::addColumn<QString>("shiftId");
-        QTest::newRow("nothing saved") << false << true << false << "" << "";
-        QTest::newRow("saved but never synced") << true << false << false << "" << "";
-        QTest::newRow("saved and stored") << true << true << false << "B" << "s-B";
-        QTest::newRow("shift read fails") << true << true << true << "B" << "";
+        QTest::newRow("nothing saved") << false << true << false << ""
+                                       << "";
+        QTest::newRow("saved but never synced") << true << false << false << ""
+                                                << "";
+        QTest::newRow("saved and stored") << true << true << false << "B"
+                                          << "s-B";
+        QTest::newRow("shift read fails") << true << true << true << "B"
+                                          << "";
     }
     void restore()
     {
@@ -227,9 +239,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("saved"); // "" for none
         QTest::addColumn<QString>("final");
-        QTest::newRow("saved point listed second") << "B" << "B";
-        QTest::newRow("nothing saved") << "" << "A";
-        QTest::newRow("saved point never synced") << "Z" << "A";
+        QTest::newRow("saved point listed second") << "B"
+                                                   << "B";
+        QTest::newRow("nothing saved") << ""
+                                       << "A";
+        QTest::newRow("saved point never synced") << "Z"
+                                                  << "A";
     }
     void coldStart()
     {
@@ -239,9 +254,12 @@ private Q_SLOTS:
         storePoints(t, {"A", "B"});
         if (!saved.isEmpty())
             await(t->secureStore().savePointId(saved));
-        t.server.on("GET", "/api/retail-points",
-                    FakeReply::json(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "A"}, {"name", "Do'kon A"}, {"warehouseId", "w-A"}},
-                                                                    QJsonObject{{"id", "B"}, {"name", "Do'kon B"}, {"warehouseId", "w-B"}}}}}));
+        t.server.on(
+            "GET", "/api/retail-points",
+            FakeReply::json(QJsonObject{
+                {"data",
+                 QJsonArray{QJsonObject{{"id", "A"}, {"name", "Do'kon A"}, {"warehouseId", "w-A"}},
+                            QJsonObject{{"id", "B"}, {"name", "Do'kon B"}, {"warehouseId", "w-B"}}}}}));
         serveShifts(t, {{"B", 300}}); // the restored point's shift answers late
         t.restart();
 

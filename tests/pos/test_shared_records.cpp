@@ -32,14 +32,20 @@ private Q_SLOTS:
         QTest::newRow("id only") << R"({"id":"c1"})" << true << "" << kNone << 0.0 << 0.0;
         QTest::newRow("nulls take defaults")
             << R"({"id":"c1","name":null,"phone":null,"balance":null})" << true << "" << kNone << 0.0 << 0.0;
-        QTest::newRow("whole balance") << R"({"id":"c1","name":"Ali","phone":"+998","balance":1500,"cashbackBalance":2.5})"
-                                       << true << "Ali" << "+998" << 1500.0 << 2.5;
-        QTest::newRow("negative balance") << R"({"id":"c1","balance":-7.25})" << true << "" << kNone << -7.25 << 0.0;
+        QTest::newRow("whole balance")
+            << R"({"id":"c1","name":"Ali","phone":"+998","balance":1500,"cashbackBalance":2.5})" << true
+            << "Ali"
+            << "+998" << 1500.0 << 2.5;
+        QTest::newRow("negative balance")
+            << R"({"id":"c1","balance":-7.25})" << true << "" << kNone << -7.25 << 0.0;
         QTest::newRow("no id") << R"({"name":"Ali"})" << false << "" << kNone << 0.0 << 0.0;
         QTest::newRow("numeric id") << R"({"id":5})" << false << "" << kNone << 0.0 << 0.0;
-        QTest::newRow("phone is a number") << R"({"id":"c1","phone":998})" << false << "" << kNone << 0.0 << 0.0;
-        QTest::newRow("balance is a text") << R"({"id":"c1","balance":"10"})" << false << "" << kNone << 0.0 << 0.0;
-        QTest::newRow("name is an object") << R"({"id":"c1","name":{}})" << false << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("phone is a number")
+            << R"({"id":"c1","phone":998})" << false << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("balance is a text")
+            << R"({"id":"c1","balance":"10"})" << false << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("name is an object")
+            << R"({"id":"c1","name":{}})" << false << "" << kNone << 0.0 << 0.0;
     }
     void customer()
     {
@@ -72,14 +78,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<qint64>("number"); // -1: unreadable
-        QTest::newRow("whole") << R"({"id":"s1","number":12,"retailPointId":"p1","openedAt":"x"})" << qint64(12);
+        QTest::newRow("whole") << R"({"id":"s1","number":12,"retailPointId":"p1","openedAt":"x"})"
+                               << qint64(12);
         QTest::newRow("fraction dropped") << R"({"id":"s1","number":12.7})" << qint64(12);
         QTest::newRow("retailPointId null") << R"({"id":"s1","number":3,"retailPointId":null})" << qint64(3);
         QTest::newRow("no number") << R"({"id":"s1"})" << qint64(-1);
         QTest::newRow("number is a text") << R"({"id":"s1","number":"3"})" << qint64(-1);
         QTest::newRow("number beyond 64 bits") << R"({"id":"s1","number":1e300})" << qint64(-1);
         QTest::newRow("no id") << R"({"number":3})" << qint64(-1);
-        QTest::newRow("retailPointId is a number") << R"({"id":"s1","number":3,"retailPointId":7})" << qint64(-1);
+        QTest::newRow("retailPointId is a number")
+            << R"({"id":"s1","number":3,"retailPointId":7})" << qint64(-1);
     }
     void shiftInfo()
     {
@@ -102,30 +110,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("counterpartyName");
         QTest::addColumn<bool>("hasDueDate");
         QTest::newRow("defaults") << R"({"id":"t"})" << true << "NEW" << false << kNone << false;
-        QTest::newRow("done flag true") << R"({"id":"t","done":true})" << true << "DONE" << true << kNone << false;
-        QTest::newRow("done flag false") << R"({"id":"t","done":false})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("done flag true")
+            << R"({"id":"t","done":true})" << true << "DONE" << true << kNone << false;
+        QTest::newRow("done flag false")
+            << R"({"id":"t","done":false})" << true << "NEW" << false << kNone << false;
         QTest::newRow("status wins over done") << R"({"id":"t","status":"IN_PROGRESS","done":true})" << true
                                                << "IN_PROGRESS" << false << kNone << false;
-        QTest::newRow("lower-case done kept") << R"({"id":"t","status":"done"})" << true << "done" << false << kNone
-                                              << false;
-        QTest::newRow("done that is not a flag") << R"({"id":"t","done":"yes"})" << false << "" << false << kNone
-                                                 << false;
-        QTest::newRow("nested counterparty")
-            << R"({"id":"t","counterparty":{"name":"Zarina"}})" << true << "NEW" << false << "Zarina" << false;
-        QTest::newRow("own name wins")
-            << R"({"id":"t","counterpartyName":"A","counterparty":{"name":"B"}})" << true << "NEW" << false << "A"
-            << false;
-        QTest::newRow("counterparty null") << R"({"id":"t","counterparty":null})" << true << "NEW" << false << kNone
-                                           << false;
-        QTest::newRow("counterparty not an object") << R"({"id":"t","counterparty":"B"})" << true << "NEW" << false
-                                                    << kNone << false;
-        QTest::newRow("due date") << R"({"id":"t","dueDate":"2024-03-01T10:00:00Z"})" << true << "NEW" << false
-                                  << kNone << true;
-        QTest::newRow("due date not a time") << R"({"id":"t","dueDate":"ertaga"})" << true << "NEW" << false << kNone
-                                             << false;
-        QTest::newRow("due date a number") << R"({"id":"t","dueDate":1700000000})" << false << "" << false << kNone
-                                           << false;
-        QTest::newRow("title a number") << R"({"id":"t","title":5})" << false << "" << false << kNone << false;
+        QTest::newRow("lower-case done kept")
+            << R"({"id":"t","status":"done"})" << true << "done" << false << kNone << false;
+        QTest::newRow("done that is not a flag")
+            << R"({"id":"t","done":"yes"})" << false << "" << false << kNone << false;
+        QTest::newRow("nested counterparty") << R"({"id":"t","counterparty":{"name":"Zarina"}})" << true
+                                             << "NEW" << false << "Zarina" << false;
+        QTest::newRow("own name wins") << R"({"id":"t","counterpartyName":"A","counterparty":{"name":"B"}})"
+                                       << true << "NEW" << false << "A" << false;
+        QTest::newRow("counterparty null")
+            << R"({"id":"t","counterparty":null})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("counterparty not an object")
+            << R"({"id":"t","counterparty":"B"})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("due date") << R"({"id":"t","dueDate":"2024-03-01T10:00:00Z"})" << true << "NEW"
+                                  << false << kNone << true;
+        QTest::newRow("due date not a time")
+            << R"({"id":"t","dueDate":"ertaga"})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("due date a number")
+            << R"({"id":"t","dueDate":1700000000})" << false << "" << false << kNone << false;
+        QTest::newRow("title a number")
+            << R"({"id":"t","title":5})" << false << "" << false << kNone << false;
     }
     void taskItem()
     {
@@ -180,7 +190,8 @@ private Q_SLOTS:
             (void)catalogRows(raw, "P");
             const QJsonDocument doc = QJsonDocument::fromJson(raw);
             const QJsonValue data = doc.object().value("data");
-            QList<QJsonValue> values{doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()), data};
+            QList<QJsonValue> values{doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()),
+                                     data};
             for (const QJsonValue &v : data.toArray())
                 values << v;
             for (const QJsonValue &v : doc.array())

@@ -29,9 +29,9 @@ std::optional<ProductsCompanion> productRow(const QJsonObject &json, const QStri
 std::optional<RetailPointsCompanion> pointRow(const QJsonObject &json, const QDateTime &syncedAt)
 {
     FieldReader r(json);
-    RetailPointsCompanion p = RetailPointsCompanion::insert(
-        r.requiredText(QStringLiteral("id")), r.requiredText(QStringLiteral("name")),
-        r.requiredText(QStringLiteral("warehouseId")));
+    RetailPointsCompanion p = RetailPointsCompanion::insert(r.requiredText(QStringLiteral("id")),
+                                                            r.requiredText(QStringLiteral("name")),
+                                                            r.requiredText(QStringLiteral("warehouseId")));
     p.cashAccountId = r.text(QStringLiteral("cashAccountId"));
     p.address = r.text(QStringLiteral("address"));
     // The open shift is the first of "shifts", whatever follows it.

@@ -89,8 +89,8 @@ QList<Product> searchProducts(const QList<Product> &rows, const QString &text, i
             break;
         bool match = true;
         if (!tokens.isEmpty()) {
-            const QString hay = fmt::normSearch(p.name + u' ' + p.article.value_or(QString()) + u' '
-                                                + p.barcode.value_or(QString()));
+            const QString hay = fmt::normSearch(p.name + u' ' + p.article.value_or(QString()) + u' ' +
+                                                p.barcode.value_or(QString()));
             for (const QString &t : tokens) {
                 if (!hay.contains(t)) {
                     match = false;
@@ -119,8 +119,8 @@ QCoro::Task<QList<Product>> CatalogSync::searchLocalProducts(QString pointId, QS
             }
         }
     }
-    QFuture<QList<Product>> matching =
-        QtConcurrent::run([rows = std::move(rows), text] { return searchProducts(rows, text, kSearchLimit); });
+    QFuture<QList<Product>> matching = QtConcurrent::run(
+        [rows = std::move(rows), text] { return searchProducts(rows, text, kSearchLimit); });
     co_return co_await matching;
 }
 

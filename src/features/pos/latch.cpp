@@ -14,7 +14,8 @@ void Latch::open()
 void Latch::openLater(const std::shared_ptr<Latch> &latch)
 {
     if (!latch->isOpen())
-        QMetaObject::invokeMethod(latch.get(), [latch] { latch->open(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            latch.get(), [latch] { latch->open(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> Latch::wait(std::shared_ptr<Latch> latch)

@@ -24,7 +24,8 @@ QCoro::Task<int> PendingSales::pushPending(std::shared_ptr<QSet<QString>> accept
             const QJsonDocument payload = QJsonDocument::fromJson(sale.payload.toUtf8(), &error);
             if (error.error != QJsonParseError::NoError)
                 throw UnreadableRecord("queued sale is not JSON");
-            const QJsonValue body = payload.isObject() ? QJsonValue(payload.object()) : QJsonValue(payload.array());
+            const QJsonValue body =
+                payload.isObject() ? QJsonValue(payload.object()) : QJsonValue(payload.array());
             const Reply r = co_await frame().post(path, body);
             if (r.failed)
                 break;
