@@ -203,6 +203,28 @@ private Q_SLOTS:
         QVERIFY(!savedId(t));
     }
 
+    // A broken store: the restore leaves the session empty, a selection or
+    // change publishes nothing and reports the failure.
+    void storeFailures()
+    {
+        TestContext t;
+        storePoints(t, {"A"});
+        serveShifts(t);
+        await(t->secureStore().savePointId("A"));
+        t.secrets->failing = true;
+        t.restart();
+        auto &c = t->get<PosSessionController>();
+        QCOMPARE(await(c.settled()), PosSession{});
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(c.selectPoint(point("A"))));
+        QCOMPARE(c.session(), PosSession{});
+
+        t.secrets->failing = false;
+        await(c.selectPoint(point("A")));
+        t.secrets->failing = true;
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(c.changePoint()));
+        QCOMPARE(c.session().pointId(), QStringLiteral("A"));
+    }
+
     void copyWith()
     {
         const ShiftInfo s1{"s1", 1};
