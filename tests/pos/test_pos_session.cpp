@@ -254,8 +254,8 @@ private Q_SLOTS:
         QCOMPARE(savedId(t), std::optional<QString>("A"));
     }
 
-    // Signing out clears the saved id, then the container drops the
-    // controller: the next read restores from the store again, and QML
+    // Signing out clears the saved id, then the root gate drops the
+    // account's state: the next read restores from the store again, and QML
     // follows the new controller.
     void coldStart_data()
     {
@@ -322,13 +322,13 @@ private Q_SLOTS:
 
         await(t->secureStore().clearPointId());
         await(t->secureStore().savePointId("B")); // as switching to an account whose point is B
-        t->invalidate<PosSessionController>();
+        t->invalidatePerAccount();
         QCOMPARE(view->property("name").toString(), QString()); // rebuilt, restoring
         QTRY_COMPARE(view->property("name").toString(), QStringLiteral("Do'kon B"));
         QCOMPARE(t->get<PosSessionController>().session().shiftId(), QStringLiteral("s-B"));
 
         await(t->secureStore().clearPointId());
-        t->invalidate<PosSessionController>();
+        t->invalidatePerAccount();
         QCOMPARE(await(t->get<PosSessionController>().settled()), PosSession{});
         QCOMPARE(view->property("name").toString(), QString());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));

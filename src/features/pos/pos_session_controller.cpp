@@ -22,6 +22,9 @@ QCoro::Task<std::optional<ShiftInfo>> shiftOrNone(AppContext &ctx, QString point
 PosSessionController::PosSessionController(AppContext &ctx)
     : m_ctx(ctx)
 {
+    // A change of account drops this controller; the next read restores
+    // the point that the new account saved, if any.
+    ctx.registerPerAccount<PosSessionController>();
     restore();
 }
 
