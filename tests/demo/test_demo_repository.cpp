@@ -12,6 +12,25 @@ class DemoRepositoryTest : public QObject
     static QList<DocItemInput> oneLine() { return {DocItemInput{QStringLiteral("prd-000002"), 3, 1000}}; }
 
 private Q_SLOTS:
+    // What the shell does after sign-in: the retail points, then a point's
+    // catalogue, into the local database.
+    void retailPointsAndCatalogueSync()
+    {
+        DemoFixture d;
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        auto &repo = d.app->get<PosRepository>();
+        const QList<RetailPoint> points = await(repo.syncPoints());
+        QCOMPARE(points.size(), 2);
+        QVERIFY(!points.first().openShiftId.value_or(QString()).isEmpty());
+        const int written = await(repo.syncCatalog(points.first().id));
+        QVERIFY2(written >= 250, qPrintable(QString::number(written)));
+        const QList<Product> local = await(repo.localProducts(points.first().id));
+        QCOMPARE(local.size(), written);
+        const auto found =
+            await(repo.findProductByBarcode(points.first().id, local.first().barcode.value_or(QString())));
+        QVERIFY(found.has_value());
+    }
+
     void products()
     {
         DemoFixture d;
