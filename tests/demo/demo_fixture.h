@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUrlQuery>
 #include <memory>
 
 // The demo back office started in-process from its bundled fixtures, and the
@@ -46,6 +47,15 @@ struct DemoFixture
     static constexpr auto kOwner = "owner@demo.dorvexa.uz";
     static constexpr auto kCashier = "kassir@demo.dorvexa.uz";
 };
+
+// The query of a path written with one ("/api/x?a=1"), decoded.
+inline QueryItems queryOf(const QUrl &url)
+{
+    QueryItems query;
+    for (const auto &[k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+        query.append({k, v});
+    return query;
+}
 
 // The "data" list of a reply.
 inline QJsonArray dataList(const ApiResponse &r)

@@ -102,9 +102,7 @@ private Q_SLOTS:
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
         const QUrl url(path);
-        QueryItems query;
-        for (const auto &[k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-            query.append({k, v});
+        const QueryItems query = queryOf(url);
         const ApiResponse r = await(d.api->get(url.path(), query));
         QCOMPARE(r.status, 200);
         QVERIFY(!r.json[listKey].toArray().isEmpty());

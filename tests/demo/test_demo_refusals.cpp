@@ -146,9 +146,7 @@ private Q_SLOTS:
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
         const QUrl url(path);
-        QueryItems query;
-        for (const auto &[k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-            query.append({k, v});
+        const QueryItems query = queryOf(url);
         const qsizetype products = dataList(await(d.api->get("/api/products"))).size();
         const ApiResponse r =
             await(d.api->send(method, url.path(QUrl::FullyEncoded), query, body, "application/json"));
