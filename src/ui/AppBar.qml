@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+
+// The bar at the top of a page: back on pages pushed over others, the title,
+// then the page's own buttons (children go to the right end).
+ToolBar {
+    id: bar
+
+    property string title
+    property bool backVisible: false
+    default property alias actions: actionRow.data
+
+    Material.background: Material.theme === Material.Dark ? "#1E2429" : "#FFFFFF"
+    Material.foreground: Material.theme === Material.Dark ? "#FFFFFF" : "#1C1B1F"
+    Material.elevation: 0
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: bar.backVisible ? 0 : 2 * Theme.unit
+        anchors.rightMargin: Theme.unit
+        spacing: Theme.unit
+
+        ToolButton {
+            objectName: "backButton"
+            visible: bar.backVisible
+            Accessible.name: "Orqaga"
+            ToolTip.text: Accessible.name
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            onClicked: Navigator.maybePop()
+
+            Icon {
+                anchors.centerIn: parent
+                name: "arrow_back"
+            }
+        }
+        Label {
+            objectName: "pageTitle"
+            Layout.fillWidth: true
+            text: bar.title
+            font.pixelSize: 20
+            elide: Label.ElideRight
+        }
+        Row {
+            id: actionRow
+            spacing: 0
+        }
+    }
+}

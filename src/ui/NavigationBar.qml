@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The bottom navigation bar: one destination per entry of `destinations`
+// ({label, icon, selectedIcon}), the current one marked by a pill behind its
+// icon. It only reports a choice; the owner moves `currentIndex`.
+Pane {
+    id: bar
+
+    property var destinations: []
+    property int currentIndex: 0
+
+    signal activated(int index)
+
+    implicitHeight: 10 * Theme.unit
+    padding: 0
+    Material.elevation: 2
+    Accessible.role: Accessible.PageTabList
+
+    background: Rectangle {
+        color: bar.Material.theme === Material.Dark ? "#1E2429" : "#EEF3F7"
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Repeater {
+            model: bar.destinations
+
+            delegate: AbstractButton {
+                id: destination
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === bar.currentIndex
+
+                objectName: "navDestination" + index
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                text: modelData.label
+
+                Accessible.role: Accessible.PageTab
+                Accessible.name: text
+                Accessible.selectable: true
+                Accessible.selected: selected
+
+                onClicked: bar.activated(index)
+                Keys.onReturnPressed: bar.activated(index)
+                Keys.onEnterPressed: bar.activated(index)
+
+                contentItem: Item {
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: Theme.unit / 2
+
+                        Rectangle {
+                            id: pill
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 8 * Theme.unit
+                            height: 4 * Theme.unit
+                            radius: height / 2
+                            color: destination.selected
+                                   ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.22)
+                                   : "transparent"
+
+                            // Hover, press and keyboard focus.
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: parent.radius
+                                color: destination.Material.foreground
+                                opacity: destination.down ? 0.12 : destination.hovered ? 0.08 : 0
+                            }
+                            Rectangle {
+                                anchors.fill: parent
+                                anchors.margins: -2
+                                radius: height / 2
+                                color: "transparent"
+                                border.width: 2
+                                border.color: Theme.primary
+                                visible: destination.visualFocus
+                            }
+
+                            Icon {
+                                anchors.centerIn: parent
+                                name: destination.selected ? destination.modelData.selectedIcon
+                                                           : destination.modelData.icon
+                                color: destination.selected ? Theme.primary : destination.Material.foreground
+                            }
+                        }
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: destination.text
+                            font.pixelSize: 12
+                            font.weight: destination.selected ? Font.Bold : Font.Medium
+                            color: destination.selected ? destination.Material.foreground
+                                                        : destination.Material.secondaryTextColor
+                        }
+                    }
+                }
+                background: Item {}
+            }
+        }
+    }
+}
