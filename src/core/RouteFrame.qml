@@ -64,7 +64,8 @@ FocusScope {
         }
     }
 
-    // A tap on the scrim closes the dialog or sheet the polite way.
+    // A tap on the scrim closes the dialog or sheet the polite way, unless
+    // it says `closesOnScrim: false`.
     Rectangle {
         anchors.fill: parent
         visible: frame.popup
@@ -72,7 +73,10 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: if (frame.current) Navigator.maybePop()
+            onClicked: {
+                if (frame.current && !(frame.content && frame.content.closesOnScrim === false))
+                    Navigator.maybePop();
+            }
             onWheel: wheel => wheel.accepted = true
         }
     }

@@ -1,0 +1,93 @@
+#include "core/update_dialog.h"
+
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/snackbar.h"
+
+#include <QPointer>
+
+QCoro::Task<> showUpdateDialog(AppContext &ctx, UpdateInfo info)
+{
+    const QUrl dialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Core/UpdateDialog.qml"));
+    const QVariantMap properties{{QStringLiteral("info"), QVariant::fromValue(info)}};
+    co_await ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
+}
+
+UpdateDialogState::UpdateDialogState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void UpdateDialogState::setInfo(const UpdateInfo &info)
+{
+    if (info == m_info)
+        return;
+    m_info = info;
+    Q_EMIT changed();
+}
+
+void UpdateDialogState::start()
+{
+    if (!m_downloading)
+        run();
+}
+
+QCoro::Task<> UpdateDialogState::run()
+{
+    AppContext *ctx = AppContext::instance();
+    if (!ctx)
+        co_return;
+    QPointer<UpdateDialogState> self(this);
+    m_downloading = true;
+    m_error.clear();
+    m_progress = 0;
+    Q_EMIT changed();
+
+    const std::optional<QString> failed =
+        co_await ctx->get<UpdateService>().downloadAndInstall(m_info, [self](double fraction) {
+            if (self && self->m_downloading) {
+                self->m_progress = fraction;
+                Q_EMIT self->changed();
+            }
+        });
+    if (!self)
+        co_return;
+    if (!failed) {
+        Q_EMIT finished();
+        co_return;
+    }
+    m_downloading = false;
+    m_error = *failed;
+    Q_EMIT changed();
+}
+
+UpdateCheckAction::UpdateCheckAction(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void UpdateCheckAction::run()
+{
+    check();
+}
+
+QCoro::Task<> UpdateCheckAction::check()
+{
+    QPointer<AppContext> ctx = AppContext::instance();
+    if (!ctx)
+        co_return;
+    QPointer<UpdateCheckAction> self(this);
+    m_running = true;
+    Q_EMIT runningChanged();
+    ctx->get<Snackbar>().show(QStringLiteral("Tekshirilmoqda..."));
+    const std::optional<UpdateInfo> update = co_await ctx->get<UpdateService>().check();
+    if (!self || !ctx)
+        co_return;
+    m_running = false;
+    Q_EMIT runningChanged();
+    if (!update) {
+        ctx->get<Snackbar>().show(QStringLiteral("Siz eng so'nggi versiyadasiz"));
+        co_return;
+    }
+    showUpdateDialog(*ctx, *update);
+}
