@@ -1,6 +1,7 @@
 #include "core/api_client.h"
 #include "core/app_context.h"
 #include "core/push_init.h"
+#include "platform/system_installer_launcher.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -45,6 +46,7 @@ QCoro::Task<> start(Ui &ui, const QElapsedTimer &sinceStart)
 
     ui.context = std::make_unique<AppContext>(AppContext::productionOptions());
     AppContext::setInstance(ui.context.get());
+    ui.context->provide<InstallerLauncher>(std::make_unique<SystemInstallerLauncher>(*ui.context));
     ui.engine = std::make_unique<QQmlApplicationEngine>();
     ui.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Dorvexa.Auth
+import Dorvexa.Home
 
 // The home route: a spinner while the saved sign-in loads, then the sign-in
 // screen, the saved-accounts lock screen or the main screen. A change of
@@ -64,6 +65,6 @@ Item {
     }
     Component {
         id: homeScreen
-        TemporaryHome {}
+        DorvexaShell {}
     }
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QTimer>
+
+#include <chrono>
+
+class AppContext;
+
+// The main screen's background work for the signed-in user, from the moment
+// the shell is shown until it goes: the chat heartbeat, the chat poller, the
+// attendance service, choosing a retail point when none is selected, the
+// periodic catalogue sync and one update check. Failures are swallowed.
+class DorvexaShellState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
+public:
+    static constexpr std::chrono::seconds kHeartbeatInterval{30};
+    static constexpr std::chrono::seconds kCatalogSyncInterval{600};
+    static constexpr int kTabCount = 5;
+
+    explicit DorvexaShellState(QObject *parent = nullptr);
+    ~DorvexaShellState() override;
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+    // Runs the start sequence once; stop() ends the timers, the poller and
+    // the attendance service. Work already sent finishes unseen.
+    void start();
+    Q_INVOKABLE void stop();
+
+    int currentIndex() const { return m_currentIndex; }
+    void setCurrentIndex(int index);
+
+    // What the timers run on each tick.
+    void heartbeatTick();
+    void catalogSyncTick();
+
+    const QTimer &heartbeatTimer() const { return m_heartbeat; }
+    const QTimer &catalogSyncTimer() const { return m_catalogSync; }
+
+Q_SIGNALS:
+    void currentIndexChanged();
+
+private:
+    QCoro::Task<> bootstrap();
+    QCoro::Task<> syncCatalog();
+    QCoro::Task<> checkUpdate();
+
+    QPointer<AppContext> m_ctx;
+    QTimer m_heartbeat;
+    QTimer m_catalogSync;
+    int m_currentIndex = 0;
+    bool m_started = false;
+    bool m_stopped = false;
+};
