@@ -1,0 +1,210 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Auth
+import Dorvexa.Profile
+import Dorvexa.Ui
+
+// The user's hub: who is signed in, then the profile, the staff pages for
+// owners and administrators, the settings and the update check.
+Page {
+    id: page
+
+    readonly property bool signedIn: Auth.state.hasUser
+    readonly property string role: signedIn ? Auth.state.user.role : ""
+    readonly property string displayName: signedIn ? Auth.state.user.name : "—"
+    readonly property string email: signedIn ? Auth.state.user.email : ""
+    readonly property string profileScreen: Qt.resolvedUrl("ProfileScreen.qml")
+
+    objectName: "accountScreen"
+
+    header: AppBar {
+        title: "Profil"
+        backVisible: true
+    }
+
+    MyProfileWatch {
+        id: profile
+    }
+    UpdateCheckAction {
+        id: updates
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 0
+
+            ItemDelegate {
+                id: banner
+
+                objectName: "accountHeader"
+                Layout.fillWidth: true
+                padding: 3 * Theme.unit
+                Accessible.name: page.displayName
+                onClicked: profile.openThenReload(page.profileScreen)
+
+                background: Item {
+                    clip: true
+                    // A diagonal blue gradient: a vertical one, turned.
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: Math.hypot(parent.width, parent.height)
+                        height: width
+                        rotation: -45
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: "#0277BD" }
+                            GradientStop { position: 1; color: "#4FC3F7" }
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        color: "white"
+                        opacity: banner.down ? 0.16 : banner.hovered ? 0.08 : 0
+                    }
+                }
+
+                contentItem: RowLayout {
+                    spacing: 2 * Theme.unit
+
+                    Rectangle {
+                        implicitWidth: 8 * Theme.unit
+                        implicitHeight: 8 * Theme.unit
+                        radius: width / 2
+                        color: Qt.rgba(1, 1, 1, 0.25)
+
+                        Label {
+                            objectName: "headerLetter"
+                            anchors.centerIn: parent
+                            visible: !avatar.ready
+                            text: page.displayName.length > 0 ? page.displayName.charAt(0).toUpperCase() : "?"
+                            color: "white"
+                            font.pixelSize: 28
+                            font.weight: Font.Medium
+                        }
+                        RoundedImage {
+                            id: avatar
+                            objectName: "headerAvatar"
+                            anchors.fill: parent
+                            radius: width / 2
+                            source: Media.imageUrl(profile.avatarUrl)
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: Theme.unit / 2
+
+                        Label {
+                            objectName: "headerName"
+                            Layout.fillWidth: true
+                            text: page.displayName
+                            color: "white"
+                            font.pixelSize: 20
+                            font.bold: true
+                            elide: Label.ElideRight
+                        }
+                        Label {
+                            objectName: "headerRole"
+                            Layout.fillWidth: true
+                            text: Roles.label(page.role) + (page.email !== "" ? " · " + page.email : "")
+                            color: Qt.rgba(1, 1, 1, 0.85)
+                            elide: Label.ElideRight
+                        }
+                    }
+                    Icon {
+                        name: "chevron_right"
+                        color: "white"
+                    }
+                }
+            }
+
+            ListRow {
+                objectName: "profileEntry"
+                Layout.fillWidth: true
+                iconName: "person"
+                title: "Profil ma'lumotlari"
+                subtitle: "Ism, telefon, rasm, parol"
+                chevron: true
+                onClicked: profile.openThenReload(page.profileScreen)
+            }
+            ListRow {
+                objectName: "employeesEntry"
+                Layout.fillWidth: true
+                visible: Roles.managesStaff(page.role)
+                iconName: "groups"
+                title: "Xodimlar"
+                subtitle: "Xodimlar, rollar, maosh foizi"
+                chevron: true
+                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Employees/EmployeesScreen.qml")
+            }
+            ListRow {
+                objectName: "attendanceEntry"
+                Layout.fillWidth: true
+                visible: Roles.managesStaff(page.role)
+                iconName: "event_available"
+                title: "Davomat"
+                subtitle: "Keldi/ketdi — kun bo'yicha"
+                chevron: true
+                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Attendance/AttendanceScreen.qml")
+            }
+            ListRow {
+                objectName: "salaryEntry"
+                Layout.fillWidth: true
+                visible: Roles.managesStaff(page.role)
+                iconName: "payments"
+                title: "Maosh (ish haqi)"
+                subtitle: "Hisob-kitob va maosh berish"
+                chevron: true
+                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Salary/SalaryScreen.qml")
+            }
+            ListRow {
+                objectName: "currenciesEntry"
+                Layout.fillWidth: true
+                visible: Roles.managesStaff(page.role)
+                iconName: "currency_exchange"
+                title: "Valyuta kurslari"
+                subtitle: "USD/EUR kursi — ombor qiymati va foyda uchun"
+                chevron: true
+                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Cash/CurrenciesScreen.qml")
+            }
+            ListRow {
+                objectName: "settingsEntry"
+                Layout.fillWidth: true
+                iconName: "settings"
+                title: "Sozlamalar"
+                subtitle: "Printer, mavzu, Telegram, ilova"
+                chevron: true
+                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Pos/SettingsScreen.qml")
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.unit
+                Layout.bottomMargin: Theme.unit
+                implicitHeight: 1
+                color: page.Material.dividerColor
+            }
+            ListRow {
+                objectName: "updateEntry"
+                Layout.fillWidth: true
+                iconName: "system_update"
+                title: "Yangilanishni tekshirish"
+                subtitle: "Yangi versiya bo'lsa yuklab o'rnatiladi"
+                onClicked: updates.run()
+            }
+            Label {
+                objectName: "versionLine"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 2 * Theme.unit
+                Layout.bottomMargin: 3 * Theme.unit
+                text: "DORVEXA · v" + App.version
+                font.pixelSize: 13
+                color: "grey"
+            }
+        }
+    }
+}

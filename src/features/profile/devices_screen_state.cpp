@@ -1,0 +1,104 @@
+#include "features/profile/devices_screen_state.h"
+
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/snackbar.h"
+#include "features/chat/chat_repository.h"
+#include "features/pos/reply.h"
+
+#include <QJsonObject>
+
+namespace {
+const QUrl kRemoveDialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Profile/DeviceRemoveDialog.qml"));
+} // namespace
+
+DevicesScreenState::DevicesScreenState(QObject *parent)
+    : QObject(parent)
+    , m_ctx(AppContext::instance())
+{
+}
+
+QString DevicesScreenState::relativeTime(const QString &lastSeenAt, const QDateTime &now)
+{
+    const QDateTime seen = QDateTime::fromString(lastSeenAt.trimmed(), Qt::ISODateWithMs);
+    if (!seen.isValid())
+        return {};
+    const qint64 seconds = seen.secsTo(now);
+    if (seconds < 90)
+        return QStringLiteral("hozir faol");
+    const qint64 minutes = seconds / 60;
+    if (minutes < 60)
+        return QString::number(minutes) + QStringLiteral(" daq oldin");
+    const qint64 hours = minutes / 60;
+    if (hours < 24)
+        return QString::number(hours) + QStringLiteral(" soat oldin");
+    return QString::number(hours / 24) + QStringLiteral(" kun oldin");
+}
+
+QString DevicesScreenState::platformIcon(const QString &platform)
+{
+    if (platform == QLatin1String("windows"))
+        return QStringLiteral("desktop_windows");
+    if (platform == QLatin1String("ios"))
+        return QStringLiteral("phone_iphone");
+    return QStringLiteral("smartphone");
+}
+
+QString DevicesScreenState::displayName(const QJsonObject &device)
+{
+    return json::textOpt(device, QStringLiteral("name")).value_or(QStringLiteral("Qurilma"));
+}
+
+QVariantList DevicesScreenState::devices() const
+{
+    const QDateTime now = m_ctx ? m_ctx->clock().now() : QDateTime::currentDateTime();
+    QVariantList rows;
+    for (const QJsonValue &v : m_devices) {
+        const QJsonObject d = v.toObject();
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), json::id(d.value(QStringLiteral("id")))},
+            {QStringLiteral("name"), displayName(d)},
+            {QStringLiteral("icon"), platformIcon(json::text(d, QStringLiteral("platform")))},
+            {QStringLiteral("current"), d.value(QStringLiteral("current")).toBool(false)},
+            {QStringLiteral("subtitle"), relativeTime(json::text(d, QStringLiteral("lastSeenAt")), now)},
+        });
+    }
+    return rows;
+}
+
+QCoro::Task<> DevicesScreenState::loadTask()
+{
+    if (!m_ctx)
+        co_return;
+    QPointer<DevicesScreenState> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    const QJsonArray devices = co_await m_ctx->get<ChatRepository>().loadDevices();
+    if (!self)
+        co_return;
+    m_devices = devices;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> DevicesScreenState::removeTask(int index)
+{
+    if (!m_ctx || index < 0 || index >= m_devices.size())
+        co_return;
+    QPointer<DevicesScreenState> self(this);
+    QPointer<AppContext> ctx = m_ctx;
+    const QJsonObject device = m_devices.at(index).toObject();
+    const QString text = QStringLiteral("«") + displayName(device) +
+                         QStringLiteral("» ilovadan chiqarilsinmi? O'sha qurilma bir necha soniyada chiqadi.");
+    const QVariantMap question{{QStringLiteral("text"), text}};
+    const QVariant answer = co_await ctx->get<Navigator>().push(kRemoveDialog, question, Navigator::Dialog);
+    if (!self || !ctx || answer.typeId() != QMetaType::Bool || !answer.toBool())
+        co_return;
+    const QString id = json::id(device.value(QStringLiteral("id")));
+    const bool removed = co_await ctx->get<ChatRepository>().removeDevice(id);
+    if (!self || !ctx)
+        co_return;
+    ctx->get<Snackbar>().show(removed ? QStringLiteral("Qurilma chiqarildi") : QStringLiteral("Xato"));
+    if (removed)
+        co_await loadTask();
+}

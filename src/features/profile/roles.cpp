@@ -1,0 +1,20 @@
+#include "features/profile/roles.h"
+
+#include <QHash>
+
+QString roles::label(const QString &code)
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("OWNER"), QStringLiteral("Egasi")},
+        {QStringLiteral("ADMIN"), QStringLiteral("Administrator")},
+        {QStringLiteral("MANAGER"), QStringLiteral("Menejer")},
+        {QStringLiteral("VIEWER"), QStringLiteral("Kuzatuvchi")},
+        {QStringLiteral("CASHIER"), QStringLiteral("Kassir")},
+    };
+    return labels.value(code, code);
+}
+
+bool roles::managesStaff(const QString &code)
+{
+    return code == QLatin1String("OWNER") || code == QLatin1String("ADMIN");
+}
