@@ -43,13 +43,16 @@ QCoro::Task<> UpdateDialogState::run()
     m_progress = 0;
     Q_EMIT changed();
 
+    // A local, not a temporary inside co_await: GCC 12 destroys those twice.
+    std::function<void(double)> onProgress = [self](double fraction) {
+        if (self && self->m_downloading) {
+            self->m_progress = fraction;
+            Q_EMIT self->changed();
+        }
+    };
+    const UpdateInfo info = m_info;
     const std::optional<QString> failed =
-        co_await ctx->get<UpdateService>().downloadAndInstall(m_info, [self](double fraction) {
-            if (self && self->m_downloading) {
-                self->m_progress = fraction;
-                Q_EMIT self->changed();
-            }
-        });
+        co_await ctx->get<UpdateService>().downloadAndInstall(info, std::move(onProgress));
     if (!self)
         co_return;
     if (!failed) {

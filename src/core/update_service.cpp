@@ -128,11 +128,13 @@ QCoro::Task<std::optional<QString>> UpdateService::downloadAndInstall(UpdateInfo
     const QString target = folder.filePath(QString::fromLatin1(kInstallerName));
 
     QPointer<UpdateService> self(this);
-    const std::optional<QString> failed =
-        co_await downloadToFile(url, target, [onProgress](qint64 done, qint64 total) {
-            if (onProgress && total > 0)
-                onProgress(std::clamp(double(done) / double(total), 0.0, 1.0));
-        });
+    // Only reports with a known size are passed on. A local, not a temporary
+    // inside co_await: GCC 12 destroys those twice.
+    std::function<void(qint64, qint64)> onBytes = [onProgress](qint64 done, qint64 total) {
+        if (onProgress && total > 0)
+            onProgress(std::clamp(double(done) / double(total), 0.0, 1.0));
+    };
+    const std::optional<QString> failed = co_await downloadToFile(url, target, std::move(onBytes));
     if (failed)
         co_return kFailedPrefix + *failed;
     if (!self)

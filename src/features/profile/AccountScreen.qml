@@ -33,11 +33,11 @@ Page {
     }
 
     ScrollView {
+        id: scroll
         anchors.fill: parent
-        contentWidth: availableWidth
 
         ColumnLayout {
-            width: parent.width
+            width: scroll.availableWidth
             spacing: 0
 
             ItemDelegate {

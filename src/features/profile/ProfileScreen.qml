@@ -29,13 +29,13 @@ Page {
     }
 
     ScrollView {
+        id: scroll
         anchors.fill: parent
         visible: !profile.loading
-        contentWidth: availableWidth
 
         ColumnLayout {
-            width: Math.min(parent.width - 4 * Theme.unit, 70 * Theme.unit)
-            x: (parent.width - width) / 2
+            width: Math.min(scroll.availableWidth - 4 * Theme.unit, 70 * Theme.unit)
+            x: (scroll.availableWidth - width) / 2
             spacing: 2 * Theme.unit
 
             Item {

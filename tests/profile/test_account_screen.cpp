@@ -1,0 +1,231 @@
+#include "../home/app_window.h"
+#include "core/update_service.h"
+#include "profile_fixture.h"
+
+using namespace profile;
+
+namespace {
+const QString kAccount = QStringLiteral("qrc:/qt/qml/Dorvexa/Profile/AccountScreen.qml");
+const QStringList kEntries{"profileEntry", "employeesEntry", "attendanceEntry", "salaryEntry", "currenciesEntry",
+                           "settingsEntry", "updateEntry"};
+
+QString textOf(const AppWindow &w, const QString &name)
+{
+    QQuickItem *item = w.find(name);
+    return item ? item->property("text").toString() : QStringLiteral("<none>");
+}
+
+// A signed-in user, the window, and the account page opened over the shell.
+struct Account
+{
+    explicit Account(TestContext &t, const QString &role = QStringLiteral("OWNER"),
+                     const QString &email = QStringLiteral("ali@x.uz"))
+    {
+        shell::serveBackground(t);
+        shell::servePoints(t, {});
+        t.server.on("GET", "/api/users/me", FakeReply::json(QJsonObject{{"data", QJsonObject{{"name", "Ali"}}}}));
+        shell::storeSignedIn(t, shell::userJson("u1", role, email));
+        t.restart();
+        window = std::make_unique<AppWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window->window));
+        QTRY_VERIFY(window->find("dorvexaShell"));
+        // The shell's own update check is over before a test scripts another answer.
+        QTRY_COMPARE(t.server.count("GET", "/app/dorvexa-latest.json"), 1);
+        shell::settle(t);
+        QVERIFY(window->clickNamed("accountButton"));
+        QTRY_VERIFY(window->find("accountScreen"));
+    }
+    std::unique_ptr<AppWindow> window;
+};
+
+bool pressEscape(QWindow *window)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    return press.isAccepted();
+}
+} // namespace
+
+class AccountScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { ApiClient::setCaCertBytes({}); }
+
+    void entriesPerRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("roleLine");
+        QTest::addColumn<bool>("staff");
+        QTest::newRow("OWNER") << "OWNER" << "Egasi · ali@x.uz" << true;
+        QTest::newRow("ADMIN") << "ADMIN" << "Administrator · ali@x.uz" << true;
+        QTest::newRow("MANAGER") << "MANAGER" << "Menejer · ali@x.uz" << false;
+        QTest::newRow("VIEWER") << "VIEWER" << "Kuzatuvchi · ali@x.uz" << false;
+        QTest::newRow("CASHIER") << "CASHIER" << "Kassir · ali@x.uz" << false;
+        // Not in the table: shown as it is, and no staff pages.
+        QTest::newRow("admin") << "admin" << "admin · ali@x.uz" << false;
+    }
+    void entriesPerRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, roleLine);
+        QFETCH(bool, staff);
+        TestContext t;
+        Account a(t, role);
+        const AppWindow &w = *a.window;
+        const QStringList expected =
+            staff ? kEntries : QStringList{"profileEntry", "settingsEntry", "updateEntry"};
+        QCOMPARE(w.visibleNames(kEntries), expected);
+        QCOMPARE(textOf(w, "headerName"), QStringLiteral("Ali u1"));
+        QCOMPARE(textOf(w, "headerRole"), roleLine);
+        QCOMPARE(textOf(w, "headerLetter"), QStringLiteral("A"));
+        QCOMPARE(textOf(w, "versionLine"), "DORVEXA · v" + UpdateService::builtInVersion());
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    void withoutEmail()
+    {
+        TestContext t;
+        Account a(t, "CASHIER", "");
+        QCOMPARE(textOf(*a.window, "headerRole"), QStringLiteral("Kassir"));
+    }
+
+    // Each entry opens its page; closing the profile page reads the profile again.
+    void entriesOpenTheirPages_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("profile") << "profileEntry" << "profileScreen";
+        QTest::newRow("banner") << "accountHeader" << "profileScreen";
+        QTest::newRow("employees") << "employeesEntry" << "employeesScreen";
+        QTest::newRow("attendance") << "attendanceEntry" << "attendanceScreen";
+        QTest::newRow("salary") << "salaryEntry" << "salaryScreen";
+        QTest::newRow("currencies") << "currenciesEntry" << "currenciesScreen";
+        QTest::newRow("settings") << "settingsEntry" << "settingsScreen";
+    }
+    void entriesOpenTheirPages()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, page);
+        TestContext t;
+        Account a(t);
+        AppWindow &w = *a.window;
+        QTRY_COMPARE(t.server.count("GET", "/api/users/me"), 1);
+        QVERIFY(w.clickNamed(entry));
+        QTRY_VERIFY(w.find(page));
+        QTRY_VERIFY(!w.find("accountScreen"));
+        const int reads = t.server.count("GET", "/api/users/me");
+        QVERIFY(w.clickNamed("backButton"));
+        QTRY_VERIFY(w.find("accountScreen"));
+        if (page == QLatin1String("profileScreen"))
+            QTRY_COMPARE(t.server.count("GET", "/api/users/me"), reads + 1);
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // "Check for updates" says it checks, then that this is the newest.
+    void upToDate()
+    {
+        TestContext t;
+        Account a(t);
+        SnackLog snacks(t);
+        QVERIFY(a.window->clickNamed("updateEntry"));
+        QTRY_COMPARE(t.server.count("GET", "/app/dorvexa-latest.json"), 2);
+        QTRY_COMPARE(snacks.bar.pending(), 1);
+        snacks.next();
+        QCOMPARE(snacks.texts, (QStringList{"Tekshirilmoqda...", "Siz eng so'nggi versiyadasiz"}));
+        QCOMPARE(t->get<Navigator>().depth(), 2);
+    }
+
+    // An offer without an installer: the dialog shows why, and keeps its
+    // buttons. A tap outside leaves it open; Escape closes it.
+    void offerWithoutInstaller()
+    {
+        TestContext t;
+        Account a(t);
+        AppWindow &w = *a.window;
+        t.server.on("GET", "/app/dorvexa-latest.json",
+                    FakeReply::json(QJsonObject{{"version", "0.0.0.0.18"}, {"apkUrl", ""}, {"notes", "Tezroq"}}));
+        QVERIFY(w.clickNamed("updateEntry"));
+        QTRY_VERIFY(w.find("updateDialog"));
+        QCOMPARE(textOf(w, "updateVersion"), QStringLiteral("Versiya 0.0.0.0.18 tayyor."));
+        QCOMPARE(textOf(w, "updateNotes"), QStringLiteral("Tezroq"));
+        QVERIFY(w.clickNamed("updateButton"));
+        QTRY_COMPARE(textOf(w, "updateError"), QStringLiteral("Windows o'rnatuvchisi hali serverga qo'yilmagan."));
+        QVERIFY(w.find("updateButton") && w.find("laterButton"));
+
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(50);
+        QVERIFY(w.find("updateDialog"));
+        QVERIFY(pressEscape(w.window));
+        QTRY_VERIFY(!w.find("updateDialog"));
+        QVERIFY(w.find("accountScreen"));
+    }
+
+    // While the installer downloads the dialog has no buttons and neither
+    // Escape nor a tap outside closes it.
+    void downloadCannotBeDismissed()
+    {
+        TestContext t(true);
+        ApiClient::setCaCertBytes(FakeBackOffice::testCaPem());
+        Account a(t);
+        AppWindow &w = *a.window;
+        t.server.on("GET", "/files/setup.exe", FakeReply::stall());
+        t.server.on("GET", "/app/dorvexa-latest.json",
+                    FakeReply::json(QJsonObject{{"version", "0.0.0.0.18"},
+                                                {"apkUrl", ""},
+                                                {"exeUrl", t.server.baseUrl() + "/files/setup.exe"}}));
+        QVERIFY(w.clickNamed("updateEntry"));
+        QTRY_VERIFY(w.find("updateDialog"));
+        QVERIFY(w.clickNamed("updateButton"));
+        QTRY_VERIFY(w.find("updateProgressBar"));
+        QCOMPARE(textOf(w, "updateProgress"), QStringLiteral("Yuklab olinmoqda... 0%"));
+        QVERIFY(!w.find("updateButton") && !w.find("laterButton"));
+        QVERIFY(pressEscape(w.window));
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(50);
+        QVERIFY(w.find("updateDialog"));
+        QCOMPARE(t->get<Navigator>().depth(), 3);
+    }
+
+    // Every page and dialog of the shell and the account area loads
+    // without a QML warning.
+    void pagesLoad_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("kind");
+        const QString q = QStringLiteral("qrc:/qt/qml/Dorvexa/");
+        for (const char *page : {"Profile/AccountScreen", "Profile/ProfileScreen", "Profile/DevicesScreen",
+                                 "Home/DorvexaShell", "Home/IndicatorsScreen", "Home/DocumentsScreen",
+                                 "Home/TasksScreen", "Dashboard/ProductsDrillScreen",
+                                 "Counterparties/CounterpartiesScreen", "Employees/EmployeesScreen",
+                                 "Attendance/AttendanceScreen", "Salary/SalaryScreen", "Cash/CurrenciesScreen",
+                                 "Pos/SettingsScreen"})
+            QTest::newRow(page) << q + page + ".qml" << int(Navigator::Page);
+        QTest::newRow("password dialog") << q + "Profile/PasswordDialog.qml" << int(Navigator::Dialog);
+        QTest::newRow("device dialog") << q + "Profile/DeviceRemoveDialog.qml" << int(Navigator::Dialog);
+        QTest::newRow("update dialog") << q + "Core/UpdateDialog.qml" << int(Navigator::Dialog);
+        QTest::newRow("avatar sheet") << q + "Profile/AvatarSourceSheet.qml" << int(Navigator::Sheet);
+    }
+    void pagesLoad()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, kind);
+        TestContext t;
+        shell::serveBackground(t);
+        AppWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        auto opened = t->get<Navigator>().push(QUrl(url), {}, Navigator::Kind(kind));
+        QCOMPARE(t->get<Navigator>().depth(), 2);
+        QVERIFY(t->get<Navigator>().topItem());
+        QTest::qWait(300);
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+        t->get<Navigator>().pop();
+        shell::settle(t);
+    }
+};
+
+QTEST_MAIN(AccountScreenTest)
+#include "test_account_screen.moc"
