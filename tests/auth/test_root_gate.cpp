@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTest::newRow("login") << ""
                                << "loginScreen";
         QTest::newRow("home") << "a"
-                              << "temporaryHome";
+                              << "dorvexaShell";
     }
     void gateLoadsWithoutWarnings()
     {
@@ -190,13 +190,13 @@ private Q_SLOTS:
         auto opened = nav.push(QUrl(QStringLiteral("qrc:/x/Page.qml")));
         QVERIFY(signInAs(t, "a").ok);
         QTRY_COMPARE(nav.depth(), 1);
-        QTRY_COMPARE(current()->objectName(), QStringLiteral("temporaryHome"));
+        QTRY_COMPARE(current()->objectName(), QStringLiteral("dorvexaShell"));
         // The old screen fades out and then goes.
         QTRY_VERIFY_WITH_TIMEOUT(!login, 2000);
         QCOMPARE(current()->opacity(), 1.0);
-        QCOMPARE(h.find("userName")->property("text").toString(), QStringLiteral("A"));
+        QVERIFY(h.find("indicatorsScreen"));
 
-        h.click(h.find("signOutButton"));
+        auth(t).signOut();
         QTRY_COMPARE(current()->objectName(), QStringLiteral("loginScreen"));
         QVERIFY(!t.secrets->values.contains("auth_token"));
         QCOMPARE(h.warnings, QStringList());
@@ -250,9 +250,10 @@ private Q_SLOTS:
         QmlHarness::typeText(window, "1234");
         QTest::keyClick(window, Qt::Key_Enter);
         QTRY_COMPARE(nav.depth(), 1);
-        QTRY_VERIFY(find("temporaryHome"));
+        QTRY_VERIFY(find("dorvexaShell"));
         QCOMPARE(auth(t).state().userId(), std::optional<QString>("a"));
-        QCOMPARE(t.server.last().json.toObject(), (QJsonObject{{"phone", "+998"}, {"code", "1234"}}));
+        QCOMPARE(t.server.requestsTo("POST", "/api/auth/sms/verify").last().json.toObject(),
+                 (QJsonObject{{"phone", "+998"}, {"code", "1234"}}));
         QCOMPARE(warnings.messages, QStringList());
     }
 };

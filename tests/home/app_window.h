@@ -4,7 +4,7 @@
 // click and wait for what it shows.
 
 #include "core/navigator.h"
-#include "qml_warnings.h"
+#include "qml_test.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -34,17 +34,7 @@ struct AppWindow
         return nullptr;
     }
     // Shown or not.
-    QQuickItem *findAny(const QString &name, QQuickItem *from = nullptr) const
-    {
-        if (!from)
-            from = window->contentItem();
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems())
-            if (QQuickItem *found = findAny(name, child))
-                return found;
-        return nullptr;
-    }
+    QQuickItem *findAny(const QString &name) const { return findItem(window->contentItem(), name); }
     QStringList visibleNames(const QStringList &names) const
     {
         QStringList out;

@@ -38,6 +38,12 @@ struct Account
     std::unique_ptr<AppWindow> window;
 };
 
+void typeText(QWindow *window, const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
 bool pressEscape(QWindow *window)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -48,7 +54,7 @@ bool pressEscape(QWindow *window)
 }
 } // namespace
 
-class AccountScreenTest : public QObject
+class AccountAreaTest : public QObject
 {
     Q_OBJECT
 
@@ -190,6 +196,78 @@ private Q_SLOTS:
         QCOMPARE(t->get<Navigator>().depth(), 3);
     }
 
+    // The profile page: the letter follows the name as it is typed, an empty
+    // phone stays empty until digits come, and the role is the raw code.
+    void profilePage()
+    {
+        TestContext t;
+        Account a(t, "CASHIER");
+        AppWindow &w = *a.window;
+        t.server.on("GET", "/api/users/me",
+                    FakeReply::json(QJsonObject{{"data", QJsonObject{{"name", "Ali"}, {"phone", ""}, {"role", "CASHIER"}}}}));
+        QVERIFY(w.clickNamed("profileEntry"));
+        QTRY_VERIFY(w.find("nameField"));
+        QTRY_COMPARE(textOf(w, "nameField"), QStringLiteral("Ali"));
+        QCOMPARE(textOf(w, "phoneField"), QString());
+        QCOMPARE(textOf(w, "roleValue"), QStringLiteral("CASHIER"));
+        QCOMPARE(textOf(w, "avatarLetter"), QStringLiteral("A"));
+
+        w.find("nameField")->forceActiveFocus();
+        QTest::keyClick(w.window, Qt::Key_A, Qt::ControlModifier);
+        typeText(w.window, "vali");
+        QCOMPARE(textOf(w, "avatarLetter"), QStringLiteral("V"));
+        QTest::keyClick(w.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.window, Qt::Key_Backspace);
+        QCOMPARE(textOf(w, "avatarLetter"), QStringLiteral("?"));
+
+        w.find("phoneField")->forceActiveFocus();
+        typeText(w.window, "90");
+        QCOMPARE(textOf(w, "phoneField"), QStringLiteral("+998 90"));
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // The devices page marks the one in use and offers sign-out for the others.
+    void devicesPage()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        t.server.on("GET", "/api/devices",
+                    FakeReply::json(QJsonObject{{"data", QJsonArray{
+                        QJsonObject{{"id", "a"}, {"name", "Kassa"}, {"platform", "windows"}, {"current", true}},
+                        QJsonObject{{"id", "b"}, {"name", "Telefon"}, {"platform", "ios"}, {"current", false}}}}}));
+        t.server.on("DELETE", "/api/devices/b", FakeReply::json(QJsonObject{}));
+        AppWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        auto opened = t->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Profile/DevicesScreen.qml"));
+        QTRY_VERIFY(w.find("device_b"));
+        QQuickItem *current = w.find("device_a");
+        QVERIFY(findItem(current, "currentChip")->isVisible());
+        QVERIFY(!findItem(current, "removeButton")->isVisible());
+        QQuickItem *other = w.find("device_b");
+        QVERIFY(!findItem(other, "currentChip")->isVisible());
+        w.click(findItem(other, "removeButton"));
+        QTRY_VERIFY(w.find("deviceRemoveDialog"));
+        // "Chiqarish" has the focus: Enter confirms.
+        QTRY_VERIFY(w.find("confirmButton") && w.find("confirmButton")->hasActiveFocus());
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_COMPARE(t.server.count("DELETE", "/api/devices/b"), 1);
+        QTRY_COMPARE(t.server.count("GET", "/api/devices"), 2);
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    void devicesPageEmpty()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        t.server.on("GET", "/api/devices", FakeReply::drop());
+        AppWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        auto opened = t->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Profile/DevicesScreen.qml"));
+        QTRY_VERIFY(w.find("devicesEmpty"));
+        QCOMPARE(textOf(w, "devicesEmpty"), QStringLiteral("Qurilmalar topilmadi"));
+        QVERIFY(w.find("refreshButton")->isEnabled());
+    }
+
     // Every page and dialog of the shell and the account area loads
     // without a QML warning.
     void pagesLoad_data()
@@ -227,5 +305,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AccountScreenTest)
-#include "test_account_screen.moc"
+QTEST_MAIN(AccountAreaTest)
+#include "test_account_area.moc"
