@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
 #include <memory>
 
 namespace {
@@ -39,13 +38,14 @@ QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path,
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(nam.get(request));
 
     bool writeFailed = false;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&file, &writeFailed, r = reply.get()] {
-        const QByteArray chunk = r->readAll();
-        if (!writeFailed && file.write(chunk) != chunk.size()) {
-            writeFailed = true;
-            r->abort();
-        }
-    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
+                     [&file, &writeFailed, r = reply.get()] {
+                         const QByteArray chunk = r->readAll();
+                         if (!writeFailed && file.write(chunk) != chunk.size()) {
+                             writeFailed = true;
+                             r->abort();
+                         }
+                     });
     if (onProgress)
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), onProgress);
     if (!reply->isFinished())

@@ -7,11 +7,11 @@
 #include "core/installer_launcher.h"
 
 #include <QCoroTimer>
-#include <algorithm>
 #include <QDir>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -41,7 +40,8 @@ public:
     static constexpr std::chrono::milliseconds kCheckTimeout{8000};
     // Time the installer gets to come up before the app ends.
     static constexpr std::chrono::milliseconds kQuitDelay{600};
-    static inline const QString kNoInstaller = QStringLiteral("Windows o'rnatuvchisi hali serverga qo'yilmagan.");
+    static inline const QString kNoInstaller =
+        QStringLiteral("Windows o'rnatuvchisi hali serverga qo'yilmagan.");
     static inline const QString kFailedPrefix = QStringLiteral("Yuklab bo'lmadi: ");
 
     explicit UpdateService(AppContext &ctx);

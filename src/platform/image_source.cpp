@@ -30,9 +30,10 @@ QCoro::Task<std::optional<ImageSource::Picked>> ImageSource::pick(Source source,
 
     QPointer<ImageSource> self(this);
     // Not blocking: the dialog runs while the event loop goes on.
-    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, QStringLiteral("Rasm tanlang"),
-                                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                                   QStringLiteral("Rasmlar (*.jpg *.jpeg *.png *.webp *.bmp *.gif)"));
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(nullptr, QStringLiteral("Rasm tanlang"),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                        QStringLiteral("Rasmlar (*.jpg *.jpeg *.png *.webp *.bmp *.gif)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setWindowModality(Qt::ApplicationModal);

@@ -35,10 +35,21 @@ private Q_SLOTS:
     void requests_data()
     {
         addRequestColumns();
-        QTest::newRow("heartbeat") << "heartbeat" << "POST" << "/api/chat/heartbeat" << ""
+        QTest::newRow("heartbeat") << "heartbeat"
+                                   << "POST"
+                                   << "/api/chat/heartbeat"
+                                   << ""
                                    << R"({"deviceId":"$ID","name":"Windows kompyuter","platform":"windows"})";
-        QTest::newRow("loadDevices") << "loadDevices" << "GET" << "/api/devices" << "deviceId=$ID" << "";
-        QTest::newRow("removeDevice") << "removeDevice" << "DELETE" << "/api/devices/d%201%2Fx" << "" << "";
+        QTest::newRow("loadDevices") << "loadDevices"
+                                     << "GET"
+                                     << "/api/devices"
+                                     << "deviceId=$ID"
+                                     << "";
+        QTest::newRow("removeDevice") << "removeDevice"
+                                      << "DELETE"
+                                      << "/api/devices/d%201%2Fx"
+                                      << ""
+                                      << "";
     }
     // The device's own id goes out in the heartbeat body and the list query.
     void requests()
@@ -63,31 +74,58 @@ private Q_SLOTS:
     void outcomes_data()
     {
         addOutcomeColumns();
-        const QString list = R"([{"id":"a","name":"PC","platform":"windows","current":true,"lastSeenAt":null}])";
-        QTest::newRow("devices: 200") << "loadDevices" << R"(200 {"data":)" + list + "}" << list;
-        QTest::newRow("devices: any status") << "loadDevices" << R"(403 {"data":)" + list + "}" << list;
-        QTest::newRow("devices: no data") << "loadDevices" << R"(200 {"error":"E"})" << "[]";
-        QTest::newRow("devices: data not a list") << "loadDevices" << R"(200 {"data":{"id":"a"}})" << "[]";
-        QTest::newRow("devices: body a list") << "loadDevices" << "200 " + list << "[]";
-        QTest::newRow("devices: text") << "loadDevices" << "200 <html>oops</html>" << "[]";
-        QTest::newRow("devices: 500") << "loadDevices" << R"(500 {"data":)" + list + "}" << "[]";
-        QTest::newRow("devices: transport fault") << "loadDevices" << "drop" << "[]";
-        QTest::newRow("remove: 200") << "removeDevice" << "200 {}" << "true";
-        QTest::newRow("remove: 200 without body") << "removeDevice" << "200" << "true";
-        QTest::newRow("remove: 201") << "removeDevice" << "201 {}" << "false";
-        QTest::newRow("remove: 404") << "removeDevice" << R"(404 {"error":"E"})" << "false";
-        QTest::newRow("remove: 500") << "removeDevice" << "500 {}" << "false";
-        QTest::newRow("remove: transport fault") << "removeDevice" << "drop" << "false";
+        const QString list =
+            R"([{"id":"a","name":"PC","platform":"windows","current":true,"lastSeenAt":null}])";
+        QTest::newRow("devices: 200") << "loadDevices"
+                                      << R"(200 {"data":)" + list + "}" << list;
+        QTest::newRow("devices: any status") << "loadDevices"
+                                             << R"(403 {"data":)" + list + "}" << list;
+        QTest::newRow("devices: no data") << "loadDevices"
+                                          << R"(200 {"error":"E"})"
+                                          << "[]";
+        QTest::newRow("devices: data not a list") << "loadDevices"
+                                                  << R"(200 {"data":{"id":"a"}})"
+                                                  << "[]";
+        QTest::newRow("devices: body a list") << "loadDevices"
+                                              << "200 " + list << "[]";
+        QTest::newRow("devices: text") << "loadDevices"
+                                       << "200 <html>oops</html>"
+                                       << "[]";
+        QTest::newRow("devices: 500") << "loadDevices"
+                                      << R"(500 {"data":)" + list + "}"
+                                      << "[]";
+        QTest::newRow("devices: transport fault") << "loadDevices"
+                                                  << "drop"
+                                                  << "[]";
+        QTest::newRow("remove: 200") << "removeDevice"
+                                     << "200 {}"
+                                     << "true";
+        QTest::newRow("remove: 200 without body") << "removeDevice"
+                                                  << "200"
+                                                  << "true";
+        QTest::newRow("remove: 201") << "removeDevice"
+                                     << "201 {}"
+                                     << "false";
+        QTest::newRow("remove: 404") << "removeDevice"
+                                     << R"(404 {"error":"E"})"
+                                     << "false";
+        QTest::newRow("remove: 500") << "removeDevice"
+                                     << "500 {}"
+                                     << "false";
+        QTest::newRow("remove: transport fault") << "removeDevice"
+                                                 << "drop"
+                                                 << "false";
         // The heartbeat's reply is not read; a failure must not escape.
-        QTest::newRow("heartbeat: 500") << "heartbeat" << "500 {}" << "null";
-        QTest::newRow("heartbeat: transport fault") << "heartbeat" << "drop" << "null";
+        QTest::newRow("heartbeat: 500") << "heartbeat"
+                                        << "500 {}"
+                                        << "null";
+        QTest::newRow("heartbeat: transport fault") << "heartbeat"
+                                                    << "drop"
+                                                    << "null";
     }
     void outcomes() { checkOutcome(runChat); }
 
-    void malformedReplies()
-    {
-        checkMalformed(runChat, {"heartbeat", "loadDevices", "removeDevice"});
-    }
+    void malformedReplies() { checkMalformed(runChat, {"heartbeat", "loadDevices", "removeDevice"}); }
 };
 
 QTEST_MAIN(ChatRepositoryTest)

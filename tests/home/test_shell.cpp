@@ -17,10 +17,10 @@ private Q_SLOTS:
     // server for the point list.
     void bootstrap_data()
     {
-        QTest::addColumn<QStringList>("stored");   // in the database before
-        QTest::addColumn<QString>("saved");        // the saved point id, "" for none
+        QTest::addColumn<QStringList>("stored"); // in the database before
+        QTest::addColumn<QString>("saved");      // the saved point id, "" for none
         QTest::addColumn<QStringList>("onServer");
-        QTest::addColumn<QString>("selected");     // "" for none
+        QTest::addColumn<QString>("selected"); // "" for none
         QTest::addColumn<bool>("pointsFetched");
         QTest::newRow("saved point") << QStringList{"A", "B"} << "B" << QStringList{"A", "B"} << "B" << false;
         QTest::newRow("none saved, two on the server")

@@ -6,8 +6,8 @@ using namespace profile;
 
 namespace {
 const QString kAccount = QStringLiteral("qrc:/qt/qml/Dorvexa/Profile/AccountScreen.qml");
-const QStringList kEntries{"profileEntry", "employeesEntry", "attendanceEntry", "salaryEntry", "currenciesEntry",
-                           "settingsEntry", "updateEntry"};
+const QStringList kEntries{"profileEntry",    "employeesEntry", "attendanceEntry", "salaryEntry",
+                           "currenciesEntry", "settingsEntry",  "updateEntry"};
 
 QString textOf(const AppWindow &w, const QString &name)
 {
@@ -23,7 +23,8 @@ struct Account
     {
         shell::serveBackground(t);
         shell::servePoints(t, {});
-        t.server.on("GET", "/api/users/me", FakeReply::json(QJsonObject{{"data", QJsonObject{{"name", "Ali"}}}}));
+        t.server.on("GET", "/api/users/me",
+                    FakeReply::json(QJsonObject{{"data", QJsonObject{{"name", "Ali"}}}}));
         shell::storeSignedIn(t, shell::userJson("u1", role, email));
         t.restart();
         window = std::make_unique<AppWindow>();
@@ -66,13 +67,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("roleLine");
         QTest::addColumn<bool>("staff");
-        QTest::newRow("OWNER") << "OWNER" << "Egasi · ali@x.uz" << true;
-        QTest::newRow("ADMIN") << "ADMIN" << "Administrator · ali@x.uz" << true;
-        QTest::newRow("MANAGER") << "MANAGER" << "Menejer · ali@x.uz" << false;
-        QTest::newRow("VIEWER") << "VIEWER" << "Kuzatuvchi · ali@x.uz" << false;
-        QTest::newRow("CASHIER") << "CASHIER" << "Kassir · ali@x.uz" << false;
+        QTest::newRow("OWNER") << "OWNER"
+                               << "Egasi · ali@x.uz" << true;
+        QTest::newRow("ADMIN") << "ADMIN"
+                               << "Administrator · ali@x.uz" << true;
+        QTest::newRow("MANAGER") << "MANAGER"
+                                 << "Menejer · ali@x.uz" << false;
+        QTest::newRow("VIEWER") << "VIEWER"
+                                << "Kuzatuvchi · ali@x.uz" << false;
+        QTest::newRow("CASHIER") << "CASHIER"
+                                 << "Kassir · ali@x.uz" << false;
         // Not in the table: shown as it is, and no staff pages.
-        QTest::newRow("admin") << "admin" << "admin · ali@x.uz" << false;
+        QTest::newRow("admin") << "admin"
+                               << "admin · ali@x.uz" << false;
     }
     void entriesPerRole()
     {
@@ -104,13 +111,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("page");
-        QTest::newRow("profile") << "profileEntry" << "profileScreen";
-        QTest::newRow("banner") << "accountHeader" << "profileScreen";
-        QTest::newRow("employees") << "employeesEntry" << "employeesScreen";
-        QTest::newRow("attendance") << "attendanceEntry" << "attendanceScreen";
-        QTest::newRow("salary") << "salaryEntry" << "salaryScreen";
-        QTest::newRow("currencies") << "currenciesEntry" << "currenciesScreen";
-        QTest::newRow("settings") << "settingsEntry" << "settingsScreen";
+        QTest::newRow("profile") << "profileEntry"
+                                 << "profileScreen";
+        QTest::newRow("banner") << "accountHeader"
+                                << "profileScreen";
+        QTest::newRow("employees") << "employeesEntry"
+                                   << "employeesScreen";
+        QTest::newRow("attendance") << "attendanceEntry"
+                                    << "attendanceScreen";
+        QTest::newRow("salary") << "salaryEntry"
+                                << "salaryScreen";
+        QTest::newRow("currencies") << "currenciesEntry"
+                                    << "currenciesScreen";
+        QTest::newRow("settings") << "settingsEntry"
+                                  << "settingsScreen";
     }
     void entriesOpenTheirPages()
     {
@@ -152,14 +166,16 @@ private Q_SLOTS:
         TestContext t;
         Account a(t);
         AppWindow &w = *a.window;
-        t.server.on("GET", "/app/dorvexa-latest.json",
-                    FakeReply::json(QJsonObject{{"version", "0.0.0.0.18"}, {"apkUrl", ""}, {"notes", "Tezroq"}}));
+        t.server.on(
+            "GET", "/app/dorvexa-latest.json",
+            FakeReply::json(QJsonObject{{"version", "0.0.0.0.18"}, {"apkUrl", ""}, {"notes", "Tezroq"}}));
         QVERIFY(w.clickNamed("updateEntry"));
         QTRY_VERIFY(w.find("updateDialog"));
         QCOMPARE(textOf(w, "updateVersion"), QStringLiteral("Versiya 0.0.0.0.18 tayyor."));
         QCOMPARE(textOf(w, "updateNotes"), QStringLiteral("Tezroq"));
         QVERIFY(w.clickNamed("updateButton"));
-        QTRY_COMPARE(textOf(w, "updateError"), QStringLiteral("Windows o'rnatuvchisi hali serverga qo'yilmagan."));
+        QTRY_COMPARE(textOf(w, "updateError"),
+                     QStringLiteral("Windows o'rnatuvchisi hali serverga qo'yilmagan."));
         QVERIFY(w.find("updateButton") && w.find("laterButton"));
 
         QTest::mouseClick(w.window, Qt::LeftButton, {}, QPoint(5, 5));
@@ -204,7 +220,8 @@ private Q_SLOTS:
         Account a(t, "CASHIER");
         AppWindow &w = *a.window;
         t.server.on("GET", "/api/users/me",
-                    FakeReply::json(QJsonObject{{"data", QJsonObject{{"name", "Ali"}, {"phone", ""}, {"role", "CASHIER"}}}}));
+                    FakeReply::json(QJsonObject{
+                        {"data", QJsonObject{{"name", "Ali"}, {"phone", ""}, {"role", "CASHIER"}}}}));
         QVERIFY(w.clickNamed("profileEntry"));
         QTRY_VERIFY(w.find("nameField"));
         QTRY_COMPARE(textOf(w, "nameField"), QStringLiteral("Ali"));
@@ -231,10 +248,14 @@ private Q_SLOTS:
     {
         TestContext t;
         shell::serveBackground(t);
-        t.server.on("GET", "/api/devices",
-                    FakeReply::json(QJsonObject{{"data", QJsonArray{
-                        QJsonObject{{"id", "a"}, {"name", "Kassa"}, {"platform", "windows"}, {"current", true}},
-                        QJsonObject{{"id", "b"}, {"name", "Telefon"}, {"platform", "ios"}, {"current", false}}}}}));
+        t.server.on(
+            "GET", "/api/devices",
+            FakeReply::json(QJsonObject{
+                {"data",
+                 QJsonArray{
+                     QJsonObject{{"id", "a"}, {"name", "Kassa"}, {"platform", "windows"}, {"current", true}},
+                     QJsonObject{
+                         {"id", "b"}, {"name", "Telefon"}, {"platform", "ios"}, {"current", false}}}}}));
         t.server.on("DELETE", "/api/devices/b", FakeReply::json(QJsonObject{}));
         AppWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
@@ -275,12 +296,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<int>("kind");
         const QString q = QStringLiteral("qrc:/qt/qml/Dorvexa/");
-        for (const char *page : {"Profile/AccountScreen", "Profile/ProfileScreen", "Profile/DevicesScreen",
-                                 "Home/DorvexaShell", "Home/IndicatorsScreen", "Home/DocumentsScreen",
-                                 "Home/TasksScreen", "Dashboard/ProductsDrillScreen",
-                                 "Counterparties/CounterpartiesScreen", "Employees/EmployeesScreen",
-                                 "Attendance/AttendanceScreen", "Salary/SalaryScreen", "Cash/CurrenciesScreen",
-                                 "Pos/SettingsScreen"})
+        for (const char *page :
+             {"Profile/AccountScreen", "Profile/ProfileScreen", "Profile/DevicesScreen", "Home/DorvexaShell",
+              "Home/IndicatorsScreen", "Home/DocumentsScreen", "Home/TasksScreen",
+              "Dashboard/ProductsDrillScreen", "Counterparties/CounterpartiesScreen",
+              "Employees/EmployeesScreen", "Attendance/AttendanceScreen", "Salary/SalaryScreen",
+              "Cash/CurrenciesScreen", "Pos/SettingsScreen"})
             QTest::newRow(page) << q + page + ".qml" << int(Navigator::Page);
         QTest::newRow("password dialog") << q + "Profile/PasswordDialog.qml" << int(Navigator::Dialog);
         QTest::newRow("device dialog") << q + "Profile/DeviceRemoveDialog.qml" << int(Navigator::Dialog);

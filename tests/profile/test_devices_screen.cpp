@@ -9,7 +9,8 @@ const QDateTime kNow = QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
 QJsonObject device(const QString &id, const QJsonValue &name, const QJsonValue &platform, bool current,
                    const QJsonValue &lastSeen)
 {
-    return {{"id", id}, {"name", name}, {"platform", platform}, {"current", current}, {"lastSeenAt", lastSeen}};
+    return {
+        {"id", id}, {"name", name}, {"platform", platform}, {"current", current}, {"lastSeenAt", lastSeen}};
 }
 
 // The server's devices, answered to every list request.
@@ -50,9 +51,12 @@ private Q_SLOTS:
         QTest::newRow("47 h") << ago(47 * 3600) << "1 kun oldin";
         QTest::newRow("in the future") << ago(-7200) << "hozir faol";
         // Offsets and local times are converted before the difference is taken.
-        QTest::newRow("with an offset") << "2025-03-10T16:30:00+05:00" << "30 daq oldin";
-        QTest::newRow("missing") << "" << "";
-        QTest::newRow("not a time") << "kecha" << "";
+        QTest::newRow("with an offset") << "2025-03-10T16:30:00+05:00"
+                                        << "30 daq oldin";
+        QTest::newRow("missing") << ""
+                                 << "";
+        QTest::newRow("not a time") << "kecha"
+                                    << "";
     }
     void relativeTime()
     {
@@ -67,11 +71,11 @@ private Q_SLOTS:
         TestContext t;
         t.clock = std::make_shared<FixedClock>(kNow);
         t.restart();
-        auto list = std::make_shared<QJsonArray>(QJsonArray{
-            device("a", "Kassa 1", "windows", true, kNow.addSecs(-10).toString(Qt::ISODate)),
-            device("b", QJsonValue::Null, "ios", false, QJsonValue::Null),
-            device("c", 7, "android", false, kNow.addSecs(-7200).toString(Qt::ISODate)),
-            device("d", "Planshet", QJsonValue::Null, false, "yesterday")});
+        auto list = std::make_shared<QJsonArray>(
+            QJsonArray{device("a", "Kassa 1", "windows", true, kNow.addSecs(-10).toString(Qt::ISODate)),
+                       device("b", QJsonValue::Null, "ios", false, QJsonValue::Null),
+                       device("c", 7, "android", false, kNow.addSecs(-7200).toString(Qt::ISODate)),
+                       device("d", "Planshet", QJsonValue::Null, false, "yesterday")});
         serveDevices(t, list);
         DevicesScreenState s;
         await(s.loadTask());
@@ -83,26 +87,26 @@ private Q_SLOTS:
                                  d["current"].toBool() ? "current" : "other", d["subtitle"].toString()}
                          .join('|');
         }
-        QCOMPARE(shown, (QStringList{"a|Kassa 1|desktop_windows|current|hozir faol",
-                                     "b|Qurilma|phone_iphone|other|",
-                                     "c|Qurilma|smartphone|other|2 soat oldin",
-                                     "d|Planshet|smartphone|other|"}));
+        QCOMPARE(shown,
+                 (QStringList{"a|Kassa 1|desktop_windows|current|hozir faol", "b|Qurilma|phone_iphone|other|",
+                              "c|Qurilma|smartphone|other|2 soat oldin", "d|Planshet|smartphone|other|"}));
     }
 
     void remove_data()
     {
         QTest::addColumn<QVariant>("answer");
-        QTest::addColumn<QString>("reply");     // of the DELETE, "" when none is expected
+        QTest::addColumn<QString>("reply"); // of the DELETE, "" when none is expected
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("after"); // the list shown afterwards
         QTest::newRow("signed out") << QVariant(true) << "200 {}" << QStringList{"Qurilma chiqarildi"}
                                     << QStringList{"a"};
         QTest::newRow("refused") << QVariant(true) << R"(404 {"error":"E"})" << QStringList{"Xato"}
                                  << QStringList{"a", "b/2"};
-        QTest::newRow("transport fault") << QVariant(true) << "drop" << QStringList{"Xato"}
-                                         << QStringList{"a", "b/2"};
+        QTest::newRow("transport fault")
+            << QVariant(true) << "drop" << QStringList{"Xato"} << QStringList{"a", "b/2"};
         QTest::newRow("Bekor") << QVariant(false) << "" << QStringList{} << QStringList{"a", "b/2"};
-        QTest::newRow("Escape or a tap outside") << QVariant() << "" << QStringList{} << QStringList{"a", "b/2"};
+        QTest::newRow("Escape or a tap outside")
+            << QVariant() << "" << QStringList{} << QStringList{"a", "b/2"};
     }
     // Asks first, signs out only on yes, and reloads after a success.
     void remove()
@@ -113,8 +117,9 @@ private Q_SLOTS:
         QFETCH(QStringList, after);
         TestContext t;
         SnackLog snacks(t);
-        auto list = std::make_shared<QJsonArray>(QJsonArray{device("a", "Kassa", "windows", true, QJsonValue::Null),
-                                                            device("b/2", "Telefon", "ios", false, QJsonValue::Null)});
+        auto list = std::make_shared<QJsonArray>(
+            QJsonArray{device("a", "Kassa", "windows", true, QJsonValue::Null),
+                       device("b/2", "Telefon", "ios", false, QJsonValue::Null)});
         serveDevices(t, list);
         t.server.onPrefix("DELETE", "/api/devices/", [list, reply](const RecordedRequest &) {
             if (reply.startsWith("200"))
@@ -122,14 +127,16 @@ private Q_SLOTS:
             if (reply == "drop")
                 return FakeReply::drop();
             const int space = reply.indexOf(' ');
-            return FakeReply::text(reply.left(space).toInt(), reply.mid(space + 1).toUtf8(), "application/json");
+            return FakeReply::text(reply.left(space).toInt(), reply.mid(space + 1).toUtf8(),
+                                   "application/json");
         });
         DevicesScreenState s;
         await(s.loadTask());
         auto removing = s.removeTask(1);
         QCOMPARE(topRoute(t), QStringLiteral("DeviceRemoveDialog.qml"));
-        QCOMPARE(t->get<Navigator>().routes().last().properties.value("text").toString(),
-                 QStringLiteral("«Telefon» ilovadan chiqarilsinmi? O'sha qurilma bir necha soniyada chiqadi."));
+        QCOMPARE(
+            t->get<Navigator>().routes().last().properties.value("text").toString(),
+            QStringLiteral("«Telefon» ilovadan chiqarilsinmi? O'sha qurilma bir necha soniyada chiqadi."));
         t->get<Navigator>().pop(answer);
         await(std::move(removing));
 
@@ -139,7 +146,8 @@ private Q_SLOTS:
             QCOMPARE(sentPath(t), QStringLiteral("/api/devices/b%2F2"));
         QCOMPARE(snacks.texts, messages);
         QCOMPARE(ids(s), after);
-        QCOMPARE(t.server.count("GET", "/api/devices"), messages == QStringList{"Qurilma chiqarildi"} ? 2 : 1);
+        QCOMPARE(t.server.count("GET", "/api/devices"),
+                 messages == QStringList{"Qurilma chiqarildi"} ? 2 : 1);
     }
 
     // A failed list looks like an empty one.

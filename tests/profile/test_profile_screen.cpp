@@ -100,12 +100,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("activeName"); // the account's name afterwards
-        QTest::newRow("saved") << " Vali " << "200 {}" << "Saqlandi" << "Vali";
-        QTest::newRow("refused with a text") << "Vali" << R"(400 {"error":"Telefon band"})" << "Telefon band"
+        QTest::newRow("saved") << " Vali "
+                               << "200 {}"
+                               << "Saqlandi"
+                               << "Vali";
+        QTest::newRow("refused with a text") << "Vali"
+                                             << R"(400 {"error":"Telefon band"})"
+                                             << "Telefon band"
                                              << "Ali u1";
-        QTest::newRow("refused without") << "Vali" << "400 {}" << "Saqlanmadi" << "Ali u1";
-        QTest::newRow("transport fault") << "Vali" << "drop" << "Tarmoq xatosi" << "Ali u1";
-        QTest::newRow("blank name") << "   " << "200 {}" << "Ismni kiriting" << "Ali u1";
+        QTest::newRow("refused without") << "Vali"
+                                         << "400 {}"
+                                         << "Saqlanmadi"
+                                         << "Ali u1";
+        QTest::newRow("transport fault") << "Vali"
+                                         << "drop"
+                                         << "Tarmoq xatosi"
+                                         << "Ali u1";
+        QTest::newRow("blank name") << "   "
+                                    << "200 {}"
+                                    << "Ismni kiriting"
+                                    << "Ali u1";
     }
     // Trimmed values go out; a success renames the active account too.
     void save()
@@ -132,8 +146,9 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!sent.isEmpty());
-        QCOMPARE(sent.first().json, QJsonValue(QJsonObject{
-                                        {"name", name.trimmed()}, {"phone", "+998 90 123 45 67"}, {"position", "Sotuvchi"}}));
+        QCOMPARE(sent.first().json,
+                 QJsonValue(QJsonObject{
+                     {"name", name.trimmed()}, {"phone", "+998 90 123 45 67"}, {"position", "Sotuvchi"}}));
     }
 
     // A page closed while its request runs shows nothing afterwards.
@@ -153,23 +168,31 @@ private Q_SLOTS:
 
     void changeAvatar_data()
     {
-        QTest::addColumn<QVariant>("choice");  // the sheet's answer
-        QTest::addColumn<QString>("picked");   // "cancel", "unreadable" or "file"
+        QTest::addColumn<QVariant>("choice"); // the sheet's answer
+        QTest::addColumn<QString>("picked");  // "cancel", "unreadable" or "file"
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("avatar");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("uploads");
         const QStringList none;
-        QTest::newRow("sheet dismissed") << QVariant() << "file" << "" << "/media/old.jpg" << none << 0;
-        QTest::newRow("pick cancelled") << QVariant(1) << "cancel" << "" << "/media/old.jpg" << none << 0;
-        QTest::newRow("uploaded") << QVariant(1) << "file" << R"(200 {"url":"/media/new.jpg"})"
+        QTest::newRow("sheet dismissed") << QVariant() << "file"
+                                         << ""
+                                         << "/media/old.jpg" << none << 0;
+        QTest::newRow("pick cancelled") << QVariant(1) << "cancel"
+                                        << ""
+                                        << "/media/old.jpg" << none << 0;
+        QTest::newRow("uploaded") << QVariant(1) << "file"
+                                  << R"(200 {"url":"/media/new.jpg"})"
                                   << "/media/new.jpg" << QStringList{"Rasm yangilandi"} << 1;
-        QTest::newRow("upload refused") << QVariant(1) << "file" << R"(413 {"error":"katta"})"
+        QTest::newRow("upload refused") << QVariant(1) << "file"
+                                        << R"(413 {"error":"katta"})"
                                         << "/media/old.jpg" << QStringList{"Rasm yuklanmadi"} << 1;
-        QTest::newRow("upload fault") << QVariant(1) << "file" << "drop" << "/media/old.jpg"
-                                      << QStringList{"Rasm yuklanmadi"} << 1;
-        QTest::newRow("unreadable picture") << QVariant(1) << "unreadable" << "" << "/media/old.jpg"
-                                            << QStringList{"Rasm yuklanmadi"} << 0;
+        QTest::newRow("upload fault") << QVariant(1) << "file"
+                                      << "drop"
+                                      << "/media/old.jpg" << QStringList{"Rasm yuklanmadi"} << 1;
+        QTest::newRow("unreadable picture") << QVariant(1) << "unreadable"
+                                            << ""
+                                            << "/media/old.jpg" << QStringList{"Rasm yuklanmadi"} << 0;
     }
     void changeAvatar()
     {
@@ -217,13 +240,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // "" when nothing is sent
         const QVariantMap typed{{"current", " eski "}, {"next", "yangi1 "}};
         const QVariantMap empty{{"current", ""}, {"next", ""}};
-        QTest::newRow("changed") << QVariant(typed) << "200 {}" << "Parol o'zgartirildi";
-        QTest::newRow("both empty, refused bare") << QVariant(empty) << "400" << "O'zgartirilmadi";
+        QTest::newRow("changed") << QVariant(typed) << "200 {}"
+                                 << "Parol o'zgartirildi";
+        QTest::newRow("both empty, refused bare") << QVariant(empty) << "400"
+                                                  << "O'zgartirilmadi";
         QTest::newRow("refused with a text") << QVariant(typed) << R"(400 {"error":"Joriy parol noto'g'ri"})"
                                              << "Joriy parol noto'g'ri";
-        QTest::newRow("transport fault") << QVariant(typed) << "drop" << "Tarmoq xatosi";
-        QTest::newRow("cancelled") << QVariant() << "200 {}" << "";
-        QTest::newRow("closed with false") << QVariant(false) << "200 {}" << "";
+        QTest::newRow("transport fault") << QVariant(typed) << "drop"
+                                         << "Tarmoq xatosi";
+        QTest::newRow("cancelled") << QVariant() << "200 {}"
+                                   << "";
+        QTest::newRow("closed with false") << QVariant(false) << "200 {}"
+                                           << "";
     }
     // Both passwords go out as typed; the server decides on their length.
     void changePassword()

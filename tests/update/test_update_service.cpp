@@ -85,23 +85,37 @@ private Q_SLOTS:
     void check_data()
     {
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<QString>("expected"); // "version|exeUrl|notes", exeUrl "-" for none; "" for no update
+        QTest::addColumn<QString>(
+            "expected"); // "version|exeUrl|notes", exeUrl "-" for none; "" for no update
         QTest::newRow("newer")
             << R"(200 {"version":" 0.0.0.0.18 ","apkUrl":"a","exeUrl":" https://x/s.exe ","notes":" N "})"
             << "0.0.0.0.18|https://x/s.exe| N ";
-        QTest::newRow("no exeUrl, no notes") << R"(200 {"version":"0.0.0.0.18","apkUrl":""})" << "0.0.0.0.18|-|";
-        QTest::newRow("no apkUrl") << R"(200 {"version":"0.0.0.0.18","exeUrl":"https://x/s.exe"})" << "";
-        QTest::newRow("apkUrl null") << R"(200 {"version":"0.0.0.0.18","apkUrl":null})" << "";
-        QTest::newRow("no version") << R"(200 {"apkUrl":"a"})" << "";
-        QTest::newRow("numeric version") << R"(200 {"version":18,"apkUrl":"a"})" << "";
-        QTest::newRow("numeric notes") << R"(200 {"version":"0.0.0.0.18","apkUrl":"a","notes":5})" << "";
-        QTest::newRow("exeUrl not text") << R"(200 {"version":"0.0.0.0.18","apkUrl":"a","exeUrl":[]})" << "";
-        QTest::newRow("same version") << R"(200 {"version":"0.0.0.0.17","apkUrl":"a"})" << "";
-        QTest::newRow("not found") << R"(404 {"version":"0.0.0.0.18","apkUrl":"a"})" << "";
-        QTest::newRow("server error") << R"(500 {"version":"0.0.0.0.18","apkUrl":"a"})" << "";
-        QTest::newRow("list") << R"(200 [{"version":"0.0.0.0.18","apkUrl":"a"}])" << "";
-        QTest::newRow("not JSON") << "200 <html></html>" << "";
-        QTest::newRow("transport fault") << "drop" << "";
+        QTest::newRow("no exeUrl, no notes") << R"(200 {"version":"0.0.0.0.18","apkUrl":""})"
+                                             << "0.0.0.0.18|-|";
+        QTest::newRow("no apkUrl") << R"(200 {"version":"0.0.0.0.18","exeUrl":"https://x/s.exe"})"
+                                   << "";
+        QTest::newRow("apkUrl null") << R"(200 {"version":"0.0.0.0.18","apkUrl":null})"
+                                     << "";
+        QTest::newRow("no version") << R"(200 {"apkUrl":"a"})"
+                                    << "";
+        QTest::newRow("numeric version") << R"(200 {"version":18,"apkUrl":"a"})"
+                                         << "";
+        QTest::newRow("numeric notes") << R"(200 {"version":"0.0.0.0.18","apkUrl":"a","notes":5})"
+                                       << "";
+        QTest::newRow("exeUrl not text") << R"(200 {"version":"0.0.0.0.18","apkUrl":"a","exeUrl":[]})"
+                                         << "";
+        QTest::newRow("same version") << R"(200 {"version":"0.0.0.0.17","apkUrl":"a"})"
+                                      << "";
+        QTest::newRow("not found") << R"(404 {"version":"0.0.0.0.18","apkUrl":"a"})"
+                                   << "";
+        QTest::newRow("server error") << R"(500 {"version":"0.0.0.0.18","apkUrl":"a"})"
+                                      << "";
+        QTest::newRow("list") << R"(200 [{"version":"0.0.0.0.18","apkUrl":"a"}])"
+                              << "";
+        QTest::newRow("not JSON") << "200 <html></html>"
+                                  << "";
+        QTest::newRow("transport fault") << "drop"
+                                         << "";
     }
     void check()
     {
@@ -148,11 +162,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("exeUrl");
         QTest::addColumn<QString>("error");
-        QTest::newRow("none") << "" << "Windows o'rnatuvchisi hali serverga qo'yilmagan.";
-        QTest::newRow("blank") << "  " << "Windows o'rnatuvchisi hali serverga qo'yilmagan.";
-        QTest::newRow("http") << "http://$HOST/setup.exe" << "Yuklab bo'lmadi: ";
-        QTest::newRow("file") << "file:///tmp/setup.exe" << "Yuklab bo'lmadi: ";
-        QTest::newRow("not a url") << "https://" << "Yuklab bo'lmadi: ";
+        QTest::newRow("none") << ""
+                              << "Windows o'rnatuvchisi hali serverga qo'yilmagan.";
+        QTest::newRow("blank") << "  "
+                               << "Windows o'rnatuvchisi hali serverga qo'yilmagan.";
+        QTest::newRow("http") << "http://$HOST/setup.exe"
+                              << "Yuklab bo'lmadi: ";
+        QTest::newRow("file") << "file:///tmp/setup.exe"
+                              << "Yuklab bo'lmadi: ";
+        QTest::newRow("not a url") << "https://"
+                                   << "Yuklab bo'lmadi: ";
     }
     void refusedAddresses()
     {
@@ -184,14 +203,15 @@ private Q_SLOTS:
         const UpdateInfo info{QStringLiteral("0.0.0.0.18"), t.server.baseUrl() + "/files/setup.exe", {}};
 
         QList<double> progress;
-        const std::optional<QString> result = await(t->get<UpdateService>().downloadAndInstall(
-            info, [&progress](double f) { progress << f; }));
+        const std::optional<QString> result =
+            await(t->get<UpdateService>().downloadAndInstall(info, [&progress](double f) { progress << f; }));
         QCOMPARE(result, std::nullopt);
         QCOMPARE(launcher.bytes, bytes);
         QCOMPARE(QFileInfo(launcher.launched).fileName(), QStringLiteral("PelkarnKassa-Setup.exe"));
         const QString folder = QFileInfo(launcher.launched).path();
         QVERIFY(folder.startsWith(t.options().tempDir + "/"));
-        QCOMPARE(launcher.permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(launcher.permissions &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
         QCOMPARE(launcher.quits, 1);
         QVERIFY(!progress.isEmpty());
@@ -206,9 +226,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("launched");
-        QTest::newRow("not found") << "404 {}" << "" << false;
-        QTest::newRow("connection dropped") << "drop" << "" << false;
-        QTest::newRow("hand-over refused") << "200 MZ" << "imzo yo'q" << true;
+        QTest::newRow("not found") << "404 {}"
+                                   << "" << false;
+        QTest::newRow("connection dropped") << "drop"
+                                            << "" << false;
+        QTest::newRow("hand-over refused") << "200 MZ"
+                                           << "imzo yo'q" << true;
     }
     void failures()
     {

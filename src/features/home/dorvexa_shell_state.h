@@ -6,7 +6,6 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QTimer>
-
 #include <chrono>
 
 class AppContext;

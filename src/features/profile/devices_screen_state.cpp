@@ -88,8 +88,9 @@ QCoro::Task<> DevicesScreenState::removeTask(int index)
     QPointer<DevicesScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
     const QJsonObject device = m_devices.at(index).toObject();
-    const QString text = QStringLiteral("«") + displayName(device) +
-                         QStringLiteral("» ilovadan chiqarilsinmi? O'sha qurilma bir necha soniyada chiqadi.");
+    const QString text =
+        QStringLiteral("«") + displayName(device) +
+        QStringLiteral("» ilovadan chiqarilsinmi? O'sha qurilma bir necha soniyada chiqadi.");
     const QVariantMap question{{QStringLiteral("text"), text}};
     const QVariant answer = co_await ctx->get<Navigator>().push(kRemoveDialog, question, Navigator::Dialog);
     if (!self || !ctx || answer.typeId() != QMetaType::Bool || !answer.toBool())

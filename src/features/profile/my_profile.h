@@ -7,7 +7,6 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QVariantMap>
-
 #include <optional>
 
 class AppContext;

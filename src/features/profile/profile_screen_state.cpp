@@ -125,7 +125,8 @@ QCoro::Task<> ProfileScreenState::changeAvatarTask()
     QPointer<ProfileScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
     const QVariantMap sheet{{QStringLiteral("cameraAvailable"), ctx->get<ImageSource>().hasCamera()}};
-    const QVariant choice = unwrap(co_await ctx->get<Navigator>().push(kAvatarSheet, sheet, Navigator::Sheet));
+    const QVariant choice =
+        unwrap(co_await ctx->get<Navigator>().push(kAvatarSheet, sheet, Navigator::Sheet));
     if (!self || !ctx)
         co_return;
     const bool number = choice.typeId() == QMetaType::Int || choice.typeId() == QMetaType::Double;
@@ -158,7 +159,8 @@ QCoro::Task<> ProfileScreenState::changePasswordTask()
         co_return;
     QPointer<ProfileScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
-    const QVariant answer = unwrap(co_await ctx->get<Navigator>().push(kPasswordDialog, {}, Navigator::Dialog));
+    const QVariant answer =
+        unwrap(co_await ctx->get<Navigator>().push(kPasswordDialog, {}, Navigator::Dialog));
     if (!self || !ctx || answer.typeId() != QMetaType::QVariantMap)
         co_return;
     const QVariantMap typed = answer.toMap();
