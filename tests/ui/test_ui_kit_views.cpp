@@ -1,0 +1,86 @@
+#include "core/app_config.h"
+#include "qml_harness.h"
+#include "test_context.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace {
+
+QByteArray png(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class UiKitViewsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The product picture, or the placeholder when there is none to show.
+    void saleItemThumb_data()
+    {
+        QTest::addColumn<QString>("imageUrl"); // a QML expression
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("none") << "null" << false;
+        QTest::newRow("empty") << "\"\"" << false;
+        QTest::newRow("absolute URL") << "\"$ORIGIN/media/wide.png\"" << true;
+        QTest::newRow("server path") << "\"/media/wide.png\"" << true;
+        QTest::newRow("not found") << "\"/media/missing.png\"" << false;
+        QTest::newRow("not a picture") << "\"/media/text.png\"" << false;
+        QTest::newRow("not text") << "42" << false;
+    }
+    void saleItemThumb()
+    {
+        QFETCH(QString, imageUrl);
+        QFETCH(bool, picture);
+        TestContext t;
+        t.server.on("GET", "/media/wide.png", FakeReply::text(200, png(120, 60), "image/png"));
+        t.server.on("GET", "/media/text.png", FakeReply::text(200, "hello", "image/png"));
+        const QString origin = AppConfig::baseUrl();
+        AppConfig::setBaseUrl(t.server.baseUrl());
+        WarningCatcher catcher;
+        QmlHarness qml;
+        const QString source =
+            QStringLiteral("import QtQuick\nimport Dorvexa.Ui\n"
+                           "Window { width: 200; height: 200\n"
+                           "SaleItemThumb { objectName: \"thumb\"; size: 44; imageUrl: %1 } }")
+                .arg(QString(imageUrl).replace("$ORIGIN", t.server.baseUrl()));
+        QString error;
+        auto window = qml.show(source.toUtf8(), &error);
+        AppConfig::setBaseUrl(origin);
+        QVERIFY2(window, qPrintable(error));
+        QQuickItem *thumb = findNamed(window.get(), QStringLiteral("thumb"));
+        QCOMPARE(thumb->width(), 44.0);
+        QCOMPARE(thumb->height(), 44.0);
+        QQuickItem *rounded = nullptr;
+        for (QQuickItem *child : thumb->childItems())
+            if (child->property("ready").isValid())
+                rounded = child;
+        QVERIFY(rounded);
+        if (picture) {
+            QTRY_VERIFY(rounded->property("ready").toBool());
+        } else {
+            QTest::qWait(300);
+            QVERIFY(!rounded->property("ready").toBool());
+        }
+        // The grey square shows exactly when the picture does not.
+        QQuickItem *placeholder = thumb->childItems().first();
+        QCOMPARE(placeholder->isVisible(), !picture);
+        QCOMPARE(t.server.count("GET", "/media/wide.png") > 0, picture);
+        // A picture that fails to load is reported by the image element itself.
+        catcher.warnings().removeIf([](const QString &w) { return w.contains(QLatin1String("QML Image:")); });
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+};
+
+QTEST_MAIN(UiKitViewsTest)
+#include "test_ui_kit_views.moc"
