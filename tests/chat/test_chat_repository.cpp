@@ -1,18 +1,17 @@
 #include "../pos/endpoint_rows.h"
-#include "core/device_info.h"
+#include "core/secure_store.h"
 #include "features/chat/chat_repository.h"
 
 using namespace rows;
 
 namespace {
 
-QString deviceId(TestContext &t)
-{
-    return await(t->deviceInfo().id());
-}
+const QString kDeviceId = QStringLiteral("dev-1");
 
 QJsonValue runChat(TestContext &t, const QString &op)
 {
+    // A known identity, so the rows can name it.
+    await(t->secureStore().writeString(QStringLiteral("deviceId"), kDeviceId));
     ChatRepository &chat = t->get<ChatRepository>();
     if (op == QLatin1String("heartbeat")) {
         await(chat.heartbeat());
@@ -35,15 +34,16 @@ private Q_SLOTS:
     void requests_data()
     {
         addRequestColumns();
-        QTest::newRow("heartbeat") << "heartbeat"
-                                   << "POST"
-                                   << "/api/chat/heartbeat"
-                                   << ""
-                                   << R"({"deviceId":"$ID","name":"Windows kompyuter","platform":"windows"})";
+        QTest::newRow("heartbeat")
+            << "heartbeat"
+            << "POST"
+            << "/api/chat/heartbeat"
+            << ""
+            << R"({"deviceId":"dev-1","name":"Windows kompyuter","platform":"windows"})";
         QTest::newRow("loadDevices") << "loadDevices"
                                      << "GET"
                                      << "/api/devices"
-                                     << "deviceId=$ID"
+                                     << "deviceId=dev-1"
                                      << "";
         QTest::newRow("removeDevice") << "removeDevice"
                                       << "DELETE"
@@ -51,25 +51,7 @@ private Q_SLOTS:
                                       << ""
                                       << "";
     }
-    // The device's own id goes out in the heartbeat body and the list query.
-    void requests()
-    {
-        QFETCH(QString, op);
-        QFETCH(QString, method);
-        QFETCH(QString, path);
-        QFETCH(QString, query);
-        QFETCH(QString, body);
-        TestContext t;
-        const QString id = deviceId(t);
-        answerAll(t.server, FakeReply::json(QJsonObject{}));
-        runChat(t, op);
-        QCOMPARE(t.server.requests.size(), 1);
-        const RecordedRequest r = t.server.last();
-        QCOMPARE(QString::fromLatin1(r.method), method);
-        QCOMPARE(sentPath(r), path);
-        QCOMPARE(sentQuery(r), QString(query).replace("$ID", id));
-        QCOMPARE(r.json, body.isEmpty() ? QJsonValue(QJsonValue::Undefined) : parse(body.replace("$ID", id)));
-    }
+    void requests() { checkRequest(runChat); }
 
     void outcomes_data()
     {

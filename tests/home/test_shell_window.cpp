@@ -1,8 +1,7 @@
-#include "app_window.h"
 #include "core/snackbar.h"
 #include "features/auth/auth_controller.h"
 #include "features/chat/chat_poller.h"
-#include "shell_fixture.h"
+#include "shell_window.h"
 
 #include <QPointer>
 
@@ -15,12 +14,6 @@ const QStringList kTabs{"indicatorsScreen", "documentsScreen", "productsDrillScr
 QQuickItem *tab(const AppWindow &w, int index)
 {
     return w.findAny(kTabs[index]);
-}
-
-void signIn(TestContext &t)
-{
-    storeSignedIn(t, userJson("u1", "OWNER", "ali@x.uz"));
-    t.restart();
 }
 } // namespace
 
@@ -36,10 +29,9 @@ private Q_SLOTS:
         TestContext t;
         serveBackground(t);
         servePoints(t, {"A"});
-        signIn(t);
-        AppWindow w;
-        QVERIFY(QTest::qWaitForWindowExposed(w.window));
-        QTRY_VERIFY(w.find("dorvexaShell"));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
         QTRY_COMPARE(localProducts(t, "A"), QStringList{"p1"});
 
         QList<QPointer<QQuickItem>> pages;
@@ -66,10 +58,9 @@ private Q_SLOTS:
         TestContext t;
         serveBackground(t);
         servePoints(t, {"A"});
-        signIn(t);
-        AppWindow w;
-        QVERIFY(QTest::qWaitForWindowExposed(w.window));
-        QTRY_VERIFY(w.find("dorvexaShell"));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
         QTRY_COMPARE(localProducts(t, "A"), QStringList{"p1"});
         QVERIFY(t->get<ChatPoller>().running());
 
@@ -89,10 +80,9 @@ private Q_SLOTS:
         TestContext t;
         for (const QByteArray method : {"GET", "POST"})
             t.server.onPrefix(method, "/", [](const RecordedRequest &) { return FakeReply::drop(); });
-        signIn(t);
-        AppWindow w;
-        QVERIFY(QTest::qWaitForWindowExposed(w.window));
-        QTRY_VERIFY(w.find("dorvexaShell"));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
         QTRY_VERIFY(t.server.count("GET", "/api/retail-points") > 0);
         settle(t);
         QVERIFY(!t->get<Snackbar>().shown());

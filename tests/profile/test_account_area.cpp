@@ -1,4 +1,4 @@
-#include "../home/app_window.h"
+#include "../home/shell_window.h"
 #include "core/update_service.h"
 #include "profile_fixture.h"
 
@@ -25,18 +25,17 @@ struct Account
         shell::servePoints(t, {});
         t.server.on("GET", "/api/users/me",
                     FakeReply::json(QJsonObject{{"data", QJsonObject{{"name", "Ali"}}}}));
-        shell::storeSignedIn(t, shell::userJson("u1", role, email));
-        t.restart();
-        window = std::make_unique<AppWindow>();
-        QVERIFY(QTest::qWaitForWindowExposed(window->window));
-        QTRY_VERIFY(window->find("dorvexaShell"));
+        window = openShell(t, shell::userJson("u1", role, email));
+        QVERIFY(window);
         // The shell's own update check is over before a test scripts another answer.
         QTRY_COMPARE(t.server.count("GET", "/app/dorvexa-latest.json"), 1);
         shell::settle(t);
         QVERIFY(window->clickNamed("accountButton"));
         QTRY_VERIFY(window->find("accountScreen"));
+        ready = true;
     }
     std::unique_ptr<AppWindow> window;
+    bool ready = false;
 };
 
 void typeText(QWindow *window, const char *text)
@@ -88,6 +87,7 @@ private Q_SLOTS:
         QFETCH(bool, staff);
         TestContext t;
         Account a(t, role);
+        QVERIFY(a.ready);
         const AppWindow &w = *a.window;
         const QStringList expected =
             staff ? kEntries : QStringList{"profileEntry", "settingsEntry", "updateEntry"};
@@ -103,6 +103,7 @@ private Q_SLOTS:
     {
         TestContext t;
         Account a(t, "CASHIER", "");
+        QVERIFY(a.ready);
         QCOMPARE(textOf(*a.window, "headerRole"), QStringLiteral("Kassir"));
     }
 
@@ -132,6 +133,7 @@ private Q_SLOTS:
         QFETCH(QString, page);
         TestContext t;
         Account a(t);
+        QVERIFY(a.ready);
         AppWindow &w = *a.window;
         QTRY_COMPARE(t.server.count("GET", "/api/users/me"), 1);
         QVERIFY(w.clickNamed(entry));
@@ -150,6 +152,7 @@ private Q_SLOTS:
     {
         TestContext t;
         Account a(t);
+        QVERIFY(a.ready);
         SnackLog snacks(t);
         QVERIFY(a.window->clickNamed("updateEntry"));
         QTRY_COMPARE(t.server.count("GET", "/app/dorvexa-latest.json"), 2);
@@ -165,6 +168,7 @@ private Q_SLOTS:
     {
         TestContext t;
         Account a(t);
+        QVERIFY(a.ready);
         AppWindow &w = *a.window;
         t.server.on(
             "GET", "/app/dorvexa-latest.json",
@@ -193,6 +197,7 @@ private Q_SLOTS:
         TestContext t(true);
         ApiClient::setCaCertBytes(FakeBackOffice::testCaPem());
         Account a(t);
+        QVERIFY(a.ready);
         AppWindow &w = *a.window;
         t.server.on("GET", "/files/setup.exe", FakeReply::stall());
         t.server.on("GET", "/app/dorvexa-latest.json",
@@ -218,6 +223,7 @@ private Q_SLOTS:
     {
         TestContext t;
         Account a(t, "CASHIER");
+        QVERIFY(a.ready);
         AppWindow &w = *a.window;
         t.server.on("GET", "/api/users/me",
                     FakeReply::json(QJsonObject{

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app_window.h"
+#include "shell_fixture.h"
+
+#include <memory>
+
+// The window of a signed-in user, once it shows the main shell; null when
+// it never does.
+inline std::unique_ptr<AppWindow>
+openShell(TestContext &t, const QJsonObject &user = shell::userJson("u1", "OWNER", "ali@x.uz"))
+{
+    shell::storeSignedIn(t, user);
+    t.restart();
+    auto w = std::make_unique<AppWindow>();
+    if (!w->window || !QTest::qWaitForWindowExposed(w->window) ||
+        !QTest::qWaitFor([&] { return w->find(QStringLiteral("dorvexaShell")) != nullptr; }))
+        return nullptr;
+    return w;
+}
