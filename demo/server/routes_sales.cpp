@@ -31,18 +31,7 @@ QJsonObject saleView(const Organisation &org, const QJsonObject &s)
 QJsonObject saleDetail(const Organisation &org, const QJsonObject &s)
 {
     QJsonObject out = saleView(org, s);
-    QJsonArray items;
-    for (const QJsonValue &v : s.value(QStringLiteral("items")).toArray()) {
-        QJsonObject line = v.toObject();
-        const QJsonObject p = org.products.get(str(line, "productId"));
-        line.insert(QStringLiteral("product"),
-                    QJsonObject{{QStringLiteral("id"), str(line, "productId")},
-                                {QStringLiteral("name"), str(line, "name")},
-                                {QStringLiteral("unit"), str(p, "unit")},
-                                {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
-        items.append(line);
-    }
-    out.insert(QStringLiteral("items"), items);
+    out.insert(QStringLiteral("items"), views::linesWithProducts(org, s));
     out.insert(QStringLiteral("shift"), views::ref(org.shifts, str(s, "shiftId")));
     return out;
 }

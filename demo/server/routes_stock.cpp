@@ -32,17 +32,7 @@ QJsonObject receivingView(const Organisation &org, const QJsonObject &rec)
 QJsonObject receivingDetail(const Organisation &org, const QJsonObject &rec)
 {
     QJsonObject out = receivingView(org, rec);
-    QJsonArray items;
-    for (const QJsonValue &v : rec.value(QStringLiteral("items")).toArray()) {
-        QJsonObject line = v.toObject();
-        const QJsonObject p = org.products.get(str(line, "productId"));
-        line.insert(QStringLiteral("product"),
-                    QJsonObject{{QStringLiteral("name"), str(line, "name")},
-                                {QStringLiteral("unit"), str(p, "unit")},
-                                {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
-        items.append(line);
-    }
-    out.insert(QStringLiteral("items"), items);
+    out.insert(QStringLiteral("items"), views::linesWithProducts(org, rec));
     QJsonArray allocations;
     for (const QJsonObject &p : org.payments.rows())
         for (const QJsonValue &a : p.value(QStringLiteral("allocations")).toArray())

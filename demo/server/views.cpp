@@ -76,6 +76,22 @@ QJsonObject counterparty(const QJsonObject &c)
     return out;
 }
 
+QJsonArray linesWithProducts(const Organisation &org, const QJsonObject &doc)
+{
+    QJsonArray items;
+    for (const QJsonValue &v : doc.value(QStringLiteral("items")).toArray()) {
+        QJsonObject line = v.toObject();
+        const QJsonObject p = org.products.get(str(line, "productId"));
+        line.insert(QStringLiteral("product"),
+                    QJsonObject{{QStringLiteral("id"), str(line, "productId")},
+                                {QStringLiteral("name"), str(line, "name")},
+                                {QStringLiteral("unit"), str(p, "unit")},
+                                {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
+        items.append(line);
+    }
+    return items;
+}
+
 QJsonObject product(const Organisation &org, const QJsonObject &p)
 {
     QJsonObject out = p;

@@ -40,6 +40,8 @@ std::optional<QJsonObject> openShift(const Organisation &org, const QString &poi
 QJsonArray docLines(const Organisation &org, const Fields &body,
                     const QString &key = QStringLiteral("items"));
 double linesTotal(const QJsonArray &lines);
+// A document's stored lines, each with its product {"id", "name", "unit", "imageUrl"}.
+QJsonArray linesWithProducts(const Organisation &org, const QJsonObject &doc);
 
 // So'm per unit of a currency code; an unknown code is refused.
 double rateOf(const Organisation &org, const QString &code);
