@@ -3,7 +3,7 @@
 // transaction, measured in the same run. Prints the ratio and peak memory.
 
 #include "data/db/app_database.h"
-#include "features/pos/pos_repository.h"
+#include "backoffice/pos_repository.h"
 #include "test_context.h"
 
 #include <SQLiteCpp/Database.h>

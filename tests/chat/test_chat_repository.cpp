@@ -1,4 +1,4 @@
-#include "../pos/endpoint_rows.h"
+#include "../backoffice/endpoint_rows.h"
 #include "core/secure_store.h"
 #include "features/chat/chat_repository.h"
 

@@ -1,5 +1,5 @@
 #include "demo_fixture.h"
-#include "features/pos/pos_repository.h"
+#include "backoffice/pos_repository.h"
 
 #include <QtTest>
 

@@ -6,7 +6,7 @@
 #include "core/device_info.h"
 #include "core/secure_store.h"
 #include "data/db/app_database.h"
-#include "features/pos/pos_repository.h"
+#include "backoffice/pos_repository.h"
 #include "test_context.h"
 
 #include <QJsonArray>

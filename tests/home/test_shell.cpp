@@ -1,7 +1,7 @@
 #include "features/attendance/geo_attendance_service.h"
 #include "features/chat/chat_poller.h"
 #include "features/home/dorvexa_shell_state.h"
-#include "features/pos/pos_session_controller.h"
+#include "backoffice/pos_session_controller.h"
 #include "shell_fixture.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/repository_frame.h"
+#include "backoffice/repository_frame.h"
 
 #include <QCoroTask>
 #include <QJsonArray>

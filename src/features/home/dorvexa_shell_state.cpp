@@ -6,8 +6,8 @@
 #include "features/attendance/geo_attendance_service.h"
 #include "features/chat/chat_poller.h"
 #include "features/chat/chat_repository.h"
-#include "features/pos/pos_repository.h"
-#include "features/pos/pos_session_controller.h"
+#include "backoffice/pos_repository.h"
+#include "backoffice/pos_session_controller.h"
 
 DorvexaShellState::DorvexaShellState(QObject *parent)
     : QObject(parent)

@@ -179,7 +179,7 @@ Page {
                 title: "Sozlamalar"
                 subtitle: "Printer, mavzu, Telegram, ilova"
                 chevron: true
-                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Pos/SettingsScreen.qml")
+                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Settings/SettingsScreen.qml")
             }
             Rectangle {
                 Layout.fillWidth: true

@@ -4,7 +4,7 @@
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "features/chat/chat_repository.h"
-#include "features/pos/reply.h"
+#include "backoffice/reply.h"
 
 #include <QJsonObject>
 

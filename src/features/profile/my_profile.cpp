@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/navigator.h"
-#include "features/pos/pos_repository.h"
+#include "backoffice/pos_repository.h"
 
 MyProfile::MyProfile(AppContext &ctx)
     : m_ctx(ctx)

@@ -5,7 +5,7 @@
 #include "core/phone_input.h"
 #include "core/snackbar.h"
 #include "features/auth/auth_controller.h"
-#include "features/pos/pos_repository.h"
+#include "backoffice/pos_repository.h"
 #include "platform/image_source.h"
 
 #include <QFile>

@@ -1,0 +1,87 @@
+#include "backoffice/cash_endpoints.h"
+
+namespace {
+WriteRule shortRule(bool created)
+{
+    WriteRule r;
+    r.fallback = QStringLiteral("Saqlanmadi");
+    r.network = WriteRule::kNetworkShort;
+    if (created)
+        r.created();
+    return r;
+}
+} // namespace
+
+QCoro::Task<CashAccounts> CashEndpoints::loadCashAccounts()
+{
+    const Reply reply = co_await frame().get(QStringLiteral("/api/cash-accounts"));
+    const auto data = readData(reply);
+    if (!data)
+        co_return CashAccounts();
+    const QJsonObject body = reply.object();
+    const auto accounts = payloadList(body, QStringLiteral("data"));
+    const auto total = payloadNumber(body, QStringLiteral("total"));
+    if (!accounts || !total)
+        co_return CashAccounts();
+    co_return CashAccounts{*accounts, *total};
+}
+
+QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime to)
+{
+    const QueryItems query = Query()
+                                 .add(QStringLiteral("perPage"), 200)
+                                 .add(QStringLiteral("dateFrom"), calendarDate(from))
+                                 .add(QStringLiteral("dateTo"), calendarDate(to));
+    const Reply reply = co_await frame().get(QStringLiteral("/api/cash-expense"), query);
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return ExpenseList();
+    const QJsonObject body = reply.object();
+    const auto rows = payloadList(body, QStringLiteral("data"));
+    const auto total = payloadNumber(body, QStringLiteral("totalAmount"));
+    if (!rows || !total)
+        co_return ExpenseList();
+    co_return ExpenseList{*rows, *total};
+}
+
+QCoro::Task<QJsonArray> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
+{
+    const QueryItems query =
+        Query().add(QStringLiteral("from"), utcTimestamp(from)).add(QStringLiteral("to"), utcTimestamp(to));
+    co_return readList(co_await frame().get(QStringLiteral("/api/retail-cash"), query));
+}
+
+QCoro::Task<WriteResult> CashEndpoints::cashInOut(QString accountId, QString comment, bool isIncome,
+                                                  double amount)
+{
+    // Money taken out goes where expenses go, without an article.
+    const QString path = isIncome ? QStringLiteral("/api/cash-income") : QStringLiteral("/api/cash-expense");
+    const QJsonObject body{{QStringLiteral("accountId"), accountId},
+                           {QStringLiteral("amount"), amount},
+                           {QStringLiteral("comment"), comment}};
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, path, body, shortRule(true));
+}
+
+QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString article, QString comment,
+                                                      double amount)
+{
+    const QJsonObject body{{QStringLiteral("accountId"), accountId},
+                           {QStringLiteral("amount"), amount},
+                           {QStringLiteral("article"), article},
+                           {QStringLiteral("comment"), comment}};
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, QStringLiteral("/api/cash-expense"), body, shortRule(true));
+}
+
+QCoro::Task<QJsonArray> CashEndpoints::loadCurrencies()
+{
+    co_return readList(co_await frame().get(QStringLiteral("/api/currencies")));
+}
+
+QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate)
+{
+    const QJsonObject body{{QStringLiteral("rate"), rate}};
+    const QByteArray verb("PUT");
+    co_return co_await frame().write(verb, QStringLiteral("/api/currencies/") + RepositoryFrame::seg(id),
+                                     body, shortRule(false));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "backoffice/endpoint_family.h"
+
+#include <QDateTime>
+
+struct CashAccounts
+{
+    Q_GADGET
+    Q_PROPERTY(QJsonArray accounts MEMBER accounts)
+    Q_PROPERTY(double total MEMBER total)
+public:
+    QJsonArray accounts;
+    double total = 0;
+};
+
+struct ExpenseList
+{
+    Q_GADGET
+    Q_PROPERTY(QJsonArray rows MEMBER rows)
+    Q_PROPERTY(double total MEMBER total)
+public:
+    QJsonArray rows;
+    double total = 0;
+};
+
+// Cash accounts, money in and out, expenses, the registers' cash operations
+// and currency rates.
+class CashEndpoints : public EndpointFamily
+{
+public:
+    QCoro::Task<CashAccounts> loadCashAccounts();
+    // Both ends are inclusive calendar dates of the times as given.
+    QCoro::Task<ExpenseList> loadExpenses(QDateTime from, QDateTime to);
+    // Sent in UTC; the end is exclusive.
+    QCoro::Task<QJsonArray> loadCashOps(QDateTime from, QDateTime to);
+    QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount);
+    QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment,
+                                           double amount);
+    QCoro::Task<QJsonArray> loadCurrencies();
+    // `id` is the currency row's id, not its code.
+    QCoro::Task<WriteResult> updateCurrencyRate(QString id, double rate);
+};

@@ -1,0 +1,214 @@
+#include "backoffice/counterparty_endpoints.h"
+
+namespace {
+const QString kCounterparties = QStringLiteral("/api/counterparties");
+const QString kPayments = QStringLiteral("/api/payments");
+const QString kXato = QStringLiteral("Xato");
+
+// Writes that must read the reply as an object before anything else.
+WriteRule objectReply(const QString &fallback, NeedData data)
+{
+    WriteRule rule = WriteRule::of(fallback);
+    rule.data = data;
+    rule.wrongDataIsFault = true;
+    rule.objectFirst = true;
+    rule.created();
+    return rule;
+}
+
+// Updates and deletions: an empty refusal is the fallback, other non-objects unreadable.
+WriteRule statusFirst(const QString &fallback)
+{
+    WriteRule rule = WriteRule::of(fallback);
+    rule.emptyBodyFallback = true;
+    return rule;
+}
+
+// The created counterparty; a "data" it cannot be read from is a failed read of the reply.
+WriteResult withCustomer(WriteResult result, const WriteRule &rule)
+{
+    if (!result.ok)
+        return result;
+    const auto customer = Customer::fromJson(result.payload.toObject());
+    if (!customer)
+        return WriteResult::failure(rule.network);
+    result.values.insert(QStringLiteral("customer"), QVariant::fromValue(*customer));
+    return result;
+}
+} // namespace
+
+QCoro::Task<QList<Customer>> CounterpartyEndpoints::counterparties(QString q, QString excludedType)
+{
+    const Reply r = co_await frame().get(kCounterparties, Query().add("q", q).add("lite", "1"));
+    QList<Customer> out;
+    for (const QJsonValue &v : readList(r)) {
+        const QJsonObject o = v.toObject();
+        if (!excludedType.isEmpty() && o.value(QStringLiteral("type")) == excludedType)
+            continue;
+        const auto customer = Customer::fromJson(o);
+        if (!customer)
+            co_return QList<Customer>(); // one unreadable element spoils the whole list
+        out.append(*customer);
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<Customer>> CounterpartyEndpoints::loadCounterparties(QString q)
+{
+    co_return co_await counterparties(q, QString());
+}
+
+QCoro::Task<QList<Customer>> CounterpartyEndpoints::searchCustomers(QString q)
+{
+    co_return co_await counterparties(q, QStringLiteral("SUPPLIER"));
+}
+
+QCoro::Task<QList<Customer>> CounterpartyEndpoints::searchSuppliers(QString q)
+{
+    co_return co_await counterparties(q, QStringLiteral("CUSTOMER"));
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::createCounterparty(QString name, std::optional<QString> phone,
+                                                                   QString type)
+{
+    QJsonObject body{{"name", name}, {"type", type}};
+    if (phone && !phone->isEmpty())
+        body.insert("phone", *phone);
+    const WriteRule rule = objectReply(QStringLiteral("Saqlanmadi"), NeedData::Object);
+    const QByteArray verb("POST");
+    co_return withCustomer(co_await frame().write(verb, kCounterparties, body, rule), rule);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::updateCounterparty(QString id, QString name, QString phone)
+{
+    const QJsonObject body{{"name", name}, {"phone", phone}};
+    const QByteArray verb("PUT");
+    co_return co_await frame().write(verb, kCounterparties + u'/' + RepositoryFrame::seg(id), body,
+                                     statusFirst(kXato));
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::createCustomer(NewCustomer c)
+{
+    QJsonObject body{{"name", c.name}, {"type", "CUSTOMER"}};
+    if (c.phone)
+        body.insert("phone", *c.phone);
+    body.insert("firstName", c.firstName);
+    if (c.lastName)
+        body.insert("lastName", *c.lastName);
+    if (c.email)
+        body.insert("email", *c.email);
+    if (c.telegramUsername)
+        body.insert("telegramUsername", *c.telegramUsername);
+    if (c.imageUrl)
+        body.insert("imageUrl", *c.imageUrl);
+    const WriteRule rule = objectReply(kXato, NeedData::Object);
+    const QByteArray verb("POST");
+    co_return withCustomer(co_await frame().write(verb, kCounterparties, body, rule), rule);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counterpartyId)
+{
+    WriteRule rule = objectReply(kXato, NeedData::Object);
+    rule.success = {200};
+    const QJsonObject body{{"counterpartyId", counterpartyId}};
+    const QByteArray verb("POST");
+    WriteResult result = co_await frame().write(verb, QStringLiteral("/api/marketing/remind"), body, rule);
+    result.takeText(QStringLiteral("channel"));
+    co_return result;
+}
+
+QCoro::Task<QJsonArray> CounterpartyEndpoints::loadCounterpartyPayments(QString id)
+{
+    const Reply r =
+        co_await frame().get(kCounterparties + u'/' + RepositoryFrame::seg(id) + QStringLiteral("/payments"));
+    co_return readList(r);
+}
+
+QCoro::Task<QJsonArray> CounterpartyEndpoints::loadPayments(QString search, int skip)
+{
+    const Reply r = co_await frame().get(
+        kPayments, Query().addNonEmpty("search", search.trimmed()).add("take", 30).add("skip", skip));
+    co_return readList(r);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::postPayment(QJsonObject body)
+{
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, kPayments, body, objectReply(kXato, NeedData::Present));
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::paySupplier(SupplierPayment p)
+{
+    QJsonObject body{{"type", "OUTGOING"}, {"counterpartyId", p.counterpartyId}, {"amount", p.amount}};
+    if (p.currency)
+        body.insert("currency", *p.currency);
+    if (p.date)
+        body.insert("date", *p.date);
+    if (p.comment)
+        body.insert("comment", *p.comment);
+    if (p.receivingId)
+        body.insert("allocations",
+                    QJsonArray{QJsonObject{{"receivingId", *p.receivingId},
+                                           {"amount", p.allocationAmount.value_or(p.amount)}}});
+    co_return co_await postPayment(body);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::repayDebt(QString counterpartyId, double amount)
+{
+    const QJsonObject body{{"type", "INCOMING"}, {"counterpartyId", counterpartyId}, {"amount", amount}};
+    co_return co_await postPayment(body);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::createPayment(QString type, QString counterpartyId,
+                                                              double amount, std::optional<QString> comment,
+                                                              std::optional<QString> receivingId)
+{
+    QJsonObject body{{"type", type}, {"counterpartyId", counterpartyId}, {"amount", amount}};
+    if (comment)
+        body.insert("comment", *comment);
+    if (receivingId)
+        body.insert("allocations",
+                    QJsonArray{QJsonObject{{"receivingId", *receivingId}, {"amount", amount}}});
+    co_return co_await postPayment(body);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::updatePayment(QString id, std::optional<double> amount,
+                                                              QString comment)
+{
+    QJsonObject body;
+    if (amount)
+        body.insert("amount", *amount);
+    body.insert("comment", comment);
+    const QByteArray verb("PUT");
+    co_return co_await frame().write(verb, kPayments + u'/' + RepositoryFrame::seg(id), body,
+                                     statusFirst(QStringLiteral("Saqlanmadi")));
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::deletePayment(QString id)
+{
+    const QByteArray verb("DELETE");
+    co_return co_await frame().write(verb, kPayments + u'/' + RepositoryFrame::seg(id),
+                                     QJsonValue(QJsonValue::Undefined),
+                                     statusFirst(QStringLiteral("O'chirilmadi")));
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::allocatePayment(QString paymentId, QString receivingId,
+                                                                double amount)
+{
+    WriteRule rule = statusFirst(kXato);
+    rule.created();
+    const QJsonObject body{{"receivingId", receivingId}, {"amount", amount}};
+    const QByteArray verb("POST");
+    co_return co_await frame().write(
+        verb, kPayments + u'/' + RepositoryFrame::seg(paymentId) + QStringLiteral("/allocations"), body,
+        rule);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::deallocatePayment(QString paymentId, QString allocId)
+{
+    const QByteArray verb("DELETE");
+    co_return co_await frame().write(verb,
+                                     kPayments + u'/' + RepositoryFrame::seg(paymentId) +
+                                         QStringLiteral("/allocations/") + RepositoryFrame::seg(allocId),
+                                     QJsonValue(QJsonValue::Undefined), statusFirst(kXato));
+}

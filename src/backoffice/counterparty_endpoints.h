@@ -1,0 +1,62 @@
+#pragma once
+
+#include "backoffice/endpoint_family.h"
+#include "backoffice/records/customer.h"
+
+#include <QList>
+#include <optional>
+
+// A new customer; the optional fields are sent only when given.
+struct NewCustomer
+{
+    QString name;
+    std::optional<QString> phone;
+    std::optional<QString> email;
+    QString firstName;
+    std::optional<QString> imageUrl;
+    std::optional<QString> lastName;
+    std::optional<QString> telegramUsername;
+};
+
+// An outgoing payment to a supplier, optionally allocated to one receiving.
+struct SupplierPayment
+{
+    QString counterpartyId;
+    double amount = 0;
+    std::optional<QString> comment;
+    std::optional<QString> receivingId;
+    std::optional<double> allocationAmount; // the whole amount when not given
+    std::optional<QString> currency;
+    std::optional<QString> date;
+};
+
+// Counterparties (customers and suppliers) and payments with their allocations.
+class CounterpartyEndpoints : public EndpointFamily
+{
+public:
+    QCoro::Task<QList<Customer>> loadCounterparties(QString q);
+    QCoro::Task<QList<Customer>> searchCustomers(QString q); // every type but "SUPPLIER"
+    QCoro::Task<QList<Customer>> searchSuppliers(QString q); // every type but "CUSTOMER"
+    // values: customer
+    QCoro::Task<WriteResult> createCounterparty(QString name, std::optional<QString> phone, QString type);
+    QCoro::Task<WriteResult> updateCounterparty(QString id, QString name, QString phone);
+    QCoro::Task<WriteResult> createCustomer(NewCustomer customer);     // values: customer
+    QCoro::Task<WriteResult> sendDebtReminder(QString counterpartyId); // values: channel
+
+    QCoro::Task<QJsonArray> loadCounterpartyPayments(QString id);
+    QCoro::Task<QJsonArray> loadPayments(QString search, int skip);
+    QCoro::Task<WriteResult> paySupplier(SupplierPayment payment);
+    QCoro::Task<WriteResult> repayDebt(QString counterpartyId, double amount);
+    // type: "INCOMING" or "OUTGOING"; a receiving gets the whole amount
+    QCoro::Task<WriteResult> createPayment(QString type, QString counterpartyId, double amount,
+                                           std::optional<QString> comment = std::nullopt,
+                                           std::optional<QString> receivingId = std::nullopt);
+    QCoro::Task<WriteResult> updatePayment(QString id, std::optional<double> amount, QString comment);
+    QCoro::Task<WriteResult> deletePayment(QString id);
+    QCoro::Task<WriteResult> allocatePayment(QString paymentId, QString receivingId, double amount);
+    QCoro::Task<WriteResult> deallocatePayment(QString paymentId, QString allocId);
+
+private:
+    QCoro::Task<QList<Customer>> counterparties(QString q, QString excludedType);
+    QCoro::Task<WriteResult> postPayment(QJsonObject body);
+};

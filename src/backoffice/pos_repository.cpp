@@ -1,0 +1,6 @@
+#include "backoffice/pos_repository.h"
+
+PosRepository::PosRepository(AppContext &ctx)
+    : RepositoryFrame(ctx)
+{
+}

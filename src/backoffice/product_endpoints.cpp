@@ -1,0 +1,284 @@
+#include "backoffice/product_endpoints.h"
+
+#include "backoffice/upload_files.h"
+
+#include <QHttpMultiPart>
+
+namespace {
+const QString kProducts = QStringLiteral("/api/products");
+constexpr int kSearchLimit = 50;
+
+QString productPath(const QString &id)
+{
+    return kProducts + u'/' + RepositoryFrame::seg(id);
+}
+
+QJsonValue orNull(const std::optional<QString> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+} // namespace
+
+QJsonObject NewProduct::toJson() const
+{
+    QJsonObject o{{"name", name},
+                  {"unit", unit},
+                  {"salePrice", salePrice},
+                  {"retailPrice", salePrice},
+                  {"buyPrice", buyPrice}};
+    if (barcode)
+        o.insert("barcode", *barcode);
+    o.insert("autoBarcode", !barcode || barcode->trimmed().isEmpty());
+    o.insert("initialQuantity", initialQuantity);
+    if (article)
+        o.insert("article", *article);
+    if (groupId)
+        o.insert("groupId", *groupId);
+    if (supplierId)
+        o.insert("supplierId", *supplierId);
+    if (countryCode)
+        o.insert("countryCode", *countryCode);
+    o.insert("minStock", minStock);
+    if (weight)
+        o.insert("weight", *weight);
+    if (productNumber)
+        o.insert("productNumber", *productNumber);
+    if (extraBarcodes)
+        o.insert("extraBarcodes", QJsonArray::fromStringList(*extraBarcodes));
+    if (saleCurrencyCode) {
+        o.insert("saleCurrencyCode", *saleCurrencyCode);
+        o.insert("retailCurrencyCode", *saleCurrencyCode);
+    }
+    if (buyCurrencyCode)
+        o.insert("buyCurrencyCode", *buyCurrencyCode);
+    return o;
+}
+
+QJsonObject ProductUpdate::toJson() const
+{
+    QJsonObject o{{"name", name}, {"article", orNull(article)}};
+    if (productNumber)
+        o.insert("productNumber", *productNumber);
+    if (barcode)
+        o.insert("barcode", *barcode);
+    o.insert("unit", unit);
+    o.insert("salePrice", salePrice);
+    o.insert("retailPrice", salePrice);
+    o.insert("buyPrice", buyPrice);
+    if (saleCurrencyCode) {
+        o.insert("saleCurrencyCode", *saleCurrencyCode);
+        o.insert("retailCurrencyCode", *saleCurrencyCode);
+    }
+    if (buyCurrencyCode)
+        o.insert("buyCurrencyCode", *buyCurrencyCode);
+    o.insert("groupId", orNull(groupId));
+    o.insert("supplierId", orNull(supplierId));
+    o.insert("countryCode", orNull(countryCode));
+    o.insert("minStock", minStock);
+    o.insert("weight", weight ? QJsonValue(*weight) : QJsonValue(QJsonValue::Null));
+    return o;
+}
+
+QCoro::Task<ProductsList> ProductEndpoints::loadProductsList()
+{
+    const Reply r = co_await frame().get(kProducts, Query().add("type", "PRODUCT"));
+    if (!readData(r))
+        co_return ProductsList();
+    const auto products = payloadList(r.object(), QStringLiteral("data"));
+    if (!products)
+        co_return ProductsList();
+    const QJsonObject stats = r.object().value(QStringLiteral("stats")).toObject();
+    co_return ProductsList{*products, json::number(stats, "stockValue")};
+}
+
+QCoro::Task<QJsonArray> ProductEndpoints::loadGroups()
+{
+    const Reply r = co_await frame().get(QStringLiteral("/api/groups"));
+    co_return readList(r, false);
+}
+
+QCoro::Task<QJsonArray> ProductEndpoints::searchProducts(QString q)
+{
+    const QString text = q.trimmed();
+    if (text.isEmpty())
+        co_return QJsonArray();
+    const Reply r = co_await frame().get(kProducts, Query().add("q", text).add("type", "PRODUCT"));
+    const QJsonArray all = readList(r);
+    QJsonArray first;
+    for (qsizetype i = 0; i < all.size() && i < kSearchLimit; ++i)
+        first.append(all.at(i));
+    co_return first;
+}
+
+QCoro::Task<std::optional<QJsonObject>> ProductEndpoints::loadProduct(QString id)
+{
+    // Only a product the server actually returned: a refusal must never
+    // reach a form that could save it back over the stored product.
+    const Reply r = co_await frame().get(productPath(id));
+    co_return readObjectOpt(r);
+}
+
+QCoro::Task<QJsonArray> ProductEndpoints::loadProductStock(QString productId)
+{
+    const Reply r = co_await frame().get(productPath(productId));
+    const auto data = readObjectOpt(r);
+    if (!data)
+        co_return QJsonArray();
+    const auto stocks = payloadList(*data, QStringLiteral("stocks"));
+    if (!stocks)
+        co_return QJsonArray();
+    QJsonArray out;
+    for (const QJsonValue &v : *stocks) {
+        const QJsonObject line = v.toObject();
+        const QJsonObject warehouse = line.value(QStringLiteral("warehouse")).toObject();
+        const double quantity = json::number(line, "quantity");
+        const double reserved = json::number(line, "reserved");
+        out.append(QJsonObject{{"warehouse", json::text(warehouse, "name", QStringLiteral("—"))},
+                               {"quantity", quantity},
+                               {"reserved", reserved},
+                               {"available", quantity - reserved}});
+    }
+    co_return out;
+}
+
+QCoro::Task<QMap<QString, double>> ProductEndpoints::warehouseStock(QString warehouseId,
+                                                                    QStringList productIds)
+{
+    QMap<QString, double> out;
+    if (productIds.isEmpty())
+        co_return out;
+    const Reply r = co_await frame().get(
+        QStringLiteral("/api/retail-pos/stock"),
+        Query().add("warehouseId", warehouseId).add("productIds", productIds.join(u',')));
+    const auto data = readObjectOpt(r);
+    if (!data)
+        co_return out;
+    for (auto it = data->begin(); it != data->end(); ++it)
+        out.insert(it.key(), json::number(*data, it.key()));
+    co_return out;
+}
+
+QCoro::Task<double> ProductEndpoints::productCost(QString productId, std::optional<QString> currency)
+{
+    const Reply r = co_await frame().get(productPath(productId) + QStringLiteral("/cost"),
+                                         Query().addOpt("currency", currency));
+    if (r.failed || r.status != 200 || !r.isObject())
+        co_return 0.0;
+    co_return json::number(r.object(), "cost");
+}
+
+QCoro::Task<QJsonArray> ProductEndpoints::productMovements(QString productId)
+{
+    const Reply r = co_await frame().get(productPath(productId) + QStringLiteral("/movements"));
+    co_return readList(r);
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::createProduct(NewProduct product)
+{
+    WriteRule rule = WriteRule::of(QStringLiteral("Saqlanmadi"));
+    rule.created().data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    rule.adminText = QStringLiteral("Mahsulot qo'shish faqat administrator uchun");
+    const QByteArray verb("POST");
+    WriteResult result = co_await frame().write(verb, kProducts, product.toJson(), rule);
+    result.takeText(QStringLiteral("id"));
+    co_return result;
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::updateProductFull(QString id, ProductUpdate product)
+{
+    const QByteArray verb("PUT");
+    co_return co_await frame().write(verb, productPath(id), product.toJson(),
+                                     WriteRule::of(QStringLiteral("Saqlanmadi")));
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::duplicateProduct(QString id)
+{
+    WriteRule rule = WriteRule::of(QStringLiteral("Nusxa olinmadi"), WriteRule::kNetworkShort);
+    rule.created().data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    const QByteArray verb("POST");
+    WriteResult result = co_await frame().write(verb, productPath(id) + QStringLiteral("/duplicate"),
+                                                QJsonValue(QJsonValue::Undefined), rule);
+    result.takeText(QStringLiteral("id")); // the copy's id
+    co_return result;
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::deleteProduct(QString id)
+{
+    const QByteArray verb("DELETE");
+    co_return co_await frame().write(verb, productPath(id), QJsonValue(QJsonValue::Undefined),
+                                     WriteRule::of(QStringLiteral("O'chirilmadi")));
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::bulkUpdateProducts(QStringList ids, BulkProductEdit edit)
+{
+    QJsonObject body{{"ids", QJsonArray::fromStringList(ids)}};
+    if (edit.clearGroup)
+        body.insert("groupId", QJsonValue::Null);
+    else if (edit.groupId)
+        body.insert("groupId", *edit.groupId);
+    if (edit.salePrice)
+        body.insert("salePrice", *edit.salePrice);
+    if (edit.minStock)
+        body.insert("minStock", *edit.minStock);
+    if (edit.archived)
+        body.insert("archived", *edit.archived);
+    const QByteArray verb("PATCH");
+    co_return co_await frame().write(verb, kProducts + QStringLiteral("/bulk"), body,
+                                     WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort));
+}
+
+QCoro::Task<bool> ProductEndpoints::uploadProductImage(QString productId, QString path)
+{
+    auto form = fileForm(
+        {{QStringLiteral("kind"), QStringLiteral("product-image")}, {QStringLiteral("productId"), productId}},
+        path);
+    if (!form)
+        co_return false;
+    const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/upload"), std::move(form));
+    co_return !r.failed && r.status == 200;
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path)
+{
+    WriteRule rule = WriteRule::of(QStringLiteral("AI javob bermadi"),
+                                   QStringLiteral("Tarmoq xatosi yoki rasm juda katta"));
+    rule.data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    rule.text503 = QStringLiteral("AI hali sozlanmagan (API kalit yo'q)");
+    auto form = fileForm({{QStringLiteral("task"), task}}, path);
+    if (!form)
+        co_return WriteResult::failure(rule.network);
+    const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/ai/vision"), std::move(form),
+                                                     RepositoryFrame::aiOptions());
+    WriteResult result = judgeWrite(r, rule);
+    if (result.ok)
+        result.values.insert(QStringLiteral("data"), result.payload.toObject().toVariantMap());
+    co_return result;
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout)
+{
+    QJsonArray lines;
+    for (const auto &item : items)
+        lines.append(QJsonObject{{"name", item.name},
+                                 {"barcode", orNull(item.barcode)},
+                                 {"price", item.price},
+                                 {"count", item.count}});
+    const QJsonObject payload{{"items", lines},
+                              {"widthMm", layout.widthMm},
+                              {"heightMm", layout.heightMm},
+                              {"offsetXmm", layout.offsetXmm},
+                              {"offsetYmm", layout.offsetYmm},
+                              {"storeName", layout.storeName},
+                              {"showPrice", layout.showPrice},
+                              {"nameScale", layout.nameScale},
+                              {"priceScale", layout.priceScale},
+                              {"barcodeScale", layout.barcodeScale}};
+    WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
+    rule.created();
+    const QJsonObject body{{"type", "LABEL"}, {"payload", payload}};
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, QStringLiteral("/api/print-jobs"), body, rule);
+}

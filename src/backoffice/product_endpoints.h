@@ -1,0 +1,115 @@
+#pragma once
+
+#include "backoffice/endpoint_family.h"
+
+#include <QMap>
+#include <QStringList>
+#include <optional>
+
+struct ProductsList
+{
+    QJsonArray products;
+    double stockValue = 0;
+};
+
+// A new product; the optional fields are sent only when given.
+struct NewProduct
+{
+    QString name;
+    double salePrice = 0;
+    std::optional<QString> article;
+    std::optional<QString> barcode; // absent or blank: the server makes one
+    std::optional<QString> buyCurrencyCode;
+    double buyPrice = 0;
+    std::optional<QString> countryCode;
+    std::optional<QStringList> extraBarcodes;
+    std::optional<QString> groupId;
+    double initialQuantity = 0;
+    double minStock = 0;
+    std::optional<qint64> productNumber;
+    std::optional<QString> saleCurrencyCode;
+    std::optional<QString> supplierId;
+    QString unit = QStringLiteral("dona");
+    std::optional<double> weight;
+
+    QJsonObject toJson() const;
+};
+
+// Every editable field of a product; the nullable ones go out as null when none.
+struct ProductUpdate
+{
+    QString name;
+    std::optional<QString> article;
+    std::optional<QString> barcode;
+    std::optional<QString> buyCurrencyCode;
+    double buyPrice = 0;
+    std::optional<QString> countryCode;
+    std::optional<QString> groupId;
+    double minStock = 0;
+    std::optional<qint64> productNumber;
+    std::optional<QString> saleCurrencyCode;
+    double salePrice = 0;
+    std::optional<QString> supplierId;
+    QString unit;
+    std::optional<double> weight;
+
+    QJsonObject toJson() const;
+};
+
+// One change applied to several products at once.
+struct BulkProductEdit
+{
+    std::optional<bool> archived;
+    bool clearGroup = false; // sends "groupId" null, whatever groupId says
+    std::optional<QString> groupId;
+    std::optional<double> minStock;
+    std::optional<double> salePrice;
+};
+
+struct LabelJobItem
+{
+    QString name;
+    std::optional<QString> barcode;
+    double price = 0;
+    int count = 0;
+};
+
+struct LabelJobLayout
+{
+    double barcodeScale = 0;
+    double heightMm = 0;
+    double nameScale = 0;
+    double offsetXmm = 0;
+    double offsetYmm = 0;
+    double priceScale = 0;
+    double widthMm = 0;
+    bool showPrice = false;
+    QString storeName;
+};
+
+// Products, groups, stock, cost, movements, images, photo recognition and
+// the label print job.
+class ProductEndpoints : public EndpointFamily
+{
+public:
+    QCoro::Task<ProductsList> loadProductsList();
+    QCoro::Task<QJsonArray> loadGroups();
+    // At most the first 50 matches; a blank query asks nothing.
+    QCoro::Task<QJsonArray> searchProducts(QString q);
+    QCoro::Task<std::optional<QJsonObject>> loadProduct(QString id);
+    // {"warehouse", "quantity", "reserved", "available"} per warehouse.
+    QCoro::Task<QJsonArray> loadProductStock(QString productId);
+    QCoro::Task<QMap<QString, double>> warehouseStock(QString warehouseId, QStringList productIds);
+    QCoro::Task<double> productCost(QString productId, std::optional<QString> currency = std::nullopt);
+    QCoro::Task<QJsonArray> productMovements(QString productId);
+
+    QCoro::Task<WriteResult> createProduct(NewProduct product); // values: id
+    QCoro::Task<WriteResult> updateProductFull(QString id, ProductUpdate product);
+    QCoro::Task<WriteResult> duplicateProduct(QString id); // values: id of the copy
+    QCoro::Task<WriteResult> deleteProduct(QString id);
+    QCoro::Task<WriteResult> bulkUpdateProducts(QStringList ids, BulkProductEdit edit);
+    QCoro::Task<bool> uploadProductImage(QString productId, QString path);
+    // task: "single", "list" or "match"; values: data
+    QCoro::Task<WriteResult> aiVision(QString task, QString path);
+    QCoro::Task<WriteResult> enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout);
+};

@@ -1,0 +1,215 @@
+#include "backoffice/receiving_endpoints.h"
+
+#include <algorithm>
+
+std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
+{
+    const auto id = json::textOpt(o, QStringLiteral("id"));
+    const auto name = json::textOpt(o, QStringLiteral("name"));
+    if (!id || !name)
+        return std::nullopt;
+    return WarehouseRef{*id, *name};
+}
+
+QJsonObject InventoryLine::toJson() const
+{
+    return {{QStringLiteral("productId"), productId}, {QStringLiteral("actual"), actual}};
+}
+
+namespace {
+// The document writes read the body as an object before anything else, and
+// a "data" they cannot read is a transport failure, not a refusal.
+WriteRule documentRule(QString fallback, QString adminText)
+{
+    WriteRule r;
+    r.fallback = std::move(fallback);
+    r.created();
+    r.data = NeedData::Object;
+    r.wrongDataIsFault = true;
+    r.objectFirst = true;
+    r.adminText = std::move(adminText);
+    return r;
+}
+
+// Receiving body fields shared by creation and update, in order after
+// warehouseId (and "paid" on creation).
+void addReceivingFields(QJsonObject &body, const std::optional<qint64> &number, const QString &date,
+                        const std::optional<QString> &currency, const std::optional<QString> &legalEntityId,
+                        const std::optional<QString> &acceptedById)
+{
+    if (number)
+        body.insert(QStringLiteral("number"), *number);
+    body.insert(QStringLiteral("date"), date);
+    if (currency)
+        body.insert(QStringLiteral("currency"), *currency);
+    if (legalEntityId)
+        body.insert(QStringLiteral("legalEntityId"), *legalEntityId);
+    if (acceptedById)
+        body.insert(QStringLiteral("acceptedById"), *acceptedById);
+}
+
+void takeReceivingValues(WriteResult &r)
+{
+    r.takeText(QStringLiteral("id"));
+    r.takeInteger(QStringLiteral("number"));
+    r.takeNumber(QStringLiteral("total"));
+}
+} // namespace
+
+QCoro::Task<QList<WarehouseRef>> ReceivingEndpoints::loadWarehouses()
+{
+    const Reply reply = co_await frame().get(QStringLiteral("/api/warehouses"));
+    QList<WarehouseRef> out;
+    for (const auto &v : readList(reply)) {
+        const auto ref = WarehouseRef::fromJson(v.toObject());
+        if (!ref)
+            co_return QList<WarehouseRef>();
+        out.append(*ref);
+    }
+    co_return out;
+}
+
+QCoro::Task<QJsonArray> ReceivingEndpoints::loadLegalEntities()
+{
+    co_return readList(co_await frame().get(QStringLiteral("/api/legal-entities")));
+}
+
+QCoro::Task<QJsonArray> ReceivingEndpoints::loadReceivings(std::optional<QString> search)
+{
+    const QString trimmed = search.value_or(QString()).trimmed();
+    const QueryItems query = Query().addNonEmpty(QStringLiteral("search"), trimmed);
+    co_return readList(co_await frame().get(QStringLiteral("/api/receivings"), query));
+}
+
+QCoro::Task<qint64> ReceivingEndpoints::nextReceivingNumber()
+{
+    const QJsonArray list = co_await loadReceivings();
+    qint64 largest = 0;
+    for (const auto &v : list) {
+        // A number that is absent or unreadable counts as 0.
+        largest = std::max(largest, json::integerOpt(v.toObject(), QStringLiteral("number")).value_or(0));
+    }
+    co_return largest + 1;
+}
+
+QCoro::Task<std::optional<QJsonObject>> ReceivingEndpoints::loadReceiving(QString id)
+{
+    const Reply reply = co_await frame().get(QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id));
+    co_return readObjectOpt(reply, false);
+}
+
+QCoro::Task<WriteResult>
+ReceivingEndpoints::createReceiving(QString counterpartyId, QString warehouseId, QString date,
+                                    QList<DocItemInput> items, std::optional<qint64> number,
+                                    std::optional<QString> currency, std::optional<QString> legalEntityId,
+                                    std::optional<QString> acceptedById, std::optional<QString> comment)
+{
+    QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
+                     {QStringLiteral("warehouseId"), warehouseId},
+                     {QStringLiteral("paid"), 0.0}};
+    addReceivingFields(body, number, date, currency, legalEntityId, acceptedById);
+    if (comment && !comment->isEmpty())
+        body.insert(QStringLiteral("comment"), *comment);
+    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+
+    WriteRule rule =
+        documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
+    rule.success = {201};
+    WriteResult r = co_await frame().write("POST", QStringLiteral("/api/receivings"), body, rule);
+    if (r.ok)
+        takeReceivingValues(r);
+    co_return r;
+}
+
+QCoro::Task<WriteResult>
+ReceivingEndpoints::updateReceiving(QString id, QString counterpartyId, QString warehouseId, QString date,
+                                    QList<DocItemInput> items, std::optional<qint64> number,
+                                    std::optional<QString> currency, std::optional<QString> legalEntityId,
+                                    std::optional<QString> acceptedById, std::optional<QString> comment)
+{
+    QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
+                     {QStringLiteral("warehouseId"), warehouseId}};
+    addReceivingFields(body, number, date, currency, legalEntityId, acceptedById);
+    // An empty comment is sent: it clears the one saved.
+    if (comment)
+        body.insert(QStringLiteral("comment"), *comment);
+    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+
+    WriteRule rule;
+    rule.fallback = QStringLiteral("Saqlanmadi");
+    rule.data = NeedData::ObjectOrAbsent;
+    rule.wrongDataIsFault = true;
+    rule.emptyBodyFallback = true;
+    const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
+    WriteResult r = co_await frame().write("PUT", path, body, rule);
+    if (r.ok)
+        takeReceivingValues(r);
+    co_return r;
+}
+
+QCoro::Task<WriteResult> ReceivingEndpoints::deleteReceiving(QString id)
+{
+    WriteRule rule;
+    rule.fallback = QStringLiteral("O'chirilmadi");
+    rule.emptyBodyFallback = true;
+    const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
+    co_return co_await frame().write("DELETE", path, QJsonValue(QJsonValue::Undefined), rule);
+}
+
+QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString comment,
+                                                           QList<DocItemInput> items, QString warehouseId,
+                                                           QString fallback)
+{
+    QJsonObject body{{QStringLiteral("type"), type}, {QStringLiteral("warehouseId"), warehouseId}};
+    if (!comment.isEmpty())
+        body.insert(QStringLiteral("comment"), comment);
+    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+    const WriteRule rule = documentRule(fallback, QStringLiteral("Ruxsat yo'q"));
+    WriteResult r = co_await frame().write("POST", QStringLiteral("/api/stock-ops"), body, rule);
+    if (r.ok)
+        r.takeInteger(QStringLiteral("number"));
+    co_return r;
+}
+
+QCoro::Task<WriteResult> ReceivingEndpoints::createReceipt(QString comment, QList<DocItemInput> items,
+                                                           QString warehouseId)
+{
+    return createStockOp(QStringLiteral("RECEIPT"), std::move(comment), std::move(items),
+                         std::move(warehouseId), QStringLiteral("Kirim qilib bo'lmadi"));
+}
+
+QCoro::Task<WriteResult> ReceivingEndpoints::createWriteoff(QString comment, QList<DocItemInput> items,
+                                                            QString warehouseId)
+{
+    return createStockOp(QStringLiteral("WRITEOFF"), std::move(comment), std::move(items),
+                         std::move(warehouseId), QStringLiteral("Hisobdan chiqarib bo'lmadi"));
+}
+
+QCoro::Task<QJsonArray> ReceivingEndpoints::loadStockOps(QString type)
+{
+    const QueryItems query = Query().add(QStringLiteral("type"), type);
+    co_return readList(co_await frame().get(QStringLiteral("/api/stock-ops"), query));
+}
+
+QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QList<InventoryLine> items,
+                                                             QString warehouseId)
+{
+    QJsonObject body{{QStringLiteral("warehouseId"), warehouseId}};
+    if (!comment.isEmpty())
+        body.insert(QStringLiteral("comment"), comment);
+    QJsonArray lines;
+    for (const auto &line : items)
+        lines.append(line.toJson());
+    body.insert(QStringLiteral("items"), lines);
+    const WriteRule rule =
+        documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
+    WriteResult r = co_await frame().write("POST", QStringLiteral("/api/inventories"), body, rule);
+    if (r.ok)
+        r.takeInteger(QStringLiteral("number"));
+    co_return r;
+}
+
+QCoro::Task<QJsonArray> ReceivingEndpoints::loadInventories()
+{
+    co_return readList(co_await frame().get(QStringLiteral("/api/inventories")));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "backoffice/endpoint_family.h"
+#include "backoffice/records/doc_item_input.h"
+
+#include <QList>
+#include <QObject>
+#include <optional>
+
+// A warehouse as the document editors offer it.
+struct WarehouseRef
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+public:
+    QString id;
+    QString name;
+
+    // None unless both "id" and "name" are texts.
+    static std::optional<WarehouseRef> fromJson(const QJsonObject &o);
+};
+
+// One counted line of an inventory.
+struct InventoryLine
+{
+    double actual = 0;
+    QString productId;
+
+    QJsonObject toJson() const;
+};
+
+// Receivings from suppliers, stock-in and write-off documents, inventories,
+// and the warehouse and legal-entity lists their editors need.
+class ReceivingEndpoints : public EndpointFamily
+{
+public:
+    QCoro::Task<QList<WarehouseRef>> loadWarehouses();
+    QCoro::Task<QJsonArray> loadLegalEntities();
+    QCoro::Task<QJsonArray> loadReceivings(std::optional<QString> search = std::nullopt);
+    // A proposal for a new receiving: the largest number in use plus one.
+    QCoro::Task<qint64> nextReceivingNumber();
+    QCoro::Task<std::optional<QJsonObject>> loadReceiving(QString id);
+
+    // `date` is an ISO-8601 text in UTC; both it and `number` go out unchanged.
+    // values: id, number, total.
+    QCoro::Task<WriteResult> createReceiving(QString counterpartyId, QString warehouseId, QString date,
+                                             QList<DocItemInput> items, std::optional<qint64> number,
+                                             std::optional<QString> currency,
+                                             std::optional<QString> legalEntityId,
+                                             std::optional<QString> acceptedById,
+                                             std::optional<QString> comment);
+    QCoro::Task<WriteResult> updateReceiving(QString id, QString counterpartyId, QString warehouseId,
+                                             QString date, QList<DocItemInput> items,
+                                             std::optional<qint64> number, std::optional<QString> currency,
+                                             std::optional<QString> legalEntityId,
+                                             std::optional<QString> acceptedById,
+                                             std::optional<QString> comment);
+    QCoro::Task<WriteResult> deleteReceiving(QString id);
+
+    // values: number.
+    QCoro::Task<WriteResult> createReceipt(QString comment, QList<DocItemInput> items, QString warehouseId);
+    QCoro::Task<WriteResult> createWriteoff(QString comment, QList<DocItemInput> items, QString warehouseId);
+    // `type` is "RECEIPT" or "WRITEOFF".
+    QCoro::Task<QJsonArray> loadStockOps(QString type);
+
+    QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items,
+                                             QString warehouseId);
+    QCoro::Task<QJsonArray> loadInventories();
+
+private:
+    QCoro::Task<WriteResult> createStockOp(QString type, QString comment, QList<DocItemInput> items,
+                                           QString warehouseId, QString fallback);
+};

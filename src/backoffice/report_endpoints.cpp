@@ -1,0 +1,124 @@
+#include "backoffice/report_endpoints.h"
+
+#include "backoffice/upload_files.h"
+
+namespace {
+const QString kAiSlow = QStringLiteral("AI javob bermadi (juda uzoq). Qayta urinib ko'ring.");
+
+// The answer is only an answer when "data" carries `key`, not null.
+std::function<bool(const QJsonValue &)> holds(const QString &key)
+{
+    return [key](const QJsonValue &data) {
+        const QJsonValue v = data.toObject().value(key);
+        return !v.isUndefined() && !v.isNull();
+    };
+}
+} // namespace
+
+QCoro::Task<std::optional<QJsonObject>> ReportEndpoints::loadIndicators(QString range)
+{
+    const Reply r = co_await frame().get(QStringLiteral("/api/indicators"), Query().add("range", range));
+    co_return readObjectOpt(r);
+}
+
+QCoro::Task<ReportTable> ReportEndpoints::loadReport(QString code, std::optional<QDateTime> from,
+                                                     std::optional<QDateTime> to)
+{
+    Query query;
+    if (from)
+        query.add("from", calendarDate(*from));
+    if (to)
+        query.add("to", calendarDate(*to));
+    const Reply r = co_await frame().get(QStringLiteral("/api/reports/") + RepositoryFrame::seg(code), query);
+    ReportTable out;
+    if (r.failed || r.status != 200 || !r.isObject())
+        co_return out;
+    const QJsonObject body = r.object();
+    out.columns = payloadList(body, QStringLiteral("columns")).value_or(QJsonArray());
+    out.rows = payloadList(body, QStringLiteral("rows")).value_or(QJsonArray());
+    if (const QJsonValue totals = body.value(QStringLiteral("totals")); totals.isObject())
+        out.totals = totals.toObject();
+    co_return out;
+}
+
+QCoro::Task<QJsonArray> ReportEndpoints::loadDocs(QString kind)
+{
+    const Reply r = co_await frame().get(QStringLiteral("/api/") + kind);
+    co_return readList(r);
+}
+
+QCoro::Task<std::optional<QJsonObject>> ReportEndpoints::loadDoc(QString kind, QString id)
+{
+    const Reply r = co_await frame().get(QStringLiteral("/api/") + kind + u'/' + RepositoryFrame::seg(id));
+    co_return readObjectOpt(r);
+}
+
+QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QJsonArray messages, std::optional<QString> imagePath)
+{
+    WriteRule rule = WriteRule::of(QStringLiteral("Javob olinmadi"));
+    rule.data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    rule.accepts = holds(QStringLiteral("reply"));
+    rule.timeoutText = kAiSlow;
+    QJsonObject body{{"messages", messages}};
+    if (imagePath) {
+        const auto image = base64Image(*imagePath);
+        if (!image)
+            co_return WriteResult::failure(rule.network);
+        body.insert("image", *image);
+    }
+    const QByteArray verb("POST");
+    const Reply r =
+        co_await frame().call(verb, QStringLiteral("/api/assistant"), {}, body, RepositoryFrame::aiOptions());
+    WriteResult result = judgeWrite(r, rule);
+    if (result.ok) {
+        const QJsonObject data = result.payload.toObject();
+        result.values.insert(QStringLiteral("reply"), json::text(data, "reply"));
+        if (const QJsonValue action = data.value(QStringLiteral("action")); action.isObject())
+            result.values.insert(QStringLiteral("action"), action.toObject().toVariantMap());
+    }
+    co_return result;
+}
+
+QCoro::Task<WriteResult> ReportEndpoints::executeAssistantAction(QJsonObject action)
+{
+    using namespace std::chrono_literals;
+    RequestOptions options;
+    options.receiveTimeout = 60s;
+    const QJsonObject body{{"action", action}};
+    const QByteArray verb("POST");
+    const Reply r = co_await frame().call(verb, QStringLiteral("/api/assistant/execute"), {}, body, options);
+    WriteRule rule = WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort);
+    rule.data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    rule.accepts = holds(QStringLiteral("result"));
+    WriteResult result = judgeWrite(r, rule);
+    if (result.ok)
+        result.values.insert(QStringLiteral("result"), json::text(result.payload.toObject(), "result"));
+    co_return result;
+}
+
+QCoro::Task<WriteResult> ReportEndpoints::scanReceiving(QStringList paths)
+{
+    if (paths.isEmpty())
+        co_return WriteResult::failure(QStringLiteral("Rasm yo'q"));
+    WriteRule rule = WriteRule::of(QStringLiteral("Hujjat o'qilmadi"));
+    rule.data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    rule.timeoutText = kAiSlow;
+    QJsonArray images;
+    for (const QString &path : paths) {
+        const auto image = base64Image(path);
+        if (!image)
+            co_return WriteResult::failure(rule.network);
+        images.append(*image);
+    }
+    const QJsonObject body{{"images", images}};
+    const QByteArray verb("POST");
+    const Reply r = co_await frame().call(verb, QStringLiteral("/api/assistant/scan-receiving"), {}, body,
+                                          RepositoryFrame::aiOptions());
+    WriteResult result = judgeWrite(r, rule);
+    if (result.ok)
+        result.values.insert(QStringLiteral("draft"), result.payload.toObject().toVariantMap());
+    co_return result;
+}

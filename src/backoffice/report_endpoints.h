@@ -1,0 +1,38 @@
+#pragma once
+
+#include "backoffice/endpoint_family.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <optional>
+
+// A report as the server lays it out: its columns ("key", "label", "format",
+// "align"), its rows keyed by the columns' keys, and the optional totals.
+struct ReportTable
+{
+    QJsonArray columns;
+    QJsonArray rows;
+    std::optional<QJsonObject> totals;
+};
+
+// Indicators, reports, generic documents and the assistant.
+class ReportEndpoints : public EndpointFamily
+{
+public:
+    // range: "today", "week" or "month"
+    QCoro::Task<std::optional<QJsonObject>> loadIndicators(QString range);
+    // The bounds go out as the calendar dates of the times as given.
+    QCoro::Task<ReportTable> loadReport(QString code, std::optional<QDateTime> from = std::nullopt,
+                                        std::optional<QDateTime> to = std::nullopt);
+    // kind: a collection such as "orders" or "retail-returns"
+    QCoro::Task<QJsonArray> loadDocs(QString kind);
+    QCoro::Task<std::optional<QJsonObject>> loadDoc(QString kind, QString id);
+
+    // messages: {"role", "content"} objects; values: reply and, when proposed, action
+    QCoro::Task<WriteResult> askAssistant(QJsonArray messages,
+                                          std::optional<QString> imagePath = std::nullopt);
+    // values: result
+    QCoro::Task<WriteResult> executeAssistantAction(QJsonObject action);
+    // values: draft (the receiving read from the photographed invoices)
+    QCoro::Task<WriteResult> scanReceiving(QStringList paths);
+};

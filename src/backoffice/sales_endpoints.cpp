@@ -1,0 +1,169 @@
+#include "backoffice/sales_endpoints.h"
+
+namespace {
+const QString kSales = QStringLiteral("/api/retail-sales");
+const QString kReturns = QStringLiteral("/api/retail-returns");
+const QString kShifts = QStringLiteral("/api/retail-shifts");
+
+std::optional<QString> timeOpt(const std::optional<QDateTime> &t)
+{
+    return t ? std::optional<QString>(utcTimestamp(*t)) : std::nullopt;
+}
+} // namespace
+
+SalesSummary SalesSummary::fromJson(const QJsonObject &s)
+{
+    SalesSummary out;
+    out.byPayment = payloadList(s, QStringLiteral("byPayment")).value_or(QJsonArray());
+    out.count = json::integer(s, "count");
+    out.paid = json::number(s, "paid");
+    out.profit = json::number(s, "profit");
+    out.returns = json::number(s, "returns");
+    out.returnsCount = json::integer(s, "returnsCount");
+    out.total = json::number(s, "total");
+    return out;
+}
+
+QCoro::Task<QJsonArray> SalesEndpoints::loadSales(int take, SalesQuery f)
+{
+    Query query;
+    query.addNonEmpty("q", f.q.value_or(QString()).trimmed())
+        .add("take", take)
+        .add("skip", f.skip)
+        .addOpt("from", timeOpt(f.from))
+        .addOpt("to", timeOpt(f.to))
+        .addNonEmpty("sellerId", f.sellerId.value_or(QString()))
+        .addOpt("counterpartyId", f.counterpartyId)
+        .addOpt("retailPointId", f.retailPointId)
+        .addOpt("sort", f.sort)
+        .addOpt("dir", f.dir);
+    const Reply r = co_await frame().get(kSales, query);
+    co_return readList(r);
+}
+
+QCoro::Task<std::optional<SalesSummary>> SalesEndpoints::salesRangeSummary(SalesSummaryQuery f)
+{
+    Query query;
+    query.addNonEmpty("q", f.q.trimmed())
+        .add("take", 1)
+        .addOpt("from", timeOpt(f.from))
+        .addOpt("to", timeOpt(f.to))
+        .addOpt("retailPointId", f.retailPointId);
+    const Reply r = co_await frame().get(kSales, query);
+    const QJsonValue summary = r.object().value(QStringLiteral("summary"));
+    if (r.failed || r.status != 200 || !r.isObject() || !summary.isObject())
+        co_return std::nullopt;
+    co_return SalesSummary::fromJson(summary.toObject());
+}
+
+QCoro::Task<std::optional<QJsonObject>> SalesEndpoints::saleDetail(QString id)
+{
+    const Reply r = co_await frame().get(kSales + u'/' + RepositoryFrame::seg(id));
+    co_return readObjectOpt(r);
+}
+
+QCoro::Task<QJsonArray> SalesEndpoints::saleAudit(QString saleId)
+{
+    const Reply r = co_await frame().get(QStringLiteral("/api/audit"),
+                                         Query().add("entityType", "RetailSale").add("entityId", saleId));
+    co_return readList(r);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit)
+{
+    QJsonObject body{{"items", edit.items}, {"paymentType", edit.paymentType}, {"paid", edit.paid}};
+    if (edit.counterpartyId)
+        body.insert("counterpartyId", *edit.counterpartyId);
+    body.insert("discountPercent", 0);
+    if (edit.number)
+        body.insert("number", *edit.number);
+    WriteRule rule = WriteRule::of(QStringLiteral("Saqlanmadi"));
+    rule.bareObjectNoError = true;
+    const QByteArray verb("PUT");
+    co_return co_await frame().write(verb, kSales + u'/' + RepositoryFrame::seg(id), body, rule);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::deleteSale(QString id)
+{
+    WriteRule rule = WriteRule::of(QStringLiteral("Bekor qilinmadi"));
+    rule.success = {200, 204};
+    rule.bareObjectNoError = true;
+    const QByteArray verb("DELETE");
+    co_return co_await frame().write(verb, kSales + u'/' + RepositoryFrame::seg(id),
+                                     QJsonValue(QJsonValue::Undefined), rule);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::createReturn(QJsonArray items, std::optional<QString> saleId,
+                                                      QString shiftId)
+{
+    QJsonObject body{{"shiftId", shiftId}};
+    if (saleId)
+        body.insert("saleId", *saleId);
+    body.insert("items", items);
+    WriteRule rule = WriteRule::of(QStringLiteral("Qaytarma xatosi"));
+    rule.created().data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    rule.objectFirst = true;
+    const QByteArray verb("POST");
+    WriteResult result = co_await frame().write(verb, kReturns, body, rule);
+    result.takeInteger(QStringLiteral("number"));
+    co_return result;
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(QString id, ReturnEdit edit)
+{
+    QJsonObject body{{"saleId", edit.saleId}};
+    if (edit.comment)
+        body.insert("comment", *edit.comment);
+    body.insert("items", DocItemInput::toJson(edit.items));
+    const QByteArray verb("PUT");
+    co_return co_await frame().write(verb, kReturns + u'/' + RepositoryFrame::seg(id), body,
+                                     WriteRule::of(QStringLiteral("Saqlanmadi")));
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::deleteDoc(QString id)
+{
+    const QByteArray verb("DELETE");
+    co_return co_await frame().write(verb, kReturns + u'/' + RepositoryFrame::seg(id),
+                                     QJsonValue(QJsonValue::Undefined),
+                                     WriteRule::of(QStringLiteral("O'chirilmadi")));
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId)
+{
+    // Judged like the label job, so the caller can tell the user whether the receipt was queued.
+    WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
+    rule.created();
+    const QJsonObject body{{"saleId", saleId}};
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, QStringLiteral("/api/print-jobs"), body, rule);
+}
+
+QCoro::Task<QJsonArray> SalesEndpoints::shiftsList(QString pointId)
+{
+    const Reply r = co_await frame().get(kShifts, Query().add("pointId", pointId));
+    co_return readList(r);
+}
+
+QCoro::Task<std::optional<QJsonObject>> SalesEndpoints::shiftReport(QString shiftId)
+{
+    const Reply r = co_await frame().get(kShifts + u'/' + RepositoryFrame::seg(shiftId));
+    co_return readObjectOpt(r);
+}
+
+QCoro::Task<QJsonArray> SalesEndpoints::shiftSales(QString shiftId)
+{
+    const Reply r = co_await frame().get(kSales, Query().add("shiftId", shiftId));
+    co_return readList(r);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double closingCash)
+{
+    WriteRule rule = WriteRule::of(QStringLiteral("Smena yopilmadi"),
+                                   QStringLiteral("Tarmoq xatosi — smena yopish uchun internet kerak"));
+    rule.data = NeedData::Present;
+    rule.objectFirst = true;
+    const QJsonObject body{{"closingCash", closingCash}};
+    const QByteArray verb("PATCH");
+    co_return co_await frame().write(verb, kShifts + u'/' + RepositoryFrame::seg(shiftId), body, rule);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "backoffice/endpoint_family.h"
+#include "backoffice/records/doc_item_input.h"
+
+#include <QDateTime>
+#include <optional>
+
+// Filters of the sales list; times go out in UTC with an exclusive end.
+struct SalesQuery
+{
+    std::optional<QString> q;
+    int skip = 0;
+    std::optional<QDateTime> from;
+    std::optional<QDateTime> to;
+    std::optional<QString> sellerId;
+    std::optional<QString> counterpartyId;
+    std::optional<QString> retailPointId;
+    std::optional<QString> sort;
+    std::optional<QString> dir; // "asc" or "desc"
+};
+
+struct SalesSummaryQuery
+{
+    std::optional<QDateTime> from;
+    std::optional<QDateTime> to;
+    QString q;
+    std::optional<QString> retailPointId;
+};
+
+// The totals of the sales of a period, as the server sums them.
+struct SalesSummary
+{
+    Q_GADGET
+    Q_PROPERTY(QJsonArray byPayment MEMBER byPayment)
+    Q_PROPERTY(qint64 count MEMBER count)
+    Q_PROPERTY(double paid MEMBER paid)
+    Q_PROPERTY(double profit MEMBER profit)
+    Q_PROPERTY(double returns MEMBER returns)
+    Q_PROPERTY(qint64 returnsCount MEMBER returnsCount)
+    Q_PROPERTY(double total MEMBER total)
+public:
+    QJsonArray byPayment;
+    qint64 count = 0;
+    double paid = 0;
+    double profit = 0;
+    double returns = 0;
+    qint64 returnsCount = 0;
+    double total = 0;
+
+    static SalesSummary fromJson(const QJsonObject &summary);
+};
+
+struct SaleEdit
+{
+    std::optional<QString> counterpartyId;
+    QJsonArray items; // {"productId", "quantity", "price"} as the caller builds them
+    std::optional<qint64> number;
+    double paid = 0;
+    QString paymentType;
+};
+
+struct ReturnEdit
+{
+    std::optional<QString> comment;
+    QList<DocItemInput> items;
+    QString saleId;
+};
+
+// Sales, returns, shifts and the receipt print job.
+class SalesEndpoints : public EndpointFamily
+{
+public:
+    QCoro::Task<QJsonArray> loadSales(int take, SalesQuery query = {});
+    QCoro::Task<std::optional<SalesSummary>> salesRangeSummary(SalesSummaryQuery query);
+    QCoro::Task<std::optional<QJsonObject>> saleDetail(QString id);
+    QCoro::Task<QJsonArray> saleAudit(QString saleId);
+    // A refusal with an object body but no "error" carries no text: the caller words it.
+    QCoro::Task<WriteResult> updateSale(QString id, SaleEdit edit);
+    QCoro::Task<WriteResult> deleteSale(QString id);
+
+    QCoro::Task<WriteResult> createReturn(QJsonArray items, std::optional<QString> saleId,
+                                          QString shiftId); // values: number
+    QCoro::Task<WriteResult> updateRetailReturn(QString id, ReturnEdit edit);
+    QCoro::Task<WriteResult> deleteDoc(QString id);
+    QCoro::Task<WriteResult> enqueuePrint(QString saleId);
+
+    QCoro::Task<QJsonArray> shiftsList(QString pointId);
+    QCoro::Task<std::optional<QJsonObject>> shiftReport(QString shiftId);
+    QCoro::Task<QJsonArray> shiftSales(QString shiftId);
+    QCoro::Task<WriteResult> closeShift(QString shiftId, double closingCash);
+};

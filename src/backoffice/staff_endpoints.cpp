@@ -1,0 +1,212 @@
+#include "backoffice/staff_endpoints.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QMimeDatabase>
+
+namespace {
+const QString kMe = QStringLiteral("/api/users/me");
+const QString kTelegram = QStringLiteral("/api/users/me/telegram-link");
+
+WriteRule shortRule(QString fallback, bool created = false)
+{
+    WriteRule r;
+    r.fallback = std::move(fallback);
+    r.network = WriteRule::kNetworkShort;
+    if (created)
+        r.created();
+    return r;
+}
+
+QJsonValue textOrNull(const std::optional<QString> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
+// A file name inside a quoted header parameter: quotes and line breaks
+// escaped as browsers do.
+QByteArray quotedFileName(const QString &name)
+{
+    QByteArray out = name.toUtf8();
+    out.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return out;
+}
+} // namespace
+
+QCoro::Task<std::optional<QJsonObject>> StaffEndpoints::loadMyProfile()
+{
+    co_return readObjectOpt(co_await frame().get(kMe));
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::updateMyProfile(QString name, QString phone, QString position)
+{
+    const QJsonObject body{{QStringLiteral("name"), name},
+                           {QStringLiteral("phone"), phone},
+                           {QStringLiteral("position"), position}};
+    const QByteArray verb("PATCH");
+    co_return co_await frame().write(verb, kMe, body, shortRule(QStringLiteral("Saqlanmadi")));
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::changePassword(QString currentPassword, QString newPassword)
+{
+    const QJsonObject body{{QStringLiteral("currentPassword"), currentPassword},
+                           {QStringLiteral("newPassword"), newPassword}};
+    const QByteArray verb("PUT");
+    co_return co_await frame().write(verb, kMe, body, shortRule(QStringLiteral("O'zgartirilmadi")));
+}
+
+QCoro::Task<std::optional<QString>> StaffEndpoints::uploadAvatar(QString path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly))
+        co_return std::nullopt;
+
+    const QString name = QFileInfo(path).fileName();
+    const QString mime = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    QHttpPart kind;
+    kind.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArray(R"(form-data; name="kind")"));
+    kind.setBody(QByteArrayLiteral("avatar"));
+    form->append(kind);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, mime.toUtf8());
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QByteArray(R"(form-data; name="file"; filename=")") + quotedFileName(name) + '"');
+    part.setBodyDevice(file.get());
+    file.release()->setParent(form.get());
+    form->append(part);
+
+    const Reply reply = co_await frame().uploadMultipart(QStringLiteral("/api/upload"), std::move(form));
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return std::nullopt;
+    co_return json::textOpt(reply.object(), QStringLiteral("url"));
+}
+
+QCoro::Task<QJsonArray> StaffEndpoints::loadUsers()
+{
+    co_return readList(co_await frame().get(QStringLiteral("/api/users")));
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name, QString password,
+                                                    std::optional<QString> position, QString role,
+                                                    double salaryPercent,
+                                                    std::optional<QString> salaryWarehouseId)
+{
+    QJsonObject body{{QStringLiteral("name"), name},
+                     {QStringLiteral("email"), email},
+                     {QStringLiteral("password"), password},
+                     {QStringLiteral("role"), role}};
+    if (position)
+        body.insert(QStringLiteral("position"), *position);
+    body.insert(QStringLiteral("salaryPercent"), salaryPercent);
+    body.insert(QStringLiteral("salaryWarehouseId"), textOrNull(salaryWarehouseId));
+
+    WriteRule rule = shortRule(QStringLiteral("Saqlanmadi"), true);
+    rule.adminText = QStringLiteral("Faqat administrator");
+    rule.adminFirst = true;
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, QStringLiteral("/api/users"), body, rule);
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QString> name,
+                                                    std::optional<QString> password, QString position,
+                                                    QString role, double salaryPercent,
+                                                    std::optional<QString> salaryWarehouseId)
+{
+    QJsonObject body{{QStringLiteral("role"), role},
+                     {QStringLiteral("position"), position},
+                     {QStringLiteral("salaryPercent"), salaryPercent},
+                     {QStringLiteral("salaryWarehouseId"), textOrNull(salaryWarehouseId)}};
+    if (name)
+        body.insert(QStringLiteral("name"), *name);
+    if (password)
+        body.insert(QStringLiteral("password"), *password);
+    const QByteArray verb("PATCH");
+    co_return co_await frame().write(verb, QStringLiteral("/api/users/") + RepositoryFrame::seg(id), body,
+                                     shortRule(QStringLiteral("Saqlanmadi")));
+}
+
+QCoro::Task<QJsonArray> StaffEndpoints::loadSalaries()
+{
+    co_return readList(co_await frame().get(QStringLiteral("/api/salary")));
+}
+
+QCoro::Task<SalaryHistory> StaffEndpoints::loadSalaryHistory(QString userId)
+{
+    const QueryItems query = Query().add(QStringLiteral("userId"), userId);
+    const Reply reply = co_await frame().get(QStringLiteral("/api/salary/history"), query);
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return SalaryHistory();
+    const auto payments = payloadList(reply.object(), QStringLiteral("data"));
+    const auto total = payloadNumber(reply.object(), QStringLiteral("total"));
+    if (!payments || !total)
+        co_return SalaryHistory();
+    co_return SalaryHistory{*payments, *total};
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::paySalary(QString userId, double amount)
+{
+    const QJsonObject body{{QStringLiteral("userId"), userId}, {QStringLiteral("amount"), amount}};
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, QStringLiteral("/api/salary"), body,
+                                     shortRule(QStringLiteral("Berilmadi"), true));
+}
+
+QCoro::Task<WorkSessions> StaffEndpoints::loadWorkSessions(QString month)
+{
+    const QueryItems query = Query().add(QStringLiteral("month"), month);
+    const Reply reply = co_await frame().get(QStringLiteral("/api/work-sessions"), query);
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return WorkSessions();
+    const auto sessions = payloadList(reply.object(), QStringLiteral("data"));
+    const auto employees = payloadList(reply.object(), QStringLiteral("employees"));
+    if (!sessions || !employees)
+        co_return WorkSessions();
+    co_return WorkSessions{*employees, *sessions};
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(QString userId, QString day, QString checkIn,
+                                                         QString checkOut)
+{
+    const QJsonObject body{{QStringLiteral("userId"), userId},
+                           {QStringLiteral("day"), day},
+                           {QStringLiteral("checkIn"), checkIn},
+                           {QStringLiteral("checkOut"), checkOut}};
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, QStringLiteral("/api/work-sessions"), body,
+                                     shortRule(QStringLiteral("Saqlanmadi"), true));
+}
+
+QCoro::Task<bool> StaffEndpoints::telegramLinked()
+{
+    const Reply reply = co_await frame().get(kTelegram);
+    if (reply.failed || reply.status != 200)
+        co_return false;
+    co_return reply.data().value_or(QJsonValue()).toObject().value(QStringLiteral("linked")) ==
+        QJsonValue(true);
+}
+
+QCoro::Task<std::optional<QString>> StaffEndpoints::telegramLink()
+{
+    const Reply reply = co_await frame().post(kTelegram);
+    if (const auto data = readObjectOpt(reply))
+        co_return json::textOpt(*data, QStringLiteral("link"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> StaffEndpoints::telegramUnlink()
+{
+    (void)co_await frame().del(kTelegram);
+}
+
+QCoro::Task<std::optional<QJsonObject>> StaffEndpoints::orgSettings()
+{
+    co_return readObjectOpt(co_await frame().get(QStringLiteral("/api/organization")));
+}
+
+QCoro::Task<bool> StaffEndpoints::updateOrgSettings(QJsonObject changes)
+{
+    const Reply reply = co_await frame().patch(QStringLiteral("/api/organization"), changes);
+    co_return !reply.failed && reply.status == 200;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "backoffice/endpoint_family.h"
+
+#include <optional>
+
+struct SalaryHistory
+{
+    Q_GADGET
+    Q_PROPERTY(QJsonArray payments MEMBER payments)
+    Q_PROPERTY(double total MEMBER total)
+public:
+    QJsonArray payments;
+    double total = 0;
+};
+
+struct WorkSessions
+{
+    Q_GADGET
+    Q_PROPERTY(QJsonArray employees MEMBER employees)
+    Q_PROPERTY(QJsonArray sessions MEMBER sessions)
+public:
+    QJsonArray employees;
+    QJsonArray sessions;
+};
+
+// The signed-in user's profile, password, avatar and Telegram link; the
+// organisation's users, salaries, attendance and settings.
+class StaffEndpoints : public EndpointFamily
+{
+public:
+    QCoro::Task<std::optional<QJsonObject>> loadMyProfile();
+    QCoro::Task<WriteResult> updateMyProfile(QString name, QString phone, QString position);
+    QCoro::Task<WriteResult> changePassword(QString currentPassword, QString newPassword);
+    // The address of the stored file, or none (also when the file cannot be read).
+    QCoro::Task<std::optional<QString>> uploadAvatar(QString path);
+
+    QCoro::Task<QJsonArray> loadUsers();
+    QCoro::Task<WriteResult> createUser(QString email, QString name, QString password,
+                                        std::optional<QString> position, QString role, double salaryPercent,
+                                        std::optional<QString> salaryWarehouseId);
+    // No password given leaves it unchanged.
+    QCoro::Task<WriteResult> updateUser(QString id, std::optional<QString> name,
+                                        std::optional<QString> password, QString position, QString role,
+                                        double salaryPercent, std::optional<QString> salaryWarehouseId);
+
+    QCoro::Task<QJsonArray> loadSalaries();
+    QCoro::Task<SalaryHistory> loadSalaryHistory(QString userId);
+    QCoro::Task<WriteResult> paySalary(QString userId, double amount);
+
+    // `month` is "yyyy-MM"; `day` is "yyyy-MM-dd".
+    QCoro::Task<WorkSessions> loadWorkSessions(QString month);
+    QCoro::Task<WriteResult> saveWorkSession(QString userId, QString day, QString checkIn, QString checkOut);
+
+    QCoro::Task<bool> telegramLinked();
+    // The address that connects the user's Telegram, or none.
+    QCoro::Task<std::optional<QString>> telegramLink();
+    // The outcome is not reported; callers read telegramLinked() again.
+    QCoro::Task<> telegramUnlink();
+
+    QCoro::Task<std::optional<QJsonObject>> orgSettings();
+    // Sends only the keys given.
+    QCoro::Task<bool> updateOrgSettings(QJsonObject changes);
+};

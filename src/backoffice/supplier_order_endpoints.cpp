@@ -1,0 +1,95 @@
+#include "backoffice/supplier_order_endpoints.h"
+
+namespace {
+QString orderPath(const QString &id, const QString &action)
+{
+    return QStringLiteral("/api/supplier-orders/") + RepositoryFrame::seg(id) + action;
+}
+
+// A success must carry an object body whose "data", when present, is an object.
+WriteRule objectDataRule(QString fallback, NeedData need)
+{
+    WriteRule r;
+    r.fallback = std::move(fallback);
+    r.data = need;
+    r.wrongDataIsFault = true;
+    return r;
+}
+} // namespace
+
+QCoro::Task<QJsonArray> SupplierOrderEndpoints::loadSupplierOrders()
+{
+    // Whatever the status: a refusal carrying a "data" list still shows it.
+    co_return readList(co_await frame().get(QStringLiteral("/api/supplier-orders")), false);
+}
+
+QCoro::Task<std::optional<QJsonObject>> SupplierOrderEndpoints::loadSupplierOrder(QString id)
+{
+    co_return readObjectOpt(co_await frame().get(orderPath(id, {})), false);
+}
+
+QCoro::Task<WriteResult> SupplierOrderEndpoints::runAutoReorder()
+{
+    WriteRule rule = objectDataRule(QStringLiteral("Xato"), NeedData::ObjectOrAbsent);
+    rule.network = WriteRule::kNetworkShort;
+    rule.nonObjectRefused = true;
+    const QByteArray verb("POST");
+    WriteResult r = co_await frame().write(verb, QStringLiteral("/api/supplier-orders/auto-reorder"),
+                                           QJsonValue(QJsonValue::Undefined), rule);
+    const QJsonObject data = r.payload.toObject();
+    r.values.insert(QStringLiteral("orders"), r.ok ? json::integer(data, QStringLiteral("orders")) : 0);
+    r.values.insert(QStringLiteral("items"), r.ok ? json::integer(data, QStringLiteral("items")) : 0);
+    co_return r;
+}
+
+QCoro::Task<WriteResult> SupplierOrderEndpoints::reorderDraft(QString supplierId)
+{
+    const QueryItems query = Query().add(QStringLiteral("supplierId"), supplierId);
+    const Reply reply = co_await frame().get(QStringLiteral("/api/supplier-orders/reorder-draft"), query);
+    WriteResult r = judgeWrite(reply, objectDataRule(QStringLiteral("Qoralama olinmadi"), NeedData::Object));
+    if (r.ok)
+        r.values.insert(QStringLiteral("draft"), r.payload.toObject().toVariantMap());
+    co_return r;
+}
+
+QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(QString counterpartyId,
+                                                                     QList<DocItemInput> items,
+                                                                     QString warehouseId)
+{
+    const QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
+                           {QStringLiteral("warehouseId"), warehouseId},
+                           {QStringLiteral("items"), DocItemInput::toJson(items)}};
+    WriteRule rule = objectDataRule(QStringLiteral("Buyurtma saqlanmadi"), NeedData::Object);
+    rule.success = {201};
+    const QByteArray verb("POST");
+    WriteResult r = co_await frame().write(verb, QStringLiteral("/api/supplier-orders"), body, rule);
+    if (r.ok) {
+        r.takeText(QStringLiteral("id"));
+        r.takeInteger(QStringLiteral("number"));
+    }
+    co_return r;
+}
+
+QCoro::Task<WriteResult> SupplierOrderEndpoints::sendSupplierOrderTelegram(QString id)
+{
+    WriteRule rule = objectDataRule(QStringLiteral("Yuborilmadi"), NeedData::Object);
+    rule.accepts = [](const QJsonValue &data) {
+        return data.toObject().value(QStringLiteral("sent")) == QJsonValue(true);
+    };
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, orderPath(id, QStringLiteral("/send-telegram")),
+                                     QJsonValue(QJsonValue::Undefined), rule);
+}
+
+QCoro::Task<WriteResult> SupplierOrderEndpoints::receiveSupplierOrder(QString id)
+{
+    WriteRule rule = objectDataRule(QStringLiteral("Kirim qilinmadi"), NeedData::ObjectOrAbsent);
+    rule.created();
+    rule.emptyBodyFallback = true;
+    const QByteArray verb("POST");
+    WriteResult r = co_await frame().write(verb, orderPath(id, QStringLiteral("/receive")),
+                                           QJsonValue(QJsonValue::Undefined), rule);
+    if (r.ok)
+        r.takeInteger(QStringLiteral("number"));
+    co_return r;
+}

@@ -1,0 +1,86 @@
+#include "backoffice/task_endpoints.h"
+
+#include "backoffice/strict_json.h"
+
+#include <cmath>
+
+namespace {
+const QString kTasks = QStringLiteral("/api/tasks");
+const QString kNotifications = QStringLiteral("/api/notifications");
+} // namespace
+
+QCoro::Task<QList<TaskItem>> TaskEndpoints::loadTasks()
+{
+    // One task that cannot be read empties the whole list.
+    co_return readRecords<TaskItem>(readList(co_await frame().get(kTasks)));
+}
+
+QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counterpartyId,
+                                                   std::optional<QString> dueDate, QString priority,
+                                                   QString title, std::optional<QString> description,
+                                                   QString status)
+{
+    QJsonObject body{{QStringLiteral("title"), title}};
+    if (description && !description->isEmpty())
+        body.insert(QStringLiteral("description"), *description);
+    if (dueDate)
+        body.insert(QStringLiteral("dueDate"), *dueDate);
+    if (counterpartyId)
+        body.insert(QStringLiteral("counterpartyId"), *counterpartyId);
+    body.insert(QStringLiteral("priority"), priority);
+    body.insert(QStringLiteral("status"), status);
+
+    WriteRule rule;
+    rule.fallback = QStringLiteral("Saqlanmadi");
+    rule.created();
+    const QByteArray verb("POST");
+    co_return co_await frame().write(verb, kTasks, body, rule);
+}
+
+QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, std::optional<QString> title,
+                                                   std::optional<QString> description,
+                                                   std::optional<QString> dueDate,
+                                                   std::optional<QString> priority)
+{
+    QJsonObject body;
+    if (title)
+        body.insert(QStringLiteral("title"), *title);
+    // An empty description is sent: it clears the one saved.
+    if (description)
+        body.insert(QStringLiteral("description"), *description);
+    if (dueDate)
+        body.insert(QStringLiteral("dueDate"), *dueDate);
+    body.insert(QStringLiteral("status"), status);
+    if (priority)
+        body.insert(QStringLiteral("priority"), *priority);
+
+    WriteRule rule;
+    rule.fallback = QStringLiteral("Saqlanmadi");
+    rule.network = WriteRule::kNetworkShort;
+    const QByteArray verb("PUT");
+    co_return co_await frame().write(verb, kTasks + QLatin1Char('/') + RepositoryFrame::seg(id), body, rule);
+}
+
+QCoro::Task<bool> TaskEndpoints::deleteTask(QString id)
+{
+    const Reply reply = co_await frame().del(kTasks + QLatin1Char('/') + RepositoryFrame::seg(id));
+    co_return !reply.failed && reply.status == 200;
+}
+
+QCoro::Task<NotificationList> TaskEndpoints::notifications()
+{
+    // The payload sits at the top level: {"items": [...], "unread": n}.
+    const Reply reply = co_await frame().get(kNotifications);
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return NotificationList();
+    const auto items = payloadList(reply.object(), QStringLiteral("items"));
+    const auto unread = payloadNumber(reply.object(), QStringLiteral("unread"));
+    if (!items || !unread || std::abs(*unread) > 2.0e9)
+        co_return NotificationList();
+    co_return NotificationList{*items, int(*unread)};
+}
+
+QCoro::Task<> TaskEndpoints::markNotificationsRead()
+{
+    (void)co_await frame().post(kNotifications);
+}

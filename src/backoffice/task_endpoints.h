@@ -1,0 +1,40 @@
+#pragma once
+
+#include "backoffice/endpoint_family.h"
+#include "backoffice/task_item.h"
+
+#include <QList>
+
+struct NotificationList
+{
+    Q_GADGET
+    Q_PROPERTY(QJsonArray items MEMBER items)
+    Q_PROPERTY(int unread MEMBER unread)
+public:
+    QJsonArray items;
+    int unread = 0;
+};
+
+// The organisation's tasks and the signed-in user's notifications.
+class TaskEndpoints : public EndpointFamily
+{
+public:
+    QCoro::Task<QList<TaskItem>> loadTasks();
+    // `dueDate` is a local date and time in ISO-8601 without a zone, sent as given.
+    QCoro::Task<WriteResult> createTask(std::optional<QString> counterpartyId, std::optional<QString> dueDate,
+                                        QString priority, QString title,
+                                        std::optional<QString> description = std::nullopt,
+                                        QString status = QStringLiteral("NEW"));
+    // Only the fields given are sent; a status change alone sends "status" alone.
+    QCoro::Task<WriteResult> updateTask(QString id, QString status,
+                                        std::optional<QString> title = std::nullopt,
+                                        std::optional<QString> description = std::nullopt,
+                                        std::optional<QString> dueDate = std::nullopt,
+                                        std::optional<QString> priority = std::nullopt);
+    // True only on status 200.
+    QCoro::Task<bool> deleteTask(QString id);
+
+    QCoro::Task<NotificationList> notifications();
+    // The outcome is not reported.
+    QCoro::Task<> markNotificationsRead();
+};

@@ -1,0 +1,83 @@
+#include "backoffice/transfer_endpoints.h"
+
+#include "core/app_context.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <memory>
+
+namespace {
+
+// Writes the whole file or nothing, so a failed export never leaves a torn
+// file under the name the user opens. Returns the reason on failure.
+std::optional<QString> saveBytes(const QString &filePath, const QByteArray &bytes)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<WriteResult> TransferEndpoints::downloadExport(QString path, QString fileName,
+                                                           Progress onProgress)
+{
+    // Read before the request: the repository may be rebuilt while it runs.
+    const QString folder = frame().context().options().tempDir;
+    RequestOptions options;
+    options.onReceiveProgress = std::move(onProgress);
+    const Reply r = co_await frame().download("/api/" + path, {}, std::move(options));
+    if (r.failed)
+        co_return WriteResult::failure(WriteRule::kNetwork);
+    if (r.status != 200 || r.raw.isEmpty())
+        co_return WriteResult::failure(QStringLiteral("Yuklab olinmadi (%1)").arg(r.status));
+
+    // A file that cannot be written is not a network fault: say what happened.
+    QDir().mkpath(folder);
+    const QString filePath = QDir(folder).absoluteFilePath(fileName);
+    if (const auto reason = saveBytes(filePath, r.raw))
+        co_return WriteResult::failure(QStringLiteral("Fayl saqlanmadi: ") + *reason);
+    WriteResult result = WriteResult::success();
+    result.values.insert(QStringLiteral("path"), filePath);
+    co_return result;
+}
+
+QCoro::Task<ImportResult> TransferEndpoints::uploadImport(QString path, QString filePath, Progress onProgress)
+{
+    ImportResult result;
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        result.error = kImportNetwork;
+        co_return result;
+    }
+    RequestOptions options;
+    options.onSendProgress = std::move(onProgress);
+    const qint64 size = file->size();
+    const Reply r = co_await frame().uploadStream("/api/" + path, file.get(), size, std::move(options));
+    if (r.failed) {
+        result.error = kImportNetwork;
+        co_return result;
+    }
+    const QJsonObject body = r.object();
+    if (r.status != 200 || !r.isObject()) {
+        result.error = json::textOpt(body, QStringLiteral("error")).value_or(QStringLiteral("Import xatosi"));
+        co_return result;
+    }
+    result.created = json::integer(body, QStringLiteral("created"));
+    result.skipped = json::integer(body, QStringLiteral("skipped"));
+    const QJsonValue errors = body.value(QStringLiteral("errors"));
+    if (errors.isArray()) {
+        for (const QJsonValue &e : errors.toArray())
+            result.errors.append(json::display(e));
+    }
+    co_return result;
+}

@@ -1,0 +1,77 @@
+#include "backoffice/upload_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QMimeDatabase>
+
+namespace {
+QHttpPart textPart(const QString &name, const QString &value)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setBody(value.toUtf8());
+    return part;
+}
+
+// A quote would end the file name early.
+QString quotedSafe(QString name)
+{
+    return name.replace(u'"', QStringLiteral("%22")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+} // namespace
+
+std::unique_ptr<QHttpMultiPart> fileForm(const QList<QPair<QString, QString>> &fields,
+                                         const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.isFile())
+        return nullptr;
+    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    auto *file = new QFile(filePath, form.get()); // the form owns it and streams it
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    for (const auto &[name, value] : fields)
+        form->append(textPart(name, value));
+    QHttpPart filePart;
+    filePart.setHeader(
+        QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(quotedSafe(info.fileName())));
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, mimeTypeForName(info.fileName()));
+    filePart.setBodyDevice(file);
+    form->append(filePart);
+    return form;
+}
+
+QString mimeTypeForName(const QString &fileName)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return QStringLiteral("application/octet-stream");
+    return type.name();
+}
+
+QString imageMediaType(const QString &path)
+{
+    const QString lower = path.toLower();
+    if (lower.endsWith(QLatin1String(".png")))
+        return QStringLiteral("image/png");
+    if (lower.endsWith(QLatin1String(".webp")))
+        return QStringLiteral("image/webp");
+    if (lower.endsWith(QLatin1String(".gif")))
+        return QStringLiteral("image/gif");
+    return QStringLiteral("image/jpeg");
+}
+
+std::optional<QJsonObject> base64Image(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return QJsonObject{{QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())},
+                       {QStringLiteral("mediaType"), imageMediaType(path)}};
+}

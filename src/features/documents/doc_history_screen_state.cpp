@@ -1,0 +1,78 @@
+#include "features/documents/doc_history_screen_state.h"
+
+#include "core/app_context.h"
+#include "features/documents/doc_history_row.h"
+#include "backoffice/pos_repository.h"
+
+#include <QPointer>
+
+DocHistoryScreenState::DocHistoryScreenState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void DocHistoryScreenState::setShowTotal(bool show)
+{
+    if (m_showTotal == show)
+        return;
+    m_showTotal = show;
+    Q_EMIT changed();
+}
+
+void DocHistoryScreenState::setLoader(const QVariant &loader)
+{
+    m_loader = loader;
+    Q_EMIT loaderChanged();
+}
+
+QVariantList DocHistoryScreenState::rows() const
+{
+    QVariantList out;
+    out.reserve(m_documents.size());
+    for (const QJsonValue &doc : m_documents)
+        out.append(DocHistoryRow::fromJson(doc.toObject(), m_showTotal).toMap());
+    return out;
+}
+
+DocHistoryLoader DocHistoryScreenState::resolvedLoader() const
+{
+    if (m_loader.typeId() == qMetaTypeId<DocHistoryLoader>())
+        return m_loader.value<DocHistoryLoader>();
+    // The loaders the stock editors open the screen with, by name.
+    const QString name = m_loader.toString();
+    if (name == QLatin1String("inventories"))
+        return {[](PosRepository &repo) { return repo.loadInventories(); }};
+    if (name == QLatin1String("RECEIPT") || name == QLatin1String("WRITEOFF"))
+        return {[name](PosRepository &repo) { return repo.loadStockOps(name); }};
+    return {};
+}
+
+void DocHistoryScreenState::load()
+{
+    // Runs on by itself; reload() guards every step against the screen going away.
+    reload();
+}
+
+QCoro::Task<> DocHistoryScreenState::reload()
+{
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    Q_EMIT changed();
+
+    QPointer<DocHistoryScreenState> self(this);
+    QJsonArray documents;
+    AppContext *ctx = AppContext::instance();
+    const DocHistoryLoader loader = resolvedLoader();
+    if (ctx && loader.load) {
+        try {
+            documents = co_await loader.load(ctx->get<PosRepository>());
+        } catch (const std::exception &) {
+            // The named loaders never throw; another one that does shows the empty list.
+        }
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_documents = documents;
+    m_loading = false;
+    Q_EMIT changed();
+}

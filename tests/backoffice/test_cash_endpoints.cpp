@@ -1,0 +1,175 @@
+#include "endpoint_rows.h"
+#include "backoffice/pos_repository.h"
+
+using namespace rows;
+
+namespace {
+const QString net = QStringLiteral("Tarmoq xatosi");
+
+QDateTime local(int day, int h, int m, int s = 0)
+{
+    return QDateTime(QDate(2025, 3, day), QTime(h, m, s));
+}
+QDateTime tashkent(int day, int h, int m)
+{
+    return QDateTime(QDate(2025, 3, day), QTime(h, m), Qt::OffsetFromUTC, 5 * 3600);
+}
+
+QJsonValue run(TestContext &t, const QString &op)
+{
+    auto &repo = t->get<PosRepository>();
+    if (op == "loadCashAccounts") {
+        const CashAccounts r = await(repo.loadCashAccounts());
+        return QJsonObject{{"accounts", r.accounts}, {"total", r.total}};
+    }
+    if (op.startsWith("loadExpenses")) {
+        const bool tk = op.endsWith(":tashkent");
+        const ExpenseList r = await(tk ? repo.loadExpenses(tashkent(5, 1, 0), tashkent(5, 23, 30))
+                                       : repo.loadExpenses(local(5, 0, 0), local(5, 23, 59, 59)));
+        return QJsonObject{{"rows", r.rows}, {"total", r.total}};
+    }
+    if (op == "loadCashOps")
+        return await(repo.loadCashOps(local(5, 0, 0), local(6, 0, 0)));
+    if (op == "loadCashOps:tashkent")
+        return await(repo.loadCashOps(tashkent(5, 0, 0), tashkent(6, 0, 0)));
+    if (op == "cashInOut:in")
+        return toJson(await(repo.cashInOut("A1", QString(), true, 50000.5)));
+    if (op == "cashInOut:out")
+        return toJson(await(repo.cashInOut("A1", "olib ketildi", false, 20000)));
+    if (op == "createExpense")
+        return toJson(await(repo.createExpense("A1", "Ijara", "mart", 1200000.25)));
+    if (op == "loadCurrencies")
+        return await(repo.loadCurrencies());
+    if (op == "updateCurrencyRate")
+        return toJson(await(repo.updateCurrencyRate("C/1", 12850.5)));
+    qFatal("unknown operation %s", qPrintable(op));
+}
+
+const QStringList allOps{"loadCashAccounts", "loadExpenses",  "loadCashOps",    "cashInOut:in",
+                         "cashInOut:out",    "createExpense", "loadCurrencies", "updateCurrencyRate"};
+} // namespace
+
+class CashEndpointsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The date rows only mean something away from Tashkent's zone.
+        QCOMPARE(local(5, 0, 0).offsetFromUtc(), -5 * 3600);
+    }
+
+    void requests_data()
+    {
+        addRequestColumns();
+
+        QTest::newRow("accounts") << "loadCashAccounts"
+                                  << "GET"
+                                  << "/api/cash-accounts"
+                                  << ""
+                                  << "";
+        // Inclusive calendar dates of the times as given, never shifted to UTC.
+        QTest::newRow("expenses, one local day") << "loadExpenses"
+                                                 << "GET"
+                                                 << "/api/cash-expense"
+                                                 << "perPage=200&dateFrom=2025-03-05&dateTo=2025-03-05"
+                                                 << "";
+        QTest::newRow("expenses, Tashkent times") << "loadExpenses:tashkent"
+                                                  << "GET"
+                                                  << "/api/cash-expense"
+                                                  << "perPage=200&dateFrom=2025-03-05&dateTo=2025-03-05"
+                                                  << "";
+        // UTC instants; the end is exclusive.
+        QTest::newRow("register cash, local range")
+            << "loadCashOps"
+            << "GET"
+            << "/api/retail-cash"
+            << "from=2025-03-05T05:00:00.000Z&to=2025-03-06T05:00:00.000Z"
+            << "";
+        QTest::newRow("register cash, Tashkent range")
+            << "loadCashOps:tashkent"
+            << "GET"
+            << "/api/retail-cash"
+            << "from=2025-03-04T19:00:00.000Z&to=2025-03-05T19:00:00.000Z"
+            << "";
+        QTest::newRow("cash in") << "cashInOut:in"
+                                 << "POST"
+                                 << "/api/cash-income"
+                                 << ""
+                                 << R"({"accountId":"A1","amount":50000.5,"comment":""})";
+        QTest::newRow("cash out") << "cashInOut:out"
+                                  << "POST"
+                                  << "/api/cash-expense"
+                                  << ""
+                                  << R"({"accountId":"A1","amount":20000,"comment":"olib ketildi"})";
+        QTest::newRow("expense")
+            << "createExpense"
+            << "POST"
+            << "/api/cash-expense"
+            << ""
+            << R"({"accountId":"A1","amount":1200000.25,"article":"Ijara","comment":"mart"})";
+        QTest::newRow("currencies") << "loadCurrencies"
+                                    << "GET"
+                                    << "/api/currencies"
+                                    << ""
+                                    << "";
+        QTest::newRow("rate") << "updateCurrencyRate"
+                              << "PUT"
+                              << "/api/currencies/C%2F1"
+                              << ""
+                              << R"({"rate":12850.5})";
+    }
+    void requests() { checkRequest(run); }
+
+    void outcomes_data()
+    {
+        addOutcomeColumns();
+
+        const QString noAccounts = R"({"accounts":[],"total":0})";
+        addOutcomes("loadCashAccounts", R"(200 {"data":[{"id":"A1","type":"BANK"}],"total":5.5})",
+                    R"({"accounts":[{"id":"A1","type":"BANK"}],"total":5.5})", noAccounts, noAccounts,
+                    noAccounts, noAccounts);
+        QTest::newRow("accounts without total") << "loadCashAccounts"
+                                                << R"(200 {"data":[{"id":"A1"}]})"
+                                                << R"({"accounts":[{"id":"A1"}],"total":0})";
+        QTest::newRow("accounts, total a text") << "loadCashAccounts"
+                                                << R"(200 {"data":[],"total":"5"})" << noAccounts;
+        QTest::newRow("accounts, data null") << "loadCashAccounts"
+                                             << R"(200 {"data":null,"total":3})" << noAccounts;
+
+        const QString noRows = R"({"rows":[],"total":0})";
+        addOutcomes("loadExpenses", R"(200 {"data":[{"id":"E1"}],"totalAmount":150})",
+                    R"({"rows":[{"id":"E1"}],"total":150})", noRows, noRows, noRows, noRows);
+        QTest::newRow("expenses, data null") << "loadExpenses"
+                                             << R"(200 {"data":null,"totalAmount":150})"
+                                             << R"({"rows":[],"total":150})";
+        QTest::newRow("expenses, empty object") << "loadExpenses"
+                                                << "200 {}" << noRows;
+        QTest::newRow("expenses, total a text") << "loadExpenses"
+                                                << R"(200 {"data":[],"totalAmount":"150"})" << noRows;
+        QTest::newRow("expenses, data an object") << "loadExpenses"
+                                                  << R"(200 {"data":{},"totalAmount":1})" << noRows;
+
+        for (const QString op : {"loadCashOps", "loadCurrencies"})
+            addOutcomes(op, R"(200 {"data":[{"code":"USD","rate":12850}]})",
+                        R"([{"code":"USD","rate":12850}])", "[]", "[]", "[]", "[]");
+
+        // Writes with the plain rule; the body of a success is not read.
+        for (const QString op : {"cashInOut:in", "cashInOut:out", "createExpense"}) {
+            addOutcomes(op, "201 {}", ok(), err("E"), err("Saqlanmadi"), ok(), err(net));
+            QTest::newRow(qPrintable(op + ": 200")) << op << "200 {}" << ok();
+        }
+        addOutcomes("updateCurrencyRate", "200 {}", ok(), err("E"), err("Saqlanmadi"), ok(), err(net));
+        QTest::newRow("rate: 201 is a refusal") << "updateCurrencyRate"
+                                                << "201 {}" << err("Saqlanmadi");
+        QTest::newRow("rate: 201 with error") << "updateCurrencyRate"
+                                              << R"(201 {"error":"X"})" << err("X");
+    }
+    void outcomes() { checkOutcome(run); }
+
+    void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
+};
+
+QTEST_MAIN(CashEndpointsTest)
+#include "test_cash_endpoints.moc"

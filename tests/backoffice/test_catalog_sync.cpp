@@ -1,0 +1,352 @@
+#include "data/db/app_database.h"
+#include "backoffice/pos_repository.h"
+#include "test_context.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+FakeReply replyOf(const QString &line)
+{
+    if (line == QLatin1String("drop"))
+        return FakeReply::drop();
+    const int space = line.indexOf(' ');
+    return FakeReply::text(line.left(space).toInt(), line.mid(space + 1).toUtf8(), "application/json");
+}
+
+QJsonObject product(const QString &id, const QString &name, const QString &barcode = {},
+                    const QString &article = {})
+{
+    QJsonObject o{{"id", id}, {"name", name}, {"salePrice", 1000}, {"available", 3}};
+    if (!barcode.isEmpty())
+        o["barcode"] = barcode;
+    if (!article.isEmpty())
+        o["article"] = article;
+    return o;
+}
+
+QString listReply(const QJsonArray &list)
+{
+    return "200 " +
+           QString::fromUtf8(QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact));
+}
+
+QStringList ids(const QList<Product> &rows)
+{
+    QStringList out;
+    for (const auto &p : rows)
+        out << p.id;
+    return out;
+}
+
+QStringList ids(const QList<RetailPoint> &rows)
+{
+    QStringList out;
+    for (const auto &p : rows)
+        out << p.id;
+    return out;
+}
+
+int sync(TestContext &t, const QString &pointId, const QString &reply)
+{
+    t.server.on("GET", "/api/retail-pos/products", replyOf(reply));
+    return await(t->get<PosRepository>().syncCatalog(pointId));
+}
+
+// Point P holds p1, p2; point Q holds q1.
+void seedCatalogues(TestContext &t)
+{
+    QCOMPARE(sync(t, "P", listReply({product("p1", "Choy"), product("p2", "Non")})), 2);
+    QCOMPARE(sync(t, "Q", listReply({product("q1", "Suv")})), 1);
+}
+
+QJsonObject pointJson(const QString &id, const QJsonValue &shifts = QJsonValue::Undefined)
+{
+    QJsonObject o{
+        {"id", id}, {"name", "Do'kon " + id}, {"warehouseId", "w-" + id}, {"cashAccountId", "c-" + id}};
+    if (!shifts.isUndefined())
+        o["shifts"] = shifts;
+    return o;
+}
+} // namespace
+
+class CatalogSyncTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void syncCatalog_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("pointRows"); // P's rows afterwards
+        const QStringList old{"p1", "p2"};
+        QTest::newRow("new list") << listReply({product("n1", "A"), product("n2", "B"), product("n3", "C")})
+                                  << 3 << QStringList{"n1", "n2", "n3"};
+        QTest::newRow("empty list") << R"(200 {"data":[]})" << 0 << QStringList{};
+        QTest::newRow("element without name")
+            << listReply({product("n1", "A"), QJsonObject{{"id", "n2"}}}) << -1 << old;
+        QTest::newRow("same id twice") << listReply({product("n1", "A"), product("n1", "B")}) << -1 << old;
+        QTest::newRow("price as text")
+            << R"(200 {"data":[{"id":"n1","name":"A","salePrice":"10"}]})" << -1 << old;
+        QTest::newRow("numeric id") << R"(200 {"data":[{"id":7,"name":"A"}]})" << -1 << old;
+        QTest::newRow("element not an object") << R"(200 {"data":[{"id":"n1","name":"A"},3]})" << -1 << old;
+        QTest::newRow("data not a list") << R"(200 {"data":{"id":"n1"}})" << -1 << old;
+        QTest::newRow("text body") << "200 <html>" << -1 << old;
+        QTest::newRow("unauthorised") << R"(401 {"error":"Token"})" << -1 << old;
+        QTest::newRow("server error") << "503 {}" << -1 << old;
+        QTest::newRow("transport fault") << "drop" << -1 << old;
+    }
+    void syncCatalog()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, result);
+        QFETCH(QStringList, pointRows);
+        TestContext t;
+        seedCatalogues(t);
+        auto &repo = t->get<PosRepository>();
+        const QList<Product> before = await(repo.localProducts("P"));
+        const QList<Product> otherBefore = await(repo.localProducts("Q"));
+
+        QCOMPARE(sync(t, "P", reply), result);
+        QCOMPARE(t.server.last().path, QStringLiteral("/api/retail-pos/products"));
+        QCOMPARE(t.server.last().query, (QList<QPair<QString, QString>>{{"pointId", "P"}}));
+        const QList<Product> after = await(repo.localProducts("P"));
+        if (result < 0)
+            QCOMPARE(after, before); // row for row
+        QCOMPARE(ids(after), pointRows);
+        QCOMPARE(await(repo.localProducts("Q")), otherBefore);
+    }
+
+    void productColumns()
+    {
+        TestContext t;
+        const QJsonObject full{{"id", "f"},
+                               {"name", "To'liq"},
+                               {"productNumber", 12.9},
+                               {"article", "A-1"},
+                               {"barcode", "478"},
+                               {"unit", "kg"},
+                               {"imageUrl", "/m/f.png"},
+                               {"salePrice", 1500.5},
+                               {"retailPrice", 1700},
+                               {"available", 2.25},
+                               {"saleCurrencyCode", "USD"},
+                               {"groupId", "g"},
+                               {"groupName", "Ichimlik"},
+                               {"extra", "ignored"}};
+        const QJsonObject bare{
+            {"id", "b"}, {"name", "Oddiy"}, {"unit", QJsonValue::Null}, {"barcode", QJsonValue::Null}};
+        QCOMPARE(sync(t, "P", listReply({full, bare})), 2);
+        const QList<Product> rows = await(t->get<PosRepository>().localProducts("P"));
+        QCOMPARE(rows.size(), 2);
+        const Product expectedFull{"f",        "P",    "To'liq", 12,   "A-1", "478", "kg",
+                                   "/m/f.png", 1500.5, 1700,     2.25, "USD", "g",   "Ichimlik"};
+        const Product expectedBare{"b", "P", "Oddiy", {}, {}, {}, "dona", {}, 0, 0, 0, "UZS", {}, {}};
+        QCOMPARE(rows.value(0), expectedFull);
+        QCOMPARE(rows.value(1), expectedBare);
+    }
+
+    void syncPoints_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QStringList>("stored"); // ids after the sync
+        QTest::addColumn<QString>("shiftOfA");   // A's open shift afterwards, "" for none
+        QTest::addColumn<bool>("written");       // rows carry the new sync time
+        QTest::newRow("listed again")
+            << listReply({pointJson("A", QJsonArray{QJsonObject{{"id", "s9"}, {"number", 9.5}},
+                                                    QJsonObject{{"id", "s0"}}}),
+                          pointJson("B"), pointJson("C")})
+            << QStringList{"A", "B", "C"} << "s9" << true;
+        QTest::newRow("shift closed on the server")
+            << listReply({pointJson("A", QJsonArray{}), pointJson("B"), pointJson("C")})
+            << QStringList{"A", "B", "C"} << "" << true;
+        QTest::newRow("shifts null") << listReply({pointJson("A", QJsonValue::Null), pointJson("B"),
+                                                   pointJson("C")})
+                                     << QStringList{"A", "B", "C"} << "" << true;
+        QTest::newRow("another organisation")
+            << listReply({pointJson("X")}) << QStringList{"X"} << "" << true;
+        QTest::newRow("no points any more") << R"(200 {"data":[]})" << QStringList{} << "" << true;
+        QTest::newRow("unreadable element")
+            << listReply({pointJson("A"), QJsonObject{{"id", "D"}, {"name", "D"}}})
+            << QStringList{"A", "B", "C"} << "s1" << false;
+        QTest::newRow("shift number as text")
+            << listReply({pointJson("A", QJsonArray{QJsonObject{{"id", "s3"}, {"number", "3"}}})})
+            << QStringList{"A", "B", "C"} << "s1" << false;
+        QTest::newRow("unauthorised")
+            << R"(401 {"error":"x"})" << QStringList{"A", "B", "C"} << "s1" << false;
+        QTest::newRow("data not a list")
+            << R"(200 {"data":{}})" << QStringList{"A", "B", "C"} << "s1" << false;
+        QTest::newRow("transport fault") << "drop" << QStringList{"A", "B", "C"} << "s1" << false;
+    }
+    void syncPoints()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, shiftOfA);
+        QFETCH(bool, written);
+        TestContext t;
+        const QDateTime first(QDate(2024, 5, 1), QTime(9, 0, 0));
+        const QDateTime second(QDate(2024, 5, 2), QTime(10, 15, 30));
+        t.clock = std::make_shared<FixedClock>(first);
+        t.restart();
+        t.server.on("GET", "/api/retail-points",
+                    replyOf(listReply({pointJson("A", QJsonArray{QJsonObject{{"id", "s1"}, {"number", 1}}}),
+                                       pointJson("B"), pointJson("C")})));
+        QCOMPARE(ids(await(t->get<PosRepository>().syncPoints())), (QStringList{"A", "B", "C"}));
+
+        t.clock->at = second;
+        t.server.on("GET", "/api/retail-points", replyOf(reply));
+        const QList<RetailPoint> points = await(t->get<PosRepository>().syncPoints());
+        QCOMPARE(ids(points), stored);
+        QCOMPARE(ids(await(t->get<AppDatabase>().allPoints())), stored);
+        for (const RetailPoint &p : points) {
+            QCOMPARE(p.syncedAt, std::optional<QDateTime>(written ? second : first));
+            if (p.id == "A") {
+                QCOMPARE(p.openShiftId.value_or(""), shiftOfA);
+                QCOMPARE(p.openShiftNumber.has_value(), !shiftOfA.isEmpty());
+                QCOMPARE(p.cashAccountId, std::optional<QString>("c-A"));
+            }
+        }
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found"); // "<50 rows>" for the first fifty
+        QTest::newRow("blank text") << "P"
+                                    << "  " << QStringList{"<50 rows>"};
+        QTest::newRow("apostrophe kinds and case") << "P"
+                                                   << "o'zbek CHOY" << QStringList{"uz"};
+        QTest::newRow("two words in any field") << "P"
+                                                << "choy 478" << QStringList{"uz", "kofe"};
+        QTest::newRow("punctuation ignored") << "P"
+                                             << "art1" << QStringList{"uz"};
+        QTest::newRow("no match") << "P"
+                                  << "sut" << QStringList{};
+        // P2 was stored first, so its row of "uz" is the one kept.
+        QTest::newRow("point without rows") << "EMPTY"
+                                            << "choy" << QStringList{"kofe", "qora"};
+    }
+    void search()
+    {
+        QFETCH(QString, point);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        TestContext t;
+        QJsonArray many{product("uz", "O‘ZBEK choy", "4780001", "ART-1"), product("kofe", "Kofe", "478choy"),
+                        product("qora", "Qora choy", "111")};
+        for (int i = 0; i < 55; ++i)
+            many.append(product(QStringLiteral("m%1").arg(i), QStringLiteral("Mahsulot %1").arg(i)));
+        QCOMPARE(sync(t, "P2", listReply({product("q1", "Suv"), product("uz", "Boshqa nom")})), 2);
+        QCOMPARE(sync(t, "P", listReply(many)), 58);
+        const QList<Product> rows = await(t->get<PosRepository>().searchLocalProducts(point, text));
+        if (found == QStringList{"<50 rows>"}) {
+            QCOMPARE(rows.size(), 50);
+            QCOMPARE(rows.first().id, QStringLiteral("uz"));
+        } else {
+            QCOMPARE(ids(rows), found);
+        }
+    }
+
+    void barcode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("found"); // "" for none
+        QTest::newRow("blanks around") << " 4780001 "
+                                       << "b1";
+        QTest::newRow("by article") << "ART-1"
+                                    << "b1";
+        QTest::newRow("case differs") << "art-1"
+                                      << "";
+        QTest::newRow("earlier article wins over later barcode") << "777"
+                                                                 << "a7";
+        QTest::newRow("empty code") << "   "
+                                    << "";
+        QTest::newRow("other point only") << "999"
+                                          << "";
+    }
+    void barcode()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, found);
+        TestContext t;
+        QCOMPARE(sync(t, "P",
+                      listReply({product("n", "No codes"), product("b1", "Choy", "4780001", "ART-1"),
+                                 product("a7", "A", "", "777"), product("b7", "B", "777")})),
+                 4);
+        QCOMPARE(sync(t, "Q", listReply({product("q", "Q", "999")})), 1);
+        const auto p = await(t->get<PosRepository>().findProductByBarcode("P", code));
+        QCOMPARE(p ? p->id : QString(), found);
+        const auto byId = await(t->get<PosRepository>().localProductById("P", found.isEmpty() ? "q" : found));
+        QCOMPARE(byId ? byId->id : QString(), found);
+    }
+
+    // With no usable database folder: the sync reports -1, the reads throw.
+    void databaseFailures()
+    {
+        TestContext t;
+        QFile blocker(t->options().dataDir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        t.server.on("GET", "/api/retail-points", replyOf(listReply({pointJson("A")})));
+        auto &repo = t->get<PosRepository>();
+        QCOMPARE(sync(t, "P", listReply({product("n1", "A")})), -1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.syncPoints()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.localProducts("P")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.searchLocalProducts("P", "a")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.findProductByBarcode("P", "1")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.localProductById("P", "1")));
+    }
+
+    // The UI thread only hands the work over: its timers keep firing while a
+    // large catalogue is parsed and written.
+    void largeSyncKeepsTheUiResponsive()
+    {
+        constexpr int kProducts = 30000;
+        TestContext t;
+        QJsonArray list;
+        for (int i = 0; i < kProducts; ++i) {
+            QJsonObject p = product(QStringLiteral("id-%1").arg(i), QStringLiteral("Mahsulot nomi %1").arg(i),
+                                    QStringLiteral("478%1").arg(i, 10, 10, QChar('0')));
+            p["groupName"] = "Guruh";
+            list.append(p);
+        }
+        // The client's first request loads the trusted certificates; not part of the sync.
+        QCOMPARE(sync(t, "P", R"(200 {"data":[]})"), 0);
+        t.server.on(
+            "GET", "/api/retail-pos/products",
+            FakeReply::text(200, QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact)));
+        int ticks = 0;
+        qint64 longestGap = 0;
+        QElapsedTimer sinceTick;
+        QTimer frame;
+        frame.setTimerType(Qt::PreciseTimer);
+        frame.setInterval(16);
+        connect(&frame, &QTimer::timeout, this, [&] {
+            ++ticks;
+            longestGap = qMax(longestGap, sinceTick.restart());
+        });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        sinceTick.start();
+        frame.start();
+        QCOMPARE(await(t->get<PosRepository>().syncCatalog("P")), kProducts);
+        frame.stop();
+        const qint64 ms = elapsed.elapsed();
+        const QString seen =
+            QStringLiteral("%1 ticks in %2 ms, longest gap %3 ms").arg(ticks).arg(ms).arg(longestGap);
+        qInfo("%s", qPrintable(seen));
+        // Parsing on the UI thread stalls it for several hundred ms here (with
+        // the sanitizers); handing over keeps every gap near one frame.
+        QVERIFY2(ticks >= ms / 16 / 4, qPrintable(seen));
+        QVERIFY2(longestGap < 200, qPrintable(seen));
+    }
+};
+
+QTEST_MAIN(CatalogSyncTest)
+#include "test_catalog_sync.moc"

@@ -1,0 +1,317 @@
+#include "endpoint_rows.h"
+#include "backoffice/pos_repository.h"
+
+using namespace rows;
+
+namespace {
+const QString net = QStringLiteral("Tarmoq xatosi — internet kerak");
+
+QList<DocItemInput> lines()
+{
+    return {DocItemInput{"P1", 2, 1500.5}, DocItemInput{"P2", 0.5, 0}};
+}
+const char *linesJson =
+    R"([{"productId":"P1","quantity":2,"price":1500.5},{"productId":"P2","quantity":0.5,"price":0}])";
+
+// Runs one operation, named as in the rows ("op" or "op:variant"), with fixed arguments.
+QJsonValue run(TestContext &t, const QString &op)
+{
+    auto &repo = t->get<PosRepository>();
+    const QString id = QStringLiteral("R/1");
+    const QString date = QStringLiteral("2025-03-05T07:00:00.000Z");
+    if (op == "loadWarehouses") {
+        QJsonArray out;
+        for (const auto &w : await(repo.loadWarehouses()))
+            out.append(QJsonObject{{"id", w.id}, {"name", w.name}});
+        return out;
+    }
+    if (op == "loadLegalEntities")
+        return await(repo.loadLegalEntities());
+    if (op == "loadReceivings")
+        return await(repo.loadReceivings());
+    if (op == "loadReceivings:search")
+        return await(repo.loadReceivings(QStringLiteral("  7 Oy  ")));
+    if (op == "loadReceivings:blank")
+        return await(repo.loadReceivings(QStringLiteral("   ")));
+    if (op == "nextReceivingNumber")
+        return toJson(await(repo.nextReceivingNumber()));
+    if (op == "loadReceiving")
+        return toJson(await(repo.loadReceiving(id)));
+    if (op == "createReceiving")
+        return toJson(
+            await(repo.createReceiving("C1", "W1", date, lines(), 7, QStringLiteral("USD"),
+                                       QStringLiteral("L1"), QStringLiteral("U1"), QStringLiteral("note"))));
+    if (op == "createReceiving:bare")
+        return toJson(await(repo.createReceiving("C1", "W1", date, {}, std::nullopt, std::nullopt,
+                                                 std::nullopt, std::nullopt, QString())));
+    if (op == "updateReceiving")
+        return toJson(
+            await(repo.updateReceiving(id, "C1", "W1", date, lines(), 7, QStringLiteral("USD"),
+                                       QStringLiteral("L1"), QStringLiteral("U1"), QStringLiteral("note"))));
+    if (op == "updateReceiving:emptyComment")
+        return toJson(await(repo.updateReceiving(id, "C1", "W1", date, {}, std::nullopt, std::nullopt,
+                                                 std::nullopt, std::nullopt, QString())));
+    if (op == "updateReceiving:noComment")
+        return toJson(await(repo.updateReceiving(id, "C1", "W1", date, {}, std::nullopt, std::nullopt,
+                                                 std::nullopt, std::nullopt, std::nullopt)));
+    if (op == "deleteReceiving")
+        return toJson(await(repo.deleteReceiving(id)));
+    if (op == "createReceipt")
+        return toJson(await(repo.createReceipt("keldi", lines(), "W1")));
+    if (op == "createReceipt:noComment")
+        return toJson(await(repo.createReceipt(QString(), lines(), "W1")));
+    if (op == "createWriteoff")
+        return toJson(await(repo.createWriteoff("singan", lines(), "W1")));
+    if (op == "loadStockOps")
+        return await(repo.loadStockOps("WRITEOFF"));
+    if (op == "createInventory")
+        return toJson(await(
+            repo.createInventory(QString(), {InventoryLine{.actual = 3, .productId = "P1"}, InventoryLine{.actual = 0.25, .productId = "P2"}}, "W1")));
+    if (op == "createInventory:comment")
+        return toJson(await(repo.createInventory("oy oxiri", {}, "W1")));
+    if (op == "loadInventories")
+        return await(repo.loadInventories());
+    qFatal("unknown operation %s", qPrintable(op));
+}
+
+const QStringList allOps{"loadWarehouses", "loadLegalEntities", "loadReceivings",  "nextReceivingNumber",
+                         "loadReceiving",  "createReceiving",   "updateReceiving", "deleteReceiving",
+                         "createReceipt",  "createWriteoff",    "loadStockOps",    "createInventory",
+                         "loadInventories"};
+} // namespace
+
+class ReceivingEndpointsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requests_data()
+    {
+        addRequestColumns();
+
+        const QString items = QString::fromLatin1(linesJson);
+        const QString date = QStringLiteral("2025-03-05T07:00:00.000Z");
+        QTest::newRow("warehouses") << "loadWarehouses"
+                                    << "GET"
+                                    << "/api/warehouses"
+                                    << ""
+                                    << "";
+        QTest::newRow("legal entities") << "loadLegalEntities"
+                                        << "GET"
+                                        << "/api/legal-entities"
+                                        << ""
+                                        << "";
+        QTest::newRow("receivings") << "loadReceivings"
+                                    << "GET"
+                                    << "/api/receivings"
+                                    << ""
+                                    << "";
+        QTest::newRow("receivings, search trimmed") << "loadReceivings:search"
+                                                    << "GET"
+                                                    << "/api/receivings"
+                                                    << "search=7 Oy"
+                                                    << "";
+        QTest::newRow("receivings, blank search") << "loadReceivings:blank"
+                                                  << "GET"
+                                                  << "/api/receivings"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("next number") << "nextReceivingNumber"
+                                     << "GET"
+                                     << "/api/receivings"
+                                     << ""
+                                     << "";
+        QTest::newRow("one receiving") << "loadReceiving"
+                                       << "GET"
+                                       << "/api/receivings/R%2F1"
+                                       << ""
+                                       << "";
+        QTest::newRow("create receiving")
+            << "createReceiving"
+            << "POST"
+            << "/api/receivings"
+            << ""
+            << QString(
+                   R"({"counterpartyId":"C1","warehouseId":"W1","paid":0,"number":7,"date":"%1",)"
+                   R"("currency":"USD","legalEntityId":"L1","acceptedById":"U1","comment":"note","items":%2})")
+                   .arg(date, items);
+        QTest::newRow("create receiving, nothing optional")
+            << "createReceiving:bare"
+            << "POST"
+            << "/api/receivings"
+            << ""
+            << QString(R"({"counterpartyId":"C1","warehouseId":"W1","paid":0,"date":"%1","items":[]})")
+                   .arg(date);
+        QTest::newRow("update receiving")
+            << "updateReceiving"
+            << "PUT"
+            << "/api/receivings/R%2F1"
+            << ""
+            << QString(R"({"counterpartyId":"C1","warehouseId":"W1","number":7,"date":"%1","currency":"USD",)"
+                       R"("legalEntityId":"L1","acceptedById":"U1","comment":"note","items":%2})")
+                   .arg(date, items);
+        QTest::newRow("update receiving, empty comment sent")
+            << "updateReceiving:emptyComment"
+            << "PUT"
+            << "/api/receivings/R%2F1"
+            << ""
+            << QString(R"({"counterpartyId":"C1","warehouseId":"W1","date":"%1","comment":"","items":[]})")
+                   .arg(date);
+        QTest::newRow("update receiving, no comment")
+            << "updateReceiving:noComment"
+            << "PUT"
+            << "/api/receivings/R%2F1"
+            << ""
+            << QString(R"({"counterpartyId":"C1","warehouseId":"W1","date":"%1","items":[]})").arg(date);
+        QTest::newRow("delete receiving") << "deleteReceiving"
+                                          << "DELETE"
+                                          << "/api/receivings/R%2F1"
+                                          << ""
+                                          << "";
+        QTest::newRow("stock-in")
+            << "createReceipt"
+            << "POST"
+            << "/api/stock-ops"
+            << ""
+            << QString(R"({"type":"RECEIPT","warehouseId":"W1","comment":"keldi","items":%1})").arg(items);
+        QTest::newRow("stock-in, no comment")
+            << "createReceipt:noComment"
+            << "POST"
+            << "/api/stock-ops"
+            << "" << QString(R"({"type":"RECEIPT","warehouseId":"W1","items":%1})").arg(items);
+        QTest::newRow("write-off")
+            << "createWriteoff"
+            << "POST"
+            << "/api/stock-ops"
+            << ""
+            << QString(R"({"type":"WRITEOFF","warehouseId":"W1","comment":"singan","items":%1})").arg(items);
+        QTest::newRow("stock ops") << "loadStockOps"
+                                   << "GET"
+                                   << "/api/stock-ops"
+                                   << "type=WRITEOFF"
+                                   << "";
+        QTest::newRow("inventory")
+            << "createInventory"
+            << "POST"
+            << "/api/inventories"
+            << ""
+            << R"({"warehouseId":"W1","items":[{"productId":"P1","actual":3},{"productId":"P2","actual":0.25}]})";
+        QTest::newRow("inventory, comment") << "createInventory:comment"
+                                            << "POST"
+                                            << "/api/inventories"
+                                            << ""
+                                            << R"({"warehouseId":"W1","comment":"oy oxiri","items":[]})";
+        QTest::newRow("inventories") << "loadInventories"
+                                     << "GET"
+                                     << "/api/inventories"
+                                     << ""
+                                     << "";
+    }
+    void requests() { checkRequest(run); }
+
+    void outcomes_data()
+    {
+        addOutcomeColumns();
+
+        const QString none = "[]";
+        addOutcomes("loadWarehouses", R"(200 {"data":[{"id":"W1","name":"Asosiy","extra":1}]})",
+                    R"([{"id":"W1","name":"Asosiy"}])", none, none, none, none);
+        QTest::newRow("warehouse without a name empties the list")
+            << "loadWarehouses"
+            << R"(200 {"data":[{"id":"W1","name":"A"},{"id":"W2"}]})" << none;
+        QTest::newRow("warehouse with a numeric id empties the list")
+            << "loadWarehouses"
+            << R"(200 {"data":[{"id":5,"name":"A"}]})" << none;
+        for (const QString op : {"loadLegalEntities", "loadReceivings", "loadStockOps", "loadInventories"})
+            addOutcomes(op, R"(200 {"data":[{"id":"X","isMain":true}]})", R"([{"id":"X","isMain":true}])",
+                        none, none, none, none);
+        QTest::newRow("list read: data is an object") << "loadReceivings"
+                                                      << R"(200 {"data":{"id":"X"}})" << none;
+
+        addOutcomes("nextReceivingNumber", R"(200 {"data":[{"number":7},{},{"number":12.9}]})", "13", "1",
+                    "1", "1", "1");
+        QTest::newRow("next number: no receivings") << "nextReceivingNumber"
+                                                    << R"(200 {"data":[]})"
+                                                    << "1";
+        QTest::newRow("next number: unreadable number counts as 0")
+            << "nextReceivingNumber"
+            << R"(200 {"data":[{"number":"abc"},{"number":null},{"number":2}]})"
+            << "3";
+
+        // One receiving is read whatever the status.
+        addOutcomes("loadReceiving", R"(200 {"data":{"id":"R1"}})", R"({"id":"R1"})", "null", "null", "null",
+                    "null");
+        QTest::newRow("receiving on 404 with data") << "loadReceiving"
+                                                    << R"(404 {"data":{"id":"R1"}})"
+                                                    << R"({"id":"R1"})";
+        QTest::newRow("receiving data is a list") << "loadReceiving"
+                                                  << R"(200 {"data":[{"id":"R1"}]})"
+                                                  << "null";
+
+        // Creation: 201 only, an object body before anything else, "data" required.
+        addOutcomes("createReceiving", R"(201 {"data":{"id":"R9","number":12.0,"total":3001.5}})",
+                    ok(R"("id":"R9","number":12,"total":3001.5)"), err("E"), err("Kirim saqlanmadi"),
+                    err(net), err(net));
+        QTest::newRow("create receiving: 200 is a refusal")
+            << "createReceiving"
+            << R"(200 {"data":{"id":"R9"}})" << err("Kirim saqlanmadi");
+        QTest::newRow("create receiving: 200 with error") << "createReceiving"
+                                                          << R"(200 {"error":"X"})" << err("X");
+        QTest::newRow("create receiving: 201 without data") << "createReceiving"
+                                                            << "201 {}" << err("Kirim saqlanmadi");
+        QTest::newRow("create receiving: data not an object") << "createReceiving"
+                                                              << R"(201 {"data":[1]})" << err(net);
+        QTest::newRow("create receiving: nothing created named") << "createReceiving"
+                                                                 << R"(201 {"data":{}})" << ok();
+        QTest::newRow("create receiving: 403")
+            << "createReceiving"
+            << R"(403 {"error":"no"})" << err("Kirim faqat administrator uchun");
+        QTest::newRow("create receiving: 403 text") << "createReceiving"
+                                                    << "403 denied" << err(net);
+        QTest::newRow("create receiving: empty refusal") << "createReceiving"
+                                                         << "400" << err(net);
+
+        addOutcomes("updateReceiving", R"(200 {"data":{"id":"R1","number":5,"total":10}})",
+                    ok(R"("id":"R1","number":5,"total":10)"), err("E"), err("Saqlanmadi"), err(net),
+                    err(net));
+        QTest::newRow("update receiving: no data") << "updateReceiving"
+                                                   << "200 {}" << ok();
+        QTest::newRow("update receiving: data a text") << "updateReceiving"
+                                                       << R"(200 {"data":"x"})" << err(net);
+        QTest::newRow("update receiving: 201") << "updateReceiving"
+                                               << R"(201 {"data":{}})" << err("Saqlanmadi");
+        QTest::newRow("update receiving: empty refusal") << "updateReceiving"
+                                                         << "400" << err("Saqlanmadi");
+        QTest::newRow("update receiving: text refusal") << "updateReceiving"
+                                                        << "400 nope" << err(net);
+        QTest::newRow("update receiving: 403 has no text of its own") << "updateReceiving"
+                                                                      << R"(403 {"error":"no"})" << err("no");
+
+        addOutcomes("deleteReceiving", "200 {}", ok(), err("E"), err("O'chirilmadi"), ok(), err(net));
+        QTest::newRow("delete receiving: empty refusal") << "deleteReceiving"
+                                                         << "404" << err("O'chirilmadi");
+        QTest::newRow("delete receiving: text refusal") << "deleteReceiving"
+                                                        << "404 nope" << err(net);
+
+        const QStringList docs{"createReceipt", "createWriteoff", "createInventory"};
+        const QStringList fallbacks{"Kirim qilib bo'lmadi", "Hisobdan chiqarib bo'lmadi",
+                                    "Inventarizatsiya saqlanmadi"};
+        for (int i = 0; i < docs.size(); ++i) {
+            addOutcomes(docs[i], R"(201 {"data":{"number":4.7}})", ok(R"("number":4)"), err("E"),
+                        err(fallbacks[i]), err(net), err(net));
+            QTest::newRow(qPrintable(docs[i] + ": 200"))
+                << docs[i] << R"(200 {"data":{"number":4}})" << ok(R"("number":4)");
+            QTest::newRow(qPrintable(docs[i] + ": no number")) << docs[i] << R"(200 {"data":{}})" << ok();
+            QTest::newRow(qPrintable(docs[i] + ": no data")) << docs[i] << "200 {}" << err(fallbacks[i]);
+            QTest::newRow(qPrintable(docs[i] + ": 403"))
+                << docs[i] << R"(403 {"error":"x"})" << err("Ruxsat yo'q");
+            QTest::newRow(qPrintable(docs[i] + ": 403 empty")) << docs[i] << "403" << err(net);
+        }
+    }
+    void outcomes() { checkOutcome(run); }
+
+    void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
+};
+
+QTEST_MAIN(ReceivingEndpointsTest)
+#include "test_receiving_endpoints.moc"

@@ -1,0 +1,215 @@
+#include "backoffice/catalog_rows.h"
+#include "backoffice/records/customer.h"
+#include "backoffice/shift_info.h"
+#include "backoffice/strict_json.h"
+#include "backoffice/task_item.h"
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+QJsonObject obj(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+const QString kNone = QStringLiteral("<none>");
+} // namespace
+
+class SharedRecordsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void customer_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("cashback");
+        QTest::newRow("id only") << R"({"id":"c1"})" << true << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("nulls take defaults")
+            << R"({"id":"c1","name":null,"phone":null,"balance":null})" << true << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("whole balance")
+            << R"({"id":"c1","name":"Ali","phone":"+998","balance":1500,"cashbackBalance":2.5})" << true
+            << "Ali"
+            << "+998" << 1500.0 << 2.5;
+        QTest::newRow("negative balance")
+            << R"({"id":"c1","balance":-7.25})" << true << "" << kNone << -7.25 << 0.0;
+        QTest::newRow("no id") << R"({"name":"Ali"})" << false << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("numeric id") << R"({"id":5})" << false << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("phone is a number")
+            << R"({"id":"c1","phone":998})" << false << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("balance is a text")
+            << R"({"id":"c1","balance":"10"})" << false << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("name is an object")
+            << R"({"id":"c1","name":{}})" << false << "" << kNone << 0.0 << 0.0;
+    }
+    void customer()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, readable);
+        const auto c = Customer::fromJson(obj(json.toUtf8()));
+        QCOMPARE(c.has_value(), readable);
+        if (!c)
+            return;
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(double, balance);
+        QFETCH(double, cashback);
+        QCOMPARE(c->name, name);
+        QCOMPARE(c->phone.value_or(kNone), phone);
+        QCOMPARE(c->balance, balance);
+        QCOMPARE(c->cashbackBalance, cashback);
+        // What the saved carts write reads back to the same record.
+        QCOMPARE(Customer::fromJson(c->toJson()), c);
+    }
+
+    void customerWritesNullPhone()
+    {
+        const QJsonObject written = Customer{"c1", "Ali", std::nullopt, 3, 0}.toJson();
+        QVERIFY(written.value("phone").isNull());
+        QCOMPARE(written.keys(), (QStringList{"balance", "cashbackBalance", "id", "name", "phone"}));
+    }
+
+    void shiftInfo_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<qint64>("number"); // -1: unreadable
+        QTest::newRow("whole") << R"({"id":"s1","number":12,"retailPointId":"p1","openedAt":"x"})"
+                               << qint64(12);
+        QTest::newRow("fraction dropped") << R"({"id":"s1","number":12.7})" << qint64(12);
+        QTest::newRow("retailPointId null") << R"({"id":"s1","number":3,"retailPointId":null})" << qint64(3);
+        QTest::newRow("no number") << R"({"id":"s1"})" << qint64(-1);
+        QTest::newRow("number is a text") << R"({"id":"s1","number":"3"})" << qint64(-1);
+        QTest::newRow("number beyond 64 bits") << R"({"id":"s1","number":1e300})" << qint64(-1);
+        QTest::newRow("no id") << R"({"number":3})" << qint64(-1);
+        QTest::newRow("retailPointId is a number")
+            << R"({"id":"s1","number":3,"retailPointId":7})" << qint64(-1);
+    }
+    void shiftInfo()
+    {
+        QFETCH(QString, json);
+        QFETCH(qint64, number);
+        const auto s = ShiftInfo::fromJson(obj(json.toUtf8()));
+        QCOMPARE(s.has_value(), number >= 0);
+        if (s) {
+            QCOMPARE(s->id, QStringLiteral("s1"));
+            QCOMPARE(s->number, number);
+        }
+    }
+
+    void taskItem_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("counterpartyName");
+        QTest::addColumn<bool>("hasDueDate");
+        QTest::newRow("defaults") << R"({"id":"t"})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("done flag true")
+            << R"({"id":"t","done":true})" << true << "DONE" << true << kNone << false;
+        QTest::newRow("done flag false")
+            << R"({"id":"t","done":false})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("status wins over done") << R"({"id":"t","status":"IN_PROGRESS","done":true})" << true
+                                               << "IN_PROGRESS" << false << kNone << false;
+        QTest::newRow("lower-case done kept")
+            << R"({"id":"t","status":"done"})" << true << "done" << false << kNone << false;
+        QTest::newRow("done that is not a flag")
+            << R"({"id":"t","done":"yes"})" << false << "" << false << kNone << false;
+        QTest::newRow("nested counterparty") << R"({"id":"t","counterparty":{"name":"Zarina"}})" << true
+                                             << "NEW" << false << "Zarina" << false;
+        QTest::newRow("own name wins") << R"({"id":"t","counterpartyName":"A","counterparty":{"name":"B"}})"
+                                       << true << "NEW" << false << "A" << false;
+        QTest::newRow("counterparty null")
+            << R"({"id":"t","counterparty":null})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("counterparty not an object")
+            << R"({"id":"t","counterparty":"B"})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("due date") << R"({"id":"t","dueDate":"2024-03-01T10:00:00Z"})" << true << "NEW"
+                                  << false << kNone << true;
+        QTest::newRow("due date not a time")
+            << R"({"id":"t","dueDate":"ertaga"})" << true << "NEW" << false << kNone << false;
+        QTest::newRow("due date a number")
+            << R"({"id":"t","dueDate":1700000000})" << false << "" << false << kNone << false;
+        QTest::newRow("title a number")
+            << R"({"id":"t","title":5})" << false << "" << false << kNone << false;
+    }
+    void taskItem()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, readable);
+        const auto t = TaskItem::fromJson(obj(json.toUtf8()));
+        QCOMPARE(t.has_value(), readable);
+        if (!t)
+            return;
+        QFETCH(QString, status);
+        QFETCH(bool, done);
+        QFETCH(QString, counterpartyName);
+        QFETCH(bool, hasDueDate);
+        QCOMPARE(t->status, status);
+        QCOMPARE(t->done(), done);
+        QCOMPARE(t->priority, QStringLiteral("NORMAL"));
+        QCOMPARE(t->counterpartyName.value_or(kNone), counterpartyName);
+        QCOMPARE(t->dueDate.has_value(), hasDueDate);
+        if (hasDueDate)
+            QCOMPARE(t->dueDate->toUTC(), QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC));
+    }
+
+    void oneBadElementEmptiesTheList_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("size");
+        QTest::newRow("all readable") << R"([{"id":"a"},{"id":"b","balance":1}])" << 2;
+        QTest::newRow("one without id") << R"([{"id":"a"},{"name":"b"}])" << 0;
+        QTest::newRow("one not an object") << R"([{"id":"a"},7])" << 0;
+        QTest::newRow("empty") << "[]" << 0;
+    }
+    void oneBadElementEmptiesTheList()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, size);
+        const QJsonArray a = QJsonDocument::fromJson(list.toUtf8()).array();
+        QCOMPARE(int(readRecords<Customer>(a).size()), size);
+        QCOMPARE(int(readRecords<TaskItem>(a).size()), size);
+    }
+
+    // Every record parser over each malformed reply: the body itself, its
+    // "data" and each element of it. Reaching the end is the test.
+    void malformedCorpus()
+    {
+        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
+        int files = 0;
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray raw = f.readAll();
+            ++files;
+            (void)catalogRows(raw, "P");
+            const QJsonDocument doc = QJsonDocument::fromJson(raw);
+            const QJsonValue data = doc.object().value("data");
+            QList<QJsonValue> values{doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()),
+                                     data};
+            for (const QJsonValue &v : data.toArray())
+                values << v;
+            for (const QJsonValue &v : doc.array())
+                values << v;
+            for (const QJsonValue &v : values) {
+                const QJsonObject o = v.toObject();
+                (void)Customer::fromJson(o);
+                (void)ShiftInfo::fromJson(o);
+                (void)TaskItem::fromJson(o);
+                (void)productRow(o, "P");
+                (void)pointRow(o, QDateTime::currentDateTime());
+            }
+            (void)readRecords<Customer>(data.toArray());
+            (void)readRecords<TaskItem>(doc.array());
+        }
+        QVERIFY(files > 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(SharedRecordsTest)
+#include "test_shared_records.moc"

@@ -1,0 +1,313 @@
+#include "endpoint_rows.h"
+#include "backoffice/pos_repository.h"
+
+using namespace rows;
+
+namespace {
+const QString net = QStringLiteral("Tarmoq xatosi");
+
+QString avatarFile(TestContext &t)
+{
+    const QString path = t.dir.filePath(QStringLiteral("men \"yangi\".jpg"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QByteArrayLiteral("\xFF\xD8\xFF\xE0JPEGBYTES"));
+    return path;
+}
+
+QJsonValue run(TestContext &t, const QString &op)
+{
+    auto &repo = t->get<PosRepository>();
+    if (op == "loadMyProfile")
+        return toJson(await(repo.loadMyProfile()));
+    if (op == "updateMyProfile")
+        return toJson(await(repo.updateMyProfile("Ali", "+998901234567", "Kassir")));
+    if (op == "changePassword")
+        return toJson(await(repo.changePassword("eski12", "yangi123")));
+    if (op == "uploadAvatar")
+        return toJson(await(repo.uploadAvatar(avatarFile(t))));
+    if (op == "loadUsers")
+        return await(repo.loadUsers());
+    if (op == "createUser")
+        return toJson(await(repo.createUser("ali@dorvexa.uz", "Ali", "maxfiy1", QStringLiteral("Sotuvchi"),
+                                            "CASHIER", 1.5, QStringLiteral("W1"))));
+    if (op == "createUser:bare")
+        return toJson(await(
+            repo.createUser("ali@dorvexa.uz", "Ali", "maxfiy1", std::nullopt, "VIEWER", 0, std::nullopt)));
+    if (op == "updateUser")
+        return toJson(await(repo.updateUser("U/1", QStringLiteral("Ali"), QStringLiteral("maxfiy2"),
+                                            "Sotuvchi", "MANAGER", 2, QStringLiteral("W1"))));
+    if (op == "updateUser:bare")
+        return toJson(
+            await(repo.updateUser("U/1", std::nullopt, std::nullopt, QString(), "ADMIN", 0, std::nullopt)));
+    if (op == "loadSalaries")
+        return await(repo.loadSalaries());
+    if (op == "loadSalaryHistory") {
+        const SalaryHistory r = await(repo.loadSalaryHistory("U/1"));
+        return QJsonObject{{"payments", r.payments}, {"total", r.total}};
+    }
+    if (op == "paySalary")
+        return toJson(await(repo.paySalary("U1", 250000.5)));
+    if (op == "loadWorkSessions") {
+        const WorkSessions r = await(repo.loadWorkSessions("2025-03"));
+        return QJsonObject{{"employees", r.employees}, {"sessions", r.sessions}};
+    }
+    if (op == "saveWorkSession")
+        return toJson(
+            await(repo.saveWorkSession("U1", "2025-03-05", "2025-03-05T09:00", "2025-03-05T18:00")));
+    if (op == "telegramLinked")
+        return toJson(await(repo.telegramLinked()));
+    if (op == "telegramLink")
+        return toJson(await(repo.telegramLink()));
+    if (op == "telegramUnlink") {
+        await(repo.telegramUnlink());
+        return QJsonValue(QJsonValue::Null);
+    }
+    if (op == "orgSettings")
+        return toJson(await(repo.orgSettings()));
+    if (op == "updateOrgSettings")
+        return toJson(await(repo.updateOrgSettings({{"lowStockNotify", true}, {"lowStockEmail", "a@b.uz"}})));
+    qFatal("unknown operation %s", qPrintable(op));
+}
+
+const QStringList allOps{"loadMyProfile",     "updateMyProfile", "changePassword",   "uploadAvatar",
+                         "loadUsers",         "createUser",      "updateUser",       "loadSalaries",
+                         "loadSalaryHistory", "paySalary",       "loadWorkSessions", "saveWorkSession",
+                         "telegramLinked",    "telegramLink",    "telegramUnlink",   "orgSettings",
+                         "updateOrgSettings"};
+} // namespace
+
+class StaffEndpointsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requests_data()
+    {
+        addRequestColumns();
+
+        const QString me = "/api/users/me";
+        const QString link = "/api/users/me/telegram-link";
+        QTest::newRow("profile") << "loadMyProfile"
+                                 << "GET" << me << ""
+                                 << "";
+        QTest::newRow("profile update") << "updateMyProfile"
+                                        << "PATCH" << me << ""
+                                        << R"({"name":"Ali","phone":"+998901234567","position":"Kassir"})";
+        QTest::newRow("password") << "changePassword"
+                                  << "PUT" << me << ""
+                                  << R"({"currentPassword":"eski12","newPassword":"yangi123"})";
+        QTest::newRow("users") << "loadUsers"
+                               << "GET"
+                               << "/api/users"
+                               << ""
+                               << "";
+        QTest::newRow("create user")
+            << "createUser"
+            << "POST"
+            << "/api/users"
+            << ""
+            << R"({"name":"Ali","email":"ali@dorvexa.uz","password":"maxfiy1","role":"CASHIER","position":"Sotuvchi",)"
+               R"("salaryPercent":1.5,"salaryWarehouseId":"W1"})";
+        QTest::newRow("create user, no position or warehouse")
+            << "createUser:bare"
+            << "POST"
+            << "/api/users"
+            << ""
+            << R"({"name":"Ali","email":"ali@dorvexa.uz","password":"maxfiy1","role":"VIEWER","salaryPercent":0,)"
+               R"("salaryWarehouseId":null})";
+        QTest::newRow("update user")
+            << "updateUser"
+            << "PATCH"
+            << "/api/users/U%2F1"
+            << ""
+            << R"({"name":"Ali","role":"MANAGER","position":"Sotuvchi","salaryPercent":2,"password":"maxfiy2",)"
+               R"("salaryWarehouseId":"W1"})";
+        QTest::newRow("update user, no name, password or warehouse")
+            << "updateUser:bare"
+            << "PATCH"
+            << "/api/users/U%2F1"
+            << ""
+            << R"({"role":"ADMIN","position":"","salaryPercent":0,"salaryWarehouseId":null})";
+        QTest::newRow("salaries") << "loadSalaries"
+                                  << "GET"
+                                  << "/api/salary"
+                                  << ""
+                                  << "";
+        QTest::newRow("salary history") << "loadSalaryHistory"
+                                        << "GET"
+                                        << "/api/salary/history"
+                                        << "userId=U/1"
+                                        << "";
+        QTest::newRow("pay salary") << "paySalary"
+                                    << "POST"
+                                    << "/api/salary"
+                                    << ""
+                                    << R"({"userId":"U1","amount":250000.5})";
+        QTest::newRow("work sessions") << "loadWorkSessions"
+                                       << "GET"
+                                       << "/api/work-sessions"
+                                       << "month=2025-03"
+                                       << "";
+        QTest::newRow("save work session")
+            << "saveWorkSession"
+            << "POST"
+            << "/api/work-sessions"
+            << ""
+            << R"({"userId":"U1","day":"2025-03-05","checkIn":"2025-03-05T09:00","checkOut":"2025-03-05T18:00"})";
+        QTest::newRow("telegram linked") << "telegramLinked"
+                                         << "GET" << link << ""
+                                         << "";
+        QTest::newRow("telegram link") << "telegramLink"
+                                       << "POST" << link << ""
+                                       << "";
+        QTest::newRow("telegram unlink") << "telegramUnlink"
+                                         << "DELETE" << link << ""
+                                         << "";
+        QTest::newRow("organisation") << "orgSettings"
+                                      << "GET"
+                                      << "/api/organization"
+                                      << ""
+                                      << "";
+        QTest::newRow("organisation update") << "updateOrgSettings"
+                                             << "PATCH"
+                                             << "/api/organization"
+                                             << ""
+                                             << R"({"lowStockNotify":true,"lowStockEmail":"a@b.uz"})";
+    }
+    void requests() { checkRequest(run); }
+
+    void avatarGoesAsAMultipartForm()
+    {
+        TestContext t;
+        answerAll(t.server, FakeReply::json(QJsonObject{{"url", "/uploads/a.jpg"}}));
+        QCOMPARE(toJson(await(t->get<PosRepository>().uploadAvatar(avatarFile(t)))),
+                 QJsonValue("/uploads/a.jpg"));
+        QCOMPARE(t.server.requests.size(), 1);
+        const RecordedRequest r = t.server.last();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.path, QStringLiteral("/api/upload"));
+        QVERIFY(r.header("content-type").startsWith("multipart/form-data; boundary="));
+        QVERIFY(r.body.contains("name=\"kind\"\r\n\r\navatar\r\n"));
+        QVERIFY(r.body.contains(R"(name="file"; filename="men %22yangi%22.jpg")"));
+        QVERIFY(r.body.contains("image/jpeg"));
+        QVERIFY(r.body.contains("\xFF\xD8\xFF\xE0JPEGBYTES"));
+    }
+
+    void avatarOfAMissingFileSendsNothing()
+    {
+        TestContext t;
+        answerAll(t.server, FakeReply::json(QJsonObject{{"url", "/uploads/a.jpg"}}));
+        auto &repo = t->get<PosRepository>();
+        QCOMPARE(await(repo.uploadAvatar(t.dir.filePath("yoq.png"))), std::nullopt);
+        QCOMPARE(await(repo.uploadAvatar(t.dir.path())), std::nullopt);
+        QVERIFY(t.server.requests.isEmpty());
+    }
+
+    void outcomes_data()
+    {
+        addOutcomeColumns();
+
+        for (const QString op : {"loadMyProfile", "orgSettings"}) {
+            addOutcomes(op, R"(200 {"data":{"name":"Ali"}})", R"({"name":"Ali"})", "null", "null", "null",
+                        "null");
+            QTest::newRow(qPrintable(op + ": data a list")) << op << R"(200 {"data":[]})"
+                                                            << "null";
+        }
+        for (const QString op : {"loadUsers", "loadSalaries"})
+            addOutcomes(op, R"(200 {"data":[{"id":"U1","role":"ADMIN"}]})", R"([{"id":"U1","role":"ADMIN"}])",
+                        "[]", "[]", "[]", "[]");
+
+        // Writes with the plain rule and the short network text.
+        const QList<std::pair<QString, QString>> plain{{"updateMyProfile", "Saqlanmadi"},
+                                                       {"changePassword", "O'zgartirilmadi"},
+                                                       {"updateUser", "Saqlanmadi"}};
+        for (const auto &[op, fallback] : plain) {
+            addOutcomes(op, "200 {}", ok(), err("E"), err(fallback), ok(), err(net));
+            QTest::newRow(qPrintable(op + ": 201")) << op << "201 {}" << err(fallback);
+            QTest::newRow(qPrintable(op + ": empty refusal")) << op << "400" << err(fallback);
+        }
+        QTest::newRow("update user: 403 has no text of its own") << "updateUser"
+                                                                 << R"(403 {"error":"no"})" << err("no");
+        const QList<std::pair<QString, QString>> created{
+            {"createUser", "Saqlanmadi"}, {"paySalary", "Berilmadi"}, {"saveWorkSession", "Saqlanmadi"}};
+        for (const auto &[op, fallback] : created) {
+            addOutcomes(op, "201 {}", ok(), err("E"), err(fallback), ok(), err(net));
+            QTest::newRow(qPrintable(op + ": 200")) << op << "200 {}" << ok();
+        }
+        QTest::newRow("create user: 403 over the reply's text")
+            << "createUser"
+            << R"(403 {"error":"no"})" << err("Faqat administrator");
+        QTest::newRow("create user: 403 without a body") << "createUser"
+                                                         << "403" << err("Faqat administrator");
+
+        addOutcomes("uploadAvatar", R"(200 {"url":"/uploads/a.jpg"})", "/uploads/a.jpg", "null", "null",
+                    "null", "null");
+        QTest::newRow("avatar: url under data") << "uploadAvatar"
+                                                << R"(200 {"data":{"url":"x"}})"
+                                                << "null";
+        QTest::newRow("avatar: 201") << "uploadAvatar"
+                                     << R"(201 {"url":"x"})"
+                                     << "null";
+        QTest::newRow("avatar: url a number") << "uploadAvatar"
+                                              << R"(200 {"url":5})"
+                                              << "null";
+
+        const QString noHistory = R"({"payments":[],"total":0})";
+        addOutcomes("loadSalaryHistory", R"(200 {"data":[{"amount":5}],"total":5.5})",
+                    R"({"payments":[{"amount":5}],"total":5.5})", noHistory, noHistory, noHistory, noHistory);
+        QTest::newRow("history: total alone") << "loadSalaryHistory"
+                                              << R"(200 {"total":7})"
+                                              << R"({"payments":[],"total":7})";
+        QTest::newRow("history: total a text") << "loadSalaryHistory"
+                                               << R"(200 {"data":[],"total":"7"})" << noHistory;
+        QTest::newRow("history: data an object") << "loadSalaryHistory"
+                                                 << R"(200 {"data":{},"total":7})" << noHistory;
+
+        const QString noSessions = R"({"employees":[],"sessions":[]})";
+        addOutcomes("loadWorkSessions",
+                    R"(200 {"data":[{"id":"S1"}],"employees":[{"id":"U1","name":"Ali"}]})",
+                    R"({"employees":[{"id":"U1","name":"Ali"}],"sessions":[{"id":"S1"}]})", noSessions,
+                    noSessions, noSessions, noSessions);
+        QTest::newRow("sessions without employees") << "loadWorkSessions"
+                                                    << R"(200 {"data":[{"id":"S1"}]})"
+                                                    << R"({"employees":[],"sessions":[{"id":"S1"}]})";
+        QTest::newRow("sessions, employees an object")
+            << "loadWorkSessions"
+            << R"(200 {"data":[{"id":"S1"}],"employees":{}})" << noSessions;
+
+        addOutcomes("telegramLinked", R"(200 {"data":{"linked":true}})", "true", "false", "false", "false",
+                    "false");
+        QTest::newRow("linked: no data") << "telegramLinked"
+                                         << "200 {}"
+                                         << "false";
+        QTest::newRow("linked: a text") << "telegramLinked"
+                                        << R"(200 {"data":{"linked":"yes"}})"
+                                        << "false";
+        QTest::newRow("linked: 403") << "telegramLinked"
+                                     << R"(403 {"data":{"linked":true}})"
+                                     << "false";
+
+        addOutcomes("telegramLink", R"(200 {"data":{"link":"https://t.me/dorvexa_bot?start=x"}})",
+                    "https://t.me/dorvexa_bot?start=x", "null", "null", "null", "null");
+        QTest::newRow("link: none in data") << "telegramLink"
+                                            << R"(200 {"data":{}})"
+                                            << "null";
+        QTest::newRow("link: data a text") << "telegramLink"
+                                           << R"(200 {"data":"x"})"
+                                           << "null";
+
+        addOutcomes("telegramUnlink", "200 {}", "null", "null", "null", "null", "null");
+
+        addOutcomes("updateOrgSettings", "200 {}", "true", "false", "false", "true", "false");
+        QTest::newRow("organisation update: 201") << "updateOrgSettings"
+                                                  << "201 {}"
+                                                  << "false";
+    }
+    void outcomes() { checkOutcome(run); }
+
+    void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
+};
+
+QTEST_MAIN(StaffEndpointsTest)
+#include "test_staff_endpoints.moc"

@@ -1,0 +1,171 @@
+#include "endpoint_rows.h"
+#include "backoffice/pos_repository.h"
+
+using namespace rows;
+
+namespace {
+const QString net = QStringLiteral("Tarmoq xatosi — internet kerak");
+
+QJsonValue run(TestContext &t, const QString &op)
+{
+    auto &repo = t->get<PosRepository>();
+    const QString id = QStringLiteral("O/1");
+    if (op == "loadSupplierOrders")
+        return await(repo.loadSupplierOrders());
+    if (op == "loadSupplierOrder")
+        return toJson(await(repo.loadSupplierOrder(id)));
+    if (op == "runAutoReorder")
+        return toJson(await(repo.runAutoReorder()));
+    if (op == "reorderDraft")
+        return toJson(await(repo.reorderDraft("S/1")));
+    if (op == "createSupplierOrder")
+        return toJson(await(repo.createSupplierOrder("C1", {DocItemInput{"P1", 10, 12000}}, "W1")));
+    if (op == "sendSupplierOrderTelegram")
+        return toJson(await(repo.sendSupplierOrderTelegram(id)));
+    if (op == "receiveSupplierOrder")
+        return toJson(await(repo.receiveSupplierOrder(id)));
+    qFatal("unknown operation %s", qPrintable(op));
+}
+
+const QStringList allOps{"loadSupplierOrders",  "loadSupplierOrder",   "runAutoReorder",
+                         "reorderDraft",        "createSupplierOrder", "sendSupplierOrderTelegram",
+                         "receiveSupplierOrder"};
+} // namespace
+
+class SupplierOrderEndpointsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requests_data()
+    {
+        addRequestColumns();
+
+        QTest::newRow("orders") << "loadSupplierOrders"
+                                << "GET"
+                                << "/api/supplier-orders"
+                                << ""
+                                << "";
+        QTest::newRow("one order") << "loadSupplierOrder"
+                                   << "GET"
+                                   << "/api/supplier-orders/O%2F1"
+                                   << ""
+                                   << "";
+        QTest::newRow("auto reorder") << "runAutoReorder"
+                                      << "POST"
+                                      << "/api/supplier-orders/auto-reorder"
+                                      << ""
+                                      << "";
+        QTest::newRow("draft") << "reorderDraft"
+                               << "GET"
+                               << "/api/supplier-orders/reorder-draft"
+                               << "supplierId=S/1"
+                               << "";
+        QTest::newRow("create") << "createSupplierOrder"
+                                << "POST"
+                                << "/api/supplier-orders"
+                                << ""
+                                << R"({"counterpartyId":"C1","warehouseId":"W1",)"
+                                   R"("items":[{"productId":"P1","quantity":10,"price":12000}]})";
+        QTest::newRow("send by Telegram") << "sendSupplierOrderTelegram"
+                                          << "POST"
+                                          << "/api/supplier-orders/O%2F1/send-telegram"
+                                          << ""
+                                          << "";
+        QTest::newRow("receive") << "receiveSupplierOrder"
+                                 << "POST"
+                                 << "/api/supplier-orders/O%2F1/receive"
+                                 << ""
+                                 << "";
+    }
+    void requests() { checkRequest(run); }
+
+    void outcomes_data()
+    {
+        addOutcomeColumns();
+
+        // The two reads take the payload whatever the status.
+        addOutcomes("loadSupplierOrders", R"(200 {"data":[{"id":"O1"}]})", R"([{"id":"O1"}])", "[]", "[]",
+                    "[]", "[]");
+        QTest::newRow("orders on 403 with data") << "loadSupplierOrders"
+                                                 << R"(403 {"data":[{"id":"O1"}]})"
+                                                 << R"([{"id":"O1"}])";
+        QTest::newRow("orders: data an object") << "loadSupplierOrders"
+                                                << R"(200 {"data":{"id":"O1"}})"
+                                                << "[]";
+        addOutcomes("loadSupplierOrder", R"(200 {"data":{"id":"O1"}})", R"({"id":"O1"})", "null", "null",
+                    "null", "null");
+        QTest::newRow("order on 404 with data") << "loadSupplierOrder"
+                                                << R"(404 {"data":{"id":"O1"}})"
+                                                << R"({"id":"O1"})";
+        QTest::newRow("order: data a list") << "loadSupplierOrder"
+                                            << R"(200 {"data":[]})"
+                                            << "null";
+
+        const QString zero = R"("orders":0,"items":0)";
+        addOutcomes("runAutoReorder", R"(200 {"data":{"orders":2.0,"items":7}})",
+                    ok(R"("orders":2,"items":7)"), err("E", zero), err("Xato", zero), err("Xato", zero),
+                    err("Tarmoq xatosi", zero));
+        QTest::newRow("auto reorder: no data") << "runAutoReorder"
+                                               << "200 {}" << ok(zero);
+        QTest::newRow("auto reorder: data a list") << "runAutoReorder"
+                                                   << R"(200 {"data":[1]})" << err("Tarmoq xatosi", zero);
+        QTest::newRow("auto reorder: 201") << "runAutoReorder"
+                                           << R"(201 {"data":{}})" << err("Xato", zero);
+
+        addOutcomes("reorderDraft", R"(200 {"data":{"supplier":{"hasTelegram":true},"items":[]}})",
+                    ok(R"("draft":{"supplier":{"hasTelegram":true},"items":[]})"), err("E"),
+                    err("Qoralama olinmadi"), err(net), err(net));
+        QTest::newRow("draft: no data") << "reorderDraft"
+                                        << "200 {}" << err("Qoralama olinmadi");
+        QTest::newRow("draft: data a list") << "reorderDraft"
+                                            << R"(200 {"data":[1]})" << err(net);
+
+        addOutcomes("createSupplierOrder", R"(201 {"data":{"id":"O9","number":3}})",
+                    ok(R"("id":"O9","number":3)"), err("E"), err("Buyurtma saqlanmadi"), err(net), err(net));
+        QTest::newRow("create: 200 is a refusal")
+            << "createSupplierOrder"
+            << R"(200 {"data":{"id":"O9"}})" << err("Buyurtma saqlanmadi");
+        QTest::newRow("create: 200 with error") << "createSupplierOrder"
+                                                << R"(200 {"error":"X"})" << err("X");
+        QTest::newRow("create: no data") << "createSupplierOrder"
+                                         << "201 {}" << err("Buyurtma saqlanmadi");
+        QTest::newRow("create: data a text") << "createSupplierOrder"
+                                             << R"(201 {"data":"x"})" << err(net);
+        QTest::newRow("create: nothing named") << "createSupplierOrder"
+                                               << R"(201 {"data":{}})" << ok();
+
+        addOutcomes("sendSupplierOrderTelegram", R"(200 {"data":{"sent":true}})", ok(), err("E"),
+                    err("Yuborilmadi"), err(net), err(net));
+        QTest::newRow("telegram: not sent") << "sendSupplierOrderTelegram"
+                                            << R"(200 {"data":{"sent":false}})" << err("Yuborilmadi");
+        QTest::newRow("telegram: not sent, reason")
+            << "sendSupplierOrderTelegram"
+            << "200 {\"data\":{\"sent\":false},\"error\":\"Bot yo'q\"}" << err("Bot yo'q");
+        QTest::newRow("telegram: sent is a text") << "sendSupplierOrderTelegram"
+                                                  << R"(200 {"data":{"sent":"true"}})" << err("Yuborilmadi");
+        QTest::newRow("telegram: no data") << "sendSupplierOrderTelegram"
+                                           << "200 {}" << err("Yuborilmadi");
+        QTest::newRow("telegram: data a list") << "sendSupplierOrderTelegram"
+                                               << R"(200 {"data":[true]})" << err(net);
+
+        addOutcomes("receiveSupplierOrder", R"(201 {"data":{"number":15}})", ok(R"("number":15)"), err("E"),
+                    err("Kirim qilinmadi"), err(net), err(net));
+        QTest::newRow("receive: empty object") << "receiveSupplierOrder"
+                                               << "201 {}" << ok();
+        QTest::newRow("receive: 200, fraction") << "receiveSupplierOrder"
+                                                << R"(200 {"data":{"number":15.9}})" << ok(R"("number":15)");
+        QTest::newRow("receive: data a number") << "receiveSupplierOrder"
+                                                << R"(200 {"data":5})" << err(net);
+        QTest::newRow("receive: empty refusal") << "receiveSupplierOrder"
+                                                << "409" << err("Kirim qilinmadi");
+        QTest::newRow("receive: text refusal") << "receiveSupplierOrder"
+                                               << "409 nope" << err(net);
+    }
+    void outcomes() { checkOutcome(run); }
+
+    void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
+};
+
+QTEST_MAIN(SupplierOrderEndpointsTest)
+#include "test_supplier_order_endpoints.moc"
