@@ -307,7 +307,7 @@ private Q_SLOTS:
               "Home/IndicatorsScreen", "Home/DocumentsScreen", "Home/TasksScreen",
               "Dashboard/ProductsDrillScreen", "Counterparties/CounterpartiesScreen",
               "Employees/EmployeesScreen", "Attendance/AttendanceScreen", "Salary/SalaryScreen",
-              "Cash/CurrenciesScreen", "Pos/SettingsScreen"})
+              "Cash/CurrenciesScreen", "Settings/SettingsScreen"})
             QTest::newRow(page) << q + page + ".qml" << int(Navigator::Page);
         QTest::newRow("password dialog") << q + "Profile/PasswordDialog.qml" << int(Navigator::Dialog);
         QTest::newRow("device dialog") << q + "Profile/DeviceRemoveDialog.qml" << int(Navigator::Dialog);
