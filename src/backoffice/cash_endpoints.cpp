@@ -58,8 +58,7 @@ QCoro::Task<WriteResult> CashEndpoints::cashInOut(QString accountId, QString com
     const QJsonObject body{{QStringLiteral("accountId"), accountId},
                            {QStringLiteral("amount"), amount},
                            {QStringLiteral("comment"), comment}};
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, path, body, shortRule(true));
+    co_return co_await frame().post(path, body, shortRule(true));
 }
 
 QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString article, QString comment,
@@ -69,8 +68,7 @@ QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString
                            {QStringLiteral("amount"), amount},
                            {QStringLiteral("article"), article},
                            {QStringLiteral("comment"), comment}};
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, QStringLiteral("/api/cash-expense"), body, shortRule(true));
+    co_return co_await frame().post(QStringLiteral("/api/cash-expense"), body, shortRule(true));
 }
 
 QCoro::Task<QJsonArray> CashEndpoints::loadCurrencies()
@@ -81,7 +79,6 @@ QCoro::Task<QJsonArray> CashEndpoints::loadCurrencies()
 QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate)
 {
     const QJsonObject body{{QStringLiteral("rate"), rate}};
-    const QByteArray verb("PUT");
-    co_return co_await frame().write(verb, QStringLiteral("/api/currencies/") + RepositoryFrame::seg(id),
-                                     body, shortRule(false));
+    co_return co_await frame().put(QStringLiteral("/api/currencies/") + RepositoryFrame::seg(id), body,
+                                   shortRule(false));
 }

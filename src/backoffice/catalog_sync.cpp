@@ -14,12 +14,9 @@ QCoro::Task<int> CatalogSync::syncCatalog(QString pointId)
 {
     RequestOptions rawBody;
     rawBody.decodeJson = false;
-    // Locals, not temporaries, in co_await expressions: GCC 12 destroys
-    // some of those twice.
-    const QByteArray verb("GET");
     const QString path = QStringLiteral("/api/retail-pos/products");
     const QueryItems query = Query().add(QStringLiteral("pointId"), pointId);
-    const Reply r = co_await frame().call(verb, path, query, QJsonValue(QJsonValue::Undefined), rawBody);
+    const Reply r = co_await frame().get(path, query, rawBody);
     if (r.failed || r.status != 200)
         co_return -1;
     // A catalogue can hold 100,000 products: parse it off the UI thread.

@@ -75,16 +75,14 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::createCounterparty(QString name,
     if (phone && !phone->isEmpty())
         body.insert("phone", *phone);
     const WriteRule rule = objectReply(QStringLiteral("Saqlanmadi"), NeedData::Object);
-    const QByteArray verb("POST");
-    co_return withCustomer(co_await frame().write(verb, kCounterparties, body, rule), rule);
+    co_return withCustomer(co_await frame().post(kCounterparties, body, rule), rule);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::updateCounterparty(QString id, QString name, QString phone)
 {
     const QJsonObject body{{"name", name}, {"phone", phone}};
-    const QByteArray verb("PUT");
-    co_return co_await frame().write(verb, kCounterparties + u'/' + RepositoryFrame::seg(id), body,
-                                     statusFirst(kXato));
+    co_return co_await frame().put(kCounterparties + u'/' + RepositoryFrame::seg(id), body,
+                                   statusFirst(kXato));
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::createCustomer(NewCustomer c)
@@ -102,8 +100,7 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::createCustomer(NewCustomer c)
     if (c.imageUrl)
         body.insert("imageUrl", *c.imageUrl);
     const WriteRule rule = objectReply(kXato, NeedData::Object);
-    const QByteArray verb("POST");
-    co_return withCustomer(co_await frame().write(verb, kCounterparties, body, rule), rule);
+    co_return withCustomer(co_await frame().post(kCounterparties, body, rule), rule);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counterpartyId)
@@ -111,8 +108,7 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counter
     WriteRule rule = objectReply(kXato, NeedData::Object);
     rule.success = {200};
     const QJsonObject body{{"counterpartyId", counterpartyId}};
-    const QByteArray verb("POST");
-    WriteResult result = co_await frame().write(verb, QStringLiteral("/api/marketing/remind"), body, rule);
+    WriteResult result = co_await frame().post(QStringLiteral("/api/marketing/remind"), body, rule);
     result.takeText(QStringLiteral("channel"));
     co_return result;
 }
@@ -133,8 +129,7 @@ QCoro::Task<QJsonArray> CounterpartyEndpoints::loadPayments(QString search, int 
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::postPayment(QJsonObject body)
 {
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, kPayments, body, objectReply(kXato, NeedData::Present));
+    co_return co_await frame().post(kPayments, body, objectReply(kXato, NeedData::Present));
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::paySupplier(SupplierPayment p)
@@ -179,17 +174,14 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::updatePayment(QString id, std::o
     if (amount)
         body.insert("amount", *amount);
     body.insert("comment", comment);
-    const QByteArray verb("PUT");
-    co_return co_await frame().write(verb, kPayments + u'/' + RepositoryFrame::seg(id), body,
-                                     statusFirst(QStringLiteral("Saqlanmadi")));
+    co_return co_await frame().put(kPayments + u'/' + RepositoryFrame::seg(id), body,
+                                   statusFirst(QStringLiteral("Saqlanmadi")));
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::deletePayment(QString id)
 {
-    const QByteArray verb("DELETE");
-    co_return co_await frame().write(verb, kPayments + u'/' + RepositoryFrame::seg(id),
-                                     QJsonValue(QJsonValue::Undefined),
-                                     statusFirst(QStringLiteral("O'chirilmadi")));
+    co_return co_await frame().del(kPayments + u'/' + RepositoryFrame::seg(id),
+                                   statusFirst(QStringLiteral("O'chirilmadi")));
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::allocatePayment(QString paymentId, QString receivingId,
@@ -198,17 +190,13 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::allocatePayment(QString paymentI
     WriteRule rule = statusFirst(kXato);
     rule.created();
     const QJsonObject body{{"receivingId", receivingId}, {"amount", amount}};
-    const QByteArray verb("POST");
-    co_return co_await frame().write(
-        verb, kPayments + u'/' + RepositoryFrame::seg(paymentId) + QStringLiteral("/allocations"), body,
-        rule);
+    co_return co_await frame().post(
+        kPayments + u'/' + RepositoryFrame::seg(paymentId) + QStringLiteral("/allocations"), body, rule);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::deallocatePayment(QString paymentId, QString allocId)
 {
-    const QByteArray verb("DELETE");
-    co_return co_await frame().write(verb,
-                                     kPayments + u'/' + RepositoryFrame::seg(paymentId) +
-                                         QStringLiteral("/allocations/") + RepositoryFrame::seg(allocId),
-                                     QJsonValue(QJsonValue::Undefined), statusFirst(kXato));
+    co_return co_await frame().del(kPayments + u'/' + RepositoryFrame::seg(paymentId) +
+                                       QStringLiteral("/allocations/") + RepositoryFrame::seg(allocId),
+                                   statusFirst(kXato));
 }

@@ -179,17 +179,15 @@ QCoro::Task<WriteResult> ProductEndpoints::createProduct(NewProduct product)
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.adminText = QStringLiteral("Mahsulot qo'shish faqat administrator uchun");
-    const QByteArray verb("POST");
-    WriteResult result = co_await frame().write(verb, kProducts, product.toJson(), rule);
+    WriteResult result = co_await frame().post(kProducts, product.toJson(), rule);
     result.takeText(QStringLiteral("id"));
     co_return result;
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::updateProductFull(QString id, ProductUpdate product)
 {
-    const QByteArray verb("PUT");
-    co_return co_await frame().write(verb, productPath(id), product.toJson(),
-                                     WriteRule::of(QStringLiteral("Saqlanmadi")));
+    co_return co_await frame().put(productPath(id), product.toJson(),
+                                   WriteRule::of(QStringLiteral("Saqlanmadi")));
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::duplicateProduct(QString id)
@@ -197,18 +195,14 @@ QCoro::Task<WriteResult> ProductEndpoints::duplicateProduct(QString id)
     WriteRule rule = WriteRule::of(QStringLiteral("Nusxa olinmadi"), WriteRule::kNetworkShort);
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
-    const QByteArray verb("POST");
-    WriteResult result = co_await frame().write(verb, productPath(id) + QStringLiteral("/duplicate"),
-                                                QJsonValue(QJsonValue::Undefined), rule);
+    WriteResult result = co_await frame().post(productPath(id) + QStringLiteral("/duplicate"), rule);
     result.takeText(QStringLiteral("id")); // the copy's id
     co_return result;
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::deleteProduct(QString id)
 {
-    const QByteArray verb("DELETE");
-    co_return co_await frame().write(verb, productPath(id), QJsonValue(QJsonValue::Undefined),
-                                     WriteRule::of(QStringLiteral("O'chirilmadi")));
+    co_return co_await frame().del(productPath(id), WriteRule::of(QStringLiteral("O'chirilmadi")));
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::bulkUpdateProducts(QStringList ids, BulkProductEdit edit)
@@ -224,8 +218,7 @@ QCoro::Task<WriteResult> ProductEndpoints::bulkUpdateProducts(QStringList ids, B
         body.insert("minStock", *edit.minStock);
     if (edit.archived)
         body.insert("archived", *edit.archived);
-    const QByteArray verb("PATCH");
-    co_return co_await frame().write(verb, kProducts + QStringLiteral("/bulk"), body,
+    co_return co_await frame().patch(kProducts + QStringLiteral("/bulk"), body,
                                      WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort));
 }
 
@@ -279,6 +272,5 @@ QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem>
     WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
     rule.created();
     const QJsonObject body{{"type", "LABEL"}, {"payload", payload}};
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, QStringLiteral("/api/print-jobs"), body, rule);
+    co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule);
 }

@@ -115,7 +115,7 @@ ReceivingEndpoints::createReceiving(QString counterpartyId, QString warehouseId,
     WriteRule rule =
         documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
     rule.success = {201};
-    WriteResult r = co_await frame().write("POST", QStringLiteral("/api/receivings"), body, rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/receivings"), body, rule);
     if (r.ok)
         takeReceivingValues(r);
     co_return r;
@@ -141,7 +141,7 @@ ReceivingEndpoints::updateReceiving(QString id, QString counterpartyId, QString 
     rule.wrongDataIsFault = true;
     rule.emptyBodyFallback = true;
     const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
-    WriteResult r = co_await frame().write("PUT", path, body, rule);
+    WriteResult r = co_await frame().put(path, body, rule);
     if (r.ok)
         takeReceivingValues(r);
     co_return r;
@@ -153,7 +153,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::deleteReceiving(QString id)
     rule.fallback = QStringLiteral("O'chirilmadi");
     rule.emptyBodyFallback = true;
     const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
-    co_return co_await frame().write("DELETE", path, QJsonValue(QJsonValue::Undefined), rule);
+    co_return co_await frame().del(path, rule);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString comment,
@@ -165,7 +165,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString
         body.insert(QStringLiteral("comment"), comment);
     body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
     const WriteRule rule = documentRule(fallback, QStringLiteral("Ruxsat yo'q"));
-    WriteResult r = co_await frame().write("POST", QStringLiteral("/api/stock-ops"), body, rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule);
     if (r.ok)
         r.takeInteger(QStringLiteral("number"));
     co_return r;
@@ -203,7 +203,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QL
     body.insert(QStringLiteral("items"), lines);
     const WriteRule rule =
         documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
-    WriteResult r = co_await frame().write("POST", QStringLiteral("/api/inventories"), body, rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule);
     if (r.ok)
         r.takeInteger(QStringLiteral("number"));
     co_return r;

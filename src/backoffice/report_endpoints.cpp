@@ -67,9 +67,8 @@ QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QJsonArray messages, std:
             co_return WriteResult::failure(rule.network);
         body.insert("image", *image);
     }
-    const QByteArray verb("POST");
     const Reply r =
-        co_await frame().call(verb, QStringLiteral("/api/assistant"), {}, body, RepositoryFrame::aiOptions());
+        co_await frame().post(QStringLiteral("/api/assistant"), body, RepositoryFrame::aiOptions());
     WriteResult result = judgeWrite(r, rule);
     if (result.ok) {
         const QJsonObject data = result.payload.toObject();
@@ -86,8 +85,7 @@ QCoro::Task<WriteResult> ReportEndpoints::executeAssistantAction(QJsonObject act
     RequestOptions options;
     options.receiveTimeout = 60s;
     const QJsonObject body{{"action", action}};
-    const QByteArray verb("POST");
-    const Reply r = co_await frame().call(verb, QStringLiteral("/api/assistant/execute"), {}, body, options);
+    const Reply r = co_await frame().post(QStringLiteral("/api/assistant/execute"), body, options);
     WriteRule rule = WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort);
     rule.data = NeedData::Object;
     rule.wrongDataIsFault = true;
@@ -114,8 +112,7 @@ QCoro::Task<WriteResult> ReportEndpoints::scanReceiving(QStringList paths)
         images.append(*image);
     }
     const QJsonObject body{{"images", images}};
-    const QByteArray verb("POST");
-    const Reply r = co_await frame().call(verb, QStringLiteral("/api/assistant/scan-receiving"), {}, body,
+    const Reply r = co_await frame().post(QStringLiteral("/api/assistant/scan-receiving"), body,
                                           RepositoryFrame::aiOptions());
     WriteResult result = judgeWrite(r, rule);
     if (result.ok)

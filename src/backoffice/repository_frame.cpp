@@ -45,6 +45,59 @@ QCoro::Task<Reply> RepositoryFrame::call(QByteArray verb, QString path, QueryIte
     }
 }
 
+QCoro::Task<Reply> RepositoryFrame::get(QString path, QueryItems query, RequestOptions options)
+{
+    return call(QByteArrayLiteral("GET"), std::move(path), std::move(query),
+                QJsonValue(QJsonValue::Undefined), std::move(options));
+}
+
+QCoro::Task<Reply> RepositoryFrame::post(QString path, QJsonValue body, RequestOptions options)
+{
+    return call(QByteArrayLiteral("POST"), std::move(path), {}, std::move(body), std::move(options));
+}
+
+QCoro::Task<Reply> RepositoryFrame::put(QString path, QJsonValue body)
+{
+    return call(QByteArrayLiteral("PUT"), std::move(path), {}, std::move(body));
+}
+
+QCoro::Task<Reply> RepositoryFrame::patch(QString path, QJsonValue body)
+{
+    return call(QByteArrayLiteral("PATCH"), std::move(path), {}, std::move(body));
+}
+
+QCoro::Task<Reply> RepositoryFrame::del(QString path)
+{
+    return call(QByteArrayLiteral("DELETE"), std::move(path));
+}
+
+QCoro::Task<WriteResult> RepositoryFrame::post(QString path, QJsonValue body, WriteRule rule)
+{
+    return write(QByteArrayLiteral("POST"), std::move(path), std::move(body), std::move(rule));
+}
+
+QCoro::Task<WriteResult> RepositoryFrame::post(QString path, WriteRule rule)
+{
+    return write(QByteArrayLiteral("POST"), std::move(path), QJsonValue(QJsonValue::Undefined),
+                 std::move(rule));
+}
+
+QCoro::Task<WriteResult> RepositoryFrame::put(QString path, QJsonValue body, WriteRule rule)
+{
+    return write(QByteArrayLiteral("PUT"), std::move(path), std::move(body), std::move(rule));
+}
+
+QCoro::Task<WriteResult> RepositoryFrame::patch(QString path, QJsonValue body, WriteRule rule)
+{
+    return write(QByteArrayLiteral("PATCH"), std::move(path), std::move(body), std::move(rule));
+}
+
+QCoro::Task<WriteResult> RepositoryFrame::del(QString path, WriteRule rule)
+{
+    return write(QByteArrayLiteral("DELETE"), std::move(path), QJsonValue(QJsonValue::Undefined),
+                 std::move(rule));
+}
+
 QCoro::Task<Reply> RepositoryFrame::uploadMultipart(QString path, std::unique_ptr<QHttpMultiPart> form,
                                                     RequestOptions options)
 {
@@ -59,18 +112,21 @@ QCoro::Task<Reply> RepositoryFrame::uploadMultipart(QString path, std::unique_pt
 
 QCoro::Task<Reply> RepositoryFrame::download(QString path, QueryItems query, RequestOptions options)
 {
-    const QByteArray verb("GET");
-    co_return co_await call(verb, path, query, QJsonValue(QJsonValue::Undefined), std::move(options));
+    return get(std::move(path), std::move(query), std::move(options));
 }
 
 QCoro::Task<Reply> RepositoryFrame::uploadStream(QString path, QIODevice *body, qint64 size,
                                                  RequestOptions options)
 {
+    Headers headers{{QByteArrayLiteral("content-length"), QByteArray::number(size)}};
+    return stream(QByteArrayLiteral("POST"), std::move(path), body,
+                  QByteArrayLiteral("application/octet-stream"), std::move(headers), std::move(options));
+}
+
+QCoro::Task<Reply> RepositoryFrame::stream(QByteArray verb, QString path, QIODevice *body, QByteArray type,
+                                           Headers headers, RequestOptions options)
+{
     try {
-        // Locals, not literals, in the co_await expression: GCC 12 mis-compiles arrays there.
-        const QByteArray verb("POST");
-        const QByteArray type("application/octet-stream");
-        QList<QPair<QByteArray, QByteArray>> headers{{QByteArray("content-length"), QByteArray::number(size)}};
         co_return Reply::of(co_await m_ctx.apiClient().sendStream(verb, path, body, type, headers, options));
     } catch (const ApiError &e) {
         co_return Reply::of(e);

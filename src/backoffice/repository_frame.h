@@ -20,14 +20,28 @@ public:
 
     QCoro::Task<Reply> call(QByteArray verb, QString path, QueryItems query = {},
                             QJsonValue body = QJsonValue(QJsonValue::Undefined), RequestOptions options = {});
-    QCoro::Task<Reply> get(QString path, QueryItems query = {}) { return call("GET", path, query); }
-    QCoro::Task<Reply> post(QString path, QJsonValue body = QJsonValue(QJsonValue::Undefined))
-    {
-        return call("POST", path, {}, body);
-    }
-    QCoro::Task<Reply> put(QString path, QJsonValue body) { return call("PUT", path, {}, body); }
-    QCoro::Task<Reply> patch(QString path, QJsonValue body) { return call("PATCH", path, {}, body); }
-    QCoro::Task<Reply> del(QString path) { return call("DELETE", path); }
+    // A write in one line: send, then judge the reply by the rule.
+    QCoro::Task<WriteResult> write(QByteArray verb, QString path, QJsonValue body, WriteRule rule);
+
+    // One helper per verb, so no operation spells a verb. They are plain
+    // functions, not coroutines: GCC 12 destroys some temporaries of a
+    // co_await expression twice (a verb literal turned into a QByteArray
+    // among them), and here the verb is made outside any co_await. The same
+    // rule holds for every coroutine of the tree: a temporary with a
+    // destructor or a capturing lambda needed by a co_await goes into a
+    // local first.
+    QCoro::Task<Reply> get(QString path, QueryItems query = {}, RequestOptions options = {});
+    QCoro::Task<Reply> post(QString path, QJsonValue body = QJsonValue(QJsonValue::Undefined),
+                            RequestOptions options = {});
+    QCoro::Task<Reply> put(QString path, QJsonValue body);
+    QCoro::Task<Reply> patch(QString path, QJsonValue body);
+    QCoro::Task<Reply> del(QString path);
+    // Writes judged by their rule.
+    QCoro::Task<WriteResult> post(QString path, QJsonValue body, WriteRule rule);
+    QCoro::Task<WriteResult> post(QString path, WriteRule rule); // no body
+    QCoro::Task<WriteResult> put(QString path, QJsonValue body, WriteRule rule);
+    QCoro::Task<WriteResult> patch(QString path, QJsonValue body, WriteRule rule);
+    QCoro::Task<WriteResult> del(QString path, WriteRule rule);
 
     // Raw transport.
     QCoro::Task<Reply> uploadMultipart(QString path, std::unique_ptr<QHttpMultiPart> form,
@@ -36,9 +50,6 @@ public:
     QCoro::Task<Reply> download(QString path, QueryItems query = {}, RequestOptions options = {});
     // application/octet-stream with a content-length header; `body` must outlive the call.
     QCoro::Task<Reply> uploadStream(QString path, QIODevice *body, qint64 size, RequestOptions options = {});
-
-    // A write in one line: send, then judge the reply by the rule.
-    QCoro::Task<WriteResult> write(QByteArray verb, QString path, QJsonValue body, WriteRule rule);
 
     AppContext &context() { return m_ctx; }
 
@@ -49,5 +60,9 @@ public:
     static QString seg(const QString &id) { return pathSegment(id); }
 
 private:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    QCoro::Task<Reply> stream(QByteArray verb, QString path, QIODevice *body, QByteArray type,
+                              Headers headers, RequestOptions options);
+
     AppContext &m_ctx;
 };

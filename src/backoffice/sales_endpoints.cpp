@@ -79,8 +79,7 @@ QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit)
         body.insert("number", *edit.number);
     WriteRule rule = WriteRule::of(QStringLiteral("Saqlanmadi"));
     rule.bareObjectNoError = true;
-    const QByteArray verb("PUT");
-    co_return co_await frame().write(verb, kSales + u'/' + RepositoryFrame::seg(id), body, rule);
+    co_return co_await frame().put(kSales + u'/' + RepositoryFrame::seg(id), body, rule);
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::deleteSale(QString id)
@@ -88,9 +87,7 @@ QCoro::Task<WriteResult> SalesEndpoints::deleteSale(QString id)
     WriteRule rule = WriteRule::of(QStringLiteral("Bekor qilinmadi"));
     rule.success = {200, 204};
     rule.bareObjectNoError = true;
-    const QByteArray verb("DELETE");
-    co_return co_await frame().write(verb, kSales + u'/' + RepositoryFrame::seg(id),
-                                     QJsonValue(QJsonValue::Undefined), rule);
+    co_return co_await frame().del(kSales + u'/' + RepositoryFrame::seg(id), rule);
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::createReturn(QJsonArray items, std::optional<QString> saleId,
@@ -104,8 +101,7 @@ QCoro::Task<WriteResult> SalesEndpoints::createReturn(QJsonArray items, std::opt
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.objectFirst = true;
-    const QByteArray verb("POST");
-    WriteResult result = co_await frame().write(verb, kReturns, body, rule);
+    WriteResult result = co_await frame().post(kReturns, body, rule);
     result.takeInteger(QStringLiteral("number"));
     co_return result;
 }
@@ -116,17 +112,14 @@ QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(QString id, ReturnEd
     if (edit.comment)
         body.insert("comment", *edit.comment);
     body.insert("items", DocItemInput::toJson(edit.items));
-    const QByteArray verb("PUT");
-    co_return co_await frame().write(verb, kReturns + u'/' + RepositoryFrame::seg(id), body,
-                                     WriteRule::of(QStringLiteral("Saqlanmadi")));
+    co_return co_await frame().put(kReturns + u'/' + RepositoryFrame::seg(id), body,
+                                   WriteRule::of(QStringLiteral("Saqlanmadi")));
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::deleteDoc(QString id)
 {
-    const QByteArray verb("DELETE");
-    co_return co_await frame().write(verb, kReturns + u'/' + RepositoryFrame::seg(id),
-                                     QJsonValue(QJsonValue::Undefined),
-                                     WriteRule::of(QStringLiteral("O'chirilmadi")));
+    co_return co_await frame().del(kReturns + u'/' + RepositoryFrame::seg(id),
+                                   WriteRule::of(QStringLiteral("O'chirilmadi")));
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId)
@@ -135,8 +128,7 @@ QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId)
     WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
     rule.created();
     const QJsonObject body{{"saleId", saleId}};
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, QStringLiteral("/api/print-jobs"), body, rule);
+    co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule);
 }
 
 QCoro::Task<QJsonArray> SalesEndpoints::shiftsList(QString pointId)
@@ -164,6 +156,5 @@ QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double clos
     rule.data = NeedData::Present;
     rule.objectFirst = true;
     const QJsonObject body{{"closingCash", closingCash}};
-    const QByteArray verb("PATCH");
-    co_return co_await frame().write(verb, kShifts + u'/' + RepositoryFrame::seg(shiftId), body, rule);
+    co_return co_await frame().patch(kShifts + u'/' + RepositoryFrame::seg(shiftId), body, rule);
 }

@@ -44,16 +44,14 @@ QCoro::Task<WriteResult> StaffEndpoints::updateMyProfile(QString name, QString p
     const QJsonObject body{{QStringLiteral("name"), name},
                            {QStringLiteral("phone"), phone},
                            {QStringLiteral("position"), position}};
-    const QByteArray verb("PATCH");
-    co_return co_await frame().write(verb, kMe, body, shortRule(QStringLiteral("Saqlanmadi")));
+    co_return co_await frame().patch(kMe, body, shortRule(QStringLiteral("Saqlanmadi")));
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::changePassword(QString currentPassword, QString newPassword)
 {
     const QJsonObject body{{QStringLiteral("currentPassword"), currentPassword},
                            {QStringLiteral("newPassword"), newPassword}};
-    const QByteArray verb("PUT");
-    co_return co_await frame().write(verb, kMe, body, shortRule(QStringLiteral("O'zgartirilmadi")));
+    co_return co_await frame().put(kMe, body, shortRule(QStringLiteral("O'zgartirilmadi")));
 }
 
 QCoro::Task<std::optional<QString>> StaffEndpoints::uploadAvatar(QString path)
@@ -105,8 +103,7 @@ QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name,
     WriteRule rule = shortRule(QStringLiteral("Saqlanmadi"), true);
     rule.adminText = QStringLiteral("Faqat administrator");
     rule.adminFirst = true;
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, QStringLiteral("/api/users"), body, rule);
+    co_return co_await frame().post(QStringLiteral("/api/users"), body, rule);
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QString> name,
@@ -122,8 +119,7 @@ QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QS
         body.insert(QStringLiteral("name"), *name);
     if (password)
         body.insert(QStringLiteral("password"), *password);
-    const QByteArray verb("PATCH");
-    co_return co_await frame().write(verb, QStringLiteral("/api/users/") + RepositoryFrame::seg(id), body,
+    co_return co_await frame().patch(QStringLiteral("/api/users/") + RepositoryFrame::seg(id), body,
                                      shortRule(QStringLiteral("Saqlanmadi")));
 }
 
@@ -148,9 +144,8 @@ QCoro::Task<SalaryHistory> StaffEndpoints::loadSalaryHistory(QString userId)
 QCoro::Task<WriteResult> StaffEndpoints::paySalary(QString userId, double amount)
 {
     const QJsonObject body{{QStringLiteral("userId"), userId}, {QStringLiteral("amount"), amount}};
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, QStringLiteral("/api/salary"), body,
-                                     shortRule(QStringLiteral("Berilmadi"), true));
+    co_return co_await frame().post(QStringLiteral("/api/salary"), body,
+                                    shortRule(QStringLiteral("Berilmadi"), true));
 }
 
 QCoro::Task<WorkSessions> StaffEndpoints::loadWorkSessions(QString month)
@@ -173,9 +168,8 @@ QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(QString userId, QString
                            {QStringLiteral("day"), day},
                            {QStringLiteral("checkIn"), checkIn},
                            {QStringLiteral("checkOut"), checkOut}};
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, QStringLiteral("/api/work-sessions"), body,
-                                     shortRule(QStringLiteral("Saqlanmadi"), true));
+    co_return co_await frame().post(QStringLiteral("/api/work-sessions"), body,
+                                    shortRule(QStringLiteral("Saqlanmadi"), true));
 }
 
 QCoro::Task<bool> StaffEndpoints::telegramLinked()

@@ -33,9 +33,7 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::runAutoReorder()
     WriteRule rule = objectDataRule(QStringLiteral("Xato"), NeedData::ObjectOrAbsent);
     rule.network = WriteRule::kNetworkShort;
     rule.nonObjectRefused = true;
-    const QByteArray verb("POST");
-    WriteResult r = co_await frame().write(verb, QStringLiteral("/api/supplier-orders/auto-reorder"),
-                                           QJsonValue(QJsonValue::Undefined), rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders/auto-reorder"), rule);
     const QJsonObject data = r.payload.toObject();
     r.values.insert(QStringLiteral("orders"), r.ok ? json::integer(data, QStringLiteral("orders")) : 0);
     r.values.insert(QStringLiteral("items"), r.ok ? json::integer(data, QStringLiteral("items")) : 0);
@@ -61,8 +59,7 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(QString cou
                            {QStringLiteral("items"), DocItemInput::toJson(items)}};
     WriteRule rule = objectDataRule(QStringLiteral("Buyurtma saqlanmadi"), NeedData::Object);
     rule.success = {201};
-    const QByteArray verb("POST");
-    WriteResult r = co_await frame().write(verb, QStringLiteral("/api/supplier-orders"), body, rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders"), body, rule);
     if (r.ok) {
         r.takeText(QStringLiteral("id"));
         r.takeInteger(QStringLiteral("number"));
@@ -76,9 +73,7 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::sendSupplierOrderTelegram(QStri
     rule.accepts = [](const QJsonValue &data) {
         return data.toObject().value(QStringLiteral("sent")) == QJsonValue(true);
     };
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, orderPath(id, QStringLiteral("/send-telegram")),
-                                     QJsonValue(QJsonValue::Undefined), rule);
+    co_return co_await frame().post(orderPath(id, QStringLiteral("/send-telegram")), rule);
 }
 
 QCoro::Task<WriteResult> SupplierOrderEndpoints::receiveSupplierOrder(QString id)
@@ -86,9 +81,7 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::receiveSupplierOrder(QString id
     WriteRule rule = objectDataRule(QStringLiteral("Kirim qilinmadi"), NeedData::ObjectOrAbsent);
     rule.created();
     rule.emptyBodyFallback = true;
-    const QByteArray verb("POST");
-    WriteResult r = co_await frame().write(verb, orderPath(id, QStringLiteral("/receive")),
-                                           QJsonValue(QJsonValue::Undefined), rule);
+    WriteResult r = co_await frame().post(orderPath(id, QStringLiteral("/receive")), rule);
     if (r.ok)
         r.takeInteger(QStringLiteral("number"));
     co_return r;

@@ -33,8 +33,7 @@ QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counte
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
     rule.created();
-    const QByteArray verb("POST");
-    co_return co_await frame().write(verb, kTasks, body, rule);
+    co_return co_await frame().post(kTasks, body, rule);
 }
 
 QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, std::optional<QString> title,
@@ -57,8 +56,7 @@ QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, s
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
     rule.network = WriteRule::kNetworkShort;
-    const QByteArray verb("PUT");
-    co_return co_await frame().write(verb, kTasks + QLatin1Char('/') + RepositoryFrame::seg(id), body, rule);
+    co_return co_await frame().put(kTasks + QLatin1Char('/') + RepositoryFrame::seg(id), body, rule);
 }
 
 QCoro::Task<bool> TaskEndpoints::deleteTask(QString id)
