@@ -26,7 +26,7 @@ public:
 
 // Cash accounts, money in and out, expenses, the registers' cash operations
 // and currency rates.
-class CashEndpoints : public EndpointFamily
+class CashEndpoints : public EndpointFamily<CashEndpoints>
 {
 public:
     QCoro::Task<CashAccounts> loadCashAccounts();

@@ -13,7 +13,7 @@
 
 // The local catalogue of each retail point and the list of retail points:
 // filled from the server, read by the screens that work offline.
-class CatalogSync : public EndpointFamily
+class CatalogSync : public EndpointFamily<CatalogSync>
 {
 public:
     // Replaces the point's catalogue with the server's; the number of rows

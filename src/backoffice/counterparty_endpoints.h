@@ -31,7 +31,7 @@ struct SupplierPayment
 };
 
 // Counterparties (customers and suppliers) and payments with their allocations.
-class CounterpartyEndpoints : public EndpointFamily
+class CounterpartyEndpoints : public EndpointFamily<CounterpartyEndpoints>
 {
 public:
     QCoro::Task<QList<Customer>> loadCounterparties(QString q);

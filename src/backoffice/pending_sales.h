@@ -9,7 +9,7 @@
 #include <memory>
 
 // The queue of sales recorded offline: counted, and sent oldest first.
-class PendingSales : public EndpointFamily
+class PendingSales : public EndpointFamily<PendingSales>
 {
 public:
     // Rows waiting; DatabaseError reaches the caller.

@@ -21,7 +21,9 @@
 // The client side of the back office: one operation per endpoint outside
 // sign-in and chat, and the local catalogue, retail-point and pending-sales
 // operations. Each endpoint family is a class of its own that reaches the
-// shared frame through frame(); PosRepository gathers them.
+// shared frame through frame(); PosRepository gathers them. Code that needs
+// one family reads it alone: `repo.products()`, or `ProductEndpoints::of(ctx)`
+// with only that family's header.
 class PosRepository : public QObject,
                       public RepositoryFrame,
                       public ProductEndpoints,
@@ -42,6 +44,21 @@ class PosRepository : public QObject,
 public:
     explicit PosRepository(AppContext &ctx);
 
+    ProductEndpoints &products() { return *this; }
+    SalesEndpoints &sales() { return *this; }
+    ReportEndpoints &reports() { return *this; }
+    // Not counterparties(): that name is the list read.
+    CounterpartyEndpoints &parties() { return *this; }
+    ReceivingEndpoints &receivings() { return *this; }
+    SupplierOrderEndpoints &supplierOrders() { return *this; }
+    CashEndpoints &cash() { return *this; }
+    StaffEndpoints &staff() { return *this; }
+    TaskEndpoints &tasks() { return *this; }
+    TransferEndpoints &transfers() { return *this; }
+    SessionEndpoints &session() { return *this; }
+    CatalogSync &catalog() { return *this; }
+    PendingSales &pendingSales() { return *this; }
+
 protected:
-    RepositoryFrame &frame() { return *this; }
+    RepositoryFrame &frame() override { return *this; }
 };

@@ -89,7 +89,7 @@ struct LabelJobLayout
 
 // Products, groups, stock, cost, movements, images, photo recognition and
 // the label print job.
-class ProductEndpoints : public EndpointFamily
+class ProductEndpoints : public EndpointFamily<ProductEndpoints>
 {
 public:
     QCoro::Task<ProductsList> loadProductsList();

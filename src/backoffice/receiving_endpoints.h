@@ -32,7 +32,7 @@ struct InventoryLine
 
 // Receivings from suppliers, stock-in and write-off documents, inventories,
 // and the warehouse and legal-entity lists their editors need.
-class ReceivingEndpoints : public EndpointFamily
+class ReceivingEndpoints : public EndpointFamily<ReceivingEndpoints>
 {
 public:
     QCoro::Task<QList<WarehouseRef>> loadWarehouses();

@@ -16,7 +16,7 @@ struct ReportTable
 };
 
 // Indicators, reports, generic documents and the assistant.
-class ReportEndpoints : public EndpointFamily
+class ReportEndpoints : public EndpointFamily<ReportEndpoints>
 {
 public:
     // range: "today", "week" or "month"

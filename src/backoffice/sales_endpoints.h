@@ -68,7 +68,7 @@ struct ReturnEdit
 };
 
 // Sales, returns, shifts and the receipt print job.
-class SalesEndpoints : public EndpointFamily
+class SalesEndpoints : public EndpointFamily<SalesEndpoints>
 {
 public:
     QCoro::Task<QJsonArray> loadSales(int take, SalesQuery query = {});

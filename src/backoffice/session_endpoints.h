@@ -8,7 +8,7 @@
 #include <optional>
 
 // The open shift of the selected retail point.
-class SessionEndpoints : public EndpointFamily
+class SessionEndpoints : public EndpointFamily<SessionEndpoints>
 {
 public:
     // The point's open shift, or none. Unlike the other reads, a transport

@@ -26,7 +26,7 @@ public:
 
 // The signed-in user's profile, password, avatar and Telegram link; the
 // organisation's users, salaries, attendance and settings.
-class StaffEndpoints : public EndpointFamily
+class StaffEndpoints : public EndpointFamily<StaffEndpoints>
 {
 public:
     QCoro::Task<std::optional<QJsonObject>> loadMyProfile();

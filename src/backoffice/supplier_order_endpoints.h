@@ -7,7 +7,7 @@
 
 // Orders to suppliers: lists, automatic reorder, drafts, saving, sending by
 // Telegram and turning an order into a receiving.
-class SupplierOrderEndpoints : public EndpointFamily
+class SupplierOrderEndpoints : public EndpointFamily<SupplierOrderEndpoints>
 {
 public:
     QCoro::Task<QJsonArray> loadSupplierOrders();

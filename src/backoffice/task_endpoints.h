@@ -16,7 +16,7 @@ public:
 };
 
 // The organisation's tasks and the signed-in user's notifications.
-class TaskEndpoints : public EndpointFamily
+class TaskEndpoints : public EndpointFamily<TaskEndpoints>
 {
 public:
     QCoro::Task<QList<TaskItem>> loadTasks();

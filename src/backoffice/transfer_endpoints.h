@@ -18,7 +18,7 @@ struct ImportResult
 
 // Spreadsheet export and import: the server builds and parses the files, the
 // client only moves their bytes over the raw transport.
-class TransferEndpoints : public EndpointFamily
+class TransferEndpoints : public EndpointFamily<TransferEndpoints>
 {
 public:
     using Progress = std::function<void(qint64 done, qint64 total)>;

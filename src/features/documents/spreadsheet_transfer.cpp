@@ -1,9 +1,9 @@
 #include "features/documents/spreadsheet_transfer.h"
 
+#include "backoffice/transfer_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "backoffice/pos_repository.h"
 #include "platform/file_opener.h"
 #include "platform/file_picker.h"
 
@@ -13,7 +13,7 @@ QCoro::Task<> exportExcel(AppContext &ctx, QString path, QString fileName)
 {
     QPointer<AppContext> alive(&ctx);
     ctx.get<Snackbar>().show(QStringLiteral("Yuklab olinmoqda..."), 4000);
-    const WriteResult saved = co_await ctx.get<PosRepository>().downloadExport(path + "/export", fileName);
+    const WriteResult saved = co_await TransferEndpoints::of(ctx).downloadExport(path + "/export", fileName);
     if (!alive)
         co_return;
     const QString filePath = saved.text(QStringLiteral("path"));
@@ -39,7 +39,7 @@ QCoro::Task<bool> importExcel(AppContext &ctx, QPointer<QObject> screen, QString
         co_return false;
 
     ctx.get<Snackbar>().show(QStringLiteral("Import qilinmoqda..."), 4000);
-    const ImportResult result = co_await ctx.get<PosRepository>().uploadImport(path + "/import", *file);
+    const ImportResult result = co_await TransferEndpoints::of(ctx).uploadImport(path + "/import", *file);
     if (gone())
         co_return result.created > 0;
 

@@ -1,13 +1,13 @@
 #include "features/home/dorvexa_shell_state.h"
 
+#include "backoffice/catalog_sync.h"
+#include "backoffice/pos_session_controller.h"
 #include "core/app_context.h"
 #include "core/update_dialog.h"
 #include "core/update_service.h"
 #include "features/attendance/geo_attendance_service.h"
 #include "features/chat/chat_poller.h"
 #include "features/chat/chat_repository.h"
-#include "backoffice/pos_repository.h"
-#include "backoffice/pos_session_controller.h"
 
 DorvexaShellState::DorvexaShellState(QObject *parent)
     : QObject(parent)
@@ -82,7 +82,7 @@ QCoro::Task<> DorvexaShellState::bootstrap()
         if (!self || self->m_stopped || !m_ctx)
             co_return;
         if (!restored.hasPoint()) {
-            const QList<RetailPoint> points = co_await m_ctx->get<PosRepository>().syncPoints();
+            const QList<RetailPoint> points = co_await CatalogSync::of(*m_ctx).syncPoints();
             if (!self || self->m_stopped || !m_ctx || points.isEmpty())
                 co_return;
             co_await m_ctx->get<PosSessionController>().selectPoint(points.first());
@@ -102,7 +102,7 @@ QCoro::Task<> DorvexaShellState::syncCatalog()
     try {
         const PosSession session = m_ctx->get<PosSessionController>().session();
         if (session.hasPoint())
-            co_await m_ctx->get<PosRepository>().syncCatalog(session.pointId());
+            co_await CatalogSync::of(*m_ctx).syncCatalog(session.pointId());
     } catch (const std::exception &) {
         // Tried again at the next tick.
     }

@@ -1,8 +1,8 @@
 #include "features/profile/my_profile.h"
 
+#include "backoffice/staff_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
-#include "backoffice/pos_repository.h"
 
 MyProfile::MyProfile(AppContext &ctx)
     : m_ctx(ctx)
@@ -38,7 +38,7 @@ QCoro::Task<> MyProfile::load()
     const quint64 generation = ++m_generation;
     m_loading = true;
     Q_EMIT changed();
-    const std::optional<QJsonObject> profile = co_await m_ctx.get<PosRepository>().loadMyProfile();
+    const std::optional<QJsonObject> profile = co_await StaffEndpoints::of(m_ctx).loadMyProfile();
     if (!self || generation != m_generation)
         co_return;
     m_value = profile;

@@ -1,11 +1,11 @@
 #include "features/profile/profile_screen_state.h"
 
+#include "backoffice/staff_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/phone_input.h"
 #include "core/snackbar.h"
 #include "features/auth/auth_controller.h"
-#include "backoffice/pos_repository.h"
 #include "platform/image_source.h"
 
 #include <QFile>
@@ -71,7 +71,7 @@ QCoro::Task<> ProfileScreenState::loadTask()
     if (!m_ctx)
         co_return;
     QPointer<ProfileScreenState> self(this);
-    const std::optional<QJsonObject> profile = co_await m_ctx->get<PosRepository>().loadMyProfile();
+    const std::optional<QJsonObject> profile = co_await StaffEndpoints::of(*m_ctx).loadMyProfile();
     if (!self)
         co_return;
     if (profile) {
@@ -100,7 +100,7 @@ QCoro::Task<> ProfileScreenState::saveTask()
     m_saving = true;
     Q_EMIT changed();
     const WriteResult result =
-        co_await m_ctx->get<PosRepository>().updateMyProfile(name, m_phone.trimmed(), m_position.trimmed());
+        co_await StaffEndpoints::of(*m_ctx).updateMyProfile(name, m_phone.trimmed(), m_position.trimmed());
     if (!self)
         co_return;
     m_saving = false;
@@ -140,7 +140,7 @@ QCoro::Task<> ProfileScreenState::changeAvatarTask()
 
     m_uploading = true;
     Q_EMIT changed();
-    const std::optional<QString> url = co_await ctx->get<PosRepository>().uploadAvatar(picked->path);
+    const std::optional<QString> url = co_await StaffEndpoints::of(*ctx).uploadAvatar(picked->path);
     // The picked file is a scaled copy made for this upload.
     if (!picked->path.isEmpty())
         QFile::remove(picked->path);
@@ -164,7 +164,7 @@ QCoro::Task<> ProfileScreenState::changePasswordTask()
     if (!self || !ctx || answer.typeId() != QMetaType::QVariantMap)
         co_return;
     const QVariantMap typed = answer.toMap();
-    const WriteResult result = co_await ctx->get<PosRepository>().changePassword(
+    const WriteResult result = co_await StaffEndpoints::of(*ctx).changePassword(
         typed.value(QStringLiteral("current")).toString(), typed.value(QStringLiteral("next")).toString());
     if (!self)
         co_return;
