@@ -7,9 +7,17 @@
 # Executables pick up every module and QML plugin with dorvexa_link_modules().
 
 function(dorvexa_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-  if(DORVEXA_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+  if(MSVC)
+    # Sources are UTF-8 (Uzbek texts); /W4 is MSVC's counterpart of -Wall -Wextra.
+    target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive- /Zc:__cplusplus)
+    if(DORVEXA_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(DORVEXA_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
   endif()
 endfunction()
 

@@ -1,4 +1,5 @@
 #include "core/api_client.h"
+#include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/push_init.h"
 #include "platform/system_installer_launcher.h"
@@ -65,7 +66,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DORVEXA"));
     QApplication::setOrganizationName(QStringLiteral("DORVEXA"));
-    QApplication::setApplicationVersion(QStringLiteral(DORVEXA_VERSION));
+    QApplication::setApplicationVersion(AppConfig::version());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 

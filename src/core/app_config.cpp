@@ -1,12 +1,20 @@
 #include "core/app_config.h"
 
+// Generated from the build's DORVEXA_BASE_URL (built_in_origin.cpp.in).
+extern const char kBuiltInOrigin[];
+
 namespace {
 QString &origin()
 {
-    static QString value = QStringLiteral(DORVEXA_BASE_URL);
+    static QString value = QString::fromUtf8(kBuiltInOrigin);
     return value;
 }
 } // namespace
+
+QString AppConfig::version()
+{
+    return QStringLiteral("0.0.0.0.17");
+}
 
 QString AppConfig::baseUrl()
 {

@@ -14,5 +14,7 @@ public:
     // Media paths from the server become absolute URLs on the same server.
     static QString imageUrl(const QString &path);
 
-    static QString version() { return QStringLiteral(DORVEXA_VERSION); }
+    // The build the update check compares with the server's manifest and the
+    // account page shows; the one place the app's version is written.
+    static QString version();
 };
