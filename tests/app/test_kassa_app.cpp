@@ -5,7 +5,7 @@
 #include "core/snackbar.h"
 #include "features/applock/app_lock_controller.h"
 #include "platform/app_lifecycle.h"
-#include "qml_test.h"
+#include "qml_harness.h"
 #include "test_context.h"
 
 #include <QQmlApplicationEngine>
@@ -337,7 +337,8 @@ private Q_SLOTS:
             QCOMPARE(nav.depth(), 3);
             auto logo = t->get<SettingsController>().setTheme("logo");
             nav.popToFirst();
-            QTest::qWait(300);
+            QTRY_COMPARE(nav.depth(), 1);
+            QVERIFY(nextFrame(w.window));
         }
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }

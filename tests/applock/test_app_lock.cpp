@@ -4,7 +4,7 @@
 #include "features/applock/app_lock_screen_state.h"
 #include "platform/app_lifecycle.h"
 #include "platform/biometrics.h"
-#include "qml_test.h"
+#include "qml_harness.h"
 #include "test_context.h"
 
 #include <QCoroSignal>

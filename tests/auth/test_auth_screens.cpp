@@ -47,7 +47,7 @@ private Q_SLOTS:
         QQuickItem *item = h.load(screen(type));
         QVERIFY2(item, h.why());
         QCOMPARE(item->objectName(), objectName);
-        QTest::qWait(50);
+        QVERIFY(nextFrame(&h.window));
         QCOMPARE(h.warnings, QStringList());
     }
 

@@ -127,7 +127,9 @@ private Q_SLOTS:
             await(auth(t).updateActiveName("Vali"));
 
         QCOMPARE(t->has<AccountProbe>(), !resets);
-        QTest::qWait(20);
+        // Without a window the gate pops from a zero timer posted by the
+        // change: once what was posted has run, it has popped or never will.
+        QVERIFY(eventsDrained());
         QCOMPARE(nav.depth(), pops ? 1 : 2);
     }
 
@@ -140,7 +142,8 @@ private Q_SLOTS:
         t->get<AccountProbe>();
         RootGateState gate;
         QCOMPARE(gate.key(), QStringLiteral("home"));
-        QTest::qWait(20);
+        // A reset would be posted by the restore at once: let what was posted run.
+        QVERIFY(eventsDrained());
         QVERIFY(t->has<AccountProbe>());
     }
 
@@ -164,7 +167,7 @@ private Q_SLOTS:
         QmlHarness h;
         QVERIFY2(h.load("import Dorvexa.App\nRootGate {}\n"), h.why());
         QTRY_COMPARE(h.root->property("current").value<QQuickItem *>()->objectName(), objectName);
-        QTest::qWait(50);
+        QVERIFY(nextFrame(&h.window));
         QCOMPARE(h.warnings, QStringList());
     }
 
@@ -181,7 +184,8 @@ private Q_SLOTS:
 
         // Adding an account changes the state but not the key.
         auth(t).beginAddAccount();
-        QTest::qWait(50);
+        // A new key would have replaced the screen by the next frame.
+        QVERIFY(nextFrame(&h.window));
         QCOMPARE(current(), login.data());
         QCOMPARE(h.find("emailField")->property("text").toString(), QStringLiteral("typed"));
 

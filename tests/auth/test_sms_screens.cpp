@@ -5,6 +5,8 @@
 #include "features/auth/sms_login_screen_state.h"
 #include "qml_harness.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 
 namespace {
@@ -121,7 +123,10 @@ private Q_SLOTS:
         if (!sent) {
             QCOMPARE(form.message(), QStringLiteral("Yangi parol kamida 6 ta belgi"));
             QVERIFY(!form.busy());
-            QTest::qWait(20);
+            // Refused before sending: a request would have been opened at
+            // once, and the client would still hold its reply.
+            QVERIFY(eventsDrained());
+            QVERIFY(t->apiClient().network().findChildren<QNetworkReply *>().isEmpty());
             QCOMPARE(t.server.requests.size(), 0);
             return;
         }
@@ -162,7 +167,9 @@ private Q_SLOTS:
         sending.reset();
         verifying.reset();
         QTRY_COMPARE(auth(t).state().userId(), std::optional<QString>("a"));
-        QTest::qWait(50);
+        // Both answers reach their dropped pages before the container goes.
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY(eventsDrained());
     }
 
     void pagesLoadWithoutWarnings_data()

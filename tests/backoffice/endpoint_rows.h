@@ -4,9 +4,9 @@
 // table rows, and every result turned into JSON so rows can state it.
 
 #include "backoffice/reply.h"
+#include "replies.h"
 #include "test_context.h"
 
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,16 +15,8 @@
 
 namespace rows {
 
-// "<status> <body>" (the body may be empty) or "drop" for a transport fault.
-inline FakeReply replyOf(const QString &spec)
-{
-    if (spec == QLatin1String("drop"))
-        return FakeReply::drop();
-    const int space = spec.indexOf(u' ');
-    const int status = spec.left(space).toInt();
-    const QByteArray body = space < 0 ? QByteArray() : spec.mid(space + 1).toUtf8();
-    return body.isEmpty() ? FakeReply::empty(status) : FakeReply::text(status, body, "application/json");
-}
+using ::malformedBodies;
+using ::replyOf;
 
 // Every request to "/api/..." answered with `reply`.
 inline void answerAll(FakeBackOffice &server, const FakeReply &reply)
@@ -114,19 +106,6 @@ inline QString sentQuery(const RecordedRequest &r)
     for (const auto &[k, v] : r.query)
         parts << k + u'=' + v;
     return parts.join(u'&');
-}
-
-// Every file of the malformed-reply corpus as a reply body.
-inline QList<QByteArray> malformedBodies()
-{
-    QList<QByteArray> out;
-    QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            out << f.readAll();
-    }
-    return out;
 }
 
 // Runs one operation, named as in the rows ("op" or "op:variant"), with

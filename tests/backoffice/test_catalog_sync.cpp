@@ -1,5 +1,6 @@
 #include "data/db/app_database.h"
 #include "backoffice/pos_repository.h"
+#include "replies.h"
 #include "test_context.h"
 
 #include <QElapsedTimer>
@@ -9,14 +10,6 @@
 #include <QtTest>
 
 namespace {
-FakeReply replyOf(const QString &line)
-{
-    if (line == QLatin1String("drop"))
-        return FakeReply::drop();
-    const int space = line.indexOf(' ');
-    return FakeReply::text(line.left(space).toInt(), line.mid(space + 1).toUtf8(), "application/json");
-}
-
 QJsonObject product(const QString &id, const QString &name, const QString &barcode = {},
                     const QString &article = {})
 {

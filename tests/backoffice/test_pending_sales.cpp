@@ -163,7 +163,7 @@ private Q_SLOTS:
         serveSales(t, {}, 150);
         auto &sync = t->get<SyncController>();
         auto first = sync.syncNow();
-        QTest::qWait(200); // the first sale is in flight or taken
+        QTRY_COMPARE(received(t).size(), 1); // the first pass is under way
         QCOMPARE(await(sync.syncNow()), 0);
         QCOMPARE(await(std::move(first)), 3);
         QCOMPARE(received(t), (QList<int>{1, 2, 3}));

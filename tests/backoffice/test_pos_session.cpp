@@ -3,6 +3,7 @@
 #include "backoffice/pos_repository.h"
 #include "backoffice/pos_session_controller.h"
 #include "backoffice/strict_json.h"
+#include "replies.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -12,17 +13,6 @@
 #include <QtTest>
 
 namespace {
-// "<status> <body>", or "drop" for a connection closed without an answer.
-FakeReply replyOf(const QString &line, int delayMs = 0)
-{
-    if (line == QLatin1String("drop"))
-        return FakeReply::drop();
-    const int space = line.indexOf(' ');
-    FakeReply r = FakeReply::text(line.left(space).toInt(), line.mid(space + 1).toUtf8(), "application/json");
-    r.delayMs = delayMs;
-    return r;
-}
-
 FakeReply shiftOf(const QString &id, int number, int delayMs = 0)
 {
     return replyOf(
@@ -248,8 +238,8 @@ private Q_SLOTS:
         t.restart();
         auto &c = t->get<PosSessionController>();
         await(c.selectPoint(point("A")));
+        // settled() resumes once the restore has ended, its late answer for B included.
         await(c.settled());
-        QTest::qWait(500); // past the late answer for B
         QCOMPARE(c.session(), (PosSession{point("A"), ShiftInfo{"s-A", 1}}));
         QCOMPARE(savedId(t), std::optional<QString>("A"));
     }
@@ -285,8 +275,8 @@ private Q_SLOTS:
         serveShifts(t, {{"B", 300}}); // the restored point's shift answers late
         t.restart();
 
+        // Ends after the restore (late shift answer included) and any selection.
         await(shellBootstrap(t.ctx()));
-        QTest::qWait(400);
         const PosSession s = t->get<PosSessionController>().session();
         QCOMPARE(s.pointId(), final);
         QCOMPARE(s.shiftId(), "s-" + final);
@@ -337,11 +327,8 @@ private Q_SLOTS:
     void malformedShiftRepliesNeverCrash()
     {
         TestContext t;
-        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            t.server.on("GET", "/api/retail-shifts", FakeReply::text(200, f.readAll(), "application/json"));
+        for (const QByteArray &body : malformedBodies()) {
+            t.server.on("GET", "/api/retail-shifts", FakeReply::text(200, body, "application/json"));
             try {
                 await(t->get<PosRepository>().activeShift("p"));
             } catch (const UnreadableRecord &) {

@@ -3,7 +3,6 @@
 #include "test_context.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QtTest>
 
 namespace {
@@ -189,11 +188,7 @@ private Q_SLOTS:
     {
         TestContext t;
         auto &repo = t->get<PosRepository>();
-        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QByteArray body = f.readAll();
+        for (const QByteArray &body : malformedBodies()) {
             for (int status : {200, 201, 400, 403}) {
                 t.server.on("POST", "/api/m", FakeReply::text(status, body, "application/json"));
                 const Reply r = await(repo.post("/api/m", QJsonObject{}));

@@ -3,8 +3,8 @@
 #include "backoffice/shift_info.h"
 #include "backoffice/strict_json.h"
 #include "backoffice/task_item.h"
+#include "replies.h"
 
-#include <QDirIterator>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -180,12 +180,8 @@ private Q_SLOTS:
     // "data" and each element of it. Reaching the end is the test.
     void malformedCorpus()
     {
-        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
         int files = 0;
-        while (it.hasNext()) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QByteArray raw = f.readAll();
+        for (const QByteArray &raw : malformedBodies()) {
             ++files;
             (void)catalogRows(raw, "P");
             const QJsonDocument doc = QJsonDocument::fromJson(raw);

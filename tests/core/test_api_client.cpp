@@ -1,10 +1,10 @@
 #include "core/api_client.h"
 #include "core/app_config.h"
 #include "core/secure_store.h"
+#include "replies.h"
 #include "test_context.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -174,12 +174,9 @@ private Q_SLOTS:
     void malformedBodiesNeverCrash()
     {
         TestContext t;
-        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
         int n = 0;
-        while (it.hasNext()) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            t.server.on("GET", "/api/m", FakeReply::text(200, f.readAll(), "application/json"));
+        for (const QByteArray &body : malformedBodies()) {
+            t.server.on("GET", "/api/m", FakeReply::text(200, body, "application/json"));
             const auto r = await(t->apiClient().get("/api/m"));
             QCOMPARE(r.status, 200);
             (void)r.json.toObject().value("data").toArray().size();

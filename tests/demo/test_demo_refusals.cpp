@@ -1,7 +1,7 @@
 #include "demo_fixture.h"
+#include "replies.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QtTest>
 
 // Bad requests get the refusals a back office gives ({"error": text} with a
@@ -183,18 +183,14 @@ private Q_SLOTS:
                                  "POST /api/auth/login",
                                  "PATCH /api/retail-shifts/sh-rp-2-30",
                                  "POST /api/upload"};
-        QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
         int sent = 0;
-        while (it.hasNext()) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QByteArray body = f.readAll();
+        for (const auto &[file, body] : malformedCorpus()) {
             for (const QString &w : writes) {
                 const QStringList parts = w.split(u' ');
                 const ApiResponse r =
                     await(d.api->send(parts[0].toLatin1(), parts[1], {}, body, "application/json"));
-                QVERIFY2(r.status >= 400 && r.status < 500, qPrintable(w + " " + it.fileName()));
-                QVERIFY2(r.json["error"].isString(), qPrintable(w + " " + it.fileName()));
+                QVERIFY2(r.status >= 400 && r.status < 500, qPrintable(w + " " + file));
+                QVERIFY2(r.json["error"].isString(), qPrintable(w + " " + file));
                 ++sent;
             }
         }

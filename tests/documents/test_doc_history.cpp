@@ -1,4 +1,4 @@
-#include "../ui/qml_harness.h"
+#include "qml_harness.h"
 #include "features/documents/doc_history_row.h"
 #include "features/documents/doc_history_screen_state.h"
 #include "backoffice/pos_repository.h"
@@ -205,7 +205,9 @@ private Q_SLOTS:
         state->load();
         state.reset();
         QTRY_COMPARE(t.server.requests.size(), 1);
-        QTest::qWait(200);
+        // The late answer arrives and the dropped load handles it.
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY(eventsDrained());
     }
 
     void screenShowsTheDocuments_data()
@@ -226,7 +228,7 @@ private Q_SLOTS:
                 {"data", docs({doc(R"({"number":7,"date":"2025-03-05T07:30:00Z","warehouse":{"name":"Markaz"},
                                              "_count":{"items":3},"total":1500})"),
                                doc(R"({"number":6,"total":0})")})}}));
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window =
             qml.show(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Documents\n"
@@ -258,7 +260,7 @@ private Q_SLOTS:
         const DocHistoryLoader loader{[](PosRepository &repo) -> QCoro::Task<QJsonArray> {
             co_return readList(co_await repo.get(QStringLiteral("/api/custom")));
         }};
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window = qml.show("import QtQuick\nWindow { width: 800; height: 600 }");
         QVERIFY(window);
@@ -281,7 +283,7 @@ private Q_SLOTS:
     {
         TestContext t;
         t.server.on("GET", "/api/inventories", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window =
             qml.show(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Documents\n"

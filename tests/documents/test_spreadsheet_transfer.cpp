@@ -1,4 +1,4 @@
-#include "../ui/qml_harness.h"
+#include "qml_harness.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "../backoffice/endpoint_rows.h"
@@ -293,7 +293,7 @@ private Q_SLOTS:
         t->provide<FilePicker>(std::make_unique<ScriptedPicker>(t.ctx(), writeSpreadsheet(t)));
         auto &nav = t->get<Navigator>();
 
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window = qml.show(QByteArrayLiteral(
             "import QtQuick\nimport Dorvexa.Documents\n"
@@ -324,7 +324,7 @@ private Q_SLOTS:
                                Navigator::Dialog);
         QCOMPARE(nav.depth(), 2);
 
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window = qml.show(
             QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Documents\n"

@@ -4,7 +4,7 @@
 // click and wait for what it shows.
 
 #include "core/navigator.h"
-#include "qml_test.h"
+#include "qml_harness.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

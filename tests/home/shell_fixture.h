@@ -65,13 +65,17 @@ inline QStringList localProducts(TestContext &t, const QString &pointId)
     return ids;
 }
 
-// Lets work already started reach the database and waits until the
-// database has done it (it runs one operation at a time, in order), so
-// nothing is left running when the container goes.
+// Waits until every request sent has been answered (held-back answers
+// included) and handled, and the database has done what that queued (it
+// runs one operation at a time, in order); then once more, for requests the
+// answers led to. Nothing is left running when the container goes.
 inline void settle(TestContext &t)
 {
-    QTest::qWait(200);
-    await(t->get<AppDatabase>().allPoints());
+    for (int round = 0; round < 2; ++round) {
+        QTRY_VERIFY(networkIdle(t));
+        await(t->get<AppDatabase>().allPoints());
+        QVERIFY(eventsDrained());
+    }
 }
 
 inline QStringList syncedPoints(const TestContext &t)

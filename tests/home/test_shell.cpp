@@ -105,7 +105,8 @@ private Q_SLOTS:
         QVERIFY(!t->get<ChatPoller>().running());
         QVERIFY(!t->get<GeoAttendanceService>().running());
         const int sent = t.server.requests.size();
-        QTest::qWait(400);
+        // The held-back points answer is what a start still under way would
+        // act on: settle() waits until it has arrived and been handled.
         settle(t);
         QVERIFY(!t->get<PosSessionController>().session().hasPoint());
         QCOMPARE(t.server.requests.size(), sent);

@@ -68,7 +68,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.find("dorvexaShell"));
         QVERIFY(!t->get<ChatPoller>().running());
         const int heartbeats = t.server.count("POST", "/api/chat/heartbeat");
-        QTest::qWait(300);
+        // The timers are stopped (above); what was already sent is answered
+        // and handled, and nothing follows it.
+        settle(t);
         QCOMPARE(t.server.count("POST", "/api/chat/heartbeat"), heartbeats);
         QCOMPARE(syncedPoints(t), QStringList{"A"});
     }

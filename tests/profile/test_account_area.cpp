@@ -183,7 +183,8 @@ private Q_SLOTS:
         QVERIFY(w.find("updateButton") && w.find("laterButton"));
 
         QTest::mouseClick(w.window, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(50);
+        // A tap outside that closes would have started closing by the next frame.
+        QVERIFY(nextFrame(w.window));
         QVERIFY(w.find("updateDialog"));
         QVERIFY(pressEscape(w.window));
         QTRY_VERIFY(!w.find("updateDialog"));
@@ -212,7 +213,8 @@ private Q_SLOTS:
         QVERIFY(!w.find("updateButton") && !w.find("laterButton"));
         QVERIFY(pressEscape(w.window));
         QTest::mouseClick(w.window, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(50);
+        // A tap outside that closes would have started closing by the next frame.
+        QVERIFY(nextFrame(w.window));
         QVERIFY(w.find("updateDialog"));
         QCOMPARE(t->get<Navigator>().depth(), 3);
     }
@@ -325,7 +327,7 @@ private Q_SLOTS:
         auto opened = t->get<Navigator>().push(QUrl(url), {}, Navigator::Kind(kind));
         QCOMPARE(t->get<Navigator>().depth(), 2);
         QVERIFY(t->get<Navigator>().topItem());
-        QTest::qWait(300);
+        QVERIFY(nextFrame(w.window));
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
         t->get<Navigator>().pop();
         shell::settle(t);

@@ -1,5 +1,6 @@
 #include "features/profile/profile_screen_state.h"
 #include "profile_fixture.h"
+#include "replies.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -10,21 +11,6 @@ using namespace profile;
 namespace {
 
 const QString kMe = QStringLiteral("/api/users/me");
-
-FakeReply replyOf(const QString &spec, int delayMs = 0)
-{
-    FakeReply r;
-    if (spec == QLatin1String("drop")) {
-        r = FakeReply::drop();
-    } else {
-        const int space = spec.indexOf(u' ');
-        const QByteArray body = space < 0 ? QByteArray() : spec.mid(space + 1).toUtf8();
-        const int status = spec.left(space).toInt();
-        r = body.isEmpty() ? FakeReply::empty(status) : FakeReply::text(status, body, "application/json");
-    }
-    r.delayMs = delayMs;
-    return r;
-}
 
 const char *kProfile = R"(200 {"data":{"name":"Ali","phone":"998901234567","position":"Kassir",
     "email":"ali@x.uz","role":"CASHIER","avatarUrl":"/media/old.jpg"}})";
@@ -161,8 +147,8 @@ private Q_SLOTS:
         auto saving = page->state().saveTask();
         QTRY_COMPARE(t.server.count("PATCH", kMe), 1);
         page.reset();
+        // The save has ended: a snack, had it been shown, came before.
         await(std::move(saving));
-        QTest::qWait(100);
         QVERIFY(snacks.texts.isEmpty());
     }
 

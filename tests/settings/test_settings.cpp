@@ -298,10 +298,12 @@ private Q_SLOTS:
         t.secrets->failing = true;
         t.restart();
         auto &settings = t->get<SettingsController>();
-        QTest::qWait(20);
+        // The load read first; a read of our own, answered after it, shows it is over.
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(t->secureStore().readString("probe")));
         QCOMPARE(settings.value(), AppSettings{});
         t.secrets->failing = false;
-        QTest::qWait(20);
+        // A load tried again would read now; ours is answered after it would.
+        await(t->secureStore().readString("probe"));
         QCOMPARE(settings.value().receiptFormat, QStringLiteral("80")); // until the next start
     }
 
@@ -361,7 +363,8 @@ private Q_SLOTS:
         ctx->get<SettingsController>();
         auto writing = ctx->get<SettingsController>().setTheme("dark");
         ctx.reset();
-        QTest::qWait(100); // the store answers after the controller is gone
+        // The store answers the load's read (sent first) after the controller
+        // is gone, then the write.
         await(std::move(writing));
         QCOMPARE(slow->inner.values.value("str_theme"), QStringLiteral("dark"));
     }

@@ -219,8 +219,12 @@ void FakeBackOffice::respond(const QHttpServerRequest &request, QTcpSocket *sock
         responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
         responder->writeBody(reply.body);
     };
-    if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, this, send);
-    else
+    if (reply.delayMs > 0) {
+        ++m_heldBack;
+        QTimer::singleShot(reply.delayMs, this, [this, send] {
+            --m_heldBack;
+            send();
+        });
+    } else
         send();
 }

@@ -71,6 +71,8 @@ public:
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
     int count(const QByteArray &method, const QString &path) const;
     RecordedRequest last() const { return requests.isEmpty() ? RecordedRequest{} : requests.last(); }
+    // Answers delayed by `delayMs` and not written yet (stalled ones are never written).
+    int heldBack() const { return m_heldBack; }
 
     // The PEM of the CA that signed the HTTPS server's certificate.
     static QByteArray testCaPem();
@@ -87,4 +89,5 @@ private:
     QHash<QString, Handler> m_routes;
     QList<QPair<QString, Handler>> m_prefixRoutes;
     QList<std::shared_ptr<void>> m_held;
+    int m_heldBack = 0;
 };

@@ -1,5 +1,9 @@
 #include "test_context.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
+
 TestContext::TestContext(bool tls)
     : server(tls)
 {
@@ -30,4 +34,13 @@ void TestContext::restart()
     context.reset();
     context = std::make_unique<AppContext>(options());
     AppContext::setInstance(context.get());
+}
+
+bool networkIdle(TestContext &t)
+{
+    if (t.server.heldBack() > 0)
+        return false;
+    const auto replies = t->apiClient().network().findChildren<QNetworkReply *>();
+    return std::all_of(replies.begin(), replies.end(),
+                       [](const QNetworkReply *r) { return r->isFinished(); });
 }

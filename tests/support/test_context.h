@@ -6,13 +6,16 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
-
-#include <exception>
-#include <optional>
-#include <type_traits>
 #include <QTemporaryDir>
-
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <source_location>
+#include <stdexcept>
+#include <type_traits>
 
 // An AppContext wired to a FakeBackOffice on loopback, an in-memory secret
 // store and a temporary folder.
@@ -37,32 +40,86 @@ public:
     AppContext::Options options() const;
 };
 
-// Runs a task to completion in a nested event loop and passes on what it
-// threw (QCoro::waitFor would lose the exception and never return).
-template<typename T>
-T await(QCoro::Task<T> &&task)
+// True once every event posted before the call has been handled: a zero
+// timer posted now runs after all of them. Tests that prove something did
+// not happen wait for this when the thing would have been posted at once.
+inline bool eventsDrained()
 {
-    QEventLoop loop;
+    QObject guard;
+    bool fired = false;
+    QTimer::singleShot(0, &guard, [&fired] { fired = true; });
+    return QTest::qWaitFor([&fired] { return fired; }, 5000);
+}
+
+// True when the fake server holds back no answer and the client has no
+// request open: whatever was sent has been answered and handled.
+bool networkIdle(TestContext &t);
+
+// How long await() lets a task run before it fails the test; far beyond any
+// single step of the suite, so only a stuck coroutine reaches it.
+inline constexpr std::chrono::milliseconds kAwaitTimeout{60000};
+
+// Thrown by await() once it has recorded the failure, to end the test function.
+struct AwaitTimedOut : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+template <typename T> struct Awaited
+{
+    QEventLoop *loop = nullptr;
     bool done = false;
     std::exception_ptr error;
     std::optional<std::conditional_t<std::is_void_v<T>, int, T>> result;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>)
-                co_await std::move(task);
-            else
-                result.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
+};
+
+// A coroutine of its own (not a capturing lambda) holding the state by
+// shared pointer, so a task that finishes after a time-out writes nowhere stale.
+template <typename T> QCoro::Task<> runAwaited(QCoro::Task<T> task, std::shared_ptr<Awaited<T>> state)
+{
+    try {
+        if constexpr (std::is_void_v<T>)
+            co_await std::move(task);
+        else
+            state->result.emplace(co_await std::move(task));
+    } catch (...) {
+        state->error = std::current_exception();
+    }
+    state->done = true;
+    if (state->loop)
+        state->loop->quit();
+}
+} // namespace detail
+
+// Runs a task to completion in a nested event loop and passes on what it
+// threw (QCoro::waitFor would lose the exception and never return). A task
+// still running after `timeout` fails the test with a message at the
+// caller's line instead of hanging until CTest's limit.
+template <typename T>
+T await(QCoro::Task<T> &&task, std::chrono::milliseconds timeout = kAwaitTimeout,
+        std::source_location where = std::source_location::current())
+{
+    auto state = std::make_shared<detail::Awaited<T>>();
+    auto running = detail::runAwaited<T>(std::move(task), state);
+    if (!state->done) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(timeout);
+        state->loop = &loop;
         loop.exec();
-    if (error)
-        std::rethrow_exception(error);
+        state->loop = nullptr;
+    }
+    if (!state->done) {
+        const QByteArray message =
+            "await: the task did not finish within " + QByteArray::number(qint64(timeout.count())) + " ms";
+        QTest::qFail(message.constData(), where.file_name(), int(where.line()));
+        throw AwaitTimedOut(message.toStdString());
+    }
+    if (state->error)
+        std::rethrow_exception(state->error);
     if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+        return std::move(*state->result);
 }

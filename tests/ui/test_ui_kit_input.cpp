@@ -103,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(QString, text);
         QFETCH(int, cursor);
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window =
             qml.show(QStringLiteral("import QtQuick\nimport Dorvexa.Ui\nWindow { width: 400; height: 200\n"
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(bool, byKeyboard);
         QFETCH(QString, key);
         QFETCH(bool, ascending);
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window = qml.show(
             "import QtQuick\nimport Dorvexa.Ui\nWindow { width: 600; height: 100\n"
@@ -191,7 +191,7 @@ private Q_SLOTS:
     // The bar stands in a screen that keeps what it reports.
     void dateRangeBarPicksPresetsAndCustomRanges()
     {
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         TestContext t;
         t.clock = std::make_shared<FixedClock>(QDateTime(QDate(2024, 3, 13), QTime(15, 0))); // a Wednesday
         t.restart();
@@ -266,7 +266,7 @@ private Q_SLOTS:
     // selectable day as a wall for the keyboard.
     void rangePickerByMouseAndItsLimits()
     {
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window = qml.show("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Ui\n"
                                "ApplicationWindow { width: 900; height: 600\n"

@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(bool, singleton);
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         const QString body = singleton ? QStringLiteral("property var probe: %1").arg(name)
                                        : QStringLiteral("%1 { objectName: \"probe\" }").arg(name);
@@ -61,7 +61,7 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(popup, "open");
             QTRY_VERIFY(popup->property("opened").toBool());
         }
-        QTest::qWait(50);
+        QVERIFY(nextFrame(window.get()));
 
         // Whatever Tab can reach inside the component has a name for screen
         // readers (the component's own name is its user's to give). Names are
@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void themeLoadsTheIconFont()
     {
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         auto window = qml.show("import QtQuick\nimport Dorvexa.Ui\nWindow {\n"
                                "  property string family: Theme.iconFamily\n"

@@ -47,7 +47,7 @@ private Q_SLOTS:
         t.server.on("GET", "/media/text.png", FakeReply::text(200, "hello", "image/png"));
         const QString origin = AppConfig::baseUrl();
         AppConfig::setBaseUrl(t.server.baseUrl());
-        WarningCatcher catcher;
+        QmlWarnings catcher;
         QmlHarness qml;
         const QString source =
             QStringLiteral("import QtQuick\nimport Dorvexa.Ui\n"
@@ -69,7 +69,8 @@ private Q_SLOTS:
         if (picture) {
             QTRY_VERIFY(rounded->property("ready").toBool());
         } else {
-            QTest::qWait(300);
+            // The image has failed or has nothing to load: it would be ready by now.
+            QTRY_VERIFY(imagesSettled(thumb));
             QVERIFY(!rounded->property("ready").toBool());
         }
         // The grey square shows exactly when the picture does not.

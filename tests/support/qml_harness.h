@@ -1,0 +1,219 @@
+#pragma once
+
+#include <QList>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <QtGlobal>
+#include <algorithm>
+#include <memory>
+
+// Collects every warning and error message while alive, so QML tests can
+// fail on any of them. Several may be alive at once (a harness and a test's
+// own); each sees every message. Messages still reach the previous handler.
+class QmlWarnings
+{
+public:
+    QmlWarnings()
+    {
+        if (live().isEmpty())
+            previous() = qInstallMessageHandler(&QmlWarnings::handle);
+        live().append(this);
+    }
+    ~QmlWarnings()
+    {
+        live().removeOne(this);
+        if (live().isEmpty())
+            qInstallMessageHandler(previous());
+    }
+    QmlWarnings(const QmlWarnings &) = delete;
+    QmlWarnings &operator=(const QmlWarnings &) = delete;
+
+    QStringList &warnings() { return messages; }
+
+    QStringList messages;
+
+private:
+    static QList<QmlWarnings *> &live()
+    {
+        static QList<QmlWarnings *> instances;
+        return instances;
+    }
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            for (QmlWarnings *w : live())
+                w->messages.append(message);
+        if (previous())
+            previous()(type, context, message);
+    }
+};
+
+// Finds an item by objectName in the item tree; items made by repeaters and
+// loaders are not QObject children of the window, so findChild misses them.
+inline QQuickItem *findItem(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    const auto children = from->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// Finds a visible item by objectName in the window's item tree, popups and
+// list delegates included (they are not always QObject children).
+inline QQuickItem *findItem(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *root =
+        window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+    QList<QQuickItem *> todo{root};
+    while (!todo.isEmpty()) {
+        QQuickItem *item = todo.takeFirst();
+        if (item->objectName() == name && item->isVisible())
+            return item;
+        todo << item->childItems();
+    }
+    return nullptr;
+}
+
+template <typename T = QQuickItem> T *findNamed(QObject *root, const QString &name)
+{
+    return root->findChild<T *>(name);
+}
+
+inline void clickItem(QQuickWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+}
+
+// Renders one more frame of the window and waits for it: by then bindings,
+// layouts and the scene graph have caught up with what came before.
+inline bool nextFrame(QQuickWindow *window)
+{
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return swapped.wait(5000);
+}
+
+// True when no image under `root` is still loading.
+inline bool imagesSettled(QQuickItem *root)
+{
+    if (root->inherits("QQuickImageBase") && root->property("status").toInt() == 2) // Image.Loading
+        return false;
+    const auto children = root->childItems();
+    return std::all_of(children.begin(), children.end(), [](QQuickItem *c) { return imagesSettled(c); });
+}
+
+// The one QML harness of the tests: an engine that sees the app's modules,
+// offscreen windows made from snippets (show) or a 1024x700 window holding
+// one item (load), and every warning recorded, so a test can demand that a
+// screen loads and runs without one.
+class QmlHarness
+{
+public:
+    QmlHarness() { engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    ~QmlHarness() { root.reset(); }
+
+    // Creates `source` (a Window) and shows it, or returns null with the
+    // errors in `error`.
+    std::unique_ptr<QQuickWindow> show(const QByteArray &source, QString *error = nullptr)
+    {
+        QQmlComponent component(&engine);
+        component.setData(source, QUrl(QStringLiteral("qrc:/test/Snippet.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            if (error)
+                *error = component.errorString();
+            return {};
+        }
+        auto *made = qobject_cast<QQuickWindow *>(object.get());
+        if (!made)
+            return {};
+        object.release();
+        std::unique_ptr<QQuickWindow> owned(made);
+        owned->show();
+        owned->requestActivate();
+        if (!QTest::qWaitForWindowExposed(owned.get()))
+            return {};
+        return owned;
+    }
+
+    // Creates `source` (a QML document) as the harness window's only content.
+    QQuickItem *load(const QByteArray &source)
+    {
+        showWindow();
+        QQmlComponent component(&engine);
+        component.setData(source, QUrl(QStringLiteral("qrc:/test/Harness.qml")));
+        QTest::qWaitFor([&] { return !component.isLoading(); }, 5000);
+        if (!component.isReady())
+            warnings << component.errorString();
+        root.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (root) {
+            root->setParentItem(window.contentItem());
+            root->setSize(window.size());
+        }
+        return root.get();
+    }
+
+    // Searches the visual tree, which also holds delegates and popups' items.
+    QQuickItem *find(const QString &objectName) const { return findItem(window.contentItem(), objectName); }
+
+    // Clicks the centre of an item, as a user would.
+    void click(QQuickItem *item) { clickItem(&window, item); }
+    void type(QQuickItem *field, const QString &text)
+    {
+        QVERIFY(field);
+        field->forceActiveFocus();
+        typeText(text);
+    }
+    // Types into whatever holds the focus.
+    void typeText(const QString &text) { typeText(&window, text); }
+    static void typeText(QWindow *into, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, into, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    void key(Qt::Key k) { QTest::keyClick(&window, k); }
+
+    // The warnings so far, for a failure message.
+    const char *why()
+    {
+        m_why = warnings.join(QLatin1Char('\n')).toUtf8();
+        return m_why.constData();
+    }
+
+    QmlWarnings collected;
+    QStringList &warnings = collected.messages;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+private:
+    void showWindow()
+    {
+        if (window.isVisible())
+            return;
+        window.resize(1024, 700);
+        window.show();
+        window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&window))
+            warnings << QStringLiteral("the test window did not become active");
+    }
+
+    QByteArray m_why;
+};
