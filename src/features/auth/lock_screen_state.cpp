@@ -12,20 +12,18 @@ AuthController &auth()
 
 LockScreenState::LockScreenState(QObject *parent)
     : QObject(parent)
+    , m_accounts(this)
 {
-    connect(&auth(), &AuthController::changed, this, &LockScreenState::accountsChanged);
+    connect(&auth(), &AuthController::changed, this, &LockScreenState::showAccounts);
+    showAccounts();
 }
 
-QVariantList LockScreenState::accounts() const
+void LockScreenState::showAccounts()
 {
-    QVariantList rows;
-    for (const AuthUser &u : auth().state().accounts) {
-        rows.append(QVariantMap{{QStringLiteral("id"), u.id},
-                                {QStringLiteral("name"), u.name},
-                                {QStringLiteral("subtitle"), subtitleOf(u)},
-                                {QStringLiteral("initial"), initialOf(u.name)}});
-    }
-    return rows;
+    QList<AccountRow> rows;
+    for (const AuthUser &u : auth().state().accounts)
+        rows.append({u.id, u.name, subtitleOf(u), initialOf(u.name)});
+    m_accounts.replace(std::move(rows));
 }
 
 QString LockScreenState::initialOf(const QString &name)
