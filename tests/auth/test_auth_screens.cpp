@@ -173,7 +173,7 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         TestContext t;
         saveAccounts(t, {userJson("a", name, role)});
-        LockScreenState lock;
+        LockScreenState lock(t.ctx());
         const AccountRow row = lock.accounts()->at(0);
         QCOMPARE(row.id, QStringLiteral("a"));
         QCOMPARE(row.name, name);

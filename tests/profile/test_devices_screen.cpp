@@ -77,7 +77,7 @@ private Q_SLOTS:
                        device("c", 7, "android", false, kNow.addSecs(-7200).toString(Qt::ISODate)),
                        device("d", "Planshet", QJsonValue::Null, false, "yesterday")});
         serveDevices(t, list);
-        DevicesScreenState s;
+        DevicesScreenState s(t.ctx());
         await(s.loadTask());
         QVERIFY(!s.loading());
         QStringList shown;
@@ -126,7 +126,7 @@ private Q_SLOTS:
             return FakeReply::text(reply.left(space).toInt(), reply.mid(space + 1).toUtf8(),
                                    "application/json");
         });
-        DevicesScreenState s;
+        DevicesScreenState s(t.ctx());
         await(s.loadTask());
         auto removing = s.removeTask(1);
         QCOMPARE(topRoute(t), QStringLiteral("DeviceRemoveDialog.qml"));
@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         TestContext t;
         t.server.on("GET", "/api/devices", FakeReply::drop());
-        DevicesScreenState s;
+        DevicesScreenState s(t.ctx());
         await(s.loadTask());
         QVERIFY(!s.loading());
         QCOMPARE(s.devices()->count(), 0);

@@ -135,10 +135,10 @@ private Q_SLOTS:
             DocHistoryScreenState screen;
             emitted = replaceIn(*screen.rows(), before, after);
         } else if (model == "devices") {
-            DevicesScreenState screen;
+            DevicesScreenState screen(t.ctx());
             emitted = replaceIn(*screen.devices(), before, after);
         } else {
-            LockScreenState screen;
+            LockScreenState screen(t.ctx());
             emitted = replaceIn(*screen.accounts(), before, after);
         }
         QTEST(emitted, "emitted");

@@ -3,8 +3,12 @@
 #include "ui/record_list_model.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQmlIntegration>
 
+class AppContext;
+class AuthController;
 struct AuthUser;
 
 // One saved account as its card shows it; the token stays in the controller.
@@ -26,14 +30,20 @@ public:
 
 // The saved-accounts lock screen renders the controller's accounts and hands
 // every action to it; it keeps nothing of its own.
-class LockScreenState : public QObject
+class LockScreenState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // One AccountRow per saved account, in the controller's order.
     Q_PROPERTY(RecordListModelBase *accounts READ accounts CONSTANT)
 public:
+    // Made by a page: the container comes from the page's engine.
     explicit LockScreenState(QObject *parent = nullptr);
+    explicit LockScreenState(AppContext &ctx, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     RecordListModel<AccountRow> *accounts() { return &m_accounts; }
 
@@ -47,7 +57,9 @@ public:
     Q_INVOKABLE void addAccount();
 
 private:
+    void use(AppContext *ctx);
     void showAccounts();
 
+    QPointer<AuthController> m_auth;
     RecordListModel<AccountRow> m_accounts;
 };

@@ -62,7 +62,7 @@ QCoro::Task<> DocHistoryScreenState::reload()
 
     QPointer<DocHistoryScreenState> self(this);
     QJsonArray documents;
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     const DocHistoryLoader loader = resolvedLoader();
     if (ctx && loader.load) {
         try {

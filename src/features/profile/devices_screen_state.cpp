@@ -1,22 +1,24 @@
 #include "features/profile/devices_screen_state.h"
 
+#include "backoffice/reply.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/routes.h"
 #include "core/snackbar.h"
 #include "features/chat/chat_repository.h"
-#include "backoffice/reply.h"
 
 #include <QJsonObject>
 
-namespace {
-const QUrl kRemoveDialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Profile/DeviceRemoveDialog.qml"));
-} // namespace
-
 DevicesScreenState::DevicesScreenState(QObject *parent)
     : QObject(parent)
-    , m_ctx(AppContext::instance())
     , m_devices(this)
 {
+}
+
+DevicesScreenState::DevicesScreenState(AppContext &ctx, QObject *parent)
+    : DevicesScreenState(parent)
+{
+    m_ctx = &ctx;
 }
 
 QString DevicesScreenState::relativeTime(const QString &lastSeenAt, const QDateTime &now)
@@ -89,7 +91,8 @@ QCoro::Task<> DevicesScreenState::removeTask(int index)
         QStringLiteral("«") + device.name +
         QStringLiteral("» ilovadan chiqarilsinmi? O'sha qurilma bir necha soniyada chiqadi.");
     const QVariantMap question{{QStringLiteral("text"), text}};
-    const QVariant answer = co_await ctx->get<Navigator>().push(kRemoveDialog, question, Navigator::Dialog);
+    const QVariant answer = co_await ctx->get<Navigator>().push(Routes::url(Routes::DeviceRemoveDialog),
+                                                                question, Navigator::Dialog);
     if (!self || !ctx || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     const bool removed = co_await ctx->get<ChatRepository>().removeDevice(device.id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app_context.h"
 #include "ui/record_list_model.h"
 
 #include <QCoroTask>
@@ -9,8 +10,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
-
-class AppContext;
 
 // One device of the account as its row shows it.
 struct DeviceRow
@@ -42,9 +41,11 @@ class DevicesScreenState : public QObject, public QQmlParserStatus
     Q_PROPERTY(RecordListModelBase *devices READ devices CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
 public:
+    // Made by a page: the container comes from the page's engine.
     explicit DevicesScreenState(QObject *parent = nullptr);
+    explicit DevicesScreenState(AppContext &ctx, QObject *parent = nullptr);
 
-    void classBegin() override {}
+    void classBegin() override { m_ctx = AppContext::of(this); }
     void componentComplete() override { load(); }
 
     RecordListModel<DeviceRow> *devices() { return &m_devices; }
