@@ -2,6 +2,7 @@
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/push_init.h"
+#include "core/routes.h"
 #include "platform/system_installer_launcher.h"
 
 #include <QApplication>
@@ -49,11 +50,12 @@ QCoro::Task<> start(Ui &ui, const QElapsedTimer &sinceStart)
     AppContext::setInstance(ui.context.get());
     ui.context->provide<InstallerLauncher>(std::make_unique<SystemInstallerLauncher>(*ui.context));
     ui.engine = std::make_unique<QQmlApplicationEngine>();
+    ui.context->attach(ui.engine.get());
     ui.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
         ui.engine.get(), &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    ui.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/App/Main.qml")));
+    ui.engine->load(Routes::url(Routes::Main));
     if (qEnvironmentVariableIsSet("DORVEXA_FIRST_FRAME_PROBE"))
         probeFirstFrame(*ui.engine, sinceStart);
 }

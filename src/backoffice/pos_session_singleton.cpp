@@ -19,9 +19,9 @@ PosSessionSingleton::PosSessionSingleton(AppContext &ctx)
     });
 }
 
-PosSessionSingleton *PosSessionSingleton::create(QQmlEngine *, QJSEngine *)
+PosSessionSingleton *PosSessionSingleton::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto *self = &AppContext::instance()->get<PosSessionSingleton>();
+    auto *self = &AppContext::fromEngine(engine)->get<PosSessionSingleton>();
     QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
     return self;
 }

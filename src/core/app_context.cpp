@@ -11,7 +11,8 @@
 
 namespace {
 QPointer<AppContext> g_instance;
-}
+const char *const kEngineProperty = "dorvexaContext";
+} // namespace
 
 AppContext::AppContext(Options options, QObject *parent)
     : QObject(parent)
@@ -56,10 +57,31 @@ void AppContext::setInstance(AppContext *context)
     g_instance = context;
 }
 
-AppContext *AppContext::create(QQmlEngine *, QJSEngine *)
+AppContext *AppContext::create(QQmlEngine *engine, QJSEngine *)
 {
-    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+    AppContext *ctx = fromEngine(engine);
+    QJSEngine::setObjectOwnership(ctx, QJSEngine::CppOwnership);
+    return ctx;
+}
+
+void AppContext::attach(QQmlEngine *engine)
+{
+    engine->setProperty(kEngineProperty, QVariant::fromValue(QPointer<QObject>(this)));
+}
+
+AppContext *AppContext::fromEngine(const QQmlEngine *engine)
+{
+    if (engine) {
+        const QVariant attached = engine->property(kEngineProperty);
+        if (attached.isValid())
+            return qobject_cast<AppContext *>(attached.value<QPointer<QObject>>().data());
+    }
     return g_instance;
+}
+
+AppContext *AppContext::of(const QObject *made)
+{
+    return fromEngine(made ? qmlEngine(made) : nullptr);
 }
 
 QString AppContext::version() const

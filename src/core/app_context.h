@@ -47,7 +47,15 @@ public:
 
     static AppContext *instance();
     static void setInstance(AppContext *context);
-    static AppContext *create(QQmlEngine *, QJSEngine *);
+    static AppContext *create(QQmlEngine *engine, QJSEngine *);
+
+    // What QML made by `engine` works with: this container from now on.
+    void attach(QQmlEngine *engine);
+    // The container attached to the engine, or else the app's one (for
+    // engines nobody attached one to, such as a test's).
+    static AppContext *fromEngine(const QQmlEngine *engine);
+    // The container of the engine that made `made` (a page's state object).
+    static AppContext *of(const QObject *made);
 
     const Options &options() const { return m_options; }
     QString baseUrl() const { return m_options.baseUrl; }

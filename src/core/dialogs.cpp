@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/routes.h"
 
 Dialogs::Dialogs(AppContext &ctx)
     : m_ctx(ctx)
@@ -15,7 +16,7 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString confirmT
     properties.insert(QStringLiteral("text"), text);
     properties.insert(QStringLiteral("confirmText"), confirmText);
     properties.insert(QStringLiteral("cancelText"), cancelText);
-    const QUrl dialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Core/ConfirmDialog.qml"));
+    const QUrl dialog = Routes::url(Routes::ConfirmDialog);
     const QVariant answer = co_await m_ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
     co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }

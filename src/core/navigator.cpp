@@ -1,6 +1,7 @@
 #include "core/navigator.h"
 
 #include "core/app_context.h"
+#include "core/routes.h"
 
 #include <QCoroQml>
 #include <QQmlComponent>
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-const char *const kFrameUrl = "qrc:/qt/qml/Dorvexa/Core/RouteFrame.qml";
-
 QQmlComponent *asComponent(const QVariant &target)
 {
     return qobject_cast<QQmlComponent *>(target.value<QObject *>());
@@ -60,11 +59,11 @@ Navigator::~Navigator()
     }
 }
 
-Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+Navigator *Navigator::create(QQmlEngine *engine, QJSEngine *)
 {
     static const bool registered = (QCoro::Qml::registerTypes(), true);
     Q_UNUSED(registered);
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::fromEngine(engine);
     if (!ctx)
         return nullptr;
     Navigator *self = &ctx->get<Navigator>();
@@ -138,7 +137,7 @@ bool Navigator::show(Entry &entry)
     if (!component)
         return false;
     if (!m_frameComponent)
-        m_frameComponent = new QQmlComponent(engine, QUrl(QString::fromLatin1(kFrameUrl)),
+        m_frameComponent = new QQmlComponent(engine, Routes::url(Routes::RouteFrame),
                                              QQmlComponent::PreferSynchronous, m_layer);
 
     auto *frame = qobject_cast<QQuickItem *>(

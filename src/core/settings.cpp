@@ -97,9 +97,9 @@ SettingsController::SettingsController(AppContext &ctx)
     load();
 }
 
-SettingsController *SettingsController::create(QQmlEngine *, QJSEngine *)
+SettingsController *SettingsController::create(QQmlEngine *engine, QJSEngine *)
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::fromEngine(engine);
     if (!ctx)
         return nullptr;
     auto *settings = &ctx->get<SettingsController>();

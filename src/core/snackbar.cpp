@@ -8,9 +8,9 @@ Snackbar::Snackbar(AppContext &)
     connect(&m_timer, &QTimer::timeout, this, &Snackbar::dismiss);
 }
 
-Snackbar *Snackbar::create(QQmlEngine *, QJSEngine *)
+Snackbar *Snackbar::create(QQmlEngine *engine, QJSEngine *)
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::fromEngine(engine);
     if (!ctx)
         return nullptr;
     Snackbar *self = &ctx->get<Snackbar>();

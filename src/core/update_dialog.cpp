@@ -2,13 +2,14 @@
 
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/routes.h"
 #include "core/snackbar.h"
 
 #include <QPointer>
 
 QCoro::Task<> showUpdateDialog(AppContext &ctx, UpdateInfo info)
 {
-    const QUrl dialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Core/UpdateDialog.qml"));
+    const QUrl dialog = Routes::url(Routes::UpdateDialog);
     const QVariantMap properties{{QStringLiteral("info"), QVariant::fromValue(info)}};
     co_await ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
 }

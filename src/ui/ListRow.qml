@@ -39,6 +39,7 @@ ItemDelegate {
             Label {
                 Layout.fillWidth: true
                 text: row.title
+                textFormat: Text.PlainText
                 elide: Label.ElideRight
                 font.pixelSize: 16
                 color: row.enabled ? row.Material.foreground : row.Material.hintTextColor
@@ -47,6 +48,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: row.subtitle
+                textFormat: Text.PlainText
                 elide: Label.ElideRight
                 font.pixelSize: 13
                 color: row.Material.secondaryTextColor

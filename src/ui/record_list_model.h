@@ -43,7 +43,9 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        // Bounds checked by hand: checkIndex() warns, and views ask for stale rows.
+        if (!index.isValid() || index.model() != this || index.parent().isValid() ||
+            index.row() >= m_items.size())
             return {};
         const T &item = m_items.at(index.row());
         if (role == Qt::DisplayRole)
@@ -77,6 +79,8 @@ public:
     void replace(QList<T> items)
     {
         const int before = int(m_items.size());
+        if (before == 0 && items.isEmpty())
+            return;
         if (before == 0 || items.isEmpty()) {
             beginResetModel();
             m_items = std::move(items);

@@ -349,7 +349,7 @@ private Q_SLOTS:
         if (enabled)
             QVERIFY(await(lock.setEnabled(true, "1234")));
         t->get<AppLifecycle>();
-        AppLockGateState gate;
+        AppLockGateState gate(t.ctx());
         QVERIFY(!gate.covered());
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationState(state));
         QCOMPARE(lock.locked(), locks);

@@ -173,12 +173,12 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         TestContext t;
         saveAccounts(t, {userJson("a", name, role)});
-        LockScreenState lock;
-        const QVariantMap row = lock.accounts().value(0).toMap();
-        QCOMPARE(row.value("id").toString(), QStringLiteral("a"));
-        QCOMPARE(row.value("name").toString(), name);
-        QCOMPARE(row.value("initial").toString(), initial);
-        QCOMPARE(row.value("subtitle").toString(), subtitle);
+        LockScreenState lock(t.ctx());
+        const AccountRow row = lock.accounts()->at(0);
+        QCOMPARE(row.id, QStringLiteral("a"));
+        QCOMPARE(row.name, name);
+        QCOMPARE(row.initial, initial);
+        QCOMPARE(row.subtitle, subtitle);
     }
 
     void lockScreenActions()

@@ -108,7 +108,7 @@ private Q_SLOTS:
             await(auth(t).logout()); // forgets "a", leaves "b" saved
         t.restart();
 
-        RootGateState gate;
+        RootGateState gate(t.ctx());
         t->get<AccountProbe>();
         auto &nav = t->get<Navigator>();
         auto opened = nav.push(QUrl(QStringLiteral("qrc:/x/Page.qml")));
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(signInAs(t, "a").ok);
         t.restart();
         t->get<AccountProbe>();
-        RootGateState gate;
+        RootGateState gate(t.ctx());
         QCOMPARE(gate.key(), QStringLiteral("home"));
         // A reset would be posted by the restore at once: let what was posted run.
         QVERIFY(eventsDrained());

@@ -155,14 +155,14 @@ private Q_SLOTS:
         QVERIFY(state.loading());
         await(state.reload());
         QVERIFY(!state.loading());
-        QCOMPARE(state.rows().size(), 2);
+        QCOMPARE(state.rows()->count(), 2);
         QCOMPARE(t.server.last().path, path);
         QCOMPARE(t.server.last().queryValue("type"), type);
 
         t.server.on("GET", path, FakeReply::json(500, QJsonObject{}));
         await(state.reload());
         QVERIFY(!state.loading());
-        QCOMPARE(state.rows().size(), 0);
+        QCOMPARE(state.rows()->count(), 0);
     }
 
     // Any loader will do; one that throws leaves an empty list, not a spinner forever.
@@ -188,7 +188,7 @@ private Q_SLOTS:
             }}));
         await(state.reload());
         QVERIFY(!state.loading());
-        QTEST(int(state.rows().size()), "rows");
+        QTEST(int(state.rows()->count()), "rows");
     }
 
     // A loader that ends after the screen went away changes nothing.

@@ -46,7 +46,7 @@ private Q_SLOTS:
         servePoints(t, onServer);
         serveBackground(t);
 
-        DorvexaShellState shell;
+        DorvexaShellState shell(t.ctx());
         shell.start();
         if (!selected.isEmpty()) {
             QTRY_COMPARE(localProducts(t, selected), QStringList{"p1"});
@@ -76,7 +76,7 @@ private Q_SLOTS:
         serveBackground(t);
         servePoints(t, {});
         const QString id = await(t->deviceInfo().id());
-        DorvexaShellState shell;
+        DorvexaShellState shell(t.ctx());
         shell.start();
         QTRY_COMPARE(t.server.count("POST", "/api/chat/heartbeat"), 1);
         QCOMPARE(shell.heartbeatTimer().interval(), 30 * 1000);
@@ -98,7 +98,7 @@ private Q_SLOTS:
         TestContext t;
         serveBackground(t);
         servePoints(t, {"A"}, 300);
-        auto shell = std::make_unique<DorvexaShellState>();
+        auto shell = std::make_unique<DorvexaShellState>(t.ctx());
         shell->start();
         QTRY_COMPARE(t.server.count("GET", "/api/retail-points"), 1);
         shell.reset();
@@ -118,7 +118,7 @@ private Q_SLOTS:
         TestContext t;
         for (const QByteArray method : {"GET", "POST"})
             t.server.onPrefix(method, "/", [](const RecordedRequest &) { return FakeReply::drop(); });
-        DorvexaShellState shell;
+        DorvexaShellState shell(t.ctx());
         shell.start();
         QTRY_VERIFY(t.server.count("GET", "/api/retail-points") > 0);
         settle(t);

@@ -21,11 +21,11 @@ void serveDevices(TestContext &t, std::shared_ptr<QJsonArray> devices)
     });
 }
 
-QStringList ids(const DevicesScreenState &s)
+QStringList ids(DevicesScreenState &s)
 {
     QStringList out;
-    for (const QVariant &d : s.devices())
-        out << d.toMap().value("id").toString();
+    for (const DeviceRow &d : s.devices()->items())
+        out << d.id;
     return out;
 }
 } // namespace
@@ -77,16 +77,12 @@ private Q_SLOTS:
                        device("c", 7, "android", false, kNow.addSecs(-7200).toString(Qt::ISODate)),
                        device("d", "Planshet", QJsonValue::Null, false, "yesterday")});
         serveDevices(t, list);
-        DevicesScreenState s;
+        DevicesScreenState s(t.ctx());
         await(s.loadTask());
         QVERIFY(!s.loading());
         QStringList shown;
-        for (const QVariant &v : s.devices()) {
-            const QVariantMap d = v.toMap();
-            shown << QStringList{d["id"].toString(), d["name"].toString(), d["icon"].toString(),
-                                 d["current"].toBool() ? "current" : "other", d["subtitle"].toString()}
-                         .join('|');
-        }
+        for (const DeviceRow &d : s.devices()->items())
+            shown << QStringList{d.id, d.name, d.icon, d.current ? "current" : "other", d.subtitle}.join('|');
         QCOMPARE(shown,
                  (QStringList{"a|Kassa 1|desktop_windows|current|hozir faol", "b|Qurilma|phone_iphone|other|",
                               "c|Qurilma|smartphone|other|2 soat oldin", "d|Planshet|smartphone|other|"}));
@@ -130,7 +126,7 @@ private Q_SLOTS:
             return FakeReply::text(reply.left(space).toInt(), reply.mid(space + 1).toUtf8(),
                                    "application/json");
         });
-        DevicesScreenState s;
+        DevicesScreenState s(t.ctx());
         await(s.loadTask());
         auto removing = s.removeTask(1);
         QCOMPARE(topRoute(t), QStringLiteral("DeviceRemoveDialog.qml"));
@@ -155,10 +151,10 @@ private Q_SLOTS:
     {
         TestContext t;
         t.server.on("GET", "/api/devices", FakeReply::drop());
-        DevicesScreenState s;
+        DevicesScreenState s(t.ctx());
         await(s.loadTask());
         QVERIFY(!s.loading());
-        QVERIFY(s.devices().isEmpty());
+        QCOMPARE(s.devices()->count(), 0);
     }
 
 private:

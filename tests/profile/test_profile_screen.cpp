@@ -24,7 +24,7 @@ struct Page
         t.restart();
         QTRY_VERIFY(!t->get<AuthController>().state().loading);
         t.server.on("GET", kMe, replyOf(profileReply));
-        page = std::make_unique<ProfileScreenState>(); // made in the container that now runs
+        page = std::make_unique<ProfileScreenState>(t.ctx()); // made in the container that now runs
         await(state().loadTask());
     }
     ProfileScreenState &state() { return *page; }

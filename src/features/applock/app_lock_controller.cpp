@@ -11,9 +11,9 @@ AppLockController::AppLockController(AppContext &ctx)
     load();
 }
 
-AppLockController *AppLockController::create(QQmlEngine *, QJSEngine *)
+AppLockController *AppLockController::create(QQmlEngine *engine, QJSEngine *)
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::fromEngine(engine);
     if (!ctx)
         return nullptr;
     AppLockController *self = &ctx->get<AppLockController>();

@@ -9,7 +9,16 @@
 AppLockGateState::AppLockGateState(QObject *parent)
     : QObject(parent)
 {
-    AppContext *ctx = AppContext::instance();
+}
+
+AppLockGateState::AppLockGateState(AppContext &ctx, QObject *parent)
+    : QObject(parent)
+{
+    use(&ctx);
+}
+
+void AppLockGateState::use(AppContext *ctx)
+{
     if (!ctx)
         return;
     m_lock = &ctx->get<AppLockController>();

@@ -34,13 +34,15 @@ void AppLockScreenState::backspace()
 
 QCoro::Task<> AppLockScreenState::verify(QString digits)
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     if (!ctx)
         co_return;
     QPointer<AppLockScreenState> self(this);
     const bool ok = co_await ctx->get<AppLockController>().verifyPin(digits);
-    AppContext *now = AppContext::instance();
-    if (!self || !now)
+    if (!self)
+        co_return;
+    AppContext *now = AppContext::of(this);
+    if (!now)
         co_return;
     if (ok) {
         now->get<AppLockController>().unlock();
@@ -70,7 +72,7 @@ QCoro::Task<> AppLockScreenState::biometric()
     QPointer<AppLockScreenState> self(this);
     bool ok = false;
     try {
-        AppContext *ctx = AppContext::instance();
+        AppContext *ctx = AppContext::of(this);
         if (!ctx)
             co_return;
         QPointer<Biometrics> bio(&ctx->get<Biometrics>());
@@ -82,7 +84,8 @@ QCoro::Task<> AppLockScreenState::biometric()
         // A refusal, a cancellation or a platform error leaves the keypad.
         co_return;
     }
-    AppContext *now = AppContext::instance();
-    if (self && now && ok)
+    if (!self || !ok)
+        co_return;
+    if (AppContext *now = AppContext::of(this))
         now->get<AppLockController>().unlock();
 }

@@ -43,7 +43,8 @@ Page {
 
             delegate: Pane {
                 id: card
-                required property var modelData
+                // `model` rather than one property per role: "id" cannot name a property.
+                required property var model
 
                 Layout.fillWidth: true
                 padding: 0
@@ -55,10 +56,10 @@ Page {
                 }
 
                 ItemDelegate {
-                    objectName: "account_" + card.modelData.id
+                    objectName: "account_" + card.model.id
                     width: parent.width
-                    Accessible.name: card.modelData.name !== "" ? card.modelData.name : card.modelData.subtitle
-                    onClicked: lock.select(card.modelData.id)
+                    Accessible.name: card.model.name !== "" ? card.model.name : card.model.subtitle
+                    onClicked: lock.select(card.model.id)
 
                     contentItem: RowLayout {
                         spacing: 16
@@ -70,7 +71,7 @@ Page {
                             color: "#E8EAF6"
                             Label {
                                 anchors.centerIn: parent
-                                text: card.modelData.initial
+                                text: card.model.initial
                                 font.bold: true
                                 color: "#3F51B5"
                             }
@@ -80,12 +81,14 @@ Page {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: card.modelData.name
+                                text: card.model.name
+                                textFormat: Text.PlainText
                                 elide: Label.ElideRight
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: card.modelData.subtitle
+                                text: card.model.subtitle
+                                textFormat: Text.PlainText
                                 color: Material.hintTextColor
                                 font.pixelSize: 12
                                 elide: Label.ElideRight
@@ -106,7 +109,7 @@ Page {
                                 MenuItem {
                                     objectName: "removeAccount"
                                     text: "Hisobni olib tashlash"
-                                    onTriggered: lock.remove(card.modelData.id)
+                                    onTriggered: lock.remove(card.model.id)
                                 }
                             }
                         }

@@ -62,9 +62,9 @@ AuthController::AuthController(AppContext &ctx)
     restore();
 }
 
-AuthController *AuthController::create(QQmlEngine *, QJSEngine *)
+AuthController *AuthController::create(QQmlEngine *engine, QJSEngine *)
 {
-    AuthController *c = &AppContext::instance()->get<AuthController>();
+    AuthController *c = &AppContext::fromEngine(engine)->get<AuthController>();
     QJSEngine::setObjectOwnership(c, QJSEngine::CppOwnership);
     return c;
 }

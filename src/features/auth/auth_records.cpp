@@ -95,15 +95,6 @@ std::optional<SavedAccount> SavedAccount::fromJson(const QJsonValue &json, QStri
     return SavedAccount{o.value(QLatin1String("token")).toString(), *user};
 }
 
-QVariantList AuthState::accountList() const
-{
-    QVariantList list;
-    list.reserve(accounts.size());
-    for (const AuthUser &u : accounts)
-        list.append(QVariant::fromValue(u));
-    return list;
-}
-
 std::optional<QString> AuthState::userId() const
 {
     if (!user)

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
-#include <QVariantList>
 #include <QtQmlIntegration>
 #include <optional>
 
@@ -61,7 +60,6 @@ struct AuthState
     Q_PROPERTY(AuthUser user READ userOrEmpty CONSTANT)
     Q_PROPERTY(bool locked MEMBER locked CONSTANT)
     Q_PROPERTY(bool addingAccount MEMBER addingAccount CONSTANT)
-    Q_PROPERTY(QVariantList accounts READ accountList CONSTANT)
 public:
     bool loading = true;
     std::optional<AuthUser> user;
@@ -71,7 +69,6 @@ public:
 
     bool hasUser() const { return user.has_value(); }
     AuthUser userOrEmpty() const { return user.value_or(AuthUser{}); }
-    QVariantList accountList() const;
     std::optional<QString> userId() const;
 
     // What the root gate shows: "loading", "login", "lock" or "home".

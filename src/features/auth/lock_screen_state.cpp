@@ -3,29 +3,40 @@
 #include "core/app_context.h"
 #include "features/auth/auth_controller.h"
 
-namespace {
-AuthController &auth()
-{
-    return AppContext::instance()->get<AuthController>();
-}
-} // namespace
-
 LockScreenState::LockScreenState(QObject *parent)
     : QObject(parent)
+    , m_accounts(this)
 {
-    connect(&auth(), &AuthController::changed, this, &LockScreenState::accountsChanged);
 }
 
-QVariantList LockScreenState::accounts() const
+LockScreenState::LockScreenState(AppContext &ctx, QObject *parent)
+    : LockScreenState(parent)
 {
-    QVariantList rows;
-    for (const AuthUser &u : auth().state().accounts) {
-        rows.append(QVariantMap{{QStringLiteral("id"), u.id},
-                                {QStringLiteral("name"), u.name},
-                                {QStringLiteral("subtitle"), subtitleOf(u)},
-                                {QStringLiteral("initial"), initialOf(u.name)}});
-    }
-    return rows;
+    use(&ctx);
+}
+
+void LockScreenState::classBegin()
+{
+    use(AppContext::of(this));
+}
+
+void LockScreenState::use(AppContext *ctx)
+{
+    if (!ctx)
+        return;
+    m_auth = &ctx->get<AuthController>();
+    connect(m_auth, &AuthController::changed, this, &LockScreenState::showAccounts);
+    showAccounts();
+}
+
+void LockScreenState::showAccounts()
+{
+    if (!m_auth)
+        return;
+    QList<AccountRow> rows;
+    for (const AuthUser &u : m_auth->state().accounts)
+        rows.append({u.id, u.name, subtitleOf(u), initialOf(u.name)});
+    m_accounts.replace(std::move(rows));
 }
 
 QString LockScreenState::initialOf(const QString &name)
@@ -44,15 +55,18 @@ QString LockScreenState::subtitleOf(const AuthUser &user)
 
 void LockScreenState::select(const QString &id)
 {
-    AuthController::detach(auth().switchTo(id));
+    if (m_auth)
+        AuthController::detach(m_auth->switchTo(id));
 }
 
 void LockScreenState::remove(const QString &id)
 {
-    AuthController::detach(auth().removeAccount(id));
+    if (m_auth)
+        AuthController::detach(m_auth->removeAccount(id));
 }
 
 void LockScreenState::addAccount()
 {
-    auth().beginAddAccount();
+    if (m_auth)
+        m_auth->beginAddAccount();
 }

@@ -40,7 +40,7 @@ QCoro::Task<> PasswordResetScreenState::runReset()
         co_return;
     setBusy(false);
     if (r.ok) {
-        AppContext &ctx = *AppContext::instance();
+        AppContext &ctx = *AppContext::of(this);
         ctx.get<Snackbar>().show(QStringLiteral("Parol yangilandi — yangi parol bilan kiring"));
         ctx.get<Navigator>().pop();
         co_return;

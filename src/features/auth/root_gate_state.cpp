@@ -9,9 +9,27 @@
 
 RootGateState::RootGateState(QQuickItem *parent)
     : QQuickItem(parent)
-    , m_ctx(AppContext::instance())
-    , m_auth(&m_ctx->get<AuthController>())
 {
+}
+
+RootGateState::RootGateState(AppContext &ctx, QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    use(&ctx);
+}
+
+void RootGateState::classBegin()
+{
+    QQuickItem::classBegin();
+    use(AppContext::of(this));
+}
+
+void RootGateState::use(AppContext *ctx)
+{
+    m_ctx = ctx;
+    if (!ctx)
+        return;
+    m_auth = &ctx->get<AuthController>();
     // The first value is the starting point, not a change.
     m_userId = m_auth->state().userId();
     m_key = m_auth->state().screenKey();
@@ -37,7 +55,7 @@ void RootGateState::userIdChanged(const std::optional<QString> &previous)
 {
     // A user who was signed in is gone: the selected point and the carts are
     // rebuilt from the secure store for whoever comes next.
-    if (previous)
+    if (previous && m_ctx)
         m_ctx->invalidatePerAccount();
     popToFirstAfterFrame();
 }

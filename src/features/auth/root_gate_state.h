@@ -16,7 +16,11 @@ class RootGateState : public QQuickItem
     QML_ELEMENT
     Q_PROPERTY(QString key READ key NOTIFY keyChanged)
 public:
+    // Made by a page: the container comes from the page's engine.
     explicit RootGateState(QQuickItem *parent = nullptr);
+    explicit RootGateState(AppContext &ctx, QQuickItem *parent = nullptr);
+
+    void classBegin() override;
 
     QString key() const { return m_key; }
 
@@ -24,6 +28,7 @@ Q_SIGNALS:
     void keyChanged();
 
 private:
+    void use(AppContext *ctx);
     void authChanged();
     void userIdChanged(const std::optional<QString> &previous);
     void popToFirstAfterFrame();

@@ -8,14 +8,17 @@ import Dorvexa.Ui
 Item {
     id: row
 
-    required property var modelData
+    required property string number
+    required property string title
+    required property string subtitle
+    required property string total
     required property int index
     property bool divider: false
 
     objectName: "historyRow"
     implicitHeight: 9 * Theme.unit
     Accessible.role: Accessible.ListItem
-    Accessible.name: [modelData.number, modelData.title, modelData.subtitle, modelData.total]
+    Accessible.name: [row.number, row.title, row.subtitle, row.total]
         .filter(t => t !== "").join(", ")
 
     RowLayout {
@@ -34,7 +37,8 @@ Item {
                 objectName: "rowNumber"
                 anchors.fill: parent
                 anchors.margins: 2
-                text: row.modelData.number
+                text: row.number
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 fontSizeMode: Text.HorizontalFit
@@ -49,14 +53,15 @@ Item {
             Label {
                 objectName: "rowTitle"
                 Layout.fillWidth: true
-                text: row.modelData.title
+                text: row.title
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 elide: Text.ElideRight
             }
             Label {
                 objectName: "rowSubtitle"
                 Layout.fillWidth: true
-                text: row.modelData.subtitle
+                text: row.subtitle
                 color: row.Material.hintTextColor
                 elide: Text.ElideRight
             }
@@ -64,7 +69,7 @@ Item {
         Label {
             objectName: "rowTotal"
             visible: text !== ""
-            text: row.modelData.total
+            text: row.total
             font.weight: Font.Bold
         }
     }

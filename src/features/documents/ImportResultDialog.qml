@@ -58,6 +58,7 @@ Pane {
                 objectName: "errorLine"
                 Layout.fillWidth: true
                 text: "• " + modelData
+                textFormat: Text.PlainText
                 color: dialog.Material.color(Material.Red)
                 font.pixelSize: 12
                 wrapMode: Text.Wrap

@@ -37,11 +37,3 @@ DocHistoryRow DocHistoryRow::fromJson(const QJsonObject &doc, bool showTotal)
         row.total = fmt::moneySpaced(total) + QStringLiteral(" so'm");
     return row;
 }
-
-QVariantMap DocHistoryRow::toMap() const
-{
-    return {{QStringLiteral("number"), number},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("subtitle"), subtitle},
-            {QStringLiteral("total"), total}};
-}

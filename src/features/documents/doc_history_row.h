@@ -1,21 +1,28 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 // One row of the stock-document history, as the list shows it.
 struct DocHistoryRow
 {
+    Q_GADGET
+    Q_PROPERTY(QString number MEMBER number CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(QString total MEMBER total CONSTANT)
+public:
     QString number;   // the document's "number" as text
     QString title;    // local date and time, then " · " and the warehouse
     QString subtitle; // "<n> ta mahsulot"
     QString total;    // "<amount> so'm", empty when not shown
 
     static DocHistoryRow fromJson(const QJsonObject &doc, bool showTotal);
-    QVariantMap toMap() const;
 
     // An ISO-8601 text in the computer's own time zone, "dd.MM.yyyy HH:mm:ss";
     // empty when absent or unreadable.
     static QString localDateTime(const QJsonValue &date);
+
+    bool operator==(const DocHistoryRow &) const = default;
 };

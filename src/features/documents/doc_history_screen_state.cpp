@@ -1,13 +1,13 @@
 #include "features/documents/doc_history_screen_state.h"
 
-#include "core/app_context.h"
-#include "features/documents/doc_history_row.h"
 #include "backoffice/pos_repository.h"
+#include "core/app_context.h"
 
 #include <QPointer>
 
 DocHistoryScreenState::DocHistoryScreenState(QObject *parent)
     : QObject(parent)
+    , m_rows(this)
 {
 }
 
@@ -16,22 +16,23 @@ void DocHistoryScreenState::setShowTotal(bool show)
     if (m_showTotal == show)
         return;
     m_showTotal = show;
+    showRows();
     Q_EMIT changed();
+}
+
+void DocHistoryScreenState::showRows()
+{
+    QList<DocHistoryRow> rows;
+    rows.reserve(m_documents.size());
+    for (const QJsonValue &doc : std::as_const(m_documents))
+        rows.append(DocHistoryRow::fromJson(doc.toObject(), m_showTotal));
+    m_rows.replace(std::move(rows));
 }
 
 void DocHistoryScreenState::setLoader(const QVariant &loader)
 {
     m_loader = loader;
     Q_EMIT loaderChanged();
-}
-
-QVariantList DocHistoryScreenState::rows() const
-{
-    QVariantList out;
-    out.reserve(m_documents.size());
-    for (const QJsonValue &doc : m_documents)
-        out.append(DocHistoryRow::fromJson(doc.toObject(), m_showTotal).toMap());
-    return out;
 }
 
 DocHistoryLoader DocHistoryScreenState::resolvedLoader() const
@@ -61,7 +62,7 @@ QCoro::Task<> DocHistoryScreenState::reload()
 
     QPointer<DocHistoryScreenState> self(this);
     QJsonArray documents;
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     const DocHistoryLoader loader = resolvedLoader();
     if (ctx && loader.load) {
         try {
@@ -73,6 +74,7 @@ QCoro::Task<> DocHistoryScreenState::reload()
     if (!self || generation != m_generation)
         co_return;
     m_documents = documents;
+    showRows();
     m_loading = false;
     Q_EMIT changed();
 }

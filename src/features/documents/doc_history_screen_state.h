@@ -1,10 +1,12 @@
 #pragma once
 
+#include "features/documents/doc_history_row.h"
+#include "ui/record_list_model.h"
+
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QObject>
 #include <QQmlEngine>
-#include <QVariantList>
 #include <functional>
 
 class PosRepository;
@@ -31,8 +33,8 @@ class DocHistoryScreenState : public QObject
     // "inventories", "RECEIPT" (stock-in) or "WRITEOFF" (write-off).
     Q_PROPERTY(QVariant loader READ loader WRITE setLoader NOTIFY loaderChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    // One map per document: number, title, subtitle, total (see DocHistoryRow).
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // One DocHistoryRow per document, in the order the loader gave them.
+    Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
     explicit DocHistoryScreenState(QObject *parent = nullptr);
 
@@ -41,8 +43,7 @@ public:
     QVariant loader() const { return m_loader; }
     void setLoader(const QVariant &loader);
     bool loading() const { return m_loading; }
-    QVariantList rows() const;
-    QJsonArray documents() const { return m_documents; }
+    RecordListModel<DocHistoryRow> *rows() { return &m_rows; }
 
     // Runs when the screen opens and on pull-to-refresh.
     Q_INVOKABLE void load();
@@ -59,7 +60,10 @@ private:
     QString m_title;
     bool m_showTotal = false;
     QVariant m_loader;
+    void showRows();
+
     QJsonArray m_documents;
+    RecordListModel<DocHistoryRow> m_rows;
     bool m_loading = true;
     quint64 m_generation = 0;
 };

@@ -3,6 +3,7 @@
 #include "backoffice/transfer_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/routes.h"
 #include "core/snackbar.h"
 #include "platform/file_opener.h"
 #include "platform/file_picker.h"
@@ -50,7 +51,7 @@ QCoro::Task<bool> importExcel(AppContext &ctx, QPointer<QObject> screen, QString
     QVariantMap properties{{QStringLiteral("created"), result.created},
                            {QStringLiteral("skipped"), result.skipped},
                            {QStringLiteral("errors"), QStringList(result.errors.mid(0, kShownErrors))}};
-    const QUrl dialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Documents/ImportResultDialog.qml"));
+    const QUrl dialog = Routes::url(Routes::ImportResultDialog);
     co_await ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
     co_return result.created > 0;
 }
@@ -59,7 +60,7 @@ QCoro::Task<bool> importExcel(AppContext &ctx, QPointer<QObject> screen, QString
 
 QCoro::QmlTask SpreadsheetQml::exportExcel(const QString &path, const QString &fileName)
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     if (!ctx)
         return []() -> QCoro::Task<> { co_return; }();
     return spreadsheet::exportExcel(*ctx, path, fileName);
@@ -67,7 +68,7 @@ QCoro::QmlTask SpreadsheetQml::exportExcel(const QString &path, const QString &f
 
 QCoro::QmlTask SpreadsheetQml::importExcel(QObject *screen, const QString &path)
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     if (!ctx)
         return []() -> QCoro::Task<bool> { co_return false; }();
     return spreadsheet::importExcel(*ctx, screen, path);

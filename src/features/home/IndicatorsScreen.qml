@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dorvexa.Core
 import Dorvexa.Profile
 import Dorvexa.Ui
 
@@ -20,7 +21,7 @@ Page {
             ToolTip.text: Accessible.name
             ToolTip.visible: hovered
             ToolTip.delay: 600
-            onClicked: profile.openThenReload("qrc:/qt/qml/Dorvexa/Profile/AccountScreen.qml")
+            onClicked: profile.openThenReload(Routes.urlOf(Routes.Account))
 
             Rectangle {
                 anchors.centerIn: parent

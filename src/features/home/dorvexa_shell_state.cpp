@@ -9,9 +9,19 @@
 #include "features/chat/chat_poller.h"
 #include "features/chat/chat_repository.h"
 
+DorvexaShellState::DorvexaShellState(AppContext &ctx, QObject *parent)
+    : DorvexaShellState(parent)
+{
+    m_ctx = &ctx;
+}
+
+void DorvexaShellState::classBegin()
+{
+    m_ctx = AppContext::of(this);
+}
+
 DorvexaShellState::DorvexaShellState(QObject *parent)
     : QObject(parent)
-    , m_ctx(AppContext::instance())
 {
     m_heartbeat.setInterval(kHeartbeatInterval);
     m_catalogSync.setInterval(kCatalogSyncInterval);

@@ -25,10 +25,12 @@ public:
     static constexpr std::chrono::seconds kCatalogSyncInterval{600};
     static constexpr int kTabCount = 5;
 
+    // Made by a page: the container comes from the page's engine.
     explicit DorvexaShellState(QObject *parent = nullptr);
+    explicit DorvexaShellState(AppContext &ctx, QObject *parent = nullptr);
     ~DorvexaShellState() override;
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { start(); }
 
     // Runs the start sequence once; stop() ends the timers, the poller and

@@ -140,7 +140,7 @@ Page {
                 title: "Xodimlar"
                 subtitle: "Xodimlar, rollar, maosh foizi"
                 chevron: true
-                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Employees/EmployeesScreen.qml")
+                onClicked: Navigator.push(Routes.urlOf(Routes.Employees))
             }
             ListRow {
                 objectName: "attendanceEntry"
@@ -150,7 +150,7 @@ Page {
                 title: "Davomat"
                 subtitle: "Keldi/ketdi — kun bo'yicha"
                 chevron: true
-                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Attendance/AttendanceScreen.qml")
+                onClicked: Navigator.push(Routes.urlOf(Routes.Attendance))
             }
             ListRow {
                 objectName: "salaryEntry"
@@ -160,7 +160,7 @@ Page {
                 title: "Maosh (ish haqi)"
                 subtitle: "Hisob-kitob va maosh berish"
                 chevron: true
-                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Salary/SalaryScreen.qml")
+                onClicked: Navigator.push(Routes.urlOf(Routes.Salary))
             }
             ListRow {
                 objectName: "currenciesEntry"
@@ -170,7 +170,7 @@ Page {
                 title: "Valyuta kurslari"
                 subtitle: "USD/EUR kursi — ombor qiymati va foyda uchun"
                 chevron: true
-                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Cash/CurrenciesScreen.qml")
+                onClicked: Navigator.push(Routes.urlOf(Routes.Currencies))
             }
             ListRow {
                 objectName: "settingsEntry"
@@ -179,7 +179,7 @@ Page {
                 title: "Sozlamalar"
                 subtitle: "Printer, mavzu, Telegram, ilova"
                 chevron: true
-                onClicked: Navigator.push("qrc:/qt/qml/Dorvexa/Settings/SettingsScreen.qml")
+                onClicked: Navigator.push(Routes.urlOf(Routes.Settings))
             }
             Rectangle {
                 Layout.fillWidth: true

@@ -47,7 +47,7 @@ Page {
     Label {
         objectName: "devicesEmpty"
         anchors.centerIn: parent
-        visible: !devices.loading && devices.devices.length === 0
+        visible: !devices.loading && devices.devices.count === 0
         text: "Qurilmalar topilmadi"
         color: page.Material.hintTextColor
     }
@@ -57,29 +57,30 @@ Page {
 
         objectName: "devicesList"
         anchors.fill: parent
-        visible: !devices.loading && devices.devices.length > 0
+        visible: !devices.loading && devices.devices.count > 0
         model: devices.devices
         boundsBehavior: Flickable.DragAndOvershootBounds
 
         delegate: Column {
             id: entry
 
-            required property var modelData
+            // `model` rather than one property per role: "id" cannot name a property.
+            required property var model
             required property int index
 
             width: ListView.view.width
 
             ListRow {
-                objectName: "device_" + entry.modelData.id
+                objectName: "device_" + entry.model.id
                 width: parent.width
-                iconName: entry.modelData.icon
-                iconColor: entry.modelData.current ? "#2E7D32" : page.Material.foreground
-                title: entry.modelData.name
-                subtitle: entry.modelData.subtitle
+                iconName: entry.model.icon
+                iconColor: entry.model.current ? "#2E7D32" : page.Material.foreground
+                title: entry.model.name
+                subtitle: entry.model.subtitle
 
                 Label {
                     objectName: "currentChip"
-                    visible: entry.modelData.current
+                    visible: entry.model.current
                     text: "Joriy"
                     font.pixelSize: 12
                     leftPadding: Theme.unit
@@ -94,7 +95,7 @@ Page {
                 }
                 ToolButton {
                     objectName: "removeButton"
-                    visible: !entry.modelData.current
+                    visible: !entry.model.current
                     Accessible.name: "Chiqarish"
                     ToolTip.text: "Chiqarish"
                     ToolTip.visible: hovered

@@ -1,21 +1,24 @@
 #include "features/profile/devices_screen_state.h"
 
+#include "backoffice/reply.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/routes.h"
 #include "core/snackbar.h"
 #include "features/chat/chat_repository.h"
-#include "backoffice/reply.h"
 
 #include <QJsonObject>
 
-namespace {
-const QUrl kRemoveDialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Profile/DeviceRemoveDialog.qml"));
-} // namespace
-
 DevicesScreenState::DevicesScreenState(QObject *parent)
     : QObject(parent)
-    , m_ctx(AppContext::instance())
+    , m_devices(this)
 {
+}
+
+DevicesScreenState::DevicesScreenState(AppContext &ctx, QObject *parent)
+    : DevicesScreenState(parent)
+{
+    m_ctx = &ctx;
 }
 
 QString DevicesScreenState::relativeTime(const QString &lastSeenAt, const QDateTime &now)
@@ -49,21 +52,12 @@ QString DevicesScreenState::displayName(const QJsonObject &device)
     return json::textOpt(device, QStringLiteral("name")).value_or(QStringLiteral("Qurilma"));
 }
 
-QVariantList DevicesScreenState::devices() const
+DeviceRow DevicesScreenState::rowOf(const QJsonObject &device, const QDateTime &now)
 {
-    const QDateTime now = m_ctx ? m_ctx->clock().now() : QDateTime::currentDateTime();
-    QVariantList rows;
-    for (const QJsonValue &v : m_devices) {
-        const QJsonObject d = v.toObject();
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), json::id(d.value(QStringLiteral("id")))},
-            {QStringLiteral("name"), displayName(d)},
-            {QStringLiteral("icon"), platformIcon(json::text(d, QStringLiteral("platform")))},
-            {QStringLiteral("current"), d.value(QStringLiteral("current")).toBool(false)},
-            {QStringLiteral("subtitle"), relativeTime(json::text(d, QStringLiteral("lastSeenAt")), now)},
-        });
-    }
-    return rows;
+    return {json::id(device.value(QStringLiteral("id"))), displayName(device),
+            platformIcon(json::text(device, QStringLiteral("platform"))),
+            device.value(QStringLiteral("current")).toBool(false),
+            relativeTime(json::text(device, QStringLiteral("lastSeenAt")), now)};
 }
 
 QCoro::Task<> DevicesScreenState::loadTask()
@@ -76,27 +70,32 @@ QCoro::Task<> DevicesScreenState::loadTask()
     const QJsonArray devices = co_await m_ctx->get<ChatRepository>().loadDevices();
     if (!self)
         co_return;
-    m_devices = devices;
+    const QDateTime now = m_ctx ? m_ctx->clock().now() : QDateTime::currentDateTime();
+    QList<DeviceRow> rows;
+    rows.reserve(devices.size());
+    for (const QJsonValue &d : devices)
+        rows.append(rowOf(d.toObject(), now));
+    m_devices.replace(std::move(rows));
     m_loading = false;
     Q_EMIT changed();
 }
 
 QCoro::Task<> DevicesScreenState::removeTask(int index)
 {
-    if (!m_ctx || index < 0 || index >= m_devices.size())
+    if (!m_ctx || index < 0 || index >= m_devices.count())
         co_return;
     QPointer<DevicesScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
-    const QJsonObject device = m_devices.at(index).toObject();
+    const DeviceRow device = m_devices.at(index);
     const QString text =
-        QStringLiteral("«") + displayName(device) +
+        QStringLiteral("«") + device.name +
         QStringLiteral("» ilovadan chiqarilsinmi? O'sha qurilma bir necha soniyada chiqadi.");
     const QVariantMap question{{QStringLiteral("text"), text}};
-    const QVariant answer = co_await ctx->get<Navigator>().push(kRemoveDialog, question, Navigator::Dialog);
+    const QVariant answer = co_await ctx->get<Navigator>().push(Routes::url(Routes::DeviceRemoveDialog),
+                                                                question, Navigator::Dialog);
     if (!self || !ctx || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
-    const QString id = json::id(device.value(QStringLiteral("id")));
-    const bool removed = co_await ctx->get<ChatRepository>().removeDevice(id);
+    const bool removed = co_await ctx->get<ChatRepository>().removeDevice(device.id);
     if (!self || !ctx)
         co_return;
     ctx->get<Snackbar>().show(removed ? QStringLiteral("Qurilma chiqarildi") : QStringLiteral("Xato"));

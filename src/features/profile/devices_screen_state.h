@@ -1,15 +1,34 @@
 #pragma once
 
+#include "core/app_context.h"
+#include "ui/record_list_model.h"
+
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
-#include <QVariantList>
 
-class AppContext;
+// One device of the account as its row shows it.
+struct DeviceRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(bool current MEMBER current CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+public:
+    QString id;
+    QString name;
+    QString icon;
+    bool current = false;
+    QString subtitle;
+
+    bool operator==(const DeviceRow &) const = default;
+};
 
 // The devices the account is signed in on, as the server knows them, and
 // signing one of the others out.
@@ -18,16 +37,18 @@ class DevicesScreenState : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // One map per device: id, name, icon, current, subtitle.
-    Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
+    // One DeviceRow per device, in the server's order.
+    Q_PROPERTY(RecordListModelBase *devices READ devices CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
 public:
+    // Made by a page: the container comes from the page's engine.
     explicit DevicesScreenState(QObject *parent = nullptr);
+    explicit DevicesScreenState(AppContext &ctx, QObject *parent = nullptr);
 
-    void classBegin() override {}
+    void classBegin() override { m_ctx = AppContext::of(this); }
     void componentComplete() override { load(); }
 
-    QVariantList devices() const;
+    RecordListModel<DeviceRow> *devices() { return &m_devices; }
     bool loading() const { return m_loading; }
 
     Q_INVOKABLE void load() { loadTask(); }
@@ -45,12 +66,13 @@ public:
     // "desktop_windows" for "windows", "phone_iphone" for "ios", else "smartphone".
     static QString platformIcon(const QString &platform);
     static QString displayName(const QJsonObject &device);
+    static DeviceRow rowOf(const QJsonObject &device, const QDateTime &now);
 
 Q_SIGNALS:
     void changed();
 
 private:
     QPointer<AppContext> m_ctx;
-    QJsonArray m_devices;
+    RecordListModel<DeviceRow> m_devices;
     bool m_loading = true;
 };

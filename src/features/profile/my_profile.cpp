@@ -59,7 +59,7 @@ MyProfileWatch::~MyProfileWatch()
 
 void MyProfileWatch::componentComplete()
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     if (!ctx)
         return;
     m_profile = &ctx->get<MyProfile>();
@@ -103,7 +103,7 @@ void MyProfileWatch::openThenReload(const QVariant &page)
 
 QCoro::Task<> MyProfileWatch::openPage(QVariant page)
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     if (!ctx)
         co_return;
     QPointer<MyProfileWatch> self(this);

@@ -4,6 +4,7 @@
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/phone_input.h"
+#include "core/routes.h"
 #include "core/snackbar.h"
 #include "features/auth/auth_controller.h"
 #include "platform/image_source.h"
@@ -13,8 +14,6 @@
 #include <QVariantMap>
 
 namespace {
-const QUrl kAvatarSheet(QStringLiteral("qrc:/qt/qml/Dorvexa/Profile/AvatarSourceSheet.qml"));
-const QUrl kPasswordDialog(QStringLiteral("qrc:/qt/qml/Dorvexa/Profile/PasswordDialog.qml"));
 
 // A stored number such as "998901234567" in the grouped form the field keeps.
 QString displayPhone(const QString &stored)
@@ -33,8 +32,18 @@ QVariant unwrap(QVariant v)
 
 ProfileScreenState::ProfileScreenState(QObject *parent)
     : QObject(parent)
-    , m_ctx(AppContext::instance())
 {
+}
+
+ProfileScreenState::ProfileScreenState(AppContext &ctx, QObject *parent)
+    : QObject(parent)
+    , m_ctx(&ctx)
+{
+}
+
+void ProfileScreenState::classBegin()
+{
+    m_ctx = AppContext::of(this);
 }
 
 void ProfileScreenState::set(QString &field, const QString &v)
@@ -125,8 +134,8 @@ QCoro::Task<> ProfileScreenState::changeAvatarTask()
     QPointer<ProfileScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
     const QVariantMap sheet{{QStringLiteral("cameraAvailable"), ctx->get<ImageSource>().hasCamera()}};
-    const QVariant choice =
-        unwrap(co_await ctx->get<Navigator>().push(kAvatarSheet, sheet, Navigator::Sheet));
+    const QVariant choice = unwrap(
+        co_await ctx->get<Navigator>().push(Routes::url(Routes::AvatarSourceSheet), sheet, Navigator::Sheet));
     if (!self || !ctx)
         co_return;
     const bool number = choice.typeId() == QMetaType::Int || choice.typeId() == QMetaType::Double;
@@ -159,8 +168,8 @@ QCoro::Task<> ProfileScreenState::changePasswordTask()
         co_return;
     QPointer<ProfileScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
-    const QVariant answer =
-        unwrap(co_await ctx->get<Navigator>().push(kPasswordDialog, {}, Navigator::Dialog));
+    const QVariant answer = unwrap(
+        co_await ctx->get<Navigator>().push(Routes::url(Routes::PasswordDialog), {}, Navigator::Dialog));
     if (!self || !ctx || answer.typeId() != QMetaType::QVariantMap)
         co_return;
     const QVariantMap typed = answer.toMap();

@@ -29,9 +29,11 @@ public:
     static constexpr int kImageQuality = 80;
     static constexpr int kImageMaxWidth = 800;
 
+    // Made by a page: the container comes from the page's engine.
     explicit ProfileScreenState(QObject *parent = nullptr);
+    explicit ProfileScreenState(AppContext &ctx, QObject *parent = nullptr);
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { load(); }
 
     QString name() const { return m_name; }
