@@ -294,6 +294,44 @@ private Q_SLOTS:
         QCOMPARE(field->property("text").toString(), QString("1"));
         QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join('\n')));
     }
+
+    // Pictures of the page in both themes for people to look at:
+    // DORVEXA_SCREENSHOTS=<folder> writes labels-light.png and labels-dark.png.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("DORVEXA_SCREENSHOTS not set");
+        TestContext t;
+        selectPoint(t);
+        await(t->get<SettingsController>().setLabelPrinter("TSC_TE200", "TSC TE200"));
+        await(t->get<SettingsController>().setLabelShowPrice(true));
+        QmlHarness qml;
+        for (const QString theme : {"Light", "Dark"}) {
+            auto window = qml.show(QStringLiteral(R"(
+                import QtQuick
+                import QtQuick.Controls
+                import QtQuick.Controls.Material
+                import Dorvexa.Labels
+                ApplicationWindow {
+                    width: 1024; height: 700
+                    Material.theme: Material.%1
+                    LabelPrintScreen {
+                        anchors.fill: parent
+                        rows: [{name: "Moy filtri MANN W 712/75", productId: "a", quantity: 2},
+                               {name: "Salfetka mikrofibra", productId: "b", quantity: 3},
+                               {name: "Svecha NGK BKR6E", productId: "c", quantity: 4},
+                               {name: "Eski tovar", productId: "gone", quantity: 1}]
+                    }
+                })")
+                                       .arg(theme)
+                                       .toUtf8());
+            QVERIFY(window);
+            auto *summary = window->findChild<QObject *>("summary");
+            QTRY_COMPARE(summary->property("text").toString(), QString("Jami: 10 yorliq · 58x40 mm"));
+            QVERIFY(window->grabWindow().save(folder + "/labels-" + theme.toLower() + ".png"));
+        }
+    }
 };
 
 QTEST_MAIN(LabelPrintScreenTest)

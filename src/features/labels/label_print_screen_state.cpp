@@ -299,32 +299,21 @@ QCoro::Task<> LabelPrintScreenState::printTask(bool central)
     }
     setPrinting(true);
     const AppSettings s = settingsOf(*ctx);
-    LabelOptions options;
-    options.showPrice = s.labelShowPrice;
-    options.storeName = ctx->get<PosSessionController>().session().pointName();
-    options.nameScale = s.labelNameScale;
-    options.priceScale = s.labelPriceScale;
-    options.barcodeScale = s.labelBarcodeScale;
-    options.widthMm = s.labelWidthMm;
-    options.heightMm = s.labelHeightMm;
-    options.offsetXmm = s.labelOffsetXmm;
-    options.offsetYmm = s.labelOffsetYmm;
+    // What the settings and the point are at this moment, for both routes.
+    const LabelOptions options{s.labelShowPrice,    ctx->get<PosSessionController>().session().pointName(),
+                               s.labelNameScale,    s.labelPriceScale,
+                               s.labelBarcodeScale, s.labelWidthMm,
+                               s.labelHeightMm,     s.labelOffsetXmm,
+                               s.labelOffsetYmm};
 
     QString message;
     if (central) {
         QList<LabelJobItem> jobItems;
         for (const auto &i : items)
             jobItems.append(LabelJobItem{i.name, i.barcode, i.price, i.count});
-        LabelJobLayout layout;
-        layout.barcodeScale = options.barcodeScale;
-        layout.heightMm = options.heightMm;
-        layout.nameScale = options.nameScale;
-        layout.offsetXmm = options.offsetXmm;
-        layout.offsetYmm = options.offsetYmm;
-        layout.priceScale = options.priceScale;
-        layout.widthMm = options.widthMm;
-        layout.showPrice = options.showPrice;
-        layout.storeName = options.storeName;
+        const LabelJobLayout layout{options.barcodeScale, options.heightMm,  options.nameScale,
+                                    options.offsetXmm,    options.offsetYmm, options.priceScale,
+                                    options.widthMm,      options.showPrice, options.storeName};
         try {
             auto &repo = ctx->get<PosRepository>();
             const WriteResult result = co_await repo.enqueueLabelPrint(jobItems, layout);
