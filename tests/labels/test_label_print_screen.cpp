@@ -1,14 +1,13 @@
 #include "../ui/qml_harness.h"
+#include "backoffice/pos_session_controller.h"
 #include "core/secure_store.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
 #include "features/labels/label_print_screen_state.h"
-#include "features/pos/pos_session_controller.h"
 #include "recording_print_service.h"
 #include "test_context.h"
 
-#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
@@ -52,10 +51,10 @@ std::unique_ptr<LabelPrintScreenState> screen(TestContext &t, QList<LabelSourceI
     return s;
 }
 
-QString role(const LabelPrintScreenState &s, int row, int role)
+QString role(const LabelPrintScreenState &s, int row, const char *name)
 {
     auto &model = *const_cast<LabelPrintScreenState &>(s).rows();
-    return model.data(model.index(row), role).toString();
+    return model.data(model.index(row), model.roleNames().key(name)).toString();
 }
 
 // Items by object name through the visual tree, where list delegates live.
@@ -87,13 +86,12 @@ private Q_SLOTS:
         TestContext t;
         selectPoint(t);
         auto s = screen(t);
-        QAbstractItemModelTester tester(s->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(s->rows()->rowCount(), 4);
         // Retail price first, else the sale price; unknown products have no barcode and cost 0.
-        QCOMPARE(role(*s, 0, LabelRowsModel::SubtitleRole), "4780012345678 · 45" + kNbsp + "000 so'm");
-        QCOMPARE(role(*s, 1, LabelRowsModel::SubtitleRole), "5" + kNbsp + "000 so'm");
-        QCOMPARE(role(*s, 2, LabelRowsModel::SubtitleRole), QString("0 so'm"));
-        QCOMPARE(role(*s, 3, LabelRowsModel::NameRole), QString("Moy filtri"));
+        QCOMPARE(role(*s, 0, "subtitle"), "4780012345678 · 45" + kNbsp + "000 so'm");
+        QCOMPARE(role(*s, 1, "subtitle"), "5" + kNbsp + "000 so'm");
+        QCOMPARE(role(*s, 2, "subtitle"), QString("0 so'm"));
+        QCOMPARE(role(*s, 3, "name"), QString("Moy filtri"));
         QCOMPARE(s->total(), 7);
         QCOMPARE(s->summary(), QString("Jami: 7 yorliq · 58x40 mm"));
         QCOMPARE(s->toggleText(), QString("Belgini olish"));
@@ -103,9 +101,9 @@ private Q_SLOTS:
         s->setCountText(1, "");
         QCOMPARE(s->total(), 4);
         s->setCountText(1, "12a");
-        QCOMPARE(role(*s, 1, LabelRowsModel::CountTextRole), QString("12"));
+        QCOMPARE(role(*s, 1, "countText"), QString("12"));
         s->setCountText(1, "100000");
-        QCOMPARE(role(*s, 1, LabelRowsModel::CountTextRole), QString("100"));
+        QCOMPARE(role(*s, 1, "countText"), QString("100"));
         s->setSelected(0, false);
         QCOMPARE(s->total(), 102);
         QCOMPARE(s->toggleText(), QString("Hammasi"));

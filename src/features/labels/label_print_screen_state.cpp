@@ -1,10 +1,10 @@
 #include "features/labels/label_print_screen_state.h"
 
+#include "backoffice/pos_repository.h"
+#include "backoffice/pos_session_controller.h"
 #include "core/app_context.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
-#include "features/pos/pos_repository.h"
-#include "features/pos/pos_session_controller.h"
 #include "print/label_document.h"
 
 #include <QHash>
@@ -53,6 +53,7 @@ void LabelPrintScreenState::attach(AppContext *ctx)
                 &LabelPrintScreenState::settingsChanged);
     connect(&m_rows, &QAbstractItemModel::dataChanged, this, &LabelPrintScreenState::changed);
     connect(&m_rows, &QAbstractItemModel::modelReset, this, &LabelPrintScreenState::changed);
+    connect(&m_rows, &QAbstractItemModel::rowsInserted, this, &LabelPrintScreenState::changed);
 }
 
 QVariantList LabelPrintScreenState::source() const
@@ -107,7 +108,7 @@ QCoro::Task<> LabelPrintScreenState::load()
         row.countText = QString::number(std::clamp(item.quantity, 0, LabelRow::kMaxCount));
         rows << row;
     }
-    m_rows.reset(rows);
+    m_rows.replace(rows);
     m_loading = false;
     Q_EMIT changed();
     if (unreadable)
@@ -117,7 +118,7 @@ QCoro::Task<> LabelPrintScreenState::load()
 int LabelPrintScreenState::total() const
 {
     int sum = 0;
-    for (const LabelRow &row : m_rows.rows())
+    for (const LabelRow &row : m_rows.items())
         if (row.selected)
             sum += row.count();
     return sum;
@@ -125,7 +126,7 @@ int LabelPrintScreenState::total() const
 
 QString LabelPrintScreenState::toggleText() const
 {
-    const auto &rows = m_rows.rows();
+    const auto &rows = m_rows.items();
     const bool all = std::all_of(rows.begin(), rows.end(), [](const LabelRow &r) { return r.selected; });
     return all ? QStringLiteral("Belgini olish") : QStringLiteral("Hammasi");
 }
@@ -178,7 +179,7 @@ QString LabelPrintScreenState::barcodeScaleText() const
 
 void LabelPrintScreenState::resetToReceived()
 {
-    m_rows.updateAll([](LabelRow &r) {
+    updateRows([](LabelRow &r) {
         r.countText = QString::number(std::clamp(r.received, 0, LabelRow::kMaxCount));
         r.selected = true;
     });
@@ -186,7 +187,7 @@ void LabelPrintScreenState::resetToReceived()
 
 void LabelPrintScreenState::setAllToOne()
 {
-    m_rows.updateAll([](LabelRow &r) {
+    updateRows([](LabelRow &r) {
         r.countText = QStringLiteral("1");
         r.selected = true;
     });
@@ -195,17 +196,20 @@ void LabelPrintScreenState::setAllToOne()
 void LabelPrintScreenState::toggleAll()
 {
     const bool all = toggleText() == QLatin1String("Belgini olish");
-    m_rows.updateAll([all](LabelRow &r) { r.selected = !all; });
+    updateRows([all](LabelRow &r) { r.selected = !all; });
 }
 
 void LabelPrintScreenState::setSelected(int row, bool selected)
 {
-    m_rows.setSelected(row, selected);
+    if (row >= 0)
+        updateRows([selected](LabelRow &r) { r.selected = selected; }, row);
 }
 
 void LabelPrintScreenState::setCountText(int row, const QString &text)
 {
-    m_rows.setCountText(row, text);
+    const QString digits = LabelRow::countDigits(text);
+    if (row >= 0)
+        updateRows([digits](LabelRow &r) { r.countText = digits; }, row);
 }
 
 QCoro::Task<> LabelPrintScreenState::saveSetting(QCoro::Task<> write)
@@ -265,6 +269,17 @@ void LabelPrintScreenState::resetSize()
         saveSetting(m_ctx->get<SettingsController>().setLabelSize(58, 40));
 }
 
+void LabelPrintScreenState::updateRows(const std::function<void(LabelRow &)> &change, int only)
+{
+    QList<LabelRow> rows = m_rows.items();
+    if (only >= rows.size())
+        return;
+    for (int i = 0; i < rows.size(); ++i)
+        if (only < 0 || i == only)
+            change(rows[i]);
+    m_rows.replace(rows);
+}
+
 void LabelPrintScreenState::setPrinting(bool on)
 {
     if (m_printing == on)
@@ -281,7 +296,7 @@ QCoro::Task<> LabelPrintScreenState::printTask(bool central)
     QPointer<AppContext> ctx = m_ctx;
     QList<LabelPrintItem> items;
     int sum = 0;
-    for (const LabelRow &row : m_rows.rows()) {
+    for (const LabelRow &row : m_rows.items()) {
         if (!row.selected || row.count() <= 0)
             continue;
         items.append(LabelPrintItem{row.barcode, row.count(), row.name, row.price});

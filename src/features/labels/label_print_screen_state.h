@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/labels/label_rows.h"
+#include "ui/record_list_model.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,7 +20,7 @@ class LabelPrintScreenState : public QObject, public QQmlParserStatus
     QML_ELEMENT
     // The opener's rows: LabelSourceItem values or objects {name, productId, quantity}.
     Q_PROPERTY(QVariantList source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(LabelRowsModel *rows READ rows CONSTANT)
+    Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool printing READ printing NOTIFY changed)
     Q_PROPERTY(int total READ total NOTIFY changed)
@@ -47,7 +48,8 @@ public:
 
     QVariantList source() const;
     void setSource(const QVariantList &source);
-    LabelRowsModel *rows() { return &m_rows; }
+    RecordListModelBase *rows() { return &m_rows; }
+    const QList<LabelRow> &rowList() const { return m_rows.items(); }
     bool loading() const { return m_loading; }
     bool printing() const { return m_printing; }
     int total() const;
@@ -88,12 +90,15 @@ Q_SIGNALS:
 private:
     void attach(AppContext *ctx);
     void setPrinting(bool on);
+    // Rows are records: each change makes new ones and hands them to the model;
+    // `only` limits the change to one row (-1: all rows).
+    void updateRows(const std::function<void(LabelRow &)> &change, int only = -1);
     // Runs a settings write; a store that fails is told, not thrown at QML.
     QCoro::Task<> saveSetting(QCoro::Task<> write);
 
     QPointer<AppContext> m_ctx;
     QList<LabelSourceItem> m_source;
-    LabelRowsModel m_rows;
+    RecordListModel<LabelRow> m_rows;
     bool m_loading = true;
     bool m_printing = false;
     bool m_started = false;

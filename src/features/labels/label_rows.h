@@ -29,6 +29,12 @@ public:
 // how many labels it gets.
 struct LabelRow
 {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString subtitle READ subtitle)
+    Q_PROPERTY(bool selected MEMBER selected)
+    Q_PROPERTY(QString countText MEMBER countText)
+public:
     static constexpr int kMaxCount = 999;
 
     QString name;
@@ -42,29 +48,8 @@ struct LabelRow
     int count() const;
     // "barcode · 12 500 so'm", the barcode left out when there is none.
     QString subtitle() const;
-};
+    // Digits of `text` only, at most three of them.
+    static QString countDigits(const QString &text);
 
-class LabelRowsModel : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ANONYMOUS
-public:
-    enum Role { NameRole = Qt::UserRole + 1, SubtitleRole, SelectedRole, CountTextRole };
-
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<LabelRow> &rows() const { return m_rows; }
-    void reset(QList<LabelRow> rows);
-    // Changes every row at once and tells the view.
-    void updateAll(const std::function<void(LabelRow &)> &change);
-    void setSelected(int row, bool selected);
-    // Keeps digits only, at most three of them.
-    void setCountText(int row, const QString &text);
-
-private:
-    QList<LabelRow> m_rows;
+    friend bool operator==(const LabelRow &, const LabelRow &) = default;
 };
