@@ -159,7 +159,7 @@ public:
         showWindow();
         QQmlComponent component(&engine);
         component.setData(source, QUrl(QStringLiteral("qrc:/test/Harness.qml")));
-        QTest::qWaitFor([&] { return !component.isLoading(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !component.isLoading(); }, 5000);
         if (!component.isReady())
             warnings << component.errorString();
         root.reset(qobject_cast<QQuickItem *>(component.create()));
