@@ -1,4 +1,4 @@
-#include "../ui/qml_harness.h"
+#include "qml_harness.h"
 #include "backoffice/pos_session_controller.h"
 #include "core/secure_store.h"
 #include "core/settings.h"
@@ -262,7 +262,7 @@ private Q_SLOTS:
         TestContext t;
         selectPoint(t);
         recorder(t);
-        WarningCatcher warnings;
+        QmlWarnings warnings;
         QmlHarness qml;
         auto window = qml.show(R"(
             import QtQuick

@@ -159,7 +159,8 @@ public:
         showWindow();
         QQmlComponent component(&engine);
         component.setData(source, QUrl(QStringLiteral("qrc:/test/Harness.qml")));
-        (void)QTest::qWaitFor([&] { return !component.isLoading(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !component.isLoading(); }, 5000))
+            warnings << QStringLiteral("the QML document did not finish loading");
         if (!component.isReady())
             warnings << component.errorString();
         root.reset(qobject_cast<QQuickItem *>(component.create()));
