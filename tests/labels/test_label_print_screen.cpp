@@ -57,17 +57,6 @@ QString role(const LabelPrintScreenState &s, int row, const char *name)
     return model.data(model.index(row), model.roleNames().key(name)).toString();
 }
 
-// Items by object name through the visual tree, where list delegates live.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
-}
-
 RecordingPrintService &recorder(TestContext &t)
 {
     return static_cast<RecordingPrintService &>(
