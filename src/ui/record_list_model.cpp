@@ -14,7 +14,7 @@ QVariant RecordProxyModel::get(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return mapToSource(index(row, 0)).data(Qt::DisplayRole);
+    return mapToSource(index(row, 0)).data(RecordListModelBase::RecordRole);
 }
 
 void RecordProxyModel::setAccept(Accept accept)

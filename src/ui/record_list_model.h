@@ -20,6 +20,11 @@ class RecordListModelBase : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // The whole record (for `get` and proxies); each gadget property has a
+    // role of its own after it. The display role stays empty: a record is no text.
+    static constexpr int RecordRole = Qt::UserRole;
+    static constexpr int FirstPropertyRole = Qt::UserRole + 1;
+
     int count() const { return rowCount(); }
     Q_INVOKABLE virtual QVariant get(int row) const = 0;
 
@@ -48,9 +53,9 @@ public:
             index.row() >= m_items.size())
             return {};
         const T &item = m_items.at(index.row());
-        if (role == Qt::DisplayRole)
+        if (role == RecordRole)
             return QVariant::fromValue(item);
-        const int p = role - Qt::UserRole;
+        const int p = role - FirstPropertyRole;
         if (p < 0 || p >= T::staticMetaObject.propertyCount())
             return {};
         return T::staticMetaObject.property(p).readOnGadget(&item);
@@ -61,8 +66,8 @@ public:
         QHash<int, QByteArray> roles;
         const QMetaObject &mo = T::staticMetaObject;
         for (int i = 0; i < mo.propertyCount(); ++i)
-            roles.insert(Qt::UserRole + i, mo.property(i).name());
-        roles.insert(Qt::DisplayRole, "record");
+            roles.insert(FirstPropertyRole + i, mo.property(i).name());
+        roles.insert(RecordRole, "record");
         return roles;
     }
 

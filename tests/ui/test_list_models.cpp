@@ -81,6 +81,8 @@ QStringList replaceIn(RecordListModel<T> &model, const QList<int> &before, const
     }
     if (model.get(after.size()).isValid() || model.get(-1).isValid())
         log << "record outside the rows";
+    // Emptied for the tester's last checks, which the log does not cover.
+    QObject::disconnect(&model, nullptr, &scope, nullptr);
     model.replace({});
     return log;
 }
