@@ -51,7 +51,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption generate(QStringLiteral("generate-catalogue"),
                                       QStringLiteral("Write a catalogue of N products to OUT.json and exit."),
                                       QStringLiteral("N"));
-    cli.addOptions({port, fixtures, generate});
+    const QCommandLineOption catalogueSize(
+        QStringLiteral("products"), QStringLiteral("Grow the catalogue to N products (up to 1000000)."),
+        QStringLiteral("N"));
+    cli.addOptions({port, fixtures, generate, catalogueSize});
     cli.addPositionalArgument(QStringLiteral("OUT.json"), QStringLiteral("Output of --generate-catalogue."));
     cli.process(app);
 
@@ -69,6 +72,14 @@ int main(int argc, char *argv[])
     if (!org->load(cli.value(fixtures), QDateTime::currentDateTimeUtc(), &error)) {
         QTextStream(stderr) << "cannot load the fixtures: " << error << '\n';
         return 1;
+    }
+    if (cli.isSet(catalogueSize)) {
+        const int total = cli.value(catalogueSize).toInt(&ok);
+        if (!ok || total < 1 || total > 1000000) {
+            QTextStream(stderr) << "invalid --products: " << cli.value(catalogueSize) << '\n';
+            return 2;
+        }
+        org->growCatalogue(total);
     }
     DemoServer server(std::move(org));
     if (server.listenLocal(quint16(wanted)) == 0) {

@@ -1,46 +1,57 @@
+#include "app/first_frame_probe.h"
 #include "core/api_client.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/push_init.h"
 #include "core/routes.h"
+#include "platform/single_instance.h"
 #include "platform/system_installer_launcher.h"
 
 #include <QApplication>
 #include <QCoroTask>
-#include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <cstdio>
+#include <QStandardPaths>
 #include <memory>
 
 namespace {
+// The client QML makes for image loads waits for the certificate trust like
+// every other client.
+class TrustingNetworkFactory final : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override
+    {
+        ApiClient::secureAdapter();
+        return new QNetworkAccessManager(parent);
+    }
+};
+
 struct Ui
 {
+    TrustingNetworkFactory network;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<QQmlApplicationEngine> engine;
 };
 
-// For the start-up benchmark only: report the first frame of the window and quit.
-void probeFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &sinceStart)
+void bringToFront(const Ui &ui)
 {
-    const auto roots = engine.rootObjects();
-    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
-    if (!window)
-        return;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [&sinceStart] {
-            std::printf("first-frame %lld\n", static_cast<long long>(sinceStart.elapsed()));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        },
-        Qt::SingleShotConnection);
+    const auto roots = ui.engine ? ui.engine->rootObjects() : QList<QObject *>();
+    if (auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first())) {
+        if (window->visibility() == QWindow::Minimized)
+            window->showNormal();
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 // Start-up in order, each step finished before the next: certificate trust
-// before any network use, push set-up, then the container and the window.
-QCoro::Task<> start(Ui &ui, const QElapsedTimer &sinceStart)
+// before any network use (installed here, built off the UI thread; every
+// client waits for it), push set-up, then the container and the window.
+QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
 {
     co_await ApiClient::loadCaCerts();
     ApiClient::installHttpOverrides();
@@ -51,20 +62,19 @@ QCoro::Task<> start(Ui &ui, const QElapsedTimer &sinceStart)
     ui.context->provide<InstallerLauncher>(std::make_unique<SystemInstallerLauncher>(*ui.context));
     ui.engine = std::make_unique<QQmlApplicationEngine>();
     ui.context->attach(ui.engine.get());
+    ui.engine->setNetworkAccessManagerFactory(&ui.network);
+    probe.engineReady();
     ui.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
         ui.engine.get(), &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     ui.engine->load(Routes::url(Routes::Main));
-    if (qEnvironmentVariableIsSet("DORVEXA_FIRST_FRAME_PROBE"))
-        probeFirstFrame(*ui.engine, sinceStart);
+    probe.watch(*ui.engine, QStringLiteral("loginScreen"), QStringLiteral("appLockGate"));
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DORVEXA"));
     QApplication::setOrganizationName(QStringLiteral("DORVEXA"));
@@ -72,8 +82,16 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
+    // A second start hands over to the running app and ends.
+    SingleInstance single(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (!single.acquire()) {
+        single.handOver();
+        return 0;
+    }
     Ui ui;
-    auto started = start(ui, sinceStart);
+    FirstFrameProbe probe(FirstFrameProbe::requested());
+    QObject::connect(&single, &SingleInstance::activated, &app, [&ui] { bringToFront(ui); });
+    auto started = start(ui, probe);
     const int code = QApplication::exec();
     // The window goes before the container whose services it shows.
     ui.engine.reset();

@@ -1,24 +1,18 @@
-// The baseline: an empty QML window that reports its first frame like the app.
+// The first baseline: an empty QML window, started and reported like the app.
+#include "app/first_frame_probe.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    FirstFrameProbe probe;
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
+    probe.engineReady();
     engine.loadData("import QtQuick\nWindow { visible: true; width: 1280; height: 800 }");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window)
+    // The content item itself counts as shown.
+    if (!probe.watch(engine, QString()))
         return 1;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
-            std::printf("first-frame\n");
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        },
-        Qt::SingleShotConnection);
     return QGuiApplication::exec();
 }

@@ -1,8 +1,13 @@
 // syncCatalog of 100,000 products, from the fake back office's JSON into
 // SQLite, against a raw prepared-statement insert of the same rows in one
-// transaction, measured in the same run. Prints the ratio and peak memory.
+// transaction, measured in the same run. Prints the ratio, the split of a
+// sync into its stages (transfer, parse, convert, write), the same stages of
+// the QJsonDocument path it replaced, and the peak memory of a sync.
 
+#include "core/api_client.h"
 #include "data/db/app_database.h"
+#include "backoffice/catalog_reader.h"
+#include "backoffice/catalog_rows.h"
 #include "backoffice/pos_repository.h"
 #include "test_context.h"
 
@@ -19,6 +24,7 @@
 
 #include <map>
 #include <optional>
+#include <simdjson.h>
 #include <string>
 #include <vector>
 
@@ -91,10 +97,12 @@ void resetPeak()
 struct Fixture
 {
     std::vector<Row> rows = makeRows();
+    QByteArray body = catalogueJson(rows);
     TestContext t;
     Fixture()
     {
-        t.server.on("GET", "/api/retail-pos/products", FakeReply::text(200, catalogueJson(rows)));
+        padForReading(body);
+        t.server.on("GET", "/api/retail-pos/products", FakeReply::text(200, body));
         await(t->get<AppDatabase>().pendingCount()); // the file and its tables exist
     }
     std::string dbPath() const { return (t.options().dataDir + "/dorvexa_kassa.sqlite").toStdString(); }
@@ -138,7 +146,9 @@ void rawInsert(benchmark::State &state)
 void syncCatalog(benchmark::State &state)
 {
     auto &repo = fixture->t->get<PosRepository>();
-    await(repo.syncCatalog("warm-up")); // the client's first request loads its certificates
+    // The client's first request loads its certificates. The same point as
+    // the raw insert, so both replace 100,000 rows in a table of that size.
+    await(repo.syncCatalog("P"));
     resetPeak();
     residentBefore = statusMiB("VmRSS:");
     for (auto _ : state) {
@@ -146,6 +156,111 @@ void syncCatalog(benchmark::State &state)
             state.SkipWithError("sync failed");
     }
     syncPeak = statusMiB("VmHWM:");
+}
+
+// The stages of a sync, one at a time.
+
+void transfer(benchmark::State &state)
+{
+    RequestOptions raw;
+    raw.decodeJson = false;
+    const QByteArray verb("GET");
+    const QString path = QStringLiteral("/api/retail-pos/products");
+    const QueryItems query{{QStringLiteral("pointId"), QStringLiteral("P")}};
+    for (auto _ : state) {
+        const ApiResponse r = await(fixture->t->apiClient().send(verb, path, query, {}, {}, raw));
+        if (r.raw.size() != fixture->body.size())
+            state.SkipWithError("transfer failed");
+    }
+}
+
+// Every value of the body visited, nothing converted.
+size_t walk(simdjson::ondemand::value v)
+{
+    using simdjson::ondemand::json_type;
+    size_t n = 1;
+    switch (v.type().value_unsafe()) {
+    case json_type::array:
+        for (auto e : v.get_array())
+            n += walk(e.value_unsafe());
+        break;
+    case json_type::object:
+        for (auto f : v.get_object())
+            n += walk(f.value_unsafe().value());
+        break;
+    case json_type::number:
+        (void)v.get_double();
+        break;
+    default:
+        (void)v.raw_json_token();
+    }
+    return n;
+}
+
+void parse(benchmark::State &state)
+{
+    simdjson::ondemand::parser parser;
+    const simdjson::padded_string_view input(fixture->body.constData(), size_t(fixture->body.size()),
+                                             size_t(fixture->body.capacity()));
+    for (auto _ : state) {
+        simdjson::ondemand::document doc = parser.iterate(input);
+        benchmark::DoNotOptimize(walk(doc.get_value().value_unsafe()));
+    }
+}
+
+class NoWriter final : public ProductWriter
+{
+public:
+    void add(const ProductText &row) override { benchmark::DoNotOptimize(row); }
+    void clear() override {}
+};
+
+void parseAndConvert(benchmark::State &state)
+{
+    for (auto _ : state) {
+        NoWriter none;
+        if (!readCatalogue(fixture->body, none))
+            state.SkipWithError("unreadable");
+    }
+}
+
+void write(benchmark::State &state)
+{
+    std::vector<ProductText> texts;
+    texts.reserve(fixture->rows.size());
+    for (const Row &r : fixture->rows)
+        texts.push_back({r.id, r.name, r.productNumber, r.article, r.barcode, r.unit, r.imageUrl, r.salePrice,
+                         r.retailPrice, r.available, r.currency, r.groupId, r.groupName});
+    for (auto _ : state) {
+        await(fixture->t->get<AppDatabase>().replaceProductsFrom(QStringLiteral("P"),
+                                                                 [&texts](ProductWriter &w) {
+                                                                     for (const ProductText &p : texts)
+                                                                         w.add(p);
+                                                                     return true;
+                                                                 }));
+    }
+}
+
+// The path before: QJsonDocument, then a list of companions, then the write.
+void qjsonParse(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(fixture->body));
+}
+
+void qjsonParseAndConvert(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!catalogRows(fixture->body, QStringLiteral("P")))
+            state.SkipWithError("unreadable");
+    }
+}
+
+void companionWrite(benchmark::State &state)
+{
+    const QList<ProductsCompanion> rows = *catalogRows(fixture->body, QStringLiteral("P"));
+    for (auto _ : state)
+        await(fixture->t->get<AppDatabase>().replaceProducts(QStringLiteral("P"), rows));
 }
 
 class Recorder : public benchmark::ConsoleReporter
@@ -162,8 +277,28 @@ public:
 
 } // namespace
 
+// The sync right after the baseline, before the stages leave memory behind.
 BENCHMARK(rawInsert)->Name("raw_insert")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(syncCatalog)->Name("sync_catalog")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(transfer)->Name("transfer")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(parse)->Name("parse")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(parseAndConvert)
+    ->Name("parse_convert")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(write)->Name("write")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(qjsonParse)->Name("qjson_parse")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(qjsonParseAndConvert)
+    ->Name("qjson_parse_convert")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(companionWrite)
+    ->Name("companion_write")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 int main(int argc, char **argv)
 {
@@ -173,13 +308,27 @@ int main(int argc, char **argv)
     fixture = &f;
     Recorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (milliseconds.count("raw_insert") && milliseconds.count("sync_catalog"))
+    const auto ms = [](const char *name) { return milliseconds.count(name) ? milliseconds[name] : 0.0; };
+    if (ms("raw_insert") > 0 && ms("sync_catalog") > 0)
         std::printf("sync_catalog / raw_insert of %d products: %.2fx\n", kProducts,
-                    milliseconds["sync_catalog"] / milliseconds["raw_insert"]);
-    if (syncPeak)
+                    ms("sync_catalog") / ms("raw_insert"));
+    std::printf("split of a sync (ms): transfer %.1f, parse %.1f, convert %.1f, write %.1f"
+                " (stages %.1f, whole sync %.1f)\n",
+                ms("transfer"), ms("parse"), ms("parse_convert") - ms("parse"), ms("write"),
+                ms("transfer") + ms("parse_convert") + ms("write"), ms("sync_catalog"));
+    std::printf("the QJsonDocument path (ms): parse %.1f, convert %.1f, write %.1f"
+                " (with the transfer %.1f, %.2fx the raw insert)\n",
+                ms("qjson_parse"), ms("qjson_parse_convert") - ms("qjson_parse"), ms("companion_write"),
+                ms("transfer") + ms("qjson_parse_convert") + ms("companion_write"),
+                (ms("transfer") + ms("qjson_parse_convert") + ms("companion_write")) / ms("raw_insert"));
+    if (syncPeak) {
+        const double replyMiB = double(f.body.size()) / (1024.0 * 1024.0);
         std::printf(
-            "peak resident memory during sync_catalog: %.0f MiB, %.0f MiB above the %.0f MiB held before\n",
-            *syncPeak, *syncPeak - residentBefore, residentBefore);
+            "peak resident memory during sync_catalog: %.0f MiB, %.0f MiB above the %.0f MiB held before"
+            " (%.2fx the %.0f MiB reply)\n",
+            *syncPeak, *syncPeak - residentBefore, residentBefore, (*syncPeak - residentBefore) / replyMiB,
+            replyMiB);
+    }
     fixture = nullptr;
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "media.h"
 #include "routes.h"
+#include "size_guard.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -58,7 +59,13 @@ DemoServer::~DemoServer() = default;
 quint16 DemoServer::listenLocal(quint16 port)
 {
     // Loopback only: the demo holds made-up accounts with published passwords.
-    m_port = listen(QHostAddress::LocalHost, port);
+    auto *tcp = new SizeGuardServer(this, this);
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
+        return 0;
+    }
+    bind(tcp);
+    m_port = tcp->serverPort();
     return m_port;
 }
 
@@ -86,13 +93,27 @@ DemoReply DemoServer::dispatch(DemoRequest &request)
             request.user.role != QLatin1String("ADMIN"))
             return DemoReply::error(403, QStringLiteral("Ruxsat yo'q"));
     }
-    try {
-        return match.route->handler(request);
-    } catch (const Refusal &r) {
-        return DemoReply::error(r.status, r.text);
-    } catch (...) {
-        return DemoReply::error(500, QStringLiteral("Ichki xato"));
+    // A repeated POST with the same key gets the first answer and changes nothing.
+    const QByteArray key = request.header("Idempotency-Key");
+    const QString slot =
+        request.method == "POST" && !key.isEmpty()
+            ? request.user.id + u'\n' + request.segments.join(u'/') + u'\n' + QString::fromUtf8(key)
+            : QString();
+    if (!slot.isEmpty()) {
+        if (const auto it = m_idempotent.constFind(slot); it != m_idempotent.constEnd())
+            return *it;
     }
+    DemoReply reply;
+    try {
+        reply = match.route->handler(request);
+    } catch (const Refusal &r) {
+        reply = DemoReply::error(r.status, r.text);
+    } catch (...) {
+        reply = DemoReply::error(500, QStringLiteral("Ichki xato"));
+    }
+    if (!slot.isEmpty() && reply.status < 500)
+        m_idempotent.insert(slot, reply);
+    return reply;
 }
 
 bool DemoServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

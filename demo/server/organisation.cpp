@@ -1,5 +1,7 @@
 #include "organisation.h"
 
+#include "catalogue_generator.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
@@ -292,15 +294,21 @@ std::optional<QJsonObject> Organisation::userByPhone(const QString &phone) const
 QString Organisation::issueToken(const QString &userId)
 {
     const QString token = randomHex(32);
-    m_sessions.insert(token, {userId, ++m_sessionCount});
+    m_sessions.insert(token, {userId, ++m_sessionCount, now()});
     return token;
 }
 
-std::optional<QString> Organisation::userForToken(const QString &token) const
+std::optional<QString> Organisation::userForToken(const QString &token)
 {
-    const auto it = m_sessions.constFind(token);
-    if (it == m_sessions.constEnd() || !users.contains(it->userId))
+    const auto it = m_sessions.find(token);
+    if (it == m_sessions.end() || !users.contains(it->userId))
         return std::nullopt;
+    const QDateTime at = now();
+    if (it->lastUse.secsTo(at) > kSessionIdleSecs) {
+        m_sessions.erase(it);
+        return std::nullopt;
+    }
+    it->lastUse = at;
     return it->userId;
 }
 
@@ -332,4 +340,30 @@ QString Organisation::digits(const QString &phone)
         if (c.isDigit())
             out.append(c);
     return out;
+}
+
+void Organisation::growCatalogue(int total)
+{
+    const int have = int(products.size());
+    if (total <= have)
+        return;
+    const QJsonObject generated = catalogue::generate(total - have, 7);
+    int n = have;
+    for (const QJsonValue &v : generated.value(QStringLiteral("products")).toArray()) {
+        QJsonObject p = v.toObject();
+        const QJsonObject stockMap = p.take(QStringLiteral("stock")).toObject();
+        ++n;
+        // Ids, codes and barcodes of their own, after the fixture's.
+        const QString id = QStringLiteral("prd-g%1").arg(n, 6, 10, QChar(u'0'));
+        p.insert(QStringLiteral("id"), id);
+        p.insert(QStringLiteral("productNumber"), n);
+        p.insert(QStringLiteral("article"), QStringLiteral("ART-G%1").arg(n, 6, 10, QChar(u'0')));
+        p.insert(QStringLiteral("barcode"),
+                 catalogue::ean13(QStringLiteral("479%1").arg(n, 9, 10, QChar(u'0'))));
+        p.remove(QStringLiteral("imageUrl"));
+        products.put(p);
+        for (auto it = stockMap.begin(); it != stockMap.end(); ++it)
+            if (warehouses.contains(it.key()))
+                setStock(it.key(), id, it.value().toDouble());
+    }
 }

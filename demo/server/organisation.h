@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The one organisation of the demo back office, held in memory. Reads answer
@@ -20,6 +21,9 @@ public:
     // folder (a resource path works too). Relative times in the fixtures
     // ("@now-90", "@-3 14:30", "@-3") are anchored at `now`.
     bool load(const QString &dir, const QDateTime &now, QString *error);
+    // Adds generated products until the catalogue holds `total`, so long
+    // lists can be tried; the fixture's own products stay as they are.
+    void growCatalogue(int total);
 
     // Accounts the launcher prints, marked "printed" in the fixture.
     struct DemoAccount
@@ -43,7 +47,9 @@ public:
     QHash<QString, double> stockByWarehouse(const QString &productId) const;
 
     QString newId(const QString &prefix);
-    QDateTime now() const { return QDateTime::currentDateTimeUtc(); }
+    // Tests set the clock; otherwise it is the system's.
+    std::function<QDateTime()> clock;
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
     static QString iso(const QDateTime &t);
     QString nowIso() const { return iso(now()); }
 
@@ -52,8 +58,11 @@ public:
     void setPassword(const QString &userId, const QString &password);
     std::optional<QJsonObject> userByEmail(const QString &email) const;
     std::optional<QJsonObject> userByPhone(const QString &phone) const;
+    // A session not used for this long ends.
+    static constexpr qint64 kSessionIdleSecs = 24 * 3600;
     QString issueToken(const QString &userId);
-    std::optional<QString> userForToken(const QString &token) const;
+    // The user of a live session; each use keeps it alive.
+    std::optional<QString> userForToken(const QString &token);
     // Sessions are numbered in the order they began.
     qint64 sessionNumber(const QString &token) const;
     qint64 lastSessionNumber() const { return m_sessionCount; }
@@ -77,6 +86,7 @@ private:
     {
         QString userId;
         qint64 number;
+        QDateTime lastUse;
     };
     QHash<QString, QHash<QString, double>> m_stock; // warehouse -> product -> quantity
     QHash<QString, Session> m_sessions;

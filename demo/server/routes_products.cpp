@@ -1,6 +1,7 @@
 #include "catalogue_generator.h"
 #include "routes.h"
 #include "views.h"
+#include "xlsx.h"
 
 #include <QSet>
 
@@ -121,6 +122,124 @@ QList<QJsonObject> liveProducts(const Organisation &org)
     return out;
 }
 
+const QStringList kSheetColumns{
+    QStringLiteral("Nomi"),         QStringLiteral("Artikul"), QStringLiteral("Shtrix-kod"),
+    QStringLiteral("Kod"),          QStringLiteral("Birlik"),  QStringLiteral("Guruh"),
+    QStringLiteral("Sotish narxi"), QStringLiteral("Valyuta"), QStringLiteral("Kelish narxi"),
+    QStringLiteral("Min qoldiq"),   QStringLiteral("Qoldiq")};
+
+QByteArray exportSheet(const Organisation &org)
+{
+    QList<QVariantList> rows;
+    for (const QJsonObject &p : liveProducts(org)) {
+        const QJsonValue number = p.value(QStringLiteral("productNumber"));
+        rows.append({str(p, "name"), str(p, "article"), str(p, "barcode"),
+                     number.isDouble() ? QVariant(number.toDouble()) : QVariant(), str(p, "unit"),
+                     str(org.groups.get(str(p, "groupId")), "name"), p.value("salePrice").toDouble(),
+                     str(p, "saleCurrencyCode"), p.value("buyPrice").toDouble(),
+                     p.value("minStock").toDouble(), org.totalStock(str(p, "id"))});
+    }
+    return xlsx::write(kSheetColumns, rows);
+}
+
+// Rows of the uploaded file: a workbook, or else a CSV text.
+QJsonObject importSheet(Organisation &org, const QByteArray &file)
+{
+    QList<QStringList> rows;
+    if (file.startsWith("PK")) {
+        const auto read = xlsx::read(file);
+        if (!read)
+            refuse(400, QStringLiteral("Fayl o'qilmadi"));
+        rows = *read;
+    } else {
+        rows = xlsx::readCsv(file);
+    }
+    if (rows.isEmpty())
+        refuse(400, QStringLiteral("Fayl bo'sh"));
+    QHash<QString, int> at;
+    for (int i = 0; i < rows.first().size(); ++i)
+        at.insert(rows.first().at(i).trimmed().toLower(), i);
+    if (!at.contains(QStringLiteral("nomi")))
+        refuse(400, QStringLiteral("\"Nomi\" ustuni topilmadi"));
+    const auto cell = [&at](const QStringList &row, const char *column) {
+        const int i = at.value(QString::fromUtf8(column).toLower(), -1);
+        return i >= 0 && i < row.size() ? row.at(i).trimmed() : QString();
+    };
+    QHash<QString, QString> groupIds;
+    for (const QJsonObject &g : org.groups.rows())
+        groupIds.insert(str(g, "name").toLower(), str(g, "id"));
+    // A row whose barcode or article is already in the catalogue is skipped.
+    QSet<QString> barcodes, articles;
+    for (const QJsonObject &p : liveProducts(org)) {
+        barcodes.insert(str(p, "barcode"));
+        articles.insert(str(p, "article"));
+    }
+    int created = 0, skipped = 0;
+    QJsonArray errors;
+    for (int r = 1; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        if (std::all_of(row.begin(), row.end(), [](const QString &c) { return c.trimmed().isEmpty(); }))
+            continue;
+        const QString name = cell(row, "Nomi");
+        if (name.isEmpty()) {
+            errors.append(QStringLiteral("%1-qator: nom kiritilmagan").arg(r + 1));
+            continue;
+        }
+        const QString barcode = cell(row, "Shtrix-kod");
+        const QString article = cell(row, "Artikul");
+        if ((!barcode.isEmpty() && barcodes.contains(barcode)) ||
+            (!article.isEmpty() && articles.contains(article))) {
+            ++skipped;
+            continue;
+        }
+        bool ok = true;
+        const auto number = [&](const char *column) {
+            const QString text = cell(row, column);
+            if (text.isEmpty())
+                return 0.0;
+            bool parsed = false;
+            const double v = QString(text).replace(u',', u'.').toDouble(&parsed);
+            if (!parsed || v < 0) {
+                errors.append(
+                    QStringLiteral("%1-qator: \"%2\" noto'g'ri").arg(r + 1).arg(QLatin1String(column)));
+                ok = false;
+            }
+            return v;
+        };
+        const double sale = number("Sotish narxi");
+        const double buy = number("Kelish narxi");
+        const double minStock = number("Min qoldiq");
+        if (!ok)
+            continue;
+        QJsonObject p{
+            {QStringLiteral("id"), org.newId(QStringLiteral("prd"))},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("type"), QStringLiteral("PRODUCT")},
+            {QStringLiteral("productNumber"), org.products.nextNumber(QStringLiteral("productNumber"))},
+            {QStringLiteral("unit"),
+             cell(row, "Birlik").isEmpty() ? QStringLiteral("dona") : cell(row, "Birlik")},
+            {QStringLiteral("salePrice"), sale},
+            {QStringLiteral("retailPrice"), sale},
+            {QStringLiteral("buyPrice"), buy},
+            {QStringLiteral("minStock"), minStock},
+            {QStringLiteral("saleCurrencyCode"), QStringLiteral("UZS")},
+            {QStringLiteral("createdAt"), org.nowIso()}};
+        p.insert(QStringLiteral("barcode"), barcode.isEmpty() ? freeBarcode(org) : barcode);
+        if (!article.isEmpty())
+            p.insert(QStringLiteral("article"), article);
+        const QString group = groupIds.value(cell(row, "Guruh").toLower());
+        if (!group.isEmpty())
+            p.insert(QStringLiteral("groupId"), group);
+        org.products.put(p);
+        barcodes.insert(str(p, "barcode"));
+        articles.insert(article);
+        ++created;
+    }
+    return {{QStringLiteral("created"), created},
+            {QStringLiteral("skipped"), skipped},
+            {QStringLiteral("errors"), errors}};
+}
+
 void addMovement(QJsonArray &out, const QString &kind, const QString &doc, const QString &docType,
                  const QString &warehouse, const QJsonValue &date, double qty, double price)
 {
@@ -200,6 +319,15 @@ void addProductRoutes(RouteContext c)
                   {QStringLiteral("stats"), QJsonObject{{QStringLiteral("stockValue"), stockValue},
                                                         {QStringLiteral("count"), data.size()}}}});
     });
+
+    r.add("GET", "/api/products/export", [&org](DemoRequest &) {
+        return DemoReply::bytes(exportSheet(org),
+                                "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    });
+
+    r.add(
+        "POST", "/api/products/import",
+        [&org](DemoRequest &req) { return DemoReply::json(200, importSheet(org, req.body)); }, Admin);
 
     r.add("GET", "/api/groups",
           [&org](DemoRequest &) { return DemoReply::data(views::array(org.groups.rows())); });

@@ -185,6 +185,54 @@ void addSalesRoutes(RouteContext c)
                                      {QStringLiteral("total"), rows.size()}});
     });
 
+    // A sale made at the till (also one sent later from the offline queue).
+    r.add("POST", "/api/retail-sales", [&org](DemoRequest &req) {
+        const Fields f = req.fields();
+        const QJsonArray lines = saleLines(org, f);
+        const QString paymentType = f.text(QStringLiteral("paymentType"));
+        if (!sales::paymentTypes().contains(paymentType))
+            refuse(422, QStringLiteral("To'lov turi noto'g'ri"));
+        const QJsonObject shift = org.shifts.get(f.optText(QStringLiteral("shiftId")).value_or(QString()));
+        const QString point =
+            f.optText(QStringLiteral("retailPointId")).value_or(str(shift, "retailPointId"));
+        if (!org.retailPoints.contains(point))
+            refuse(422, QStringLiteral("Savdo nuqtasi topilmadi"));
+        const double discount = f.optNumber(QStringLiteral("discountPercent")).value_or(0);
+        if (discount < 0 || discount > 100)
+            refuse(422, QStringLiteral("Chegirma noto'g'ri"));
+        const auto cp = f.optText(QStringLiteral("counterpartyId"));
+        if (cp && !org.counterparties.contains(*cp))
+            refuse(422, QStringLiteral("Mijoz topilmadi"));
+        double number = 0;
+        for (const QJsonObject &old : org.sales.rows())
+            number = std::max(number, old.value(QStringLiteral("number")).toDouble());
+        const double gross = views::linesTotal(lines);
+        const double total = gross - gross * discount / 100;
+        const double paid = f.optNumber(QStringLiteral("paid")).value_or(total);
+        if (paid < 0)
+            refuse(422, QStringLiteral("Summa noto'g'ri"));
+        QJsonObject sale{{QStringLiteral("id"), org.newId(QStringLiteral("sale"))},
+                         {QStringLiteral("number"), number + 1},
+                         {QStringLiteral("date"), org.nowIso()},
+                         {QStringLiteral("retailPointId"), point},
+                         {QStringLiteral("sellerId"), req.user.id},
+                         {QStringLiteral("items"), lines},
+                         {QStringLiteral("paymentType"), paymentType},
+                         {QStringLiteral("discountAmount"), gross * discount / 100},
+                         {QStringLiteral("total"), total},
+                         {QStringLiteral("paid"), paid}};
+        if (!shift.isEmpty())
+            sale.insert(QStringLiteral("shiftId"), str(shift, "id"));
+        if (cp)
+            sale.insert(QStringLiteral("counterpartyId"), *cp);
+        moveStock(org, pointWarehouse(org, sale), lines, -1);
+        bookDebt(org, sale, +1);
+        org.sales.put(sale);
+        audit(org, req, str(sale, "id"), QStringLiteral("CREATE"),
+              QStringLiteral("Jami: %1 so'm, to'lov: %2").arg(total, 0, 'f', 0).arg(paymentType));
+        return DemoReply::data(saleDetail(org, sale), 201);
+    });
+
     r.add("GET", "/api/retail-sales/:id", [&org](DemoRequest &req) {
         return DemoReply::data(saleDetail(org, liveSale(org, req.param("id"))));
     });

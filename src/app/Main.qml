@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import Dorvexa.Core
 import Dorvexa.App
 import Dorvexa.AppLock
+import Dorvexa.Ui
 
 // The application frame: look, the route stack with the home route, the
 // snack bar, Escape, tap-outside unfocus and the PIN lock over everything.
@@ -23,8 +24,17 @@ ApplicationWindow {
     visible: true
     title: "DORVEXA"
     Material.theme: AppTheme.materialTheme(appliedTheme)
-    Material.primary: "#039BE5"
-    Material.accent: "#039BE5"
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    // Texts show in the case they are written: the Material style would put
+    // buttons, tabs and menu items in capitals. Every control inherits this.
+    font.capitalization: Font.MixedCase
+
+    Binding {
+        target: Theme
+        property: "dark"
+        value: window.Material.theme === Material.Dark
+    }
 
     onThemeSettingChanged: {
         const next = themeSetting;
@@ -38,7 +48,7 @@ ApplicationWindow {
     }
 
     background: Rectangle {
-        color: window.logoShown ? "#ECEFF3" : window.Material.backgroundColor
+        color: window.logoShown ? Theme.logoBackground : window.Material.backgroundColor
 
         Image {
             anchors.centerIn: parent

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Dorvexa.Auth
-import Dorvexa.Home
 
 // The home route: a spinner while the saved sign-in loads, then the sign-in
 // screen, the saved-accounts lock screen or the main screen. A change of
@@ -24,11 +23,12 @@ Item {
             stack.replace(screen)
     }
 
+    // The lock screen and the shell, with all its tabs, load when first shown.
     readonly property var screens: ({
             "loading": loadingScreen,
             "login": loginScreen,
-            "lock": lockScreen,
-            "home": homeScreen
+            "lock": "qrc:/qt/qml/Dorvexa/Auth/LockScreen.qml",
+            "home": "qrc:/qt/qml/Dorvexa/Home/DorvexaShell.qml"
         })
 
     StackView {
@@ -58,13 +58,5 @@ Item {
     Component {
         id: loginScreen
         LoginScreen {}
-    }
-    Component {
-        id: lockScreen
-        LockScreen {}
-    }
-    Component {
-        id: homeScreen
-        DorvexaShell {}
     }
 }

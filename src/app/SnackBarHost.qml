@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Dorvexa.Core
+import Dorvexa.Ui
 
 // Shows the Snackbar service's current message at the bottom of the window.
 Pane {
@@ -15,10 +16,11 @@ Pane {
     padding: 16
     opacity: Snackbar.shown ? 1 : 0
     visible: opacity > 0
-    Material.theme: Material.Dark
+    // Drawn against the theme: light text on dark, dark text on light.
+    Material.theme: Theme.dark ? Material.Light : Material.Dark
 
     background: Rectangle {
-        color: "#323232"
+        color: Theme.inverseSurface
         radius: 4
     }
 
@@ -28,7 +30,7 @@ Pane {
         }
     }
 
-    Label {
+    TextLabel {
         objectName: "snackText"
         width: parent.width
         text: Snackbar.text

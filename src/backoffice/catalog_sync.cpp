@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/format.h"
 #include "data/db/app_database.h"
+#include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
 
 #include <QCoroFuture>
@@ -10,33 +11,59 @@
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace {
+// The number of rows of the list that counts: a repeated "data" starts over.
+class CountingWriter final : public ProductWriter
+{
+public:
+    CountingWriter(ProductWriter &to, int &count)
+        : m_to(to)
+        , m_count(count)
+    {
+    }
+    void add(const ProductText &row) override
+    {
+        m_to.add(row);
+        ++m_count;
+    }
+    void clear() override
+    {
+        m_to.clear();
+        m_count = 0;
+    }
+
+private:
+    ProductWriter &m_to;
+    int &m_count;
+};
+} // namespace
+
 QCoro::Task<int> CatalogSync::syncCatalog(QString pointId)
 {
     RequestOptions rawBody;
     rawBody.decodeJson = false;
     const QString path = QStringLiteral("/api/retail-pos/products");
     const QueryItems query = Query().add(QStringLiteral("pointId"), pointId);
-    const Reply r = co_await frame().get(path, query, rawBody);
+    Reply r = co_await frame().get(path, query, rawBody);
     if (r.failed || r.status != 200)
         co_return -1;
-    // A catalogue can hold 100,000 products: parse it off the UI thread.
-    std::optional<QList<ProductsCompanion>> rows;
-    {
-        // Scoped: the future's copy of the rows must go before the hand-over.
-        QFuture<std::optional<QList<ProductsCompanion>>> parsing =
-            QtConcurrent::run([body = r.raw, pointId] { return catalogRows(body, pointId); });
-        rows = co_await parsing;
-    }
-    if (!rows)
-        co_return -1;
-    const int count = int(rows->size());
+    // A catalogue can hold 100,000 products: it is read on the database's
+    // thread while it is written, so the UI thread only waits and no list of
+    // rows several times the reply's size is ever built. A refused reply rolls
+    // the write back.
+    QByteArray body = std::move(r.raw);
+    padForReading(body);
+    const auto written = std::make_shared<int>(0);
+    AppDatabase::ProductProducer produce = [body = std::move(body), written](ProductWriter &writer) {
+        CountingWriter counting(writer, *written);
+        return readCatalogue(body, counting);
+    };
     try {
-        // Moved: the last copy, freed on the database's thread.
-        co_await frame().context().get<AppDatabase>().replaceProducts(pointId, std::move(*rows));
+        co_await frame().context().get<AppDatabase>().replaceProductsFrom(pointId, std::move(produce));
     } catch (const DatabaseError &) {
         co_return -1;
     }
-    co_return count;
+    co_return *written;
 }
 
 QCoro::Task<QList<RetailPoint>> CatalogSync::syncPoints()

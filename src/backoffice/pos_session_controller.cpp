@@ -25,7 +25,21 @@ PosSessionController::PosSessionController(AppContext &ctx)
     // A change of account drops this controller; the next read restores
     // the point that the new account saved, if any.
     ctx.registerPerAccount<PosSessionController>();
+    connect(&ctx.get<AppDatabase>(), &AppDatabase::pointsRemoved, this,
+            [this](const QStringList &removed) { forgetGonePoint(removed); });
     restore();
+}
+
+QCoro::Task<> PosSessionController::forgetGonePoint(QStringList removed)
+{
+    if (!m_session.hasPoint() || !removed.contains(m_session.pointId()))
+        co_return;
+    try {
+        co_await changePoint();
+    } catch (const std::exception &) {
+        // The store is not writable: the id stays saved, but the point is
+        // gone from the database, so the next restore finds none.
+    }
 }
 
 PosSessionController::~PosSessionController()

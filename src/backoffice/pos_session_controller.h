@@ -5,7 +5,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-
 #include <memory>
 
 class AppContext;
@@ -17,6 +16,8 @@ class AppContext;
 // reader always sees the empty session. A selection or change made while the
 // restore runs supersedes it; code that picks a point only when none is
 // selected awaits settled() first, so it does not override the saved one.
+// A point fetch that no longer lists the selected point clears the
+// selection, as if none had been saved.
 class PosSessionController : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> restore();
+    QCoro::Task<> forgetGonePoint(QStringList removed);
     void publish(PosSession next);
 
     AppContext &m_ctx;

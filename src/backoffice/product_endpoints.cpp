@@ -43,6 +43,8 @@ QJsonObject NewProduct::toJson() const
         o.insert("weight", *weight);
     if (productNumber)
         o.insert("productNumber", *productNumber);
+    if (description)
+        o.insert("description", *description);
     if (extraBarcodes)
         o.insert("extraBarcodes", QJsonArray::fromStringList(*extraBarcodes));
     if (saleCurrencyCode) {
@@ -74,6 +76,7 @@ QJsonObject ProductUpdate::toJson() const
     o.insert("groupId", orNull(groupId));
     o.insert("supplierId", orNull(supplierId));
     o.insert("countryCode", orNull(countryCode));
+    o.insert("description", orNull(description));
     o.insert("minStock", minStock);
     o.insert("weight", weight ? QJsonValue(*weight) : QJsonValue(QJsonValue::Null));
     return o;

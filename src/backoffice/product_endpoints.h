@@ -22,6 +22,7 @@ struct NewProduct
     std::optional<QString> buyCurrencyCode;
     double buyPrice = 0;
     std::optional<QString> countryCode;
+    std::optional<QString> description;
     std::optional<QStringList> extraBarcodes;
     std::optional<QString> groupId;
     double initialQuantity = 0;
@@ -44,6 +45,7 @@ struct ProductUpdate
     std::optional<QString> buyCurrencyCode;
     double buyPrice = 0;
     std::optional<QString> countryCode;
+    std::optional<QString> description;
     std::optional<QString> groupId;
     double minStock = 0;
     std::optional<qint64> productNumber;

@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QLocale>
-
 #include <cmath>
 #include <limits>
 
@@ -81,9 +80,12 @@ bool kindMatches(const QJsonValue &d, NeedData need)
 {
     switch (need) {
     case NeedData::Object:
-    case NeedData::ObjectOrAbsent: return d.isObject();
-    case NeedData::List: return d.isArray();
-    default: return true;
+    case NeedData::ObjectOrAbsent:
+        return d.isObject();
+    case NeedData::List:
+        return d.isArray();
+    default:
+        return true;
     }
 }
 
@@ -100,10 +102,12 @@ bool dataSatisfies(const std::optional<QJsonValue> &d, NeedData need)
 WriteResult judgeWrite(const Reply &reply, const WriteRule &rule)
 {
     if (reply.failed) {
+        if (reply.failure == ApiError::Kind::Tls)
+            return WriteResult::failure(ApiError::kTlsText);
         if (!rule.text503.isEmpty() && reply.status == 503)
             return WriteResult::failure(rule.text503);
-        if (!rule.timeoutText.isEmpty() && reply.timedOut
-            && (reply.failure == ApiError::Kind::Send || reply.failure == ApiError::Kind::Receive))
+        if (!rule.timeoutText.isEmpty() && reply.timedOut &&
+            (reply.failure == ApiError::Kind::Send || reply.failure == ApiError::Kind::Receive))
             return WriteResult::failure(rule.timeoutText);
         return WriteResult::failure(rule.network);
     }
@@ -238,14 +242,9 @@ std::optional<QString> textOpt(const QJsonObject &o, const QString &key)
 double number(const QJsonObject &o, const QString &key, double def)
 {
     const QJsonValue v = o.value(key);
+    // A numeric text ("12") is a text, not a number.
     if (v.isDouble() && std::isfinite(v.toDouble()))
         return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
-    }
     return def;
 }
 

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QVariantMap>
-
 #include <functional>
 #include <optional>
 
@@ -16,10 +15,10 @@ struct Reply
 {
     enum class Body { Absent, Object, OtherJson, Text };
 
-    bool failed = false;                 // transport fault or status >= 500
+    bool failed = false; // transport fault or status >= 500
     ApiError::Kind failure = ApiError::Kind::Other;
-    bool timedOut = false;               // the fault was a phase running out of time
-    int status = 0;                      // the reply's status, also for a >= 500 failure
+    bool timedOut = false; // the fault was a phase running out of time
+    int status = 0;        // the reply's status, also for a >= 500 failure
     Body body = Body::Absent;
     QJsonValue json = QJsonValue(QJsonValue::Undefined);
     QByteArray raw;
@@ -45,8 +44,8 @@ struct WriteResult
 public:
     std::optional<QString> error;
     bool ok = false;
-    QVariantMap values;   // id, number, total, ... as the operation reads them
-    QJsonValue payload;   // the reply's "data" on success
+    QVariantMap values; // id, number, total, ... as the operation reads them
+    QJsonValue payload; // the reply's "data" on success
 
     QString errorText() const { return error.value_or(QString()); }
     bool hasError() const { return error.has_value(); }
@@ -78,15 +77,15 @@ struct WriteRule
     QString network = kNetwork;
     QList<int> success{200};
     NeedData data = NeedData::Nothing;
-    QString adminText;                // refusal with status 403
-    bool adminFirst = false;          // 403 is judged before anything else
-    bool objectFirst = false;         // a body that is not an object is a transport failure
-    bool emptyBodyFallback = false;   // refused: empty body -> fallback, other non-object -> network
-    bool bareObjectNoError = false;   // refused: object without "error" -> no text
-    QString text503;                  // a failure carrying status 503
-    QString timeoutText;              // a send or receive time-out
-    bool wrongDataIsFault = false;    // success status: a "data" of the wrong kind cannot be read
-    bool nonObjectRefused = false;    // success status: a body that is not an object is a refusal
+    QString adminText;              // refusal with status 403
+    bool adminFirst = false;        // 403 is judged before anything else
+    bool objectFirst = false;       // a body that is not an object is a transport failure
+    bool emptyBodyFallback = false; // refused: empty body -> fallback, other non-object -> network
+    bool bareObjectNoError = false; // refused: object without "error" -> no text
+    QString text503;                // a failure carrying status 503
+    QString timeoutText;            // a send or receive time-out
+    bool wrongDataIsFault = false;  // success status: a "data" of the wrong kind cannot be read
+    bool nonObjectRefused = false;  // success status: a body that is not an object is a refusal
     // A further test of a successful "data" (none when absent); false makes the reply a refusal.
     std::function<bool(const QJsonValue &data)> accepts;
 
@@ -97,14 +96,18 @@ struct WriteRule
         r.network = std::move(network);
         return r;
     }
-    WriteRule &created() { success = {200, 201}; return *this; }
+    WriteRule &created()
+    {
+        success = {200, 201};
+        return *this;
+    }
 };
 
 WriteResult judgeWrite(const Reply &reply, const WriteRule &rule);
 
 // Reads: the payload of a 200 reply, or the empty value.
 std::optional<QJsonValue> readData(const Reply &reply, bool statusTest = true);
-QJsonArray readList(const Reply &reply, bool statusTest = true);   // a list of objects, else empty
+QJsonArray readList(const Reply &reply, bool statusTest = true);    // a list of objects, else empty
 QJsonObject readObject(const Reply &reply, bool statusTest = true); // an object, else empty
 std::optional<QJsonObject> readObjectOpt(const Reply &reply, bool statusTest = true);
 // Payload members of a reply object ("data" itself, "total", "items", ...):
@@ -126,7 +129,10 @@ public:
     Query &add(const QString &key, const QString &value);
     Query &add(const QString &key, qint64 value) { return add(key, QString::number(value)); }
     Query &addIf(bool condition, const QString &key, const QString &value);
-    Query &addNonEmpty(const QString &key, const QString &value) { return addIf(!value.isEmpty(), key, value); }
+    Query &addNonEmpty(const QString &key, const QString &value)
+    {
+        return addIf(!value.isEmpty(), key, value);
+    }
     Query &addOpt(const QString &key, const std::optional<QString> &value)
     {
         return addIf(value.has_value(), key, value.value_or(QString()));
@@ -138,7 +144,8 @@ private:
     QueryItems m_items;
 };
 
-// Lenient field readers for server JSON: a wrong type gives the default.
+// Field readers for server JSON that never fail: a value of another kind,
+// a numeric text ("12") included, gives the default.
 namespace json {
 QString text(const QJsonObject &o, const QString &key, const QString &def = {});
 std::optional<QString> textOpt(const QJsonObject &o, const QString &key);

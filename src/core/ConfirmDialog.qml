@@ -26,6 +26,8 @@ Pane {
         spacing: 16
 
         Label {
+
+            textFormat: Text.PlainText
             objectName: "confirmTitle"
             Layout.fillWidth: true
             visible: text !== ""
@@ -35,6 +37,7 @@ Pane {
             font.weight: Font.Medium
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "confirmText"
             Layout.fillWidth: true
             visible: text !== ""

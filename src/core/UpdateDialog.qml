@@ -6,7 +6,7 @@ import Dorvexa.Core
 import Dorvexa.Ui
 
 // Offers an update. Taps outside never close it; Escape does, except while
-// the installer downloads, when it has no buttons either.
+// the installer downloads, when only "Bekor qilish" stops it.
 Pane {
     id: dialog
 
@@ -40,12 +40,14 @@ Pane {
             color: Theme.primary
         }
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "Yangi versiya mavjud"
             font.pixelSize: 20
             font.weight: Font.Medium
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "updateVersion"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
@@ -54,6 +56,7 @@ Pane {
             font.weight: Font.DemiBold
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "updateNotes"
             Layout.fillWidth: true
             visible: text !== ""
@@ -71,12 +74,14 @@ Pane {
             value: update.progress
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "updateProgress"
             Layout.alignment: Qt.AlignHCenter
             visible: update.downloading
             text: "Yuklab olinmoqda... " + Math.round(update.progress * 100) + "%"
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "updateError"
             Layout.fillWidth: true
             visible: text !== ""
@@ -85,6 +90,15 @@ Pane {
             text: update.error
             font.pixelSize: 13
             color: dialog.Material.color(Material.Red)
+        }
+        Button {
+            objectName: "cancelDownloadButton"
+            Layout.alignment: Qt.AlignRight
+            visible: update.downloading
+            text: "Bekor qilish"
+            flat: true
+            Accessible.name: text
+            onClicked: update.cancel()
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight

@@ -13,22 +13,28 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
+#include <mutex>
 
 namespace {
 
-QByteArray &certBytes()
+// The process-wide trust: the bundled certificate bytes and, built from them
+// and the system roots on first use, the TLS configuration. Any thread may
+// ask for it (QML image loads come from their own thread).
+struct Trust
 {
-    static QByteArray bytes;
-    return bytes;
-}
+    std::mutex mutex;
+    QByteArray bytes;
+    std::optional<QSslConfiguration> conf; // reading the system roots is slow: once per certificate set
+    bool installed = false;                // the configuration is also the process default
+};
 
-// Reading the system roots is slow; build the trust once per certificate set.
-std::optional<QSslConfiguration> &trustCache()
+Trust &trust()
 {
-    static std::optional<QSslConfiguration> conf;
-    return conf;
+    static Trust t;
+    return t;
 }
 
 struct ReplyDeleter
@@ -107,7 +113,7 @@ private:
     void expire()
     {
         fired = m_phase == Phase::Connecting ? ApiError::Kind::Connect
-              : m_phase == Phase::Sending    ? ApiError::Kind::Send
+                : m_phase == Phase::Sending  ? ApiError::Kind::Send
                                              : ApiError::Kind::Receive;
         if (m_reply)
             m_reply->abort();
@@ -144,9 +150,10 @@ QJsonValue decodeBody(const QByteArray &raw)
 ApiError::Kind kindOf(QNetworkReply::NetworkError e)
 {
     switch (e) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return ApiError::Kind::Tls;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::NetworkSessionFailedError:
@@ -161,6 +168,29 @@ ApiError::Kind kindOf(QNetworkReply::NetworkError e)
     default:
         return ApiError::Kind::Other;
     }
+}
+
+// What the user reads; Qt's own error strings are English and technical.
+QString faultText(ApiError::Kind kind, bool timedOut)
+{
+    switch (kind) {
+    case ApiError::Kind::Tls:
+        return ApiError::kTlsText;
+    case ApiError::Kind::Connect:
+        return timedOut ? QStringLiteral("serverga ulanish vaqti tugadi")
+                        : QStringLiteral("serverga ulanib bo'lmadi");
+    case ApiError::Kind::Send:
+        return QStringLiteral("so'rovni yuborish vaqti tugadi");
+    case ApiError::Kind::Receive:
+        return timedOut ? QStringLiteral("server javobi kutish vaqti tugadi")
+                        : QStringLiteral("server ulanishni javobsiz uzdi");
+    case ApiError::Kind::Cancelled:
+        return QStringLiteral("so'rov bekor qilindi");
+    case ApiError::Kind::BadStatus:
+    case ApiError::Kind::Other:
+        break;
+    }
+    return QStringLiteral("ulanib bo'lmadi");
 }
 
 } // namespace
@@ -180,6 +210,12 @@ ApiError::ApiError(Kind kind, int status, const QString &message, bool timedOut)
     , m_message(message)
     , m_timedOut(timedOut)
 {
+}
+
+QString ApiError::textOf(int networkError)
+{
+    const auto error = QNetworkReply::NetworkError(networkError);
+    return faultText(kindOf(error), error == QNetworkReply::TimeoutError);
 }
 
 QString pathSegment(const QString &id)
@@ -281,6 +317,9 @@ QCoro::Task<ApiResponse> ApiClient::sendStream(QByteArray verb, QString path, QI
 QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req, QByteArray body,
                                             QIODevice *device, QHttpMultiPart *form, RequestOptions options)
 {
+    for (const auto &[name, value] : options.headers)
+        req.setRawHeader(name, value);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (options.bearer && m_store) {
         const auto token = co_await m_store->readToken();
         if (token && !token->isEmpty())
@@ -303,17 +342,24 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
     if (watch.fired)
-        throw ApiError(*watch.fired, 0, QStringLiteral("Time-out"), true);
-    if (status <= 0)
-        throw ApiError(kindOf(reply->error()), 0, reply->errorString(),
-                       reply->error() == QNetworkReply::TimeoutError);
+        throw ApiError(*watch.fired, 0, faultText(*watch.fired, true), true);
+    if (status <= 0) {
+        const ApiError::Kind kind = kindOf(reply->error());
+        const bool timedOut = reply->error() == QNetworkReply::TimeoutError;
+        throw ApiError(kind, 0, ApiError::textOf(reply->error()), timedOut);
+    }
     ApiResponse r;
     r.status = status;
-    r.raw = reply->readAll();
     r.headers = reply->rawHeaderPairs();
+    if (status >= 300 && status < 400) {
+        r.raw = QJsonDocument(QJsonObject{{QStringLiteral("error"), kRedirectRefused}})
+                    .toJson(QJsonDocument::Compact);
+        r.json = decodeBody(r.raw);
+        co_return r;
+    }
+    r.raw = reply->readAll();
     if (status >= 500)
-        throw ApiError(ApiError::Kind::BadStatus, status,
-                       QStringLiteral("Server error %1").arg(status));
+        throw ApiError(ApiError::Kind::BadStatus, status, QStringLiteral("server xatosi (%1)").arg(status));
     if (options.decodeJson)
         r.json = decodeBody(r.raw);
     co_return r;
@@ -328,32 +374,49 @@ QCoro::Task<> ApiClient::loadCaCerts(QString assetPath)
 
 void ApiClient::installHttpOverrides()
 {
-    // The default configuration reaches every QNetworkAccessManager of the
-    // process, QML image loads included.
-    QSslConfiguration::setDefaultConfiguration(secureAdapter());
+    {
+        Trust &t = trust();
+        const std::lock_guard lock(t.mutex);
+        t.installed = true;
+        if (t.conf)
+            QSslConfiguration::setDefaultConfiguration(*t.conf);
+    }
+    // Every client asks secureAdapter() before its first connection and waits
+    // for the trust there; building it ahead, off the UI thread, keeps the
+    // first frame from waiting on the system roots.
+    QThreadPool::globalInstance()->start([] { secureAdapter(); });
 }
 
 QSslConfiguration ApiClient::secureAdapter()
 {
-    if (!trustCache()) {
+    Trust &t = trust();
+    const std::lock_guard lock(t.mutex);
+    if (!t.conf) {
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
         auto cas = QSslConfiguration::systemCaCertificates();
         // A PEM that does not parse adds nothing; the system roots still apply.
-        if (!certBytes().isEmpty())
-            cas += QSslCertificate::fromData(certBytes(), QSsl::Pem);
+        if (!t.bytes.isEmpty())
+            cas += QSslCertificate::fromData(t.bytes, QSsl::Pem);
         conf.setCaCertificates(cas);
-        trustCache() = conf;
+        t.conf = conf;
+        // The default reaches every QNetworkAccessManager of the process.
+        if (t.installed)
+            QSslConfiguration::setDefaultConfiguration(conf);
     }
-    return *trustCache();
+    return *t.conf;
 }
 
 QByteArray ApiClient::caCertBytes()
 {
-    return certBytes();
+    Trust &t = trust();
+    const std::lock_guard lock(t.mutex);
+    return t.bytes;
 }
 
 void ApiClient::setCaCertBytes(QByteArray pem)
 {
-    certBytes() = std::move(pem);
-    trustCache().reset();
+    Trust &t = trust();
+    const std::lock_guard lock(t.mutex);
+    t.bytes = std::move(pem);
+    t.conf.reset();
 }

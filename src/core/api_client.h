@@ -9,7 +9,6 @@
 #include <QPair>
 #include <QSslConfiguration>
 #include <QString>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -38,12 +37,20 @@ struct ApiResponse
     QByteArray header(const QByteArray &name) const;
 };
 
-// A transport fault or a reply of 500 and above.
+// A transport fault or a reply of 500 and above. Its message is the client's
+// own, in Uzbek, fit to show after "Tarmoq xatosi: ".
 class ApiError : public std::runtime_error
 {
 public:
-    enum class Kind { Connect, Send, Receive, BadStatus, Cancelled, Other };
+    // Tls: the server's certificate was not accepted.
+    enum class Kind { Connect, Send, Receive, BadStatus, Cancelled, Tls, Other };
+
+    static inline const QString kTlsText = QStringLiteral(
+        "Ulanish xavfsiz emas: server sertifikati tasdiqlanmadi. Kompyuterning sana va vaqtini tekshiring.");
+
     ApiError(Kind kind, int status, const QString &message, bool timedOut = false);
+    // The user's text for a transport fault of Qt's network layer.
+    static QString textOf(int networkError);
     Kind kind() const { return m_kind; }
     int status() const { return m_status; }
     QString message() const { return m_message; }
@@ -68,10 +75,15 @@ struct RequestOptions
     bool decodeJson = true;
     std::function<void(qint64 done, qint64 total)> onReceiveProgress;
     std::function<void(qint64 done, qint64 total)> onSendProgress;
+    // Further request headers, set after the client's own.
+    QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 // The one client of the back office: base URL, JSON content type, bearer token
-// read afresh per request, separate connect and receive time-outs.
+// read afresh per request, separate connect and receive time-outs. It follows
+// no redirect: a 3xx reply could carry the token to another host or turn a
+// POST into a GET, so it is delivered as a refusal whose body is
+// {"error": kRedirectRefused}.
 class ApiClient : public QObject
 {
     Q_OBJECT
@@ -89,6 +101,9 @@ public:
     {
     }
     ~ApiClient() override;
+
+    static inline const QString kRedirectRefused =
+        QStringLiteral("Server so'rovni boshqa manzilga yo'naltirdi; xavfsizlik uchun so'rov bajarilmadi.");
 
     QCoro::Task<ApiResponse> get(QString path, QueryItems query = {});
     QCoro::Task<ApiResponse> post(QString path, QJsonValue data = QJsonValue(QJsonValue::Undefined));
@@ -113,7 +128,8 @@ public:
 
     // Certificate trust of the whole process: the system roots plus the
     // bundled PEM. Must run before any network use.
-    static QCoro::Task<> loadCaCerts(QString assetPath = QStringLiteral(":/assets/certs/lets-encrypt-roots.pem"));
+    static QCoro::Task<>
+    loadCaCerts(QString assetPath = QStringLiteral(":/assets/certs/lets-encrypt-roots.pem"));
     static void installHttpOverrides();
     static QSslConfiguration secureAdapter();
     static QByteArray caCertBytes();

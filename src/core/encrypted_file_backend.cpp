@@ -1,13 +1,13 @@
 #include "core/encrypted_file_backend.h"
 
 #include <QCoroSignal>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-
 #include <qt6keychain/keychain.h>
 #include <sodium.h>
 
@@ -23,11 +23,40 @@ void ensureSodium()
 {
     static const bool ok = sodium_init() >= 0;
     if (!ok)
-        throw SecureStoreError(QStringLiteral("libsodium could not be initialised"));
+        throw SecureStoreError(QStringLiteral("Shifrlash kutubxonasi ishga tushmadi"));
 }
 
-template<typename Job>
-QCoro::Task<Job *> runJob(Job *job)
+// The values of a sealed file, or none when the key does not open it.
+std::optional<QHash<QString, QString>> decode(const QByteArray &key, const QByteArray &sealed)
+{
+    const auto plain = EncryptedFileBackend::open(key, sealed);
+    if (!plain)
+        return std::nullopt;
+    QJsonParseError err{};
+    const auto doc = QJsonDocument::fromJson(*plain, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    QHash<QString, QString> values;
+    const auto obj = doc.object();
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        values.insert(it.key(), it.value().toString());
+    return values;
+}
+
+// "secure_store.bin" -> "secure_store-unopened-20261214-170312.bin", unused.
+QString asidePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString aside;
+    for (int n = 0; aside.isEmpty() || QFileInfo::exists(aside); ++n)
+        aside = info.dir().filePath(info.completeBaseName() + QStringLiteral("-unopened-") + stamp +
+                                    (n ? QStringLiteral("-%1").arg(n) : QString()) + suffix);
+    return aside;
+}
+
+template <typename Job> QCoro::Task<Job *> runJob(Job *job)
 {
     job->setAutoDelete(false);
     job->start();
@@ -49,7 +78,7 @@ QCoro::Task<std::optional<QByteArray>> KeychainKeyProvider::loadKey()
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (job->error() != QKeychain::NoError)
-        throw SecureStoreError(QStringLiteral("Credential store unavailable: ") + job->errorString());
+        throw SecureStoreError(EncryptedFileBackend::kUnavailable);
     co_return QByteArray::fromBase64(job->binaryData().isEmpty() ? job->textData().toLatin1()
                                                                  : job->binaryData());
 }
@@ -61,7 +90,7 @@ QCoro::Task<> KeychainKeyProvider::storeKey(QByteArray key)
     job->setTextData(QString::fromLatin1(key.toBase64()));
     co_await runJob(job.get());
     if (job->error() != QKeychain::NoError)
-        throw SecureStoreError(QStringLiteral("Credential store unavailable: ") + job->errorString());
+        throw SecureStoreError(EncryptedFileBackend::kUnavailable);
 }
 
 QCoro::Task<std::optional<QByteArray>> StaticKeyProvider::loadKey()
@@ -85,14 +114,15 @@ EncryptedFileBackend::EncryptedFileBackend(QString filePath, std::shared_ptr<Sec
 QByteArray EncryptedFileBackend::seal(const QByteArray &key, const QByteArray &plain)
 {
     ensureSodium();
-    QByteArray out(kMagicLen + kNonceLen + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, Qt::Uninitialized);
+    QByteArray out(kMagicLen + kNonceLen + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES,
+                   Qt::Uninitialized);
     memcpy(out.data(), kMagic, kMagicLen);
     auto *nonce = reinterpret_cast<unsigned char *>(out.data() + kMagicLen);
     randombytes_buf(nonce, kNonceLen);
     unsigned long long written = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + kNonceLen, &written, reinterpret_cast<const unsigned char *>(plain.constData()),
-        plain.size(), reinterpret_cast<const unsigned char *>(kMagic), kMagicLen, nullptr, nonce,
+        nonce + kNonceLen, &written, reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(),
+        reinterpret_cast<const unsigned char *>(kMagic), kMagicLen, nullptr, nonce,
         reinterpret_cast<const unsigned char *>(key.constData()));
     out.resize(kMagicLen + kNonceLen + qsizetype(written));
     return out;
@@ -102,18 +132,17 @@ std::optional<QByteArray> EncryptedFileBackend::open(const QByteArray &key, cons
 {
     ensureSodium();
     const qsizetype header = kMagicLen + kNonceLen;
-    if (key.size() != kKeyLen || sealed.size() < header + qsizetype(crypto_aead_xchacha20poly1305_ietf_ABYTES)
-        || memcmp(sealed.constData(), kMagic, kMagicLen) != 0)
+    if (key.size() != kKeyLen ||
+        sealed.size() < header + qsizetype(crypto_aead_xchacha20poly1305_ietf_ABYTES) ||
+        memcmp(sealed.constData(), kMagic, kMagicLen) != 0)
         return std::nullopt;
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData() + kMagicLen);
     QByteArray plain(sealed.size() - header, Qt::Uninitialized);
     unsigned long long len = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char *>(plain.data()), &len, nullptr,
-            nonce + kNonceLen, sealed.size() - header,
-            reinterpret_cast<const unsigned char *>(kMagic), kMagicLen, nonce,
-            reinterpret_cast<const unsigned char *>(key.constData()))
-        != 0)
+            reinterpret_cast<unsigned char *>(plain.data()), &len, nullptr, nonce + kNonceLen,
+            sealed.size() - header, reinterpret_cast<const unsigned char *>(kMagic), kMagicLen, nonce,
+            reinterpret_cast<const unsigned char *>(key.constData())) != 0)
         return std::nullopt;
     plain.resize(qsizetype(len));
     return plain;
@@ -123,14 +152,23 @@ QCoro::Task<> EncryptedFileBackend::ensureLoaded()
 {
     if (m_loaded)
         co_return;
+    // No file yet, so nothing is stored: reads answer at once without the
+    // credential store (a first start shows its first screen without waiting
+    // on it), and the first write fetches or makes the key.
+    if (!m_loading && !QFileInfo::exists(m_path)) {
+        m_values.clear();
+        m_loaded = true;
+        co_return;
+    }
     if (m_loading) {
         co_await qCoro(this, &EncryptedFileBackend::loadFinished);
         if (!m_loaded)
-            throw SecureStoreError(QStringLiteral("Secure store could not be opened"));
+            throw SecureStoreError(QStringLiteral("Xavfsiz omborni ochib bo'lmadi"));
         co_return;
     }
     m_loading = true;
-    struct Finish {
+    struct Finish
+    {
         EncryptedFileBackend *self;
         ~Finish()
         {
@@ -140,8 +178,58 @@ QCoro::Task<> EncryptedFileBackend::ensureLoaded()
     } finish{this};
 
     const bool exists = QFileInfo::exists(m_path);
+    // An unavailable credential store throws here, before anything moves.
     auto key = co_await m_keys->loadKey();
-    if (!exists) {
+    if (exists) {
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw SecureStoreError(QStringLiteral("Xavfsiz ombor faylini o'qib bo'lmadi: ") +
+                                   f.errorString());
+        const QByteArray sealed = f.readAll();
+        f.close();
+        if (auto values = key ? decode(*key, sealed) : std::nullopt) {
+            m_values = std::move(*values);
+            m_key = *key;
+            m_loaded = true;
+            co_return;
+        }
+        const QString aside = asidePath(m_path);
+        if (!f.rename(aside))
+            throw SecureStoreError(QStringLiteral("Ochilmagan xavfsiz ombor faylini chetga olib bo'lmadi: ") +
+                                   f.errorString());
+        m_movedAside = aside;
+    }
+    // A key that exists but did not open the old file still serves the new one.
+    if (!key || key->size() != kKeyLen) {
+        ensureSodium();
+        QByteArray fresh(kKeyLen, Qt::Uninitialized);
+        randombytes_buf(fresh.data(), kKeyLen);
+        co_await m_keys->storeKey(fresh);
+        key = fresh;
+    }
+    m_key = *key;
+    m_values.clear();
+    m_loaded = true;
+}
+
+QCoro::Task<> EncryptedFileBackend::ensureKey()
+{
+    while (m_key.isEmpty()) {
+        if (m_keying) {
+            co_await qCoro(this, &EncryptedFileBackend::keyFinished);
+            continue;
+        }
+        m_keying = true;
+        struct Finish
+        {
+            EncryptedFileBackend *self;
+            ~Finish()
+            {
+                self->m_keying = false;
+                Q_EMIT self->keyFinished();
+            }
+        } finish{this};
+        auto key = co_await m_keys->loadKey();
         if (!key || key->size() != kKeyLen) {
             ensureSodium();
             QByteArray fresh(kKeyLen, Qt::Uninitialized);
@@ -150,27 +238,7 @@ QCoro::Task<> EncryptedFileBackend::ensureLoaded()
             key = fresh;
         }
         m_key = *key;
-        m_values.clear();
-        m_loaded = true;
-        co_return;
     }
-    if (!key)
-        throw SecureStoreError(QStringLiteral("Secure store key is missing from the credential store"));
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw SecureStoreError(QStringLiteral("Secure store file cannot be read: ") + f.errorString());
-    const auto plain = open(*key, f.readAll());
-    if (!plain)
-        throw SecureStoreError(QStringLiteral("Secure store file is corrupted or was written with another key"));
-    QJsonParseError err{};
-    const auto doc = QJsonDocument::fromJson(*plain, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject())
-        throw SecureStoreError(QStringLiteral("Secure store file is corrupted"));
-    const auto obj = doc.object();
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        m_values.insert(it.key(), it.value().toString());
-    m_key = *key;
-    m_loaded = true;
 }
 
 void EncryptedFileBackend::persist()
@@ -184,7 +252,7 @@ void EncryptedFileBackend::persist()
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly) || f.write(sealed) != sealed.size() || !f.commit())
-        throw SecureStoreError(QStringLiteral("Secure store file cannot be written: ") + f.errorString());
+        throw SecureStoreError(QStringLiteral("Xavfsiz ombor fayliga yozib bo'lmadi: ") + f.errorString());
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -200,6 +268,7 @@ QCoro::Task<std::optional<QString>> EncryptedFileBackend::read(QString key)
 QCoro::Task<> EncryptedFileBackend::write(QString key, QString value)
 {
     co_await ensureLoaded();
+    co_await ensureKey();
     const auto previous = m_values.value(key);
     const bool had = m_values.contains(key);
     m_values.insert(key, value);
@@ -220,6 +289,7 @@ QCoro::Task<> EncryptedFileBackend::remove(QString key)
     co_await ensureLoaded();
     if (!m_values.contains(key))
         co_return;
+    co_await ensureKey();
     const auto previous = m_values.take(key);
     try {
         persist();

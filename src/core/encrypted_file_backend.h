@@ -40,9 +40,11 @@ public:
 };
 
 // All values in one file, encrypted with XChaCha20-Poly1305 and replaced
-// atomically on every write. A file that cannot be decrypted is never
-// overwritten: reads and writes fail until it is dealt with, so the other
-// values in it are not lost by a later write.
+// atomically on every write. A file whose key is gone from the credential
+// store or does not open it (a new OS profile, a cleared keyring) is never
+// overwritten: it is renamed aside with the time in its name and a fresh
+// store starts, so the user can sign in again. A credential store that does
+// not answer moves nothing; the next operation tries again.
 class EncryptedFileBackend final : public QObject, public SecretBackend
 {
     Q_OBJECT
@@ -52,21 +54,29 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
+    QString movedAside() const override { return m_movedAside; }
+
+    static inline const QString kUnavailable =
+        QStringLiteral("Tizimning parollar ombori javob bermayapti. Keyinroq qayta urinib ko'ring.");
 
     static QByteArray seal(const QByteArray &key, const QByteArray &plain);
     static std::optional<QByteArray> open(const QByteArray &key, const QByteArray &sealed);
 
 Q_SIGNALS:
     void loadFinished();
+    void keyFinished();
 
 private:
     QCoro::Task<> ensureLoaded();
+    QCoro::Task<> ensureKey();
     void persist();
 
     QString m_path;
+    QString m_movedAside;
     std::shared_ptr<SecretKeyProvider> m_keys;
     QByteArray m_key;
     QHash<QString, QString> m_values;
     bool m_loaded = false;
     bool m_loading = false;
+    bool m_keying = false;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -23,12 +24,24 @@ struct ReplyDeleter
 };
 } // namespace
 
-QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path,
-                                                   std::function<void(qint64, qint64)> onProgress)
+QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path, DownloadOptions options)
 {
+    if (options.cancel && options.cancel->cancelled())
+        co_return kDownloadCancelled;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         co_return file.errorString();
+    // Whatever ends the download short, no partial installer stays behind.
+    struct RemoveUnlessKept
+    {
+        QFile &file;
+        bool keep = false;
+        ~RemoveUnlessKept()
+        {
+            if (!keep)
+                file.remove();
+        }
+    } partial{file};
 
     QNetworkAccessManager nam;
     QNetworkRequest request(url);
@@ -37,30 +50,61 @@ QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path,
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(nam.get(request));
 
+    // Qt's transfer time-out only covers the wait for the first bytes; this
+    // one runs again with every chunk.
+    bool stalled = false;
+    QTimer stall;
+    stall.setSingleShot(true);
+    stall.setInterval(options.stallTimeout);
+    QObject::connect(&stall, &QTimer::timeout, reply.get(), [&stalled, r = reply.get()] {
+        stalled = true;
+        r->abort();
+    });
+    stall.start();
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &stall, qOverload<>(&QTimer::start));
+
     bool writeFailed = false;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
-                     [&file, &writeFailed, r = reply.get()] {
+                     [&file, &writeFailed, &stall, r = reply.get()] {
+                         stall.start();
                          const QByteArray chunk = r->readAll();
                          if (!writeFailed && file.write(chunk) != chunk.size()) {
                              writeFailed = true;
                              r->abort();
                          }
                      });
-    if (onProgress)
-        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), onProgress);
+    if (options.onProgress)
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), options.onProgress);
+    if (options.cancel)
+        options.cancel->setAbort([r = reply.get()] { r->abort(); });
+    struct Unhook
+    {
+        DownloadCancel *cancel;
+        ~Unhook()
+        {
+            if (cancel)
+                cancel->setAbort({});
+        }
+    } unhook{options.cancel};
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
+    stall.stop();
 
+    if (options.cancel && options.cancel->cancelled())
+        co_return kDownloadCancelled;
+    if (stalled)
+        co_return kDownloadStalled;
     if (writeFailed)
         co_return file.errorString();
     file.write(reply->readAll());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError)
-        co_return reply->errorString();
+        co_return ApiError::textOf(reply->error());
     if (status < 200 || status > 299)
         co_return QStringLiteral("HTTP %1").arg(status);
     if (!file.flush())
         co_return file.errorString();
     file.close();
+    partial.keep = true;
     co_return std::nullopt;
 }

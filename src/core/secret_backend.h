@@ -3,7 +3,6 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
-
 #include <optional>
 #include <stdexcept>
 
@@ -31,6 +30,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
+    // Where a store that could no longer be opened was kept when this one
+    // started afresh; empty when that did not happen.
+    virtual QString movedAside() const { return {}; }
 };
 
 // Keeps values in memory only; for tests.

@@ -33,6 +33,12 @@ void UpdateDialogState::start()
         run();
 }
 
+void UpdateDialogState::cancel()
+{
+    if (m_cancel)
+        m_cancel->cancel();
+}
+
 QCoro::Task<> UpdateDialogState::run()
 {
     AppContext *ctx = AppContext::instance();
@@ -52,16 +58,20 @@ QCoro::Task<> UpdateDialogState::run()
         }
     };
     const UpdateInfo info = m_info;
+    // Shared: the download may outlive this dialog.
+    const auto cancelToken = std::make_shared<DownloadCancel>();
+    m_cancel = cancelToken;
     const std::optional<QString> failed =
-        co_await ctx->get<UpdateService>().downloadAndInstall(info, std::move(onProgress));
+        co_await ctx->get<UpdateService>().downloadAndInstall(info, std::move(onProgress), cancelToken.get());
     if (!self)
         co_return;
+    m_cancel.reset();
     if (!failed) {
         Q_EMIT finished();
         co_return;
     }
     m_downloading = false;
-    m_error = *failed;
+    m_error = cancelToken->cancelled() ? QString() : *failed;
     Q_EMIT changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/installer_download.h"
 #include "core/update_service.h"
 
 #include <QCoroTask>
@@ -33,6 +34,8 @@ public:
     // Downloads and hands over the installer; a failure shows its text and
     // brings the buttons back.
     Q_INVOKABLE void start();
+    // Stops the download and deletes what arrived; the buttons come back.
+    Q_INVOKABLE void cancel();
 
 Q_SIGNALS:
     void changed();
@@ -46,6 +49,7 @@ private:
     bool m_downloading = false;
     double m_progress = 0;
     QString m_error;
+    std::shared_ptr<DownloadCancel> m_cancel;
 };
 
 // "Check for updates" as the account and settings pages run it: a snack bar

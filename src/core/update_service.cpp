@@ -108,7 +108,8 @@ QCoro::Task<std::optional<UpdateInfo>> UpdateService::check()
 }
 
 QCoro::Task<std::optional<QString>> UpdateService::downloadAndInstall(UpdateInfo info,
-                                                                      std::function<void(double)> onProgress)
+                                                                      std::function<void(double)> onProgress,
+                                                                      DownloadCancel *cancel)
 {
     const QString address = info.exeUrl.value_or(QString()).trimmed();
     if (address.isEmpty())
@@ -130,15 +131,18 @@ QCoro::Task<std::optional<QString>> UpdateService::downloadAndInstall(UpdateInfo
     QPointer<UpdateService> self(this);
     // Only reports with a known size are passed on. A local, not a temporary
     // inside co_await: GCC 12 destroys those twice.
-    std::function<void(qint64, qint64)> onBytes = [onProgress](qint64 done, qint64 total) {
+    DownloadOptions options;
+    options.stallTimeout = stallTimeout;
+    options.cancel = cancel;
+    options.onProgress = [onProgress](qint64 done, qint64 total) {
         if (onProgress && total > 0)
             onProgress(std::clamp(double(done) / double(total), 0.0, 1.0));
     };
-    const std::optional<QString> failed = co_await downloadToFile(url, target, std::move(onBytes));
+    const std::optional<QString> failed = co_await downloadToFile(url, target, std::move(options));
     if (failed)
         co_return kFailedPrefix + *failed;
     if (!self)
-        co_return kFailedPrefix + QStringLiteral("bekor qilindi");
+        co_return kFailedPrefix + kDownloadCancelled;
 
     InstallerLauncher &launcher = m_ctx.get<InstallerLauncher>();
     if (const std::optional<QString> refused = launcher.launch(target))

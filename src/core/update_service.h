@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppContext;
+class DownloadCancel;
 
 // An update the server offers.
 struct UpdateInfo
@@ -43,6 +44,8 @@ public:
     static inline const QString kNoInstaller =
         QStringLiteral("Windows o'rnatuvchisi hali serverga qo'yilmagan.");
     static inline const QString kFailedPrefix = QStringLiteral("Yuklab bo'lmadi: ");
+    // A download that receives nothing for this long ends.
+    static constexpr std::chrono::milliseconds kStallTimeout{30000};
 
     explicit UpdateService(AppContext &ctx);
 
@@ -58,8 +61,13 @@ public:
 
     // Downloads the installer with progress (0..1, only when the size is
     // known), hands it over and ends the app; the error text otherwise.
+    // `cancel` (kept alive by the caller) stops the download and deletes the
+    // partial file; the result is then kFailedPrefix + kDownloadCancelled.
     QCoro::Task<std::optional<QString>> downloadAndInstall(UpdateInfo info,
-                                                           std::function<void(double)> onProgress);
+                                                           std::function<void(double)> onProgress,
+                                                           DownloadCancel *cancel = nullptr);
+
+    std::chrono::milliseconds stallTimeout = kStallTimeout;
 
 private:
     AppContext &m_ctx;

@@ -13,8 +13,8 @@ ToolBar {
     property bool backVisible: false
     default property alias actions: actionRow.data
 
-    Material.background: Material.theme === Material.Dark ? "#1E2429" : "#FFFFFF"
-    Material.foreground: Material.theme === Material.Dark ? "#FFFFFF" : "#1C1B1F"
+    Material.background: Theme.barSurface
+    Material.foreground: Theme.textOnSurface
     Material.elevation: 0
 
     RowLayout {
@@ -37,11 +37,11 @@ ToolBar {
                 name: "arrow_back"
             }
         }
-        Label {
+        TextLabel {
             objectName: "pageTitle"
             Layout.fillWidth: true
             text: bar.title
-            font.pixelSize: 20
+            font.pixelSize: Theme.titleSize
             elide: Label.ElideRight
         }
         Row {

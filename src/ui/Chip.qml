@@ -33,7 +33,7 @@ AbstractButton {
             size: 18
             anchors.verticalCenter: parent.verticalCenter
         }
-        Label {
+        TextLabel {
             text: chip.text
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -41,9 +41,9 @@ AbstractButton {
 
     background: Rectangle {
         radius: Theme.radius
-        color: chip.checked ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2) : "transparent"
+        color: chip.checked ? Theme.tint(Theme.primary, 0.2) : "transparent"
         border.width: chip.checked ? 0 : 1
-        border.color: chip.Material.dividerColor
+        border.color: Theme.outline
 
         // Hover and press feedback.
         Rectangle {

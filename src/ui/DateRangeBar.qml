@@ -43,7 +43,7 @@ Item {
             checked: isCustom ? bar.customMode : bar.presets[index].label === bar.current.label
             onClicked: {
                 if (isCustom)
-                    picker.openWith(bar.current.start, bar.current.lastDay);
+                    bar.pickCustom();
                 else
                     bar.changed(DateRanges.presets()[index]);
             }
@@ -51,11 +51,16 @@ Item {
         }
     }
 
-    DateRangePickerDialog {
-        id: picker
-        objectName: "rangePicker"
-        firstDate: new Date(2020, 0, 1)
-        lastDate: new Date(DateRanges.today().start.getFullYear() + 1, 0, 1)
-        onAccepted: bar.changed(DateRanges.custom(startDay, endDay !== null ? endDay : startDay))
+    // The picker is a route of its own; a cancelled pick reports nothing.
+    function pickCustom() {
+        Navigator.push(Qt.resolvedUrl("DateRangePickerDialog.qml"), {
+            "firstDate": new Date(2020, 0, 1),
+            "lastDate": new Date(DateRanges.today().start.getFullYear() + 1, 0, 1),
+            "startDay": bar.current.start,
+            "endDay": bar.current.lastDay
+        }, Navigator.Dialog).then(picked => {
+            if (picked)
+                bar.changed(DateRanges.custom(picked.start, picked.end));
+        });
     }
 }

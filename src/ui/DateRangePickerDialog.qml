@@ -4,12 +4,18 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Core
 
-// Picks a range of days on a month grid. Keyboard: arrows move the focused
-// day, Page Up/Down change the month, Enter or Space choose the day.
-// Days are JS Dates at local midnight; texts use the en_US formats.
-Dialog {
+// Picks a range of days on a month grid; a navigator dialog route, so the
+// route stack, Escape and pop-to-first see it. Opened with `startDay` and
+// `endDay` chosen, it closes with {start, end} (JS Dates at local midnight,
+// end the last day inside) on "Save", or with nothing on "Cancel", Escape or
+// a tap outside. Keyboard: arrows move the focused day, Page Up/Down change
+// the month, Enter or Space choose the day. Texts use the en_US formats.
+Pane {
     id: dialog
+
+    property string title: "Select range"
 
     property date firstDate: new Date(2020, 0, 1)
     property date lastDate: new Date(new Date().getFullYear() + 1, 0, 1)
@@ -49,12 +55,9 @@ Dialog {
         const days = new Date(first.getFullYear(), first.getMonth() + 1, 0).getDate();
         return new Date(first.getFullYear(), first.getMonth(), Math.min(d.getDate(), days));
     }
-    // Opens with the days from `start` to `end` chosen.
-    function openWith(start, end) {
-        startDay = dayOf(start);
-        endDay = dayOf(end);
-        moveFocus(startDay);
-        open();
+    function save() {
+        if (startDay !== null)
+            Navigator.pop({ "start": startDay, "end": endDay !== null ? endDay : startDay });
     }
     function choose(day) {
         if (startDay !== null && endDay === null && day >= startDay) {
@@ -69,33 +72,44 @@ Dialog {
         return d === null ? "" : d.toLocaleDateString(enUs, "MMM d");
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    focus: true
-    title: "Select range"
+    objectName: "rangePicker"
     padding: 2 * Theme.unit
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
 
-    header: ColumnLayout {
-        spacing: Theme.unit / 2
-        Label {
-            Layout.topMargin: 2 * Theme.unit
-            Layout.leftMargin: 3 * Theme.unit
-            text: dialog.title
-            font.pixelSize: 12
-            color: dialog.Material.hintTextColor
+    Component.onCompleted: {
+        if (startDay !== null) {
+            startDay = dayOf(startDay);
+            moveFocus(startDay);
         }
-        Label {
+        if (endDay !== null)
+            endDay = dayOf(endDay);
+        days.forceActiveFocus();
+    }
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: Theme.radiusLarge
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: Theme.unit
+
+        TextLabel {
+            Layout.topMargin: Theme.unit
+            Layout.leftMargin: Theme.unit
+            text: dialog.title
+            font.pixelSize: Theme.captionSize
+            color: Theme.muted
+        }
+        TextLabel {
             objectName: "rangeSummary"
-            Layout.leftMargin: 3 * Theme.unit
+            Layout.leftMargin: Theme.unit
             text: (dialog.startDay === null ? "Start Date" : dialog.shortText(dialog.startDay)) + " – "
                   + (dialog.endDay === null ? "End Date" : dialog.shortText(dialog.endDay))
             font.pixelSize: 22
         }
-    }
-
-    contentItem: ColumnLayout {
-        spacing: Theme.unit
 
         RowLayout {
             Layout.fillWidth: true
@@ -106,7 +120,7 @@ Dialog {
                 Accessible.name: "Previous month"
                 onClicked: dialog.moveFocus(dialog.addMonths(dialog.focusDay, -1))
             }
-            Label {
+            TextLabel {
                 objectName: "monthTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -127,12 +141,12 @@ Dialog {
             columns: 7
             Repeater {
                 model: 7
-                Label {
+                TextLabel {
                     required property int index
                     width: 5 * Theme.unit
                     horizontalAlignment: Text.AlignHCenter
                     text: dialog.enUs.dayName((dialog.enUs.firstDayOfWeek + index) % 7, Locale.NarrowFormat)
-                    color: dialog.Material.hintTextColor
+                    color: Theme.muted
                 }
             }
         }
@@ -197,40 +211,40 @@ Dialog {
                     background: Rectangle {
                         radius: width / 2
                         color: cell.checked ? Theme.primary
-                             : cell.inside ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2)
-                             : cell.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.1)
+                             : cell.inside ? Theme.tint(Theme.primary, 0.2)
+                             : cell.hovered ? Theme.tint(Theme.primary, 0.1)
                              : "transparent"
                         border.width: days.activeFocus && dialog.sameDay(cell.day, dialog.focusDay) ? 2 : 0
                         border.color: cell.checked ? cell.Material.foreground : Theme.primary
                     }
-                    contentItem: Label {
+                    contentItem: TextLabel {
                         text: cell.text
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        color: cell.checked ? "white" : cell.enabled ? cell.Material.foreground
-                                                                      : cell.Material.hintTextColor
+                        color: cell.checked ? Theme.textOnPrimary : cell.enabled ? Theme.textOnSurface : Theme.disabled
                     }
                 }
             }
         }
-    }
 
-    footer: DialogButtonBox {
-        Button {
-            text: "Cancel"
-            flat: true
-            Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        Button {
-            objectName: "saveRange"
-            text: "Save"
-            flat: true
-            Accessible.name: text
-            enabled: dialog.startDay !== null
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: Theme.unit
+            Button {
+                objectName: "cancelRange"
+                text: "Cancel"
+                flat: true
+                Accessible.name: text
+                onClicked: Navigator.pop()
+            }
+            Button {
+                objectName: "saveRange"
+                text: "Save"
+                flat: true
+                Accessible.name: text
+                enabled: dialog.startDay !== null
+                onClicked: dialog.save()
+            }
         }
     }
-
-    onOpened: days.forceActiveFocus()
 }

@@ -21,24 +21,24 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         name: empty.iconName
         size: 48
-        color: empty.Material.hintTextColor
+        color: Theme.muted
     }
-    Label {
+    TextLabel {
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: 40 * Theme.unit
         text: empty.title
         visible: text !== ""
-        font.pixelSize: 16
+        font.pixelSize: Theme.subtitleSize
         font.weight: Font.Medium
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
     }
-    Label {
+    TextLabel {
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: 40 * Theme.unit
         text: empty.message
         visible: text !== ""
-        color: empty.Material.hintTextColor
+        color: Theme.muted
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
     }

@@ -51,7 +51,7 @@ Button {
                     Material.accent: button.contentColor
                 }
             }
-            Label {
+            TextLabel {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font: button.font
@@ -67,6 +67,6 @@ Button {
         color: "transparent"
         radius: 4
         border.width: 1
-        border.color: button.Material.dividerColor
+        border.color: Theme.outline
     }
 }

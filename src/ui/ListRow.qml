@@ -9,7 +9,7 @@ ItemDelegate {
     id: row
 
     property string iconName
-    property color iconColor: Material.foreground
+    property color iconColor: Theme.textOnSurface
     property string title
     property string subtitle
     property bool chevron: false
@@ -30,28 +30,28 @@ ItemDelegate {
         Icon {
             visible: row.iconName !== ""
             name: row.iconName
-            color: row.enabled ? row.iconColor : row.Material.hintTextColor
+            color: row.enabled ? row.iconColor : Theme.disabled
         }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
 
-            Label {
+            TextLabel {
                 Layout.fillWidth: true
                 text: row.title
                 textFormat: Text.PlainText
                 elide: Label.ElideRight
-                font.pixelSize: 16
-                color: row.enabled ? row.Material.foreground : row.Material.hintTextColor
+                font.pixelSize: Theme.subtitleSize
+                color: row.enabled ? Theme.textOnSurface : Theme.disabled
             }
-            Label {
+            TextLabel {
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: row.subtitle
                 textFormat: Text.PlainText
                 elide: Label.ElideRight
-                font.pixelSize: 13
-                color: row.Material.secondaryTextColor
+                font.pixelSize: Theme.smallSize
+                color: Theme.muted
             }
         }
         RowLayout {
@@ -61,7 +61,7 @@ ItemDelegate {
         Icon {
             visible: row.chevron
             name: "chevron_right"
-            color: row.Material.hintTextColor
+            color: Theme.muted
         }
     }
 }

@@ -4,8 +4,10 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // The bottom navigation bar: one destination per entry of `destinations`
-// ({label, icon, selectedIcon}), the current one marked by a pill behind its
-// icon. It only reports a choice; the owner moves `currentIndex`.
+// ({label, icon, selectedIcon, outlineIcon}), the current one marked by a
+// pill behind its icon and its filled icon. With `outlineIcon: true` the
+// unselected icon is drawn as the outline of `icon`, for icons the font has
+// in the filled form only. It only reports a choice; the owner moves `currentIndex`.
 Pane {
     id: bar
 
@@ -20,7 +22,7 @@ Pane {
     Accessible.role: Accessible.PageTabList
 
     background: Rectangle {
-        color: bar.Material.theme === Material.Dark ? "#1E2429" : "#EEF3F7"
+        color: Theme.surfaceVariant
     }
 
     RowLayout {
@@ -65,14 +67,14 @@ Pane {
                             height: 4 * Theme.unit
                             radius: height / 2
                             color: destination.selected
-                                   ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.22)
+                                   ? Theme.tint(Theme.primary, 0.22)
                                    : "transparent"
 
                             // Hover, press and keyboard focus.
                             Rectangle {
                                 anchors.fill: parent
                                 radius: parent.radius
-                                color: destination.Material.foreground
+                                color: Theme.textOnSurface
                                 opacity: destination.down ? 0.12 : destination.hovered ? 0.08 : 0
                             }
                             Rectangle {
@@ -86,19 +88,24 @@ Pane {
                             }
 
                             Icon {
+                                readonly property bool outlined: !destination.selected
+                                                                 && destination.modelData.outlineIcon === true
+
+                                objectName: "navIcon"
                                 anchors.centerIn: parent
                                 name: destination.selected ? destination.modelData.selectedIcon
                                                            : destination.modelData.icon
-                                color: destination.selected ? Theme.primary : destination.Material.foreground
+                                color: destination.selected ? Theme.primary : outlined ? "transparent" : Theme.textOnSurface
+                                style: outlined ? Text.Outline : Text.Normal
+                                styleColor: Theme.textOnSurface
                             }
                         }
-                        Label {
+                        TextLabel {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: destination.text
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.captionSize
                             font.weight: destination.selected ? Font.Bold : Font.Medium
-                            color: destination.selected ? destination.Material.foreground
-                                                        : destination.Material.secondaryTextColor
+                            color: destination.selected ? Theme.textOnSurface : Theme.muted
                         }
                     }
                 }

@@ -34,8 +34,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: pull.Material.dialogColor
-        border.color: pull.Material.dividerColor
+        color: Theme.surface
+        border.color: Theme.divider
 
         Icon {
             anchors.centerIn: parent

@@ -19,13 +19,13 @@ Item {
         anchors.fill: parent
         visible: !picture.ready
         radius: 6
-        color: "#EEEEEE"
+        color: Theme.placeholderSurface
 
         Icon {
             anchors.centerIn: parent
             name: "inventory_2"
             size: thumb.size / 2
-            color: "#9E9E9E"
+            color: Theme.placeholderIcon
         }
     }
 

@@ -1,12 +1,69 @@
 pragma Singleton
 import QtQuick
 
-// The one look of the app: an 8 px grid, the brand colour and the icon font.
+// The one look of the app and the only file that holds colour values: colour
+// roles for light and dark, the type scale, the 8 px grid, radii and the
+// icon font. Screens use these roles, never literals.
 QtObject {
-    readonly property int unit: 8
+    // The window sets this from the Material theme it shows.
+    property bool dark: false
+
+    // Colour roles. `textOn*` roles are for text and icons on the role they name.
     readonly property color primary: "#039BE5"
+    readonly property color textOnPrimary: "#FFFFFF"
+    // Deeper and lighter shades of the brand colour, for headers.
+    readonly property color primaryStrong: "#0277BD"
+    readonly property color primarySoft: "#4FC3F7"
+    readonly property color background: dark ? "#303030" : "#FAFAFA"
+    // Cards, sheets, dialogs and bars.
+    readonly property color surface: dark ? "#424242" : "#FFFFFF"
+    // A quieter surface: the navigation bar, filled boxes.
+    readonly property color surfaceVariant: dark ? "#1E2429" : "#EEF3F7"
+    // The app bar of pages.
+    readonly property color barSurface: dark ? "#1E2429" : "#FFFFFF"
+    readonly property color textOnSurface: dark ? "#FFFFFF" : "#1C1B1F"
+    readonly property color muted: dark ? "#B3FFFFFF" : "#89000000"
+    readonly property color disabled: dark ? "#4DFFFFFF" : "#61000000"
+    readonly property color outline: dark ? "#66FFFFFF" : "#61000000"
+    readonly property color divider: dark ? "#1EFFFFFF" : "#1E000000"
+    readonly property color success: dark ? "#81C784" : "#2E7D32"
+    readonly property color error: dark ? "#EF9A9A" : "#D32F2F"
+    readonly property color warning: dark ? "#FFB74D" : "#EF6C00"
+    // The snack bar and other surfaces drawn against the theme.
+    readonly property color inverseSurface: dark ? "#E0E0E0" : "#323232"
+    readonly property color textOnInverse: dark ? "#1C1B1F" : "#FFFFFF"
+    // Where a picture is missing.
+    readonly property color placeholderSurface: dark ? "#505050" : "#EEEEEE"
+    readonly property color placeholderIcon: "#9E9E9E"
+    readonly property color scrim: "#52000000"
+    // What dim layers are tinted with.
+    readonly property color shade: "#000000"
+    // The window behind transparent pages when the logo look is chosen.
+    readonly property color logoBackground: "#ECEFF3"
+
+    // `color` at `alpha` (0..1): selection pills, badges, hover washes.
+    function tint(color, alpha) {
+        return Qt.rgba(color.r, color.g, color.b, alpha);
+    }
+
+    // Type scale, in pixels.
+    readonly property int captionSize: 12
+    readonly property int smallSize: 13
+    readonly property int bodySize: 14
+    readonly property int subtitleSize: 16
+    readonly property int titleSize: 20
+    readonly property int headlineSize: 24
+    readonly property int displaySize: 28
+
+    // The grid: every gap and padding is a multiple of `unit`.
+    readonly property int unit: 8
+    readonly property int gap: unit
+    readonly property int pagePadding: 2 * unit
+    readonly property int radiusSmall: 4
     readonly property int radius: 8
+    readonly property int radiusLarge: 16
     readonly property int chipHeight: 4 * unit
+    readonly property int fieldHeight: 6 * unit
 
     readonly property FontLoader iconLoader: FontLoader {
         source: "qrc:/assets/fonts/MaterialIcons-Regular.ttf"

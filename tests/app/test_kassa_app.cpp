@@ -44,6 +44,17 @@ struct Window
     QQuickWindow *window = nullptr;
 };
 
+// The text item a control draws its text with.
+QQuickItem *drawnText(QQuickItem *item)
+{
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = drawnText(child))
+            return found;
+    return nullptr;
+}
+
 void type(QWindow *window, const char *text)
 {
     for (const char *c = text; *c; ++c)
@@ -309,6 +320,33 @@ private Q_SLOTS:
         QCOMPARE(w.window->property("logoShown").toBool(), logo);
         auto *layer = w.find("routeLayer");
         QCOMPARE(layer->property("pageBackground").value<QColor>().alpha() == 0, logo);
+    }
+
+    // The Material style would show "KIRISH": buttons keep the case their
+    // texts are written in; and the kit's colours follow a dark theme.
+    void signInTextsShowAsWritten()
+    {
+        TestContext t;
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        QTRY_VERIFY(w.find("loginScreen"));
+        const QList<std::pair<QString, QString>> buttons{{"submitButton", "Kirish"},
+                                                         {"smsLink", "SMS orqali kirish"},
+                                                         {"resetLink", "Parolni unutdingizmi?"}};
+        for (const auto &[name, text] : buttons) {
+            QQuickItem *button = w.find(name);
+            QVERIFY2(button, qPrintable(name));
+            QQuickItem *shown = drawnText(button->property("contentItem").value<QQuickItem *>());
+            QVERIFY2(shown, qPrintable(name));
+            QCOMPARE(shown->property("text").toString(), text);
+            QCOMPARE(shown->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+        }
+
+        auto *label = findItem(w.find("passwordField"), "fieldLabel");
+        QVERIFY(label);
+        QVERIFY(label->property("color").value<QColor>().lightness() < 128);
+        await(t->get<SettingsController>().setTheme("dark"));
+        QTRY_VERIFY(label->property("color").value<QColor>().lightness() > 128);
     }
 
     // Every part of the frame comes up, and goes, without a QML warning.

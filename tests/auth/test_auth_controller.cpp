@@ -79,7 +79,9 @@ private Q_SLOTS:
         QTest::newRow("error not text")
             << kNone << 400 << json({{"error", 5}}) << false << false << "Xato: " << true;
         QTest::newRow("server error") << kNone << 503 << QByteArray("down") << false << false
-                                      << "Tarmoq xatosi: Server error 503" << false;
+                                      << "Tarmoq xatosi: server xatosi (503)" << false;
+        QTest::newRow("redirect") << kNone << 302 << json({{"token", "T-a"}, {"user", userJson("a")}})
+                                  << false << false << ApiClient::kRedirectRefused << false;
         QTest::newRow("dropped connection")
             << kNone << 0 << QByteArray() << false << false << "Tarmoq xatosi: " << true;
         QTest::newRow("numeric user id")
@@ -193,7 +195,7 @@ private Q_SLOTS:
         row("refusal text") << 400 << json({{"error", "Kod eskirgan"}}) << false << "Kod eskirgan" << false;
         row("no second factor here") << 200 << json({{"twoFactorRequired", true}}) << false << "Kod noto'g'ri"
                                      << false;
-        row("server error") << 502 << QByteArray() << false << "Tarmoq xatosi: Server error 502" << false;
+        row("server error") << 502 << QByteArray() << false << "Tarmoq xatosi: server xatosi (502)" << false;
         row("empty body") << 200 << QByteArray() << false << "Xato: " << true;
         row("bad user") << 200 << json({{"token", "T"}, {"user", "a"}}) << false << "Xato: " << true;
     }

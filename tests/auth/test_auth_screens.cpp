@@ -1,7 +1,9 @@
 #include "auth_fixture.h"
+#include "core/encrypted_file_backend.h"
 #include "features/auth/lock_screen_state.h"
 #include "qml_harness.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -75,6 +77,50 @@ private Q_SLOTS:
         QTRY_VERIFY(!spinner->isVisible());
         QCOMPARE(h.find("message")->property("text").toString(), QString());
         QCOMPARE(h.warnings, QStringList());
+    }
+
+    // The keyring forgot the store's key between two starts.
+    void lostStoreKeyStartsAfreshWithANotice()
+    {
+        TestContext t;
+        scriptLogin(t.server);
+        const QString path = t.dir.filePath("data/secure_store.bin");
+        auto keys = std::make_shared<StaticKeyProvider>();
+        t.backend = std::make_shared<EncryptedFileBackend>(path, keys);
+        t.restart();
+        QVERIFY(signInAs(t, "a").ok);
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray old = before.readAll();
+
+        keys->key.reset();
+        t.backend = std::make_shared<EncryptedFileBackend>(path, keys);
+        t.restart();
+        {
+            QmlHarness h;
+            QVERIFY2(h.load(screen("LoginScreen")), h.why());
+            QTRY_COMPARE(h.find("storeNotice")->property("text").toString(), AuthController::kStoreReset);
+            QVERIFY(h.find("storeNotice")->isVisible());
+            QVERIFY(!auth(t).state().hasUser());
+            QVERIFY(auth(t).state().accounts.isEmpty());
+            const QStringList aside = QDir(t.dir.filePath("data")).entryList({"secure_store-unopened-*.bin"});
+            QCOMPARE(aside.size(), 1);
+            QFile kept(t.dir.filePath("data/" + aside.first()));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), old);
+
+            h.type(h.find("emailField"), "a@x.uz");
+            h.type(h.find("passwordField"), "pw");
+            h.key(Qt::Key_Return);
+            QTRY_VERIFY(auth(t).state().hasUser());
+            QVERIFY(!h.find("storeNotice")->isVisible());
+            QCOMPARE(h.warnings, QStringList());
+        }
+        t.backend = std::make_shared<EncryptedFileBackend>(path, keys);
+        t.restart();
+        QTRY_VERIFY(!auth(t).state().loading);
+        QCOMPARE(auth(t).state().userId(), std::optional<QString>("a"));
+        QCOMPARE(auth(t).storeNotice(), QString());
     }
 
     void loginScreenShowsTheRefusal()

@@ -190,12 +190,18 @@ private Q_SLOTS:
                     replyOf(listReply({pointJson("A", QJsonArray{QJsonObject{{"id", "s1"}, {"number", 1}}}),
                                        pointJson("B"), pointJson("C")})));
         QCOMPARE(ids(await(t->get<PosRepository>().syncPoints())), (QStringList{"A", "B", "C"}));
+        for (const QString id : {"A", "B", "C"})
+            await(
+                t->get<AppDatabase>().replaceProducts(id, {ProductsCompanion::insert("p-" + id, id, "Non")}));
 
         t.clock->at = second;
         t.server.on("GET", "/api/retail-points", replyOf(reply));
         const QList<RetailPoint> points = await(t->get<PosRepository>().syncPoints());
         QCOMPARE(ids(points), stored);
         QCOMPARE(ids(await(t->get<AppDatabase>().allPoints())), stored);
+        // A dropped point's catalogue goes with it, so no search finds it.
+        for (const QString id : {"A", "B", "C"})
+            QCOMPARE(await(t->get<AppDatabase>().productsForPoint(id)).size(), stored.contains(id) ? 1 : 0);
         for (const RetailPoint &p : points) {
             QCOMPARE(p.syncedAt, std::optional<QDateTime>(written ? second : first));
             if (p.id == "A") {

@@ -4,12 +4,12 @@
 #include "backoffice/sync_controller.h"
 #include "test_context.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QtTest>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 namespace {
 QString dbFile(TestContext &t)
@@ -86,22 +86,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QList<int>>("sent");  // sales the server received
         QTest::addColumn<QStringList>("left"); // rows still queued
-        QTest::newRow("all taken") << sales(3) << 0 << "" << QList<int>{1, 2, 3} << QStringList{};
-        QTest::newRow("second refused") << sales(3) << 2 << R"(400 {"error":"Smena yopiq"})"
-                                        << QList<int>{1, 2} << QStringList{"s2", "s3"};
+        QTest::addColumn<bool>("parked");      // the refused row is out of sending
+        QTest::newRow("all taken") << sales(3) << 0 << "" << QList<int>{1, 2, 3} << QStringList{} << false;
+        QTest::newRow("second refused 400: parked") << sales(3) << 2 << R"(400 {"error":"Smena yopiq"})"
+                                                    << QList<int>{1, 2, 3} << QStringList{"s2"} << true;
+        QTest::newRow("first refused 422: parked")
+            << sales(2) << 1 << R"(422 {"error":"Xato"})" << QList<int>{1, 2} << QStringList{"s1"} << true;
+        QTest::newRow("second refused 401: stops") << sales(3) << 2 << R"(401 {"error":"Kiring"})"
+                                                   << QList<int>{1, 2} << QStringList{"s2", "s3"} << false;
+        QTest::newRow("second refused 408: stops")
+            << sales(3) << 2 << "408 {}" << QList<int>{1, 2} << QStringList{"s2", "s3"} << false;
+        QTest::newRow("second refused 429: stops")
+            << sales(3) << 2 << "429 {}" << QList<int>{1, 2} << QStringList{"s2", "s3"} << false;
         QTest::newRow("second answered 200 without data")
-            << sales(3) << 2 << R"(200 {"data":null})" << QList<int>{1, 2} << QStringList{"s2", "s3"};
+            << sales(3) << 2 << R"(200 {"data":null})" << QList<int>{1, 2} << QStringList{"s2", "s3"}
+            << false;
         QTest::newRow("200 with data")
-            << sales(3) << 2 << R"(200 {"data":{"id":"y"}})" << QList<int>{1, 2, 3} << QStringList{};
+            << sales(3) << 2 << R"(200 {"data":{"id":"y"}})" << QList<int>{1, 2, 3} << QStringList{} << false;
         QTest::newRow("second reply not an object")
-            << sales(3) << 2 << "201 <html>" << QList<int>{1, 2} << QStringList{"s2", "s3"};
+            << sales(3) << 2 << "201 <html>" << QList<int>{1, 2} << QStringList{"s2", "s3"} << false;
         QTest::newRow("server down") << sales(3) << 0 << "down" << QList<int>{}
-                                     << QStringList{"s1", "s2", "s3"};
+                                     << QStringList{"s1", "s2", "s3"} << false;
         QTest::newRow("server error")
-            << sales(3) << 1 << "503 {}" << QList<int>{1} << QStringList{"s1", "s2", "s3"};
-        QTest::newRow("second payload not JSON") << QStringList{sales(1).first(), "{broken", sales(3).last()}
-                                                 << 0 << "" << QList<int>{1} << QStringList{"s2", "s3"};
-        QTest::newRow("empty queue") << QStringList{} << 0 << "" << QList<int>{} << QStringList{};
+            << sales(3) << 1 << "503 {}" << QList<int>{1} << QStringList{"s1", "s2", "s3"} << false;
+        QTest::newRow("second payload not JSON: parked")
+            << QStringList{sales(1).first(), "{broken", sales(3).last()} << 0 << "" << QList<int>{1, 3}
+            << QStringList{"s2"} << true;
+        QTest::newRow("empty queue") << QStringList{} << 0 << "" << QList<int>{} << QStringList{} << false;
     }
     void tick()
     {
@@ -110,6 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QList<int>, sent);
         QFETCH(QStringList, left);
+        QFETCH(bool, parked);
         TestContext t;
         queue(t, payloads);
         QHash<int, FakeReply> replies;
@@ -132,15 +144,75 @@ private Q_SLOTS:
         if (!sent.isEmpty())
             QCOMPARE(t.server.requests.first().json,
                      QJsonDocument::fromJson(payloads.first().toUtf8()).object());
+        // Each attempt names its row.
+        for (const RecordedRequest &r : t.server.requestsTo("POST", "/api/retail-sales"))
+            QCOMPARE(r.header("Idempotency-Key"), QStringLiteral("s%1").arg(r.json["n"].toInt()).toUtf8());
 
-        // The next tick starts again with the row that stopped this one.
-        if (!left.isEmpty() && refusedSale) {
+        // The next tick starts again with the row that stopped this one; a
+        // parked row stays, counted, and is not sent again.
+        if (!left.isEmpty() && (refusedSale || parked)) {
             serveSales(t);
             t.server.requests.clear();
             await(sync.syncNow());
-            QCOMPARE(received(t).value(0), refusedSale);
-            QCOMPARE(sync.count(), 0);
+            if (parked) {
+                QCOMPARE(received(t), QList<int>{});
+                QCOMPARE(sync.count(), int(left.size()));
+                QVERIFY(await(t->get<AppDatabase>().allPending()).first().parkedAt.has_value());
+            } else {
+                QCOMPARE(received(t).value(0), refusedSale);
+                QCOMPARE(sync.count(), 0);
+            }
         }
+    }
+
+    // A sale whose answer was lost goes again with the same key, so the
+    // server can tell it is the same sale.
+    void lostAnswerIsRetriedWithTheSameKey()
+    {
+        TestContext t;
+        queue(t, sales(2));
+        auto attempts = std::make_shared<int>(0);
+        t.server.on("POST", "/api/retail-sales", [attempts](const RecordedRequest &) {
+            return ++*attempts == 1 ? FakeReply::drop()
+                                    : FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "x"}}}});
+        });
+        auto &sync = t->get<SyncController>();
+        await(sync.syncNow());
+        if (!waiting(t).isEmpty())
+            await(sync.syncNow());
+        QCOMPARE(waiting(t), QStringList{});
+        QStringList keys;
+        for (const RecordedRequest &r : t.server.requestsTo("POST", "/api/retail-sales"))
+            keys << QString::fromUtf8(r.header("Idempotency-Key"));
+        QVERIFY(keys.size() >= 3);
+        QCOMPARE(keys.count("s1"), keys.size() - 1);
+        QCOMPARE(keys.last(), QStringLiteral("s2"));
+    }
+
+    // A row that names its account goes with that account's token only;
+    // rows of older builds go with the signed-in one.
+    void rowsGoWithTheirAccountsToken()
+    {
+        TestContext t;
+        queue(t, sales(3));
+        {
+            SQLite::Database db(dbFile(t).toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("UPDATE pending_sales SET account_id = 'u-b' WHERE local_id = 's1'");
+            db.exec("UPDATE pending_sales SET account_id = 'u-gone' WHERE local_id = 's2'");
+        }
+        const QJsonArray accounts{QJsonObject{{"token", "tok-a"}, {"user", QJsonObject{{"id", "u-a"}}}},
+                                  QJsonObject{{"token", "tok-b"}, {"user", QJsonObject{{"id", "u-b"}}}}};
+        t.secrets->values.insert("auth_accounts", QString::fromUtf8(QJsonDocument(accounts).toJson()));
+        t.secrets->values.insert("auth_token", "tok-a");
+        serveSales(t);
+        auto &sync = t->get<SyncController>();
+        QCOMPARE(await(sync.syncNow()), 2);
+        QCOMPARE(received(t), (QList<int>{1, 3}));
+        const auto sent = t.server.requestsTo("POST", "/api/retail-sales");
+        QCOMPARE(sent[0].header("Authorization"), QByteArray("Bearer tok-b"));
+        QCOMPARE(sent[1].header("Authorization"), QByteArray("Bearer tok-a"));
+        QCOMPARE(waiting(t), QStringList{"s2"});
+        QCOMPARE(sync.count(), 1);
     }
 
     void countStartsAtZero()

@@ -177,6 +177,27 @@ private Q_SLOTS:
         QCOMPARE(savedId(t), std::optional<QString>("B"));
     }
 
+    // A point fetch that drops the selected point clears the selection; one
+    // that drops another point leaves it.
+    void droppedPointIsDeselected()
+    {
+        TestContext t;
+        serveShifts(t);
+        storePoints(t, {"A", "B"});
+        auto &c = t->get<PosSessionController>();
+        await(c.settled());
+        await(c.selectPoint(point("B")));
+        t.server.on("GET", "/api/retail-points",
+                    replyOf(R"(200 {"data":[{"id":"B","name":"B","warehouseId":"w"}]})"));
+        await(t->get<PosRepository>().syncPoints());
+        QTest::qWait(0);
+        QCOMPARE(c.session().pointId(), QStringLiteral("B"));
+        t.server.on("GET", "/api/retail-points", replyOf(R"(200 {"data":[]})"));
+        await(t->get<PosRepository>().syncPoints());
+        QTRY_VERIFY(!c.session().hasPoint());
+        QVERIFY(!savedId(t));
+    }
+
     void clearShiftAndChangePoint()
     {
         TestContext t;

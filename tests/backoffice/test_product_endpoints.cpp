@@ -24,6 +24,7 @@ NewProduct fullProduct()
     p.buyCurrencyCode = "USD";
     p.buyPrice = 0.8;
     p.countryCode = "UZ";
+    p.description = "Sovuq ichimlik";
     p.extraBarcodes = QStringList{"111", "222"};
     p.groupId = "g1";
     p.initialQuantity = 10;
@@ -45,6 +46,7 @@ ProductUpdate fullUpdate()
     u.buyCurrencyCode = "USD";
     u.buyPrice = 0.8;
     u.countryCode = "UZ";
+    u.description = "Sovuq ichimlik";
     u.groupId = "g1";
     u.minStock = 2;
     u.productNumber = 42;
@@ -64,8 +66,10 @@ const QHash<QString, Op> &ops()
         {"loadProductsList",
          {"GET", "/api/products", [](R &r) -> T { co_return productsList(co_await r.loadProductsList()); }}},
         {"loadGroups", {"GET", "/api/groups", [](R &r) -> T { co_return co_await r.loadGroups(); }}},
-        {"searchProducts", {"GET", "/api/products", [](R &r) -> T { co_return co_await r.searchProducts(" cola "); }}},
-        {"searchProducts blank", {"GET", "/api/products", [](R &r) -> T { co_return co_await r.searchProducts("  "); }}},
+        {"searchProducts",
+         {"GET", "/api/products", [](R &r) -> T { co_return co_await r.searchProducts(" cola "); }}},
+        {"searchProducts blank",
+         {"GET", "/api/products", [](R &r) -> T { co_return co_await r.searchProducts("  "); }}},
         {"loadProduct",
          {"GET", "/api/products/p/1", [](R &r) -> T { co_return optional(co_await r.loadProduct("p/1")); }}},
         {"loadProductStock",
@@ -77,13 +81,16 @@ const QHash<QString, Op> &ops()
               co_return stockMap(co_await r.warehouseStock("w1", ids));
           }}},
         {"warehouseStock no ids",
-         {"GET", "/api/retail-pos/stock", [](R &r) -> T { co_return stockMap(co_await r.warehouseStock("w1", QStringList())); }}},
+         {"GET", "/api/retail-pos/stock",
+          [](R &r) -> T { co_return stockMap(co_await r.warehouseStock("w1", QStringList())); }}},
         {"productCost",
-         {"GET", "/api/products/p1/cost", [](R &r) -> T { co_return co_await r.productCost("p1", QString("USD")); }}},
+         {"GET", "/api/products/p1/cost",
+          [](R &r) -> T { co_return co_await r.productCost("p1", QString("USD")); }}},
         {"productCost no currency",
          {"GET", "/api/products/p1/cost", [](R &r) -> T { co_return co_await r.productCost("p1"); }}},
         {"productMovements",
-         {"GET", "/api/products/p1/movements", [](R &r) -> T { co_return co_await r.productMovements("p1"); }}},
+         {"GET", "/api/products/p1/movements",
+          [](R &r) -> T { co_return co_await r.productMovements("p1"); }}},
         {"createProduct",
          {"POST", "/api/products",
           [](R &r) -> T {
@@ -93,7 +100,8 @@ const QHash<QString, Op> &ops()
               co_return summary(co_await r.createProduct(p));
           }}},
         {"createProduct blank barcode",
-         {"POST", "/api/products", [](R &r) -> T {
+         {"POST", "/api/products",
+          [](R &r) -> T {
               NewProduct p;
               p.name = "Non";
               p.salePrice = 3000;
@@ -101,7 +109,8 @@ const QHash<QString, Op> &ops()
               co_return summary(co_await r.createProduct(p));
           }}},
         {"createProduct full",
-         {"POST", "/api/products", [](R &r) -> T { co_return summary(co_await r.createProduct(fullProduct())); }}},
+         {"POST", "/api/products",
+          [](R &r) -> T { co_return summary(co_await r.createProduct(fullProduct())); }}},
         {"updateProductFull",
          {"PUT", "/api/products/p1",
           [](R &r) -> T {
@@ -111,19 +120,25 @@ const QHash<QString, Op> &ops()
               co_return summary(co_await r.updateProductFull("p1", u));
           }}},
         {"updateProductFull full",
-         {"PUT", "/api/products/p1", [](R &r) -> T { co_return summary(co_await r.updateProductFull("p1", fullUpdate())); }}},
+         {"PUT", "/api/products/p1",
+          [](R &r) -> T { co_return summary(co_await r.updateProductFull("p1", fullUpdate())); }}},
         {"duplicateProduct",
-         {"POST", "/api/products/p1/duplicate", [](R &r) -> T { co_return summary(co_await r.duplicateProduct("p1")); }}},
-        {"deleteProduct", {"DELETE", "/api/products/p1", [](R &r) -> T { co_return summary(co_await r.deleteProduct("p1")); }}},
+         {"POST", "/api/products/p1/duplicate",
+          [](R &r) -> T { co_return summary(co_await r.duplicateProduct("p1")); }}},
+        {"deleteProduct",
+         {"DELETE", "/api/products/p1",
+          [](R &r) -> T { co_return summary(co_await r.deleteProduct("p1")); }}},
         {"bulkUpdateProducts",
-         {"PATCH", "/api/products/bulk", [](R &r) -> T {
+         {"PATCH", "/api/products/bulk",
+          [](R &r) -> T {
               const QStringList ids{"a", "b"};
               BulkProductEdit edit;
               edit.archived = true;
               co_return summary(co_await r.bulkUpdateProducts(ids, edit));
           }}},
         {"bulkUpdateProducts clear group",
-         {"PATCH", "/api/products/bulk", [](R &r) -> T {
+         {"PATCH", "/api/products/bulk",
+          [](R &r) -> T {
               BulkProductEdit edit;
               edit.clearGroup = true;
               edit.groupId = "g1";
@@ -131,7 +146,8 @@ const QHash<QString, Op> &ops()
               co_return summary(co_await r.bulkUpdateProducts(ids, edit));
           }}},
         {"bulkUpdateProducts fields",
-         {"PATCH", "/api/products/bulk", [](R &r) -> T {
+         {"PATCH", "/api/products/bulk",
+          [](R &r) -> T {
               BulkProductEdit edit;
               edit.groupId = "g2";
               edit.minStock = 4;
@@ -140,19 +156,25 @@ const QHash<QString, Op> &ops()
               co_return summary(co_await r.bulkUpdateProducts(ids, edit));
           }}},
         {"uploadProductImage",
-         {"POST", "/api/upload", [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("photo.png")); }}},
+         {"POST", "/api/upload",
+          [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("photo.png")); }}},
         {"uploadProductImage unknown type",
-         {"POST", "/api/upload", [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("scan.qqzz")); }}},
+         {"POST", "/api/upload",
+          [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("scan.qqzz")); }}},
         {"uploadProductImage missing file",
-         {"POST", "/api/upload", [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("gone.png")); }}},
+         {"POST", "/api/upload",
+          [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("gone.png")); }}},
         {"aiVision",
          {"POST", "/api/ai/vision",
           [](R &r) -> T { co_return summary(co_await r.aiVision("single", file("photo.png"))); }}},
         {"aiVision missing file",
-         {"POST", "/api/ai/vision", [](R &r) -> T { co_return summary(co_await r.aiVision("list", file("gone.jpg"))); }}},
+         {"POST", "/api/ai/vision",
+          [](R &r) -> T { co_return summary(co_await r.aiVision("list", file("gone.jpg"))); }}},
         {"enqueueLabelPrint",
-         {"POST", "/api/print-jobs", [](R &r) -> T {
-              const QList<LabelJobItem> items{{"Cola", QString("478"), 12000, 2}, {"Non", std::nullopt, 3000, 1}};
+         {"POST", "/api/print-jobs",
+          [](R &r) -> T {
+              const QList<LabelJobItem> items{{"Cola", QString("478"), 12000, 2},
+                                              {"Non", std::nullopt, 3000, 1}};
               const LabelJobLayout layout{.barcodeScale = 1.2,
                                           .heightMm = 30,
                                           .nameScale = 1,
@@ -188,67 +210,127 @@ private Q_SLOTS:
     {
         addCallRequestColumns();
 
-        QTest::newRow("list") << "loadProductsList" << "/api/products" << "type=PRODUCT" << "";
-        QTest::newRow("groups") << "loadGroups" << "/api/groups" << "" << "";
-        QTest::newRow("search trims") << "searchProducts" << "/api/products" << "q=cola&type=PRODUCT" << "";
-        QTest::newRow("blank search asks nothing") << "searchProducts blank" << "" << "" << "";
-        QTest::newRow("product id is one segment") << "loadProduct" << "/api/products/p%2F1" << "" << "";
-        QTest::newRow("stock") << "loadProductStock" << "/api/products/p1" << "" << "";
-        QTest::newRow("warehouse stock") << "warehouseStock" << "/api/retail-pos/stock" << "warehouseId=w1&productIds=a,b"
+        QTest::newRow("list") << "loadProductsList"
+                              << "/api/products"
+                              << "type=PRODUCT"
+                              << "";
+        QTest::newRow("groups") << "loadGroups"
+                                << "/api/groups"
+                                << ""
+                                << "";
+        QTest::newRow("search trims") << "searchProducts"
+                                      << "/api/products"
+                                      << "q=cola&type=PRODUCT"
+                                      << "";
+        QTest::newRow("blank search asks nothing") << "searchProducts blank"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("product id is one segment") << "loadProduct"
+                                                   << "/api/products/p%2F1"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("stock") << "loadProductStock"
+                               << "/api/products/p1"
+                               << ""
+                               << "";
+        QTest::newRow("warehouse stock") << "warehouseStock"
+                                         << "/api/retail-pos/stock"
+                                         << "warehouseId=w1&productIds=a,b"
                                          << "";
-        QTest::newRow("warehouse stock without ids") << "warehouseStock no ids" << "" << "" << "";
-        QTest::newRow("cost in a currency") << "productCost" << "/api/products/p1/cost" << "currency=USD" << "";
-        QTest::newRow("cost") << "productCost no currency" << "/api/products/p1/cost" << "" << "";
-        QTest::newRow("movements") << "productMovements" << "/api/products/p1/movements" << "" << "";
+        QTest::newRow("warehouse stock without ids") << "warehouseStock no ids"
+                                                     << ""
+                                                     << ""
+                                                     << "";
+        QTest::newRow("cost in a currency") << "productCost"
+                                            << "/api/products/p1/cost"
+                                            << "currency=USD"
+                                            << "";
+        QTest::newRow("cost") << "productCost no currency"
+                              << "/api/products/p1/cost"
+                              << ""
+                              << "";
+        QTest::newRow("movements") << "productMovements"
+                                   << "/api/products/p1/movements"
+                                   << ""
+                                   << "";
         QTest::newRow("create, no barcode")
-            << "createProduct" << "/api/products" << ""
+            << "createProduct"
+            << "/api/products"
+            << ""
             << R"({"name":"Non","unit":"dona","salePrice":3000,"retailPrice":3000,"buyPrice":0,
                   "autoBarcode":true,"initialQuantity":0,"minStock":0})";
         QTest::newRow("create, blank barcode")
-            << "createProduct blank barcode" << "/api/products" << ""
+            << "createProduct blank barcode"
+            << "/api/products"
+            << ""
             << R"({"name":"Non","unit":"dona","salePrice":3000,"retailPrice":3000,"buyPrice":0,"barcode":"  ",
                   "autoBarcode":true,"initialQuantity":0,"minStock":0})";
         QTest::newRow("create, every field")
-            << "createProduct full" << "/api/products" << ""
+            << "createProduct full"
+            << "/api/products"
+            << ""
             << R"({"name":"Cola","unit":"kg","salePrice":12000,"retailPrice":12000,"buyPrice":0.8,
                   "barcode":"4780000000017","autoBarcode":false,"initialQuantity":10,"article":"A-1",
                   "groupId":"g1","supplierId":"s1","countryCode":"UZ","minStock":2,"weight":1.5,
-                  "productNumber":42,"extraBarcodes":["111","222"],"saleCurrencyCode":"UZS",
+                  "description":"Sovuq ichimlik","productNumber":42,"extraBarcodes":["111","222"],"saleCurrencyCode":"UZS",
                   "buyCurrencyCode":"USD","retailCurrencyCode":"UZS"})";
         QTest::newRow("update, nulls for none")
-            << "updateProductFull" << "/api/products/p1" << ""
+            << "updateProductFull"
+            << "/api/products/p1"
+            << ""
             << R"({"name":"Non","article":null,"unit":"dona","salePrice":0,"retailPrice":0,"buyPrice":0,
-                  "groupId":null,"supplierId":null,"countryCode":null,"minStock":0,"weight":null})";
+                  "groupId":null,"supplierId":null,"countryCode":null,"description":null,"minStock":0,
+                  "weight":null})";
         QTest::newRow("update, every field")
-            << "updateProductFull full" << "/api/products/p1" << ""
+            << "updateProductFull full"
+            << "/api/products/p1"
+            << ""
             << R"({"name":"Cola","article":"A-1","productNumber":42,"barcode":"4780000000017","unit":"kg",
                   "salePrice":12000,"retailPrice":12000,"buyPrice":0.8,"saleCurrencyCode":"UZS",
                   "retailCurrencyCode":"UZS","buyCurrencyCode":"USD","groupId":"g1","supplierId":"s1",
-                  "countryCode":"UZ","minStock":2,"weight":1.5})";
+                  "countryCode":"UZ","description":"Sovuq ichimlik","minStock":2,"weight":1.5})";
         QTest::newRow("duplicate has no body") << "duplicateProduct" << "/api/products/p1/duplicate" << "" << "";
         QTest::newRow("delete") << "deleteProduct" << "/api/products/p1" << "" << "";
         QTest::newRow("bulk archive") << "bulkUpdateProducts" << "/api/products/bulk" << ""
                                       << R"({"ids":["a","b"],"archived":true})";
-        QTest::newRow("bulk clear group wins") << "bulkUpdateProducts clear group" << "/api/products/bulk" << ""
+        QTest::newRow("bulk clear group wins") << "bulkUpdateProducts clear group"
+                                               << "/api/products/bulk"
+                                               << ""
                                                << R"({"ids":["a"],"groupId":null})";
-        QTest::newRow("bulk fields") << "bulkUpdateProducts fields" << "/api/products/bulk" << ""
+        QTest::newRow("bulk fields") << "bulkUpdateProducts fields"
+                                     << "/api/products/bulk"
+                                     << ""
                                      << R"({"ids":["a"],"groupId":"g2","salePrice":9900,"minStock":4})";
         QTest::newRow("image upload")
-            << "uploadProductImage" << "/api/upload" << ""
+            << "uploadProductImage"
+            << "/api/upload"
+            << ""
             << R"([{"name":"kind","body":"product-image"},{"name":"productId","body":"p1"},
                   {"name":"file","filename":"photo.png","type":"image/png","size":10}])";
         QTest::newRow("image upload, unknown extension")
-            << "uploadProductImage unknown type" << "/api/upload" << ""
+            << "uploadProductImage unknown type"
+            << "/api/upload"
+            << ""
             << R"([{"name":"kind","body":"product-image"},{"name":"productId","body":"p1"},
                   {"name":"file","filename":"scan.qqzz","type":"application/octet-stream","size":10}])";
-        QTest::newRow("image upload, missing file") << "uploadProductImage missing file" << "" << "" << "";
-        QTest::newRow("vision")
-            << "aiVision" << "/api/ai/vision" << ""
-            << R"([{"name":"task","body":"single"},
+        QTest::newRow("image upload, missing file") << "uploadProductImage missing file"
+                                                    << ""
+                                                    << ""
+                                                    << "";
+        QTest::newRow("vision") << "aiVision"
+                                << "/api/ai/vision"
+                                << ""
+                                << R"([{"name":"task","body":"single"},
                   {"name":"file","filename":"photo.png","type":"image/png","size":10}])";
-        QTest::newRow("vision, missing file") << "aiVision missing file" << "" << "" << "";
+        QTest::newRow("vision, missing file") << "aiVision missing file"
+                                              << ""
+                                              << ""
+                                              << "";
         QTest::newRow("label job")
-            << "enqueueLabelPrint" << "/api/print-jobs" << ""
+            << "enqueueLabelPrint"
+            << "/api/print-jobs"
+            << ""
             << R"({"type":"LABEL","payload":{"items":[{"name":"Cola","barcode":"478","price":12000,"count":2},
                   {"name":"Non","barcode":null,"price":3000,"count":1}],"widthMm":40,"heightMm":30,
                   "offsetXmm":0.5,"offsetYmm":-1,"storeName":"Dokon 1","showPrice":true,"nameScale":1,
@@ -262,7 +344,8 @@ private Q_SLOTS:
 
         addReadRows("loadProductsList", R"(200 {"data":[{"id":"p1"}],"stats":{"stockValue":1500.5}})",
                     R"({"products":[{"id":"p1"}],"stockValue":1500.5})", R"({"products":[],"stockValue":0})");
-        QTest::newRow("list without stats") << "loadProductsList" << R"(200 {"data":[{"id":"p1"}]})"
+        QTest::newRow("list without stats") << "loadProductsList"
+                                            << R"(200 {"data":[{"id":"p1"}]})"
                                             << R"({"products":[{"id":"p1"}],"stockValue":0})";
         QTest::newRow("empty list keeps the stock value") << "loadProductsList"
                                                           << R"(200 {"data":[],"stats":{"stockValue":7}})"
@@ -270,11 +353,13 @@ private Q_SLOTS:
         QTest::newRow("list with a non-object") << "loadProductsList"
                                                 << R"(200 {"data":[{"id":"p1"},5],"stats":{"stockValue":7}})"
                                                 << R"({"products":[],"stockValue":0})";
-        QTest::newRow("list data null") << "loadProductsList" << R"(200 {"data":null,"stats":{"stockValue":7}})"
+        QTest::newRow("list data null") << "loadProductsList"
+                                        << R"(200 {"data":null,"stats":{"stockValue":7}})"
                                         << R"({"products":[],"stockValue":0})";
 
         addReadRows("loadGroups", R"(200 {"data":[{"id":"g1"}]})", R"([{"id":"g1"}])", "[]");
-        QTest::newRow("groups read any status") << "loadGroups" << R"(404 {"data":[{"id":"g1"}]})"
+        QTest::newRow("groups read any status") << "loadGroups"
+                                                << R"(404 {"data":[{"id":"g1"}]})"
                                                 << R"([{"id":"g1"}])";
 
         QJsonArray eighty;
@@ -283,13 +368,17 @@ private Q_SLOTS:
         QJsonArray fifty;
         for (int i = 0; i < 50; ++i)
             fifty.append(eighty.at(i));
-        addReadRows("searchProducts", "200 " + jsonText(QJsonObject{{"data", eighty}}), jsonText(fifty), "[]");
+        addReadRows("searchProducts", "200 " + jsonText(QJsonObject{{"data", eighty}}), jsonText(fifty),
+                    "[]");
 
-        addReadRows("loadProduct", R"(200 {"data":{"id":"p/1","name":"Cola"}})", R"({"id":"p/1","name":"Cola"})",
-                    "null");
-        QTest::newRow("product from a refusal with data") << "loadProduct" << R"(404 {"data":{"id":"p/1"}})"
+        addReadRows("loadProduct", R"(200 {"data":{"id":"p/1","name":"Cola"}})",
+                    R"({"id":"p/1","name":"Cola"})", "null");
+        QTest::newRow("product from a refusal with data") << "loadProduct"
+                                                          << R"(404 {"data":{"id":"p/1"}})"
                                                           << "null";
-        QTest::newRow("product body without data") << "loadProduct" << R"(200 {"id":"p/1"})" << "null";
+        QTest::newRow("product body without data") << "loadProduct"
+                                                   << R"(200 {"id":"p/1"})"
+                                                   << "null";
 
         addReadRows("loadProductStock",
                     R"(200 {"data":{"stocks":[{"warehouse":{"name":"Asosiy"},"quantity":3,"reserved":5},
@@ -297,53 +386,86 @@ private Q_SLOTS:
                     R"([{"warehouse":"Asosiy","quantity":3,"reserved":5,"available":-2},
                        {"warehouse":"—","quantity":2,"reserved":0,"available":2}])",
                     "[]");
-        QTest::newRow("stock without stocks") << "loadProductStock" << R"(200 {"data":{"id":"p1"}})" << "[]";
+        QTest::newRow("stock without stocks") << "loadProductStock"
+                                              << R"(200 {"data":{"id":"p1"}})"
+                                              << "[]";
         QTest::newRow("stock line not an object") << "loadProductStock"
-                                                  << R"(200 {"data":{"stocks":[{"quantity":1},"x"]}})" << "[]";
+                                                  << R"(200 {"data":{"stocks":[{"quantity":1},"x"]}})"
+                                                  << "[]";
 
         addReadRows("warehouseStock", R"(200 {"data":{"a":2.5,"b":null}})", R"({"a":2.5,"b":0})", "{}");
-        QTest::newRow("warehouse stock as a list") << "warehouseStock" << R"(200 {"data":[1]})" << "{}";
+        QTest::newRow("warehouse stock as a list") << "warehouseStock"
+                                                   << R"(200 {"data":[1]})"
+                                                   << "{}";
 
         addReadRows("productCost", R"(200 {"cost":12.5,"data":{"cost":99}})", "12.5", "0");
-        QTest::newRow("cost absent") << "productCost" << R"(200 {"data":{"cost":99}})" << "0";
+        QTest::newRow("cost absent") << "productCost"
+                                     << R"(200 {"data":{"cost":99}})"
+                                     << "0";
+        QTest::newRow("cost as a numeric text") << "productCost"
+                                                << R"(200 {"cost":"12"})"
+                                                << "0";
+        QTest::newRow("warehouse stock as numeric texts") << "warehouseStock"
+                                                          << R"(200 {"data":{"a":"2.5","b":3}})"
+                                                          << R"({"a":0,"b":3})";
 
         addReadRows("productMovements", R"(200 {"data":[{"qty":1}]})", R"([{"qty":1}])", "[]");
 
         addWriteRows("createProduct", R"(201 {"data":{"id":"p9"}})", R"({"ok":true,"error":null,"id":"p9"})",
                      {"Saqlanmadi"});
         const QString admin = failed("Mahsulot qo'shish faqat administrator uchun");
-        QTest::newRow("create 403 with error") << "createProduct" << R"(403 {"error":"Taqiqlangan"})" << admin;
-        QTest::newRow("create 403 with text") << "createProduct" << "403 nope" << admin;
-        QTest::newRow("create 200 counts") << "createProduct" << R"(200 {"data":{"id":"p9"}})"
+        QTest::newRow("create 403 with error") << "createProduct"
+                                               << R"(403 {"error":"Taqiqlangan"})" << admin;
+        QTest::newRow("create 403 with text") << "createProduct"
+                                              << "403 nope" << admin;
+        QTest::newRow("create 200 counts") << "createProduct"
+                                           << R"(200 {"data":{"id":"p9"}})"
                                            << R"({"ok":true,"error":null,"id":"p9"})";
-        QTest::newRow("create without data") << "createProduct" << R"(201 {"error":"Dublikat"})"
-                                             << failed("Dublikat");
-        QTest::newRow("create without data or error") << "createProduct" << "201 {}" << failed("Saqlanmadi");
-        QTest::newRow("create data not an object") << "createProduct" << R"(201 {"data":[1]})"
-                                                   << failed(WriteRule::kNetwork);
-        QTest::newRow("create data without id") << "createProduct" << R"(201 {"data":{}})"
+        QTest::newRow("create without data") << "createProduct"
+                                             << R"(201 {"error":"Dublikat"})" << failed("Dublikat");
+        QTest::newRow("create without data or error") << "createProduct"
+                                                      << "201 {}" << failed("Saqlanmadi");
+        QTest::newRow("create data not an object") << "createProduct"
+                                                   << R"(201 {"data":[1]})" << failed(WriteRule::kNetwork);
+        QTest::newRow("create data without id") << "createProduct"
+                                                << R"(201 {"data":{}})"
                                                 << R"({"ok":true,"error":null})";
 
         addWriteRows("updateProductFull", "200 {}", R"({"ok":true,"error":null})", {"Saqlanmadi"});
-        QTest::newRow("update 201 refused") << "updateProductFull" << "201 {}" << failed("Saqlanmadi");
-        addWriteRows("duplicateProduct", R"(201 {"data":{"id":"p10"}})", R"({"ok":true,"error":null,"id":"p10"})",
-                     {"Nusxa olinmadi", "Tarmoq xatosi"});
+        QTest::newRow("update 201 refused") << "updateProductFull"
+                                            << "201 {}" << failed("Saqlanmadi");
+        addWriteRows("duplicateProduct", R"(201 {"data":{"id":"p10"}})",
+                     R"({"ok":true,"error":null,"id":"p10"})", {"Nusxa olinmadi", "Tarmoq xatosi"});
         addWriteRows("deleteProduct", "200", R"({"ok":true,"error":null})", {"O'chirilmadi"});
         addWriteRows("bulkUpdateProducts", R"(200 {"data":{"count":2}})", R"({"ok":true,"error":null})",
                      {"Bajarilmadi", "Tarmoq xatosi"});
-        addWriteRows("aiVision", R"(200 {"data":{"name":"Cola"}})", R"({"ok":true,"error":null,"data":{"name":"Cola"}})",
+        addWriteRows("aiVision", R"(200 {"data":{"name":"Cola"}})",
+                     R"({"ok":true,"error":null,"data":{"name":"Cola"}})",
                      {"AI javob bermadi", "Tarmoq xatosi yoki rasm juda katta"});
-        QTest::newRow("vision 503") << "aiVision" << "503 {}" << failed("AI hali sozlanmagan (API kalit yo'q)");
-        QTest::newRow("vision 500") << "aiVision" << "500 {}" << failed("Tarmoq xatosi yoki rasm juda katta");
-        QTest::newRow("vision missing file") << "aiVision missing file" << R"(200 {"data":{}})"
-                                             << failed("Tarmoq xatosi yoki rasm juda katta");
+        QTest::newRow("vision 503") << "aiVision"
+                                    << "503 {}" << failed("AI hali sozlanmagan (API kalit yo'q)");
+        QTest::newRow("vision 500") << "aiVision"
+                                    << "500 {}" << failed("Tarmoq xatosi yoki rasm juda katta");
+        QTest::newRow("vision missing file")
+            << "aiVision missing file"
+            << R"(200 {"data":{}})" << failed("Tarmoq xatosi yoki rasm juda katta");
         addWriteRows("enqueueLabelPrint", "201 {}", R"({"ok":true,"error":null})", {"Yuborilmadi"});
 
-        QTest::newRow("image uploaded") << "uploadProductImage" << R"(200 {"url":"/m/p.png"})" << "true";
-        QTest::newRow("image refused") << "uploadProductImage" << R"(400 {"error":"Katta"})" << "false";
-        QTest::newRow("image 201 is no success") << "uploadProductImage" << "201 {}" << "false";
-        QTest::newRow("image transport") << "uploadProductImage" << "drop" << "false";
-        QTest::newRow("image missing file") << "uploadProductImage missing file" << "200 {}" << "false";
+        QTest::newRow("image uploaded") << "uploadProductImage"
+                                        << R"(200 {"url":"/m/p.png"})"
+                                        << "true";
+        QTest::newRow("image refused") << "uploadProductImage"
+                                       << R"(400 {"error":"Katta"})"
+                                       << "false";
+        QTest::newRow("image 201 is no success") << "uploadProductImage"
+                                                 << "201 {}"
+                                                 << "false";
+        QTest::newRow("image transport") << "uploadProductImage"
+                                         << "drop"
+                                         << "false";
+        QTest::newRow("image missing file") << "uploadProductImage missing file"
+                                            << "200 {}"
+                                            << "false";
     }
     void results() { checkResultRow(ops()); }
 

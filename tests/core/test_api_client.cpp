@@ -46,18 +46,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode"); // 0: 500, 1: 503, 2: stall, 3: drop, 4: refused
         QTest::addColumn<bool>("tls");
         QTest::addColumn<int>("kind");
-        QTest::newRow("500") << 0 << false << int(ApiError::Kind::BadStatus);
-        QTest::newRow("503") << 1 << false << int(ApiError::Kind::BadStatus);
-        QTest::newRow("stalled reply, https") << 2 << true << int(ApiError::Kind::Receive);
-        QTest::newRow("stalled reply to a body") << 2 << false << int(ApiError::Kind::Receive);
-        QTest::newRow("dropped connection") << 3 << false << int(ApiError::Kind::Receive);
-        QTest::newRow("nothing listening") << 4 << false << int(ApiError::Kind::Connect);
+        QTest::addColumn<QString>("message");
+        QTest::newRow("500") << 0 << false << int(ApiError::Kind::BadStatus) << "server xatosi (500)";
+        QTest::newRow("503") << 1 << false << int(ApiError::Kind::BadStatus) << "server xatosi (503)";
+        QTest::newRow("stalled reply, https")
+            << 2 << true << int(ApiError::Kind::Receive) << "server javobi kutish vaqti tugadi";
+        QTest::newRow("stalled reply to a body")
+            << 2 << false << int(ApiError::Kind::Receive) << "server javobi kutish vaqti tugadi";
+        QTest::newRow("dropped connection")
+            << 3 << false << int(ApiError::Kind::Receive) << "server ulanishni javobsiz uzdi";
+        QTest::newRow("nothing listening")
+            << 4 << false << int(ApiError::Kind::Connect) << "serverga ulanib bo'lmadi";
     }
     void throwsOnServerErrorsAndTransportFaults()
     {
         QFETCH(int, mode);
         QFETCH(bool, tls);
         QFETCH(int, kind);
+        QFETCH(QString, message);
         TestContext t(tls);
         ApiClient::setCaCertBytes(tls ? FakeBackOffice::testCaPem() : QByteArray());
         const FakeReply replies[] = {FakeReply::json(500, QJsonObject{{"error", "boom"}}),
@@ -81,10 +87,52 @@ private Q_SLOTS:
         } catch (const ApiError &e) {
             ApiClient::setCaCertBytes({});
             QCOMPARE(int(e.kind()), kind);
+            QCOMPARE(e.message(), message);
             QCOMPARE(e.timedOut(), mode == 2);
             if (mode < 2)
                 QVERIFY(e.status() >= 500);
         }
+    }
+
+    // A redirect could carry the token elsewhere or turn a write into a GET.
+    void redirectsAreRefusedNotFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::newRow("GET 302") << QByteArray("GET") << 302;
+        QTest::newRow("POST 302") << QByteArray("POST") << 302;
+        QTest::newRow("POST 307") << QByteArray("POST") << 307;
+        QTest::newRow("PUT 308") << QByteArray("PUT") << 308;
+    }
+    void redirectsAreRefusedNotFollowed()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        TestContext t;
+        FakeBackOffice elsewhere;
+        elsewhere.onPrefix(method, "/", [](const RecordedRequest &) {
+            return FakeReply::json(201, QJsonObject{{"data", 1}});
+        });
+        FakeReply moved = FakeReply::text(status, "moved");
+        moved.headers = {{"Location", (elsewhere.baseUrl() + "/api/steal").toUtf8()}};
+        t.server.on(method, "/api/sales", moved);
+        await(t->secureStore().saveToken("secret"));
+
+        const ApiResponse r = await(t->apiClient().send(method, "/api/sales", {}, R"({"a":1})", {}));
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.json.toObject().value("error").toString(), ApiClient::kRedirectRefused);
+        QCOMPARE(t.server.requests.size(), 1);
+        QVERIFY(elsewhere.requests.isEmpty());
+    }
+
+    void requestOptionsAddHeaders()
+    {
+        TestContext t;
+        t.server.on("POST", "/api/x", FakeReply::json(QJsonObject{}));
+        RequestOptions o;
+        o.headers = {{"Idempotency-Key", "k-1"}};
+        await(t->apiClient().send("POST", "/api/x", {}, "{}", {}, o));
+        QCOMPARE(t.server.last().header("Idempotency-Key"), QByteArray("k-1"));
     }
 
     void bearerTokenIsReadPerRequest()
@@ -108,7 +156,8 @@ private Q_SLOTS:
     void sendsBodiesAndEncodesQueries()
     {
         TestContext t;
-        t.server.on("POST", "/api/items", FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "7"}}}}));
+        t.server.on("POST", "/api/items",
+                    FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "7"}}}}));
         t.server.on("GET", "/api/products", FakeReply::json(QJsonObject{}));
         auto &api = t->apiClient();
         const auto r = await(api.post("/api/items", QJsonObject{{"name", "Non"}, {"qty", 2}}));
@@ -128,7 +177,13 @@ private Q_SLOTS:
         ApiClient::setCaCertBytes({});
         {
             ApiClient client(t.server.baseUrl(), nullptr);
-            QVERIFY_THROWS_EXCEPTION(ApiError, await(client.get("/api/ping")));
+            try {
+                await(client.get("/api/ping"));
+                QFAIL("an untrusted certificate was accepted");
+            } catch (const ApiError &e) {
+                QCOMPARE(e.kind(), ApiError::Kind::Tls);
+                QCOMPARE(e.message(), ApiError::kTlsText);
+            }
         }
         ApiClient::setCaCertBytes(FakeBackOffice::testCaPem());
         {
@@ -155,10 +210,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("https") << "https://cdn.x/a.png" << "https://cdn.x/a.png";
-        QTest::newRow("http") << "http://cdn.x/a.png" << "http://cdn.x/a.png";
-        QTest::newRow("relative") << "uploads/a.png" << "https://api.test/uploads/a.png";
-        QTest::newRow("rooted") << "/uploads/a.png" << "https://api.test/uploads/a.png";
+        QTest::newRow("https") << "https://cdn.x/a.png"
+                               << "https://cdn.x/a.png";
+        QTest::newRow("http") << "http://cdn.x/a.png"
+                              << "http://cdn.x/a.png";
+        QTest::newRow("relative") << "uploads/a.png"
+                                  << "https://api.test/uploads/a.png";
+        QTest::newRow("rooted") << "/uploads/a.png"
+                                << "https://api.test/uploads/a.png";
     }
     void imageUrl()
     {

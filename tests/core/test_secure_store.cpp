@@ -3,6 +3,7 @@
 #include "core/secure_store.h"
 #include "test_context.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +16,25 @@ std::shared_ptr<StaticKeyProvider> fixedKey()
     k->key = QByteArray(32, 'k');
     return k;
 }
+
+// A credential store that is not there; counts how often it was asked.
+class MissingKeyStore final : public SecretKeyProvider
+{
+public:
+    int asked = 0;
+    QCoro::Task<std::optional<QByteArray>> loadKey() override
+    {
+        ++asked;
+        throw SecureStoreError(QStringLiteral("Credential store unavailable"));
+        co_return std::nullopt;
+    }
+    QCoro::Task<> storeKey(QByteArray) override
+    {
+        ++asked;
+        throw SecureStoreError(QStringLiteral("Credential store unavailable"));
+        co_return;
+    }
+};
 } // namespace
 
 class SecureStoreTest : public QObject
@@ -119,12 +139,42 @@ private Q_SLOTS:
         QCOMPARE(await(again.readString("printerName")), QStringLiteral("Xprinter"));
     }
 
+    // With no file nothing is stored: reads answer at once, without the
+    // credential store; the first write needs it and stores nothing without it.
+    void newStoreAsksForTheKeyOnlyToWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("store.bin");
+        auto missing = std::make_shared<MissingKeyStore>();
+        SecureStore s(std::make_shared<EncryptedFileBackend>(path, missing));
+        auto token = s.readToken();
+        QVERIFY(token.isReady()); // no wait at all
+        QCOMPARE(await(std::move(token)), std::nullopt);
+        QCOMPARE(await(s.readString("theme", "light")), QStringLiteral("light"));
+        QCOMPARE(missing->asked, 0);
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(s.saveToken("t")));
+        QVERIFY(missing->asked > 0);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(await(s.readToken()), std::nullopt);
+
+        // With a credential store the first write makes the key and the file.
+        auto keys = std::make_shared<StaticKeyProvider>();
+        {
+            SecureStore fresh(std::make_shared<EncryptedFileBackend>(path, keys));
+            await(fresh.saveToken("t"));
+        }
+        QCOMPARE(keys->key.value_or(QByteArray()).size(), 32);
+        SecureStore again(std::make_shared<EncryptedFileBackend>(path, keys));
+        QCOMPARE(await(again.readToken()), std::optional<QString>("t"));
+    }
+
     void readsBackAcrossProcesses()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("store.bin");
         if (qEnvironmentVariableIsSet("DORVEXA_CHILD_WRITE")) {
-            SecureStore s(std::make_shared<EncryptedFileBackend>(qEnvironmentVariable("DORVEXA_CHILD_WRITE"), fixedKey()));
+            SecureStore s(std::make_shared<EncryptedFileBackend>(qEnvironmentVariable("DORVEXA_CHILD_WRITE"),
+                                                                 fixedKey()));
             await(s.saveToken("from-child"));
             return;
         }
@@ -139,14 +189,17 @@ private Q_SLOTS:
         QCOMPARE(await(s.readToken()), std::optional<QString>("from-child"));
     }
 
-    void corruptedFileIsReportedAndNotOverwritten_data()
+    // A file the key no longer opens is kept aside, byte for byte, and a
+    // fresh store takes its place.
+    void unopenableFileIsKeptAsideAndAFreshStoreStarts_data()
     {
-        QTest::addColumn<int>("damage"); // 0 truncate, 1 flip a byte, 2 wrong key
+        QTest::addColumn<int>("damage"); // 0 truncate, 1 flip a byte, 2 another key, 3 key gone
         QTest::newRow("truncated") << 0;
         QTest::newRow("flipped byte") << 1;
         QTest::newRow("another key") << 2;
+        QTest::newRow("key gone from the keyring") << 3;
     }
-    void corruptedFileIsReportedAndNotOverwritten()
+    void unopenableFileIsKeptAsideAndAFreshStoreStarts()
     {
         QFETCH(int, damage);
         QTemporaryDir dir;
@@ -170,12 +223,64 @@ private Q_SLOTS:
         auto keys = fixedKey();
         if (damage == 2)
             keys->key = QByteArray(32, 'z');
-        SecureStore s(std::make_shared<EncryptedFileBackend>(path, keys));
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(s.readToken()));
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(s.writeString("theme", "light")));
-        QFile check(path);
-        QVERIFY(check.open(QIODevice::ReadOnly));
-        QCOMPARE(check.readAll(), raw);
+        if (damage == 3)
+            keys->key.reset();
+        auto backend = std::make_shared<EncryptedFileBackend>(path, keys);
+        SecureStore s(backend);
+        QCOMPARE(await(s.readToken()), std::nullopt);
+        await(s.writeString("theme", "light"));
+
+        const QStringList aside = QDir(dir.path()).entryList({"store-unopened-*.bin"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(backend->movedAside(), dir.filePath(aside.first()));
+        QFile kept(backend->movedAside());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), raw);
+        // A key that existed is kept; a lost one is replaced.
+        QVERIFY(keys->key && keys->key->size() == 32);
+        if (damage < 3)
+            QCOMPARE(*keys->key, damage == 2 ? QByteArray(32, 'z') : QByteArray(32, 'k'));
+
+        auto reopened = std::make_shared<EncryptedFileBackend>(path, keys);
+        QCOMPARE(await(SecureStore(reopened).readString("theme")), QStringLiteral("light"));
+        QVERIFY(reopened->movedAside().isEmpty());
+    }
+
+    // A credential store that does not answer moves nothing; the next
+    // operation tries again.
+    void unavailableCredentialStoreMovesNothing()
+    {
+        struct FlakyKeys : SecretKeyProvider
+        {
+            bool down = true;
+            QCoro::Task<std::optional<QByteArray>> loadKey() override
+            {
+                if (down)
+                    throw SecureStoreError(EncryptedFileBackend::kUnavailable);
+                co_return std::optional<QByteArray>(QByteArray(32, 'k'));
+            }
+            QCoro::Task<> storeKey(QByteArray) override { co_return; }
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath("store.bin");
+        {
+            SecureStore s(std::make_shared<EncryptedFileBackend>(path, fixedKey()));
+            await(s.saveToken("abc"));
+        }
+        auto keys = std::make_shared<FlakyKeys>();
+        auto backend = std::make_shared<EncryptedFileBackend>(path, keys);
+        SecureStore s(backend);
+        try {
+            await(s.readToken());
+            QFAIL("read without a credential store");
+        } catch (const SecureStoreError &e) {
+            QCOMPARE(e.message(), EncryptedFileBackend::kUnavailable);
+        }
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(s.saveToken("new")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"store.bin"});
+        QVERIFY(backend->movedAside().isEmpty());
+        keys->down = false;
+        QCOMPARE(await(s.readToken()), std::optional<QString>("abc"));
     }
 
     void keychainRoundTrip()
@@ -185,10 +290,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("store.bin");
         {
-            SecureStore s(std::make_shared<EncryptedFileBackend>(path, std::make_shared<KeychainKeyProvider>("DORVEXA-test")));
+            SecureStore s(std::make_shared<EncryptedFileBackend>(
+                path, std::make_shared<KeychainKeyProvider>("DORVEXA-test")));
             await(s.saveToken("kc-token"));
         }
-        SecureStore again(std::make_shared<EncryptedFileBackend>(path, std::make_shared<KeychainKeyProvider>("DORVEXA-test")));
+        SecureStore again(std::make_shared<EncryptedFileBackend>(
+            path, std::make_shared<KeychainKeyProvider>("DORVEXA-test")));
         QCOMPARE(await(again.readToken()), std::optional<QString>("kc-token"));
     }
 };

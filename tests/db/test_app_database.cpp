@@ -2,6 +2,7 @@
 #include "db_fixture.h"
 #include "test_context.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -51,15 +52,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QStringList>("after");
         const QStringList before{"a1@A", "a2@A", "b1@B"};
-        QTest::newRow("new catalogue") << "A" << QStringList{"a3@A", "a1@A"} << false
-                                       << QStringList{"a1@A", "a3@A", "b1@B"};
+        QTest::newRow("new catalogue")
+            << "A" << QStringList{"a3@A", "a1@A"} << false << QStringList{"a1@A", "a3@A", "b1@B"};
         QTest::newRow("empty list") << "A" << QStringList{} << false << QStringList{"b1@B"};
         QTest::newRow("same id twice") << "A" << QStringList{"a3@A", "a3@A"} << true << before;
         QTest::newRow("record without name") << "A" << QStringList{"a3@A", "a4@A~"} << true << before;
         QTest::newRow("clash with another point's row")
             << "A" << QStringList{"a3@A", "b1@B"} << true << before;
-        QTest::newRow("records go in as given") << "A" << QStringList{"x1@B"} << false
-                                                << QStringList{"b1@B", "x1@B"};
+        QTest::newRow("records go in as given")
+            << "A" << QStringList{"x1@B"} << false << QStringList{"b1@B", "x1@B"};
         QTest::newRow("unknown point")
             << "Z" << QStringList{"z1@Z"} << false << QStringList{before + QStringList{"z1@Z"}};
     }
@@ -161,8 +162,9 @@ private Q_SLOTS:
         {
             auto raw = rawDb(dbPath(t));
             auto insert = [&](const char *id, const QDateTime &created) {
-                raw->exec(QStringLiteral(
-                              "INSERT INTO pending_sales VALUES ('%1', 'A', 'S1', '{}', 5000, 'CARD', %2)")
+                raw->exec(QStringLiteral("INSERT INTO pending_sales (local_id, point_id, shift_id, payload, "
+                                         "total, payment_type, "
+                                         "created_at) VALUES ('%1', 'A', 'S1', '{}', 5000, 'CARD', %2)")
                               .arg(id)
                               .arg(created.toSecsSinceEpoch())
                               .toStdString());
@@ -188,6 +190,50 @@ private Q_SLOTS:
         await(db.deletePending("early"));
         QCOMPARE(await(db.pendingCount()), 2);
         QCOMPARE(await(db.allPending()).first().localId, QStringLiteral("late"));
+    }
+
+    // Damage found in the catalogue's pages: the file is kept aside, a fresh
+    // one replaces it, and the queued sales that can be read are carried over.
+    void damagedFileKeepsItsReadableSales()
+    {
+        TestContext t;
+        int root = 0;
+        int pageSize = 0;
+        {
+            auto &db = t->get<AppDatabase>();
+            QList<ProductsCompanion> many;
+            for (int i = 0; i < 2000; ++i)
+                many << ProductsCompanion::insert(QString::number(i), "A",
+                                                  "Product with a long name " + QString::number(i));
+            await(db.replaceProducts("A", many));
+            auto raw = rawDb(dbPath(t));
+            raw->exec(
+                "INSERT INTO pending_sales (local_id, point_id, shift_id, payload, created_at, account_id) "
+                "VALUES ('s1', 'A', 'S1', '{\"n\":1}', 100, 'u1'), ('s2', 'A', 'S1', '{\"n\":2}', 200, "
+                "NULL)");
+            root = raw->execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'products'").getInt();
+            pageSize = raw->execAndGet("PRAGMA page_size").getInt();
+        }
+        t.restart(); // closes the file, folding the journal in
+        {
+            QFile f(dbPath(t));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(qint64(root - 1) * pageSize));
+            f.write(QByteArray(pageSize, char(0xff)));
+        }
+        auto &db = t->get<AppDatabase>();
+        QVERIFY(await(db.allProducts()).isEmpty());
+        const auto sales = await(db.allPending());
+        QCOMPARE(sales.size(), 2);
+        QCOMPARE(sales[0].localId, QStringLiteral("s1"));
+        QCOMPARE(sales[0].payload, QStringLiteral("{\"n\":1}"));
+        QCOMPARE(sales[0].accountId, std::optional<QString>("u1"));
+        QCOMPARE(sales[1].localId, QStringLiteral("s2"));
+        const QStringList kept = QDir(t->options().dataDir).entryList({"dorvexa_kassa-damaged-*.sqlite"});
+        QCOMPARE(kept.size(), 1);
+        // The next sync fills the new file.
+        await(db.replaceProducts("A", {ProductsCompanion::insert("p1", "A", "Non")}));
+        QCOMPARE(stored(db), QStringList{"p1@A"});
     }
 
     void wholeCatalogueInOneTransaction()
@@ -244,7 +290,10 @@ private Q_SLOTS:
         q.groupName = "Bread";
         QVERIFY(q != p);
 
-        const RetailPoint point{.id = "r1", .name = "Shop", .warehouseId = "W1", .openShiftNumber = 4,
+        const RetailPoint point{.id = "r1",
+                                .name = "Shop",
+                                .warehouseId = "W1",
+                                .openShiftNumber = 4,
                                 .syncedAt = QDateTime::fromMSecsSinceEpoch(1700000000000)};
         QCOMPARE(
             QJsonDocument(point.toJson()).toJson(QJsonDocument::Compact),

@@ -1,16 +1,18 @@
+#include "core/snackbar.h"
 #include "data/db/app_database.h"
 #include "db_fixture.h"
 #include "test_context.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
 #include <SQLiteCpp/Statement.h>
 
-#include <QFile>
-#include <QRandomGenerator>
-#include <QtTest>
-
 namespace {
-const QStringList kSaleColumns{"local_id", "point_id",     "shift_id",  "payload",
-                               "total",    "payment_type", "created_at"};
+const QStringList kSaleColumns{"local_id",     "point_id",   "shift_id",   "payload",  "total",
+                               "payment_type", "created_at", "account_id", "parked_at"};
 
 QString tableInfo(SQLite::Database &db, const char *table)
 {
@@ -32,7 +34,7 @@ class DbSchemaTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void newFileGetsEveryTableAtVersion4()
+    void newFileGetsEveryTableAtTheCurrentVersion()
     {
         TestContext t;
         QVERIFY(!QFile::exists(t->options().dataDir)); // the folder is made on first use
@@ -40,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dbPath(t)));
 
         auto db = rawDb(dbPath(t));
-        QCOMPARE(userVersion(*db), 4);
+        QCOMPARE(userVersion(*db), 5);
         QCOMPARE(db->execAndGet("PRAGMA journal_mode").getString(), std::string("wal"));
         SQLite::Statement tables(*db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY rowid");
         QStringList names;
@@ -77,7 +79,9 @@ private Q_SLOTS:
                                 "payload TEXT 1 - 0\n"
                                 "total REAL 1 0.0 0\n"
                                 "payment_type TEXT 1 'CASH' 0\n"
-                                "created_at INTEGER 1 CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER) 0"));
+                                "created_at INTEGER 1 CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER) 0\n"
+                                "account_id TEXT 0 - 0\n"
+                                "parked_at INTEGER 0 - 0"));
     }
 
     void olderFileUpgradesKeepingRows_data()
@@ -117,7 +121,7 @@ private Q_SLOTS:
             QCOMPARE(sales.first().paymentType, QStringLiteral("CARD"));
 
         auto raw = rawDb(dbPath(t));
-        QCOMPARE(userVersion(*raw), 4);
+        QCOMPARE(userVersion(*raw), 5);
         // Added columns go last, in step order.
         QCOMPARE(columnNames(*raw, "products"),
                  QStringList({"id", "point_id", "name", "article", "barcode", "unit", "image_url",
@@ -138,8 +142,8 @@ private Q_SLOTS:
     void currentOrNewerFileIsLeftAsItIs_data()
     {
         QTest::addColumn<int>("version");
-        QTest::newRow("current") << 4;
-        QTest::newRow("newer build") << 5;
+        QTest::newRow("current") << 5;
+        QTest::newRow("newer build") << 6;
     }
     void currentOrNewerFileIsLeftAsItIs()
     {
@@ -150,7 +154,7 @@ private Q_SLOTS:
         int before = 0;
         {
             auto raw = rawDb(dbPath(t));
-            if (version > 4) {
+            if (version > 5) {
                 // What a newer build might have added.
                 raw->exec("ALTER TABLE products ADD COLUMN tax_rate REAL NULL");
                 raw->exec("PRAGMA user_version = " + std::to_string(version));
@@ -198,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(await(again.allProducts()).size(), 1);
         QCOMPARE(await(again.pendingCount()), 0);
         auto raw = rawDb(dbPath(t));
-        QCOMPARE(userVersion(*raw), 4);
+        QCOMPARE(userVersion(*raw), 5);
     }
 
     void columnLeftByAnUnfinishedUpgradeIsNotAddedTwice()
@@ -214,12 +218,12 @@ private Q_SLOTS:
         QCOMPARE(products.size(), 1);
         QCOMPARE(products.first().groupId, std::optional<QString>("g9"));
         auto raw = rawDb(dbPath(t));
-        QCOMPARE(userVersion(*raw), 4);
+        QCOMPARE(userVersion(*raw), 5);
         QCOMPARE(columnNames(*raw, "products").count("group_id"), 1);
         QVERIFY(columnNames(*raw, "products").contains("product_number"));
     }
 
-    void unreadableFileGivesAnError_data()
+    void unreadableFileIsMovedAsideAndReplaced_data()
     {
         QTest::addColumn<QByteArray>("content");
         QByteArray noise(8192, '\0');
@@ -230,7 +234,9 @@ private Q_SLOTS:
         QTest::newRow("header then garbage") << (QByteArray("SQLite format 3", 16) + noise);
         QTest::newRow("text") << QByteArray("just some notes\n").repeated(200);
     }
-    void unreadableFileGivesAnError()
+    // A file that is not a database is kept aside and a fresh one takes its
+    // place; the user is told.
+    void unreadableFileIsMovedAsideAndReplaced()
     {
         QFETCH(QByteArray, content);
         TestContext t;
@@ -241,16 +247,21 @@ private Q_SLOTS:
             f.write(content);
         }
         auto &db = t->get<AppDatabase>();
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db.allProducts()));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db.replaceProducts("A", {})));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db.pointById("A")));
-
-        // Opening is tried again on the next statement: once the file is
-        // gone, a new one is made.
-        QVERIFY(QFile::remove(dbPath(t)));
-        QFile::remove(dbPath(t) + "-wal");
-        QFile::remove(dbPath(t) + "-shm");
+        QSignalSpy replaced(&db, &AppDatabase::replacedDamaged);
+        QVERIFY(await(db.allProducts()).isEmpty());
+        await(db.replaceProducts("A", {ProductsCompanion::insert("p1", "A", "Non")}));
+        QCOMPARE(await(db.allProducts()).size(), 1);
         QCOMPARE(await(db.pendingCount()), 0);
+
+        QTRY_COMPARE(replaced.count(), 1);
+        const QString kept = replaced.first().first().toString();
+        QVERIFY(QFileInfo(kept).fileName().startsWith("dorvexa_kassa-damaged-"));
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+        QTRY_COMPARE(t->get<Snackbar>().text(), AppDatabase::kReplacedNotice);
+        auto raw = rawDb(dbPath(t));
+        QCOMPARE(userVersion(*raw), 5);
     }
 };
 

@@ -22,7 +22,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("onServer");
         QTest::addColumn<QString>("selected"); // "" for none
         QTest::addColumn<bool>("pointsFetched");
-        QTest::newRow("saved point") << QStringList{"A", "B"} << "B" << QStringList{"A", "B"} << "B" << false;
+        // A saved point is checked against the server's list as well.
+        QTest::newRow("saved point") << QStringList{"A", "B"} << "B" << QStringList{"A", "B"} << "B" << true;
+        QTest::newRow("saved point the server dropped")
+            << QStringList{"A", "B"} << "B" << QStringList{"A"} << "A" << true;
         QTest::newRow("none saved, two on the server")
             << QStringList{} << "" << QStringList{"A", "B"} << "A" << true;
         // The first point of the database, which is not the server's first.
@@ -101,6 +104,9 @@ private Q_SLOTS:
         auto shell = std::make_unique<DorvexaShellState>(t.ctx());
         shell->start();
         QTRY_COMPARE(t.server.count("GET", "/api/retail-points"), 1);
+        // What the start sends at once has arrived, however slow the machine.
+        QTRY_COMPARE(t.server.count("POST", "/api/chat/heartbeat"), 1);
+        QTRY_COMPARE(t.server.count("GET", "/app/dorvexa-latest.json"), 1);
         shell.reset();
         QVERIFY(!t->get<ChatPoller>().running());
         QVERIFY(!t->get<GeoAttendanceService>().running());

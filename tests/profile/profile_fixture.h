@@ -4,7 +4,7 @@
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "features/auth/auth_controller.h"
-#include "platform/image_source.h"
+#include "platform/image_picker.h"
 
 #include <QJsonDocument>
 
@@ -33,10 +33,10 @@ struct SnackLog
 };
 
 // The picture the "user" picks; no file dialog can be answered here.
-class ScriptedImageSource : public ImageSource
+class ScriptedPicks : public ImagePicker
 {
 public:
-    using ImageSource::ImageSource;
+    using ImagePicker::ImagePicker;
     QCoro::Task<std::optional<Picked>> pick(Source source, int quality, int maxWidth) override
     {
         asked << QStringLiteral("%1 %2 %3").arg(int(source)).arg(quality).arg(maxWidth);
@@ -46,11 +46,11 @@ public:
     QStringList asked;
 };
 
-inline ScriptedImageSource &scriptImages(TestContext &t)
+inline ScriptedPicks &scriptImages(TestContext &t)
 {
-    auto source = std::make_unique<ScriptedImageSource>(t.ctx());
-    ScriptedImageSource &ref = *source;
-    t->provide<ImageSource>(std::move(source));
+    auto source = std::make_unique<ScriptedPicks>(t.ctx());
+    ScriptedPicks &ref = *source;
+    t->provide<ImagePicker>(std::move(source));
     return ref;
 }
 

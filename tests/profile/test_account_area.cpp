@@ -1,4 +1,5 @@
 #include "../home/shell_window.h"
+#include "core/settings.h"
 #include "core/update_service.h"
 #include "profile_fixture.h"
 
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(w.visibleNames(kEntries), expected);
         QCOMPARE(textOf(w, "headerName"), QStringLiteral("Ali u1"));
         QCOMPARE(textOf(w, "headerRole"), roleLine);
-        QCOMPARE(textOf(w, "headerLetter"), QStringLiteral("A"));
+        QCOMPARE(textOf(w, "avatarLetter"), QStringLiteral("A"));
         QCOMPARE(textOf(w, "versionLine"), "DORVEXA · v" + UpdateService::builtInVersion());
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
@@ -191,8 +192,8 @@ private Q_SLOTS:
         QVERIFY(w.find("accountScreen"));
     }
 
-    // While the installer downloads the dialog has no buttons and neither
-    // Escape nor a tap outside closes it.
+    // While the installer downloads neither Escape nor a tap outside closes
+    // the dialog; "Bekor qilish" stops it and leaves no partial file.
     void downloadCannotBeDismissed()
     {
         TestContext t(true);
@@ -217,6 +218,14 @@ private Q_SLOTS:
         QVERIFY(nextFrame(w.window));
         QVERIFY(w.find("updateDialog"));
         QCOMPARE(t->get<Navigator>().depth(), 3);
+
+        QVERIFY(w.clickNamed("cancelDownloadButton"));
+        QTRY_VERIFY(w.find("updateButton") && w.find("laterButton"));
+        QCOMPARE(textOf(w, "updateError"), QString());
+        QVERIFY(!w.find("cancelDownloadButton"));
+        QTRY_VERIFY(QDir(t.options().tempDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(pressEscape(w.window));
+        QTRY_VERIFY(!w.find("updateDialog"));
     }
 
     // The profile page: the letter follows the name as it is typed, an empty
@@ -297,31 +306,43 @@ private Q_SLOTS:
         QVERIFY(w.find("refreshButton")->isEnabled());
     }
 
-    // Every page and dialog of the shell and the account area loads
-    // without a QML warning.
+    // Every page and dialog of the shell, the sign-in and the account area
+    // loads without a QML warning, in the light and the dark look. With
+    // DORVEXA_SHOTS set to a folder, each is also saved there as a picture.
     void pagesLoad_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("theme");
         const QString q = QStringLiteral("qrc:/qt/qml/Dorvexa/");
+        QList<std::pair<QString, int>> routes;
         for (const char *page :
-             {"Profile/AccountScreen", "Profile/ProfileScreen", "Profile/DevicesScreen", "Home/DorvexaShell",
-              "Home/IndicatorsScreen", "Home/DocumentsScreen", "Home/TasksScreen",
-              "Dashboard/ProductsDrillScreen", "Counterparties/CounterpartiesScreen",
-              "Employees/EmployeesScreen", "Attendance/AttendanceScreen", "Salary/SalaryScreen",
-              "Cash/CurrenciesScreen", "Settings/SettingsScreen"})
-            QTest::newRow(page) << q + page + ".qml" << int(Navigator::Page);
-        QTest::newRow("password dialog") << q + "Profile/PasswordDialog.qml" << int(Navigator::Dialog);
-        QTest::newRow("device dialog") << q + "Profile/DeviceRemoveDialog.qml" << int(Navigator::Dialog);
-        QTest::newRow("update dialog") << q + "Core/UpdateDialog.qml" << int(Navigator::Dialog);
-        QTest::newRow("avatar sheet") << q + "Profile/AvatarSourceSheet.qml" << int(Navigator::Sheet);
+             {"Auth/LoginScreen", "Auth/SmsLoginScreen", "Auth/PasswordResetScreen", "Profile/AccountScreen",
+              "Profile/ProfileScreen", "Profile/DevicesScreen", "Home/DorvexaShell", "Home/IndicatorsScreen",
+              "Home/DocumentsScreen", "Home/TasksScreen", "Products/ProductsDrillScreen",
+              "Counterparties/CounterpartiesScreen", "Employees/EmployeesScreen",
+              "Attendance/AttendanceScreen", "Salary/SalaryScreen", "Cash/CurrenciesScreen",
+              "Settings/SettingsScreen", "Documents/DocHistoryScreen"})
+            routes.append({QString::fromLatin1(page), int(Navigator::Page)});
+        routes.append({QStringLiteral("Profile/PasswordDialog"), int(Navigator::Dialog)});
+        routes.append({QStringLiteral("Profile/DeviceRemoveDialog"), int(Navigator::Dialog)});
+        routes.append({QStringLiteral("Core/UpdateDialog"), int(Navigator::Dialog)});
+        routes.append({QStringLiteral("Products/BulkGroupDialog"), int(Navigator::Dialog)});
+        routes.append({QStringLiteral("Products/BulkNumberDialog"), int(Navigator::Dialog)});
+        routes.append({QStringLiteral("Profile/AvatarSourceSheet"), int(Navigator::Sheet)});
+        for (const auto &[route, kind] : routes)
+            for (const char *theme : {"light", "dark"})
+                QTest::newRow(qPrintable(route + QLatin1Char(' ') + QLatin1String(theme)))
+                    << q + route + QStringLiteral(".qml") << kind << QString::fromLatin1(theme);
     }
     void pagesLoad()
     {
         QFETCH(QString, url);
         QFETCH(int, kind);
+        QFETCH(QString, theme);
         TestContext t;
         shell::serveBackground(t);
+        await(t->get<SettingsController>().setTheme(theme));
         AppWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         auto opened = t->get<Navigator>().push(QUrl(url), {}, Navigator::Kind(kind));
@@ -329,6 +350,11 @@ private Q_SLOTS:
         QVERIFY(t->get<Navigator>().topItem());
         QVERIFY(nextFrame(w.window));
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+        if (const QString shots = qEnvironmentVariable("DORVEXA_SHOTS"); !shots.isEmpty()) {
+            const QString name = QUrl(url).fileName().section(QLatin1Char('.'), 0, 0);
+            QVERIFY(w.window->grabWindow().save(shots + QLatin1Char('/') + name + QLatin1Char('-') + theme +
+                                                QStringLiteral(".png")));
+        }
         t->get<Navigator>().pop();
         shell::settle(t);
     }

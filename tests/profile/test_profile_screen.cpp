@@ -191,13 +191,13 @@ private Q_SLOTS:
         TestContext t;
         Page page(t);
         SnackLog snacks(t);
-        ScriptedImageSource &images = scriptImages(t);
+        ScriptedPicks &images = scriptImages(t);
         const QString file = t.dir.path() + QStringLiteral("/picked.jpg");
         QFile(file).open(QIODevice::WriteOnly);
         if (picked == QLatin1String("file"))
-            images.next = ImageSource::Picked{file};
+            images.next = ImagePicker::Picked{file};
         else if (picked == QLatin1String("unreadable"))
-            images.next = ImageSource::Picked{QString()};
+            images.next = ImagePicker::Picked{QString()};
         if (!reply.isEmpty())
             t.server.on("POST", "/api/upload", replyOf(reply));
 
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QFETCH(QSize, result);
         QTemporaryDir dir;
         const QString source = makeImage(dir.path(), width, height, qPrintable(format));
-        const QString out = ImageSource::prepare(source, dir.path() + "/out", 80, 800);
+        const QString out = ImagePicker::prepare(source, dir.path() + "/out", 80, 800);
         QVERIFY(!out.isEmpty());
         QVERIFY(out != source);
         QImageReader reader(out);
@@ -300,8 +300,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
         f.close();
-        QCOMPARE(ImageSource::prepare(f.fileName(), dir.path(), 80, 800), QString());
-        QCOMPARE(ImageSource::prepare(dir.path() + "/missing.png", dir.path(), 80, 800), QString());
+        QCOMPARE(ImagePicker::prepare(f.fileName(), dir.path(), 80, 800), QString());
+        QCOMPARE(ImagePicker::prepare(dir.path() + "/missing.png", dir.path(), 80, 800), QString());
     }
 };
 

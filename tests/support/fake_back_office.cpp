@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QHttpServerRequest>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QHttpServerResponder>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpSocket>
@@ -22,14 +22,22 @@ QByteArray readFile(const QString &path)
 QByteArray methodName(QHttpServerRequest::Method m)
 {
     switch (m) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "OTHER";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
     }
 }
 
@@ -102,6 +110,16 @@ FakeReply FakeReply::stall()
     return r;
 }
 
+FakeReply FakeReply::stallMidway(const QByteArray &body, qint64 announced)
+{
+    FakeReply r;
+    r.mode = Mode::StallMidway;
+    r.body = body;
+    r.contentType = "application/octet-stream";
+    r.announced = announced;
+    return r;
+}
+
 FakeReply FakeReply::drop()
 {
     FakeReply r;
@@ -130,7 +148,9 @@ QByteArray FakeBackOffice::testCaPem()
 
 QString FakeBackOffice::baseUrl() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_port);
 }
 
 void FakeBackOffice::on(const QByteArray &method, const QString &path, FakeReply reply)
@@ -191,8 +211,9 @@ bool FakeBackOffice::handleRequest(const QHttpServerRequest &request, QTcpSocket
             if (key.startsWith(prefix))
                 handler = h;
     }
-    const FakeReply reply = handler ? handler(rec)
-                                    : FakeReply::json(404, QJsonObject{{QStringLiteral("error"), QStringLiteral("Not found")}});
+    const FakeReply reply =
+        handler ? handler(rec)
+                : FakeReply::json(404, QJsonObject{{QStringLiteral("error"), QStringLiteral("Not found")}});
     respond(request, socket, reply);
     return true;
 }
@@ -210,13 +231,16 @@ void FakeBackOffice::respond(const QHttpServerRequest &request, QTcpSocket *sock
         m_held.append(responder);
         return;
     }
+    if (reply.mode == FakeReply::Mode::StallMidway)
+        m_held.append(responder);
     auto send = [responder, reply] {
         responder->writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
         if (!reply.contentType.isEmpty())
             responder->writeHeader("Content-Type", reply.contentType);
         for (const auto &[k, v] : reply.headers)
             responder->writeHeader(k, v);
-        responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder->writeHeader(
+            "Content-Length", QByteArray::number(reply.announced >= 0 ? reply.announced : reply.body.size()));
         responder->writeBody(reply.body);
     };
     if (reply.delayMs > 0) {

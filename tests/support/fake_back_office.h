@@ -8,7 +8,6 @@
 #include <QPair>
 #include <QString>
 #include <QUrlQuery>
-
 #include <functional>
 #include <memory>
 
@@ -16,8 +15,8 @@
 struct RecordedRequest
 {
     QByteArray method;
-    QString path;                                // decoded
-    QList<QPair<QString, QString>> query;        // decoded, in order
+    QString path;                         // decoded
+    QList<QPair<QString, QString>> query; // decoded, in order
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     QJsonValue json = QJsonValue(QJsonValue::Undefined);
@@ -25,12 +24,12 @@ struct RecordedRequest
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
     QString queryValue(const QString &key) const;
-    QByteArray rawPathAndQuery;                  // as sent on the wire
+    QByteArray rawPathAndQuery; // as sent on the wire
 };
 
 struct FakeReply
 {
-    enum class Mode { Normal, Stall, Drop };
+    enum class Mode { Normal, Stall, Drop, StallMidway };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
@@ -46,6 +45,9 @@ struct FakeReply
     static FakeReply stall();
     // Closes the connection without an answer.
     static FakeReply drop();
+    // Announces `announced` bytes, sends `body` and then nothing more.
+    static FakeReply stallMidway(const QByteArray &body, qint64 announced);
+    qint64 announced = -1;
 };
 
 // The back office on loopback: scripted routes and a record of every request.

@@ -218,3 +218,9 @@ private:
 
     QByteArray m_why;
 };
+
+// Types into whatever holds the focus of `into`.
+inline void typeText(QWindow *into, const QString &text)
+{
+    QmlHarness::typeText(into, text);
+}

@@ -20,7 +20,7 @@ AppContext::Options TestContext::options() const
 {
     AppContext::Options o;
     o.baseUrl = server.baseUrl();
-    o.secrets = secrets;
+    o.secrets = backend ? backend : std::shared_ptr<SecretBackend>(secrets);
     o.dataDir = dir.path() + QStringLiteral("/data");
     o.tempDir = dir.path() + QStringLiteral("/tmp");
     o.documentsDir = dir.path() + QStringLiteral("/documents");

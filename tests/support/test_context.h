@@ -34,6 +34,8 @@ public:
     FakeBackOffice server;
     QTemporaryDir dir;
     std::shared_ptr<MemorySecretBackend> secrets = std::make_shared<MemorySecretBackend>();
+    // When set, the store uses this backend instead of `secrets`.
+    std::shared_ptr<SecretBackend> backend;
     std::shared_ptr<FixedClock> clock;
     std::unique_ptr<AppContext> context;
 

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/navigator.h"
 #include "core/sort_option.h"
 #include "qml_harness.h"
 #include "test_context.h"
@@ -106,12 +107,16 @@ private Q_SLOTS:
         QmlWarnings catcher;
         QmlHarness qml;
         auto window =
-            qml.show(QStringLiteral("import QtQuick\nimport Dorvexa.Ui\nWindow { width: 400; height: 200\n"
-                                    "PhoneField { objectName: 'phone'; focus: true; initialNumber: '%1' }\n}")
+            qml.show(QStringLiteral(
+                         "import QtQuick\nimport Dorvexa.Ui\nWindow { width: 400; height: 200\n"
+                         "FormField { objectName: 'phone'; width: 300; label: 'Telefon raqam'; focus: true;\n"
+                         "  kind: 'phone'; startsWithCode: true; initialNumber: '%1' }\n}")
                          .arg(initial)
                          .toUtf8());
         QVERIFY(window);
-        QQuickItem *field = findItem(window.get(), QStringLiteral("phone"));
+        QQuickItem *phone = findItem(window.get(), QStringLiteral("phone"));
+        QVERIFY(phone);
+        auto *field = phone->property("input").value<QQuickItem *>();
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
         QGuiApplication::clipboard()->setText(clipboard);
@@ -188,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(button->property("tip").toString(), QStringLiteral("Z→A (kamayuvchi)"));
     }
 
-    // The bar stands in a screen that keeps what it reports.
+    // The bar stands in a screen that keeps what it reports; the picker opens
+    // on the window's route stack.
     void dateRangeBarPicksPresetsAndCustomRanges()
     {
         QmlWarnings catcher;
@@ -203,10 +209,14 @@ private Q_SLOTS:
             "0\n"
             "  function pickCustom() { bar.current = DateRanges.custom(new Date(2024, 2, 3), new Date(2024, "
             "2, 7)) }\n"
+            "  Item { id: layer; anchors.fill: parent; Component.onCompleted: Navigator.attach(layer, home) "
+            "}\n"
+            "  Component { id: home; Item {} }\n"
             "  DateRangeBar { id: bar; objectName: 'bar'; width: parent.width\n"
             "    onChanged: range => { current = range; gotLabel = range.label; gotStart = range.start;\n"
             "                          gotEnd = range.end; ++picks } }\n}");
         QVERIFY(window);
+        auto &nav = t->get<Navigator>();
         QQuickItem *custom = findItem(window.get(), QStringLiteral("customRangeChip"));
         QVERIFY(custom);
         QCOMPARE(custom->property("text").toString(), QStringLiteral("Oraliq"));
@@ -228,10 +238,10 @@ private Q_SLOTS:
                 !findItem(window.get(), QStringLiteral("presetChip%1").arg(i))->property("checked").toBool());
 
         // Reopening the picker pre-selects exactly those days.
-        QObject *picker = window->findChild<QObject *>(QStringLiteral("rangePicker"));
-        QVERIFY(picker);
         clickItem(window.get(), custom);
-        QTRY_VERIFY(picker->property("opened").toBool());
+        QTRY_VERIFY(findItem(window.get(), QStringLiteral("rangePicker")));
+        QCOMPARE(nav.depth(), 2);
+        QObject *picker = findItem(window.get(), QStringLiteral("rangePicker"));
         QCOMPARE(picker->property("startDay").toDateTime(), local(2024, 3, 3));
         QCOMPARE(picker->property("endDay").toDateTime(), local(2024, 3, 7));
         QCOMPARE(findItem(window.get(), QStringLiteral("monthTitle"))->property("text").toString(),
@@ -251,7 +261,14 @@ private Q_SLOTS:
         QCOMPARE(window->property("gotLabel").toString(), QString::fromUtf8("03.03 — 05.03"));
         QCOMPARE(window->property("gotStart").toDateTime(), local(2024, 3, 3));
         QCOMPARE(window->property("gotEnd").toDateTime(), local(2024, 3, 6));
-        QTRY_VERIFY(!picker->property("visible").toBool());
+        QCOMPARE(nav.depth(), 1);
+
+        // Cancelling reports nothing.
+        clickItem(window.get(), custom);
+        QTRY_VERIFY(findItem(window.get(), QStringLiteral("cancelRange")));
+        clickItem(window.get(), findItem(window.get(), QStringLiteral("cancelRange")));
+        QTRY_COMPARE(nav.depth(), 1);
+        QCOMPARE(window->property("picks").toInt(), 2);
 
         // Choosing a preset brings "Oraliq" back.
         clickItem(window.get(), findItem(window.get(), QStringLiteral("presetChip1")));
@@ -262,21 +279,23 @@ private Q_SLOTS:
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 
-    // Clicks across a month boundary, a cancelled pick, and the first
-    // selectable day as a wall for the keyboard.
+    // Clicks across a month boundary, and the first selectable day as a wall
+    // for the keyboard.
     void rangePickerByMouseAndItsLimits()
     {
         QmlWarnings catcher;
         QmlHarness qml;
-        auto window = qml.show("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Ui\n"
-                               "ApplicationWindow { width: 900; height: 600\n"
-                               "  property int accepted: 0\n"
-                               "  DateRangePickerDialog { objectName: 'picker'; onAccepted: ++accepted }\n}");
+        auto window =
+            qml.show("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Ui\n"
+                     "ApplicationWindow { width: 900; height: 600\n"
+                     "  property var from; property var to\n"
+                     "  function open(a, b) { picker.createObject(contentItem, {startDay: a, endDay: b}) }\n"
+                     "  Component { id: picker; DateRangePickerDialog {} }\n}");
         QVERIFY(window);
-        QObject *picker = window->findChild<QObject *>(QStringLiteral("picker"));
-        QMetaObject::invokeMethod(picker, "openWith", Q_ARG(QVariant, local(2024, 1, 30)),
+        QMetaObject::invokeMethod(window.get(), "open", Q_ARG(QVariant, local(2024, 1, 30)),
                                   Q_ARG(QVariant, local(2024, 1, 30)));
-        QTRY_VERIFY(picker->property("opened").toBool());
+        QObject *picker = findItem(window.get(), QStringLiteral("rangePicker"));
+        QVERIFY(picker);
         clickItem(window.get(), findItem(window.get(), QStringLiteral("day31")));
         clickItem(window.get(), findItem(window.get(), QStringLiteral("nextMonth")));
         QCOMPARE(findItem(window.get(), QStringLiteral("monthTitle"))->property("text").toString(),
@@ -288,13 +307,13 @@ private Q_SLOTS:
         clickItem(window.get(), findItem(window.get(), QStringLiteral("day1")));
         QCOMPARE(picker->property("startDay").toDateTime(), local(2024, 2, 1));
         QVERIFY(picker->property("endDay").isNull());
-        QTest::keyClick(window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!picker->property("visible").toBool());
-        QCOMPARE(window->property("accepted").toInt(), 0);
+        picker->deleteLater();
+        QTRY_VERIFY(!findItem(window.get(), QStringLiteral("rangePicker")));
 
-        QMetaObject::invokeMethod(picker, "openWith", Q_ARG(QVariant, local(2020, 1, 2)),
+        QMetaObject::invokeMethod(window.get(), "open", Q_ARG(QVariant, local(2020, 1, 2)),
                                   Q_ARG(QVariant, local(2020, 1, 2)));
-        QTRY_VERIFY(picker->property("opened").toBool());
+        picker = findItem(window.get(), QStringLiteral("rangePicker"));
+        QVERIFY(picker);
         QVERIFY(!findItem(window.get(), QStringLiteral("previousMonth"))->isEnabled());
         QTRY_VERIFY(findItem(window.get(), QStringLiteral("dayGrid"))->hasActiveFocus());
         QTest::keyClick(window.get(), Qt::Key_Left);

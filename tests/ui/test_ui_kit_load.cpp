@@ -8,6 +8,21 @@ namespace {
 
 const QString kitDir = QStringLiteral(":/qt/qml/Dorvexa/Ui");
 
+// What a screen gives a component before it shows anything worth checking.
+QString probeSettings(const QString &name)
+{
+    static const QHash<QString, QString> settings{
+        {QStringLiteral("FormField"), QStringLiteral("label: 'Ism'; text: 'Ali'; helperText: 'Yordam'")},
+        {QStringLiteral("InputDialog"), QStringLiteral("title: 'Narx'; label: 'Yangi narx'; kind: 'number'")},
+        {QStringLiteral("ChoiceDialog"),
+         QStringLiteral("title: 'Tur'; options: ['Naqd', 'Karta']; current: 1")},
+        {QStringLiteral("BusyOverlay"), QStringLiteral("running: true; text: 'Yuklanmoqda'")},
+        {QStringLiteral("Avatar"), QStringLiteral("name: 'Ali'")},
+        {QStringLiteral("BottomSheet"), QStringLiteral("title: 'Saralash'; width: 400")},
+    };
+    return settings.value(name);
+}
+
 void collectItems(QQuickItem *item, QList<QQuickItem *> &out)
 {
     out << item;
@@ -28,6 +43,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("singleton");
+        QTest::addColumn<bool>("dark");
         QDirIterator it(kitDir, {QStringLiteral("*.qml")});
         int count = 0;
         while (it.hasNext()) {
@@ -36,7 +52,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const bool singleton = file.readAll().contains("pragma Singleton");
             const QString name = it.fileInfo().completeBaseName();
-            QTest::newRow(qPrintable(name)) << name << singleton;
+            QTest::newRow(qPrintable(name + QStringLiteral(" light"))) << name << singleton << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(" dark"))) << name << singleton << true;
             ++count;
         }
         QVERIFY(count > 0);
@@ -45,14 +62,20 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(bool, singleton);
+        QFETCH(bool, dark);
         QmlWarnings catcher;
         QmlHarness qml;
-        const QString body = singleton ? QStringLiteral("property var probe: %1").arg(name)
-                                       : QStringLiteral("%1 { objectName: \"probe\" }").arg(name);
+        const QString body =
+            singleton ? QStringLiteral("property var probe: %1").arg(name)
+                      : QStringLiteral("%1 { objectName: \"probe\"; %2 }").arg(name, probeSettings(name));
         QString error;
-        auto window = qml.show(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Ui\n"
-                                              "ApplicationWindow { width: 800; height: 600\n%1\n}")
-                                   .arg(body)
+        auto window = qml.show(QStringLiteral("import QtQuick\nimport QtQuick.Controls\n"
+                                              "import QtQuick.Controls.Material\nimport Dorvexa.Ui\n"
+                                              "ApplicationWindow { width: 800; height: 600\n"
+                                              "Material.theme: %2 ? Material.Dark : Material.Light\n"
+                                              "Binding { target: Theme; property: 'dark'; value: %2 }\n"
+                                              "%1\n}")
+                                   .arg(body, dark ? QStringLiteral("true") : QStringLiteral("false"))
                                    .toUtf8(),
                                &error);
         QVERIFY2(window, qPrintable(error));

@@ -1,8 +1,11 @@
 #include "../backoffice/endpoint_rows.h"
+#include "core/installer_download.h"
 #include "core/installer_launcher.h"
 #include "core/secure_store.h"
 #include "core/update_service.h"
+#include "platform/system_installer_launcher.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 
 using namespace rows;
@@ -39,6 +42,31 @@ RecordingLauncher &recordLaunches(TestContext &t)
     t->provide<InstallerLauncher>(std::move(launcher));
     return ref;
 }
+
+// The platform launcher with the system's signature check scripted.
+class SignedLauncher : public SystemInstallerLauncher
+{
+public:
+    using SystemInstallerLauncher::Signature;
+    SignedLauncher(AppContext &ctx, QString publisher, Signature signature)
+        : SystemInstallerLauncher(ctx, std::move(publisher))
+        , m_signature(std::move(signature))
+    {
+    }
+    QStringList started;
+    void quitApp() override {}
+
+protected:
+    Signature signatureOf(const QString &) const override { return m_signature; }
+    bool start(const QString &path) override
+    {
+        started << path;
+        return true;
+    }
+
+private:
+    Signature m_signature;
+};
 
 const QString kManifest = QStringLiteral("/app/dorvexa-latest.json");
 
@@ -253,6 +281,84 @@ private Q_SLOTS:
         QCOMPARE(!launcher.launched.isEmpty(), launched);
         QCOMPARE(launcher.quits, 0);
         QVERIFY(QDir(t.options().tempDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // A download that stops sending ends after the stall time-out; one the
+    // user cancels ends at once. Neither leaves a partial file.
+    void stalledOrCancelledDownloadEnds_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("stalled") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void stalledOrCancelledDownloadEnds()
+    {
+        QFETCH(bool, cancel);
+        TestContext t(true);
+        ApiClient::setCaCertBytes(FakeBackOffice::testCaPem());
+        auto &launcher = recordLaunches(t);
+        t.server.on("GET", QStringLiteral("/files/setup.exe"),
+                    FakeReply::stallMidway(QByteArray(64 * 1024, 'x'), 1024 * 1024));
+        const UpdateInfo info{QStringLiteral("0.0.0.0.18"), t.server.baseUrl() + "/files/setup.exe", {}};
+        auto &service = t->get<UpdateService>();
+        service.stallTimeout = cancel ? std::chrono::minutes(10) : std::chrono::milliseconds(300);
+        DownloadCancel stop;
+        bool partialSeen = false;
+        std::function<void(double)> onProgress = [&](double fraction) {
+            if (fraction <= 0 || !cancel || stop.cancelled())
+                return;
+            QDirIterator files(t.options().tempDir, QDir::Files, QDirIterator::Subdirectories);
+            partialSeen = files.hasNext();
+            stop.cancel();
+        };
+        const std::optional<QString> result = await(service.downloadAndInstall(info, onProgress, &stop));
+        QVERIFY(result.has_value());
+        QCOMPARE(*result, UpdateService::kFailedPrefix + (cancel ? kDownloadCancelled : kDownloadStalled));
+        QCOMPARE(partialSeen, cancel);
+        QVERIFY(launcher.launched.isEmpty());
+        QVERIFY(QDir(t.options().tempDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // The build's publisher pin: an untrusted file or another signer is
+    // deleted and reported as a failed download.
+    void publisherPin_data()
+    {
+        QTest::addColumn<QString>("pinned");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QString>("signer");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("any trusted publisher") << "" << true << "Someone LLC" << true;
+        QTest::newRow("the pinned publisher") << "DORVEXA LLC" << true << "DORVEXA LLC" << true;
+        QTest::newRow("another publisher") << "DORVEXA LLC" << true << "Someone LLC" << false;
+        QTest::newRow("untrusted or revoked") << "" << false << "" << false;
+        QTest::newRow("untrusted with the pinned name") << "DORVEXA LLC" << false << "DORVEXA LLC" << false;
+    }
+    void publisherPin()
+    {
+        QFETCH(QString, pinned);
+        QFETCH(bool, trusted);
+        QFETCH(QString, signer);
+        QFETCH(bool, starts);
+        TestContext t(true);
+        ApiClient::setCaCertBytes(FakeBackOffice::testCaPem());
+        auto &launcher = t->provide<InstallerLauncher>(std::make_unique<SignedLauncher>(
+            t.ctx(), pinned, SignedLauncher::Signature{true, trusted, signer}));
+        auto &signed_ = static_cast<SignedLauncher &>(launcher);
+        t.server.on("GET", QStringLiteral("/files/setup.exe"),
+                    FakeReply::text(200, "MZ", "application/octet-stream"));
+        const UpdateInfo info{QStringLiteral("0.0.0.0.18"), t.server.baseUrl() + "/files/setup.exe", {}};
+        auto &service = t->get<UpdateService>();
+        const auto result = await(service.downloadAndInstall(info, {}));
+        if (starts) {
+            QCOMPARE(result, std::nullopt);
+            QCOMPARE(signed_.started.size(), 1);
+            QVERIFY(QFile::exists(signed_.started.first()));
+            QDir(QFileInfo(signed_.started.first()).path()).removeRecursively();
+        } else {
+            QCOMPARE(result, UpdateService::kFailedPrefix + SystemInstallerLauncher::kUntrusted);
+            QVERIFY(signed_.started.isEmpty());
+            QVERIFY(QDir(t.options().tempDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        }
     }
 
     // Without a platform hand-over nothing is started and the app keeps running.

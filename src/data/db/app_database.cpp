@@ -1,16 +1,21 @@
 #include "data/db/app_database.h"
 
 #include "core/app_context.h"
+#include "core/snackbar.h"
 #include "data/db/row_fields.h"
 #include "data/db/schema.h"
 
 #include <QCoroFuture>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <unordered_map>
 #include <variant>
@@ -67,7 +72,7 @@ void read(const SQLite::Column &c, std::optional<QDateTime> &out, const char *, 
 
 // Rows are built by column name, so an upgraded file (added columns at the
 // end) reads the same as a new one.
-template<typename Row, typename Visit>
+template <typename Row, typename Visit>
 QList<Row> readAll(SQLite::Statement &q, const char *table, Visit visit)
 {
     std::vector<int> index;
@@ -102,8 +107,7 @@ void bind(SQLite::Statement &s, int i, const QDateTime &v)
 {
     s.bind(i, static_cast<int64_t>(v.toSecsSinceEpoch())); // whole seconds
 }
-template<typename T>
-void bind(SQLite::Statement &s, int i, const std::optional<T> &v)
+template <typename T> void bind(SQLite::Statement &s, int i, const std::optional<T> &v)
 {
     if (v)
         bind(s, i, *v);
@@ -111,8 +115,7 @@ void bind(SQLite::Statement &s, int i, const std::optional<T> &v)
         s.bind(i);
 }
 
-template<typename T>
-void require(const Value<T> &v, const char *table, const char *column)
+template <typename T> void require(const Value<T> &v, const char *table, const char *column)
 {
     if (!v.present())
         throw DatabaseError(
@@ -133,7 +136,7 @@ void validate(const RetailPointsCompanion &r)
     require(r.warehouseId, "retail_points", "warehouse_id");
 }
 
-template<typename Rec, typename Visit>
+template <typename Rec, typename Visit>
 std::string insertSql(const Rec &r, const char *table, Visit visit, const char *conflictKey)
 {
     QStringList columns;
@@ -159,7 +162,7 @@ std::string insertSql(const Rec &r, const char *table, Visit visit, const char *
 // Writes records with one prepared statement per set of present columns
 // (a sync sends one shape, so in practice one statement). With a conflict
 // key, a stored row is updated in the columns the record carries.
-template<typename Rec, typename Visit>
+template <typename Rec, typename Visit>
 void insertAll(SQLite::Database &db, const QList<Rec> &records, const char *table, Visit visit,
                const char *conflictKey = nullptr)
 {
@@ -185,6 +188,95 @@ void insertAll(SQLite::Database &db, const QList<Rec> &records, const char *tabl
     }
 }
 
+// Faults that mean the file itself is bad, not the statement.
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::unique_ptr<SQLite::Database> openFile(const QString &path, int flags)
+{
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(), flags, AppDatabase::kBusyTimeoutMs);
+    if (flags & SQLite::OPEN_READWRITE) {
+        db->exec("PRAGMA journal_mode=WAL;");
+        db->exec("PRAGMA synchronous=NORMAL;");
+    }
+    return db;
+}
+
+// Writes that must survive a power cut: the queue holds sales made offline.
+class DurableWrites
+{
+public:
+    explicit DurableWrites(SQLite::Database &db)
+        : m_db(db)
+    {
+        m_db.exec("PRAGMA synchronous=FULL;");
+    }
+    ~DurableWrites()
+    {
+        try {
+            m_db.exec("PRAGMA synchronous=NORMAL;");
+        } catch (...) {
+        }
+    }
+
+private:
+    SQLite::Database &m_db;
+};
+
+// The queued sales of a damaged file, as far as they can be read: row by row
+// until the first fault, each column that exists.
+QList<PendingSale> readablePending(const QString &path)
+{
+    QList<PendingSale> rows;
+    try {
+        auto db = openFile(path, SQLite::OPEN_READONLY);
+        SQLite::Statement q(*db, "SELECT * FROM pending_sales ORDER BY rowid");
+        std::vector<int> index;
+        PendingSale probe;
+        visitPendingSaleColumns(probe, [&](const char *, const char *column, auto &) {
+            int i = -1;
+            for (int c = 0; c < q.getColumnCount(); ++c)
+                if (qstrcmp(q.getColumnName(c), column) == 0)
+                    i = c;
+            index.push_back(i);
+        });
+        while (q.executeStep()) {
+            try {
+                PendingSale row;
+                size_t i = 0;
+                visitPendingSaleColumns(row, [&](const char *, const char *column, auto &member) {
+                    const int c = index[i++];
+                    if (c >= 0)
+                        read(q.getColumn(c), member, "pending_sales", column);
+                });
+                if (!row.localId.isEmpty())
+                    rows.append(std::move(row));
+            } catch (const DatabaseError &) {
+                // A row with a NULL where none belongs: skip it, keep the others.
+            }
+        }
+    } catch (const std::exception &) {
+        // Nothing more can be read.
+    }
+    return rows;
+}
+
+void insertPending(SQLite::Database &db, const QList<PendingSale> &rows)
+{
+    SQLite::Statement ins(db, "INSERT OR IGNORE INTO pending_sales (local_id, point_id, shift_id, payload, "
+                              "total, payment_type, created_at, account_id, parked_at) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const PendingSale &r : rows) {
+        int i = 1;
+        visitPendingSaleColumns(r, [&](const char *, const char *, const auto &v) { bind(ins, i++, v); });
+        ins.exec();
+        ins.reset();
+    }
+}
+
 } // namespace
 
 AppDatabase::AppDatabase(AppContext &ctx)
@@ -194,6 +286,9 @@ AppDatabase::AppDatabase(AppContext &ctx)
     m_pool.setMaxThreadCount(1);
     // Keep the one thread for good: the connection is used only there.
     m_pool.setExpiryTimeout(-1);
+    connect(
+        this, &AppDatabase::replacedDamaged, this,
+        [&ctx] { ctx.get<Snackbar>().show(kReplacedNotice, 8000); }, Qt::QueuedConnection);
 }
 
 AppDatabase::~AppDatabase()
@@ -219,11 +314,12 @@ SQLite::Database &AppDatabase::connection()
     }
     std::unique_ptr<SQLite::Database> db;
     try {
-        db = std::make_unique<SQLite::Database>(m_path.toStdString(),
-                                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db->exec("PRAGMA journal_mode=WAL;");
-        db->exec("PRAGMA synchronous=NORMAL;");
+        db = openFile(m_path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     } catch (const SQLite::Exception &e) {
+        if (isDamage(e.getExtendedErrorCode())) {
+            replaceDamaged();
+            return *m_db;
+        }
         // Not final: the next statement tries to open it again.
         throw DatabaseError(
             QStringLiteral("Cannot open the local database %1: %2").arg(m_path, QString::fromUtf8(e.what())),
@@ -232,6 +328,11 @@ SQLite::Database &AppDatabase::connection()
     try {
         schema::migrate(*db);
     } catch (const DatabaseError &e) {
+        if (isDamage(e.code())) {
+            db.reset();
+            replaceDamaged();
+            return *m_db;
+        }
         // No statement may run on a schema that did not upgrade; the next
         // start of the app tries again.
         m_fatal = e;
@@ -241,21 +342,49 @@ SQLite::Database &AppDatabase::connection()
     return *m_db;
 }
 
+void AppDatabase::replaceDamaged()
+{
+    m_db.reset();
+    const QFileInfo file(m_path);
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside;
+    for (int n = 0; aside.isEmpty() || QFileInfo::exists(aside); ++n)
+        aside = file.dir().filePath(file.completeBaseName() + QStringLiteral("-damaged-") + stamp +
+                                    (n ? QStringLiteral("-%1").arg(n) : QString()) + u'.' + file.suffix());
+    // The journal goes with its file: left behind, it would be replayed
+    // into the new one.
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        QFile part(m_path + suffix);
+        if (part.exists() && !part.rename(aside + suffix))
+            throw DatabaseError(
+                QStringLiteral("Cannot move the damaged local database aside: %1").arg(part.errorString()));
+    }
+    const QList<PendingSale> carried = readablePending(aside);
+    auto db = openFile(m_path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    schema::migrate(*db);
+    {
+        DurableWrites durable(*db);
+        SQLite::Transaction tx(*db);
+        insertPending(*db, carried);
+        tx.commit();
+    }
+    m_db = std::move(db);
+    Q_EMIT replacedDamaged(aside);
+}
+
 namespace {
 
-template<typename R>
-using Stored = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+template <typename R> using Stored = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
 
 // Errors travel back as values: QFuture only carries QExceptions.
-template<typename R>
-struct Outcome
+template <typename R> struct Outcome
 {
     std::optional<Stored<R>> value;
     std::optional<DatabaseError> error;
 };
 
-template<typename R>
-QCoro::Task<R> awaitOutcome(QFuture<Outcome<R>> future)
+template <typename R> QCoro::Task<R> awaitOutcome(QFuture<Outcome<R>> future)
 {
     // Only locals here: the database may be gone by the time this resumes.
     Outcome<R> out = co_await future;
@@ -269,17 +398,27 @@ QCoro::Task<R> awaitOutcome(QFuture<Outcome<R>> future)
 
 // Not a coroutine itself: the work is handed to the worker before this
 // returns, so no temporary of the caller's lives across a suspension.
-template<typename R, typename F>
-QCoro::Task<R> AppDatabase::run(F work)
+template <typename R, typename F> QCoro::Task<R> AppDatabase::run(F work)
 {
     auto future = QtConcurrent::run(&m_pool, [this, work = std::move(work)]() -> Outcome<R> {
-        try {
+        auto attempt = [&]() -> Outcome<R> {
             SQLite::Database &db = connection();
             if constexpr (std::is_void_v<R>) {
                 work(db);
                 return {Stored<R>{}, std::nullopt};
             } else {
                 return {work(db), std::nullopt};
+            }
+        };
+        try {
+            try {
+                return attempt();
+            } catch (const SQLite::Exception &e) {
+                // Damage found by a statement: replace the file and run the work once more.
+                if (!isDamage(e.getExtendedErrorCode()))
+                    throw;
+                replaceDamaged();
+                return attempt();
             }
         } catch (const DatabaseError &e) {
             return {std::nullopt, e};
@@ -325,7 +464,7 @@ QCoro::Task<> AppDatabase::upsertPoints(QList<RetailPointsCompanion> points)
 
 QCoro::Task<> AppDatabase::removePointsExcept(QStringList ids)
 {
-    return run<void>([ids](SQLite::Database &db) {
+    return run<void>([this, ids](SQLite::Database &db) {
         const QSet<QString> kept(ids.begin(), ids.end());
         SQLite::Transaction tx(db);
         SQLite::Statement all(db, "SELECT id FROM retail_points");
@@ -335,13 +474,19 @@ QCoro::Task<> AppDatabase::removePointsExcept(QStringList ids)
             if (!kept.contains(id))
                 gone << id;
         }
+        // A point's catalogue goes with it: searches across points must not find it.
         SQLite::Statement del(db, "DELETE FROM retail_points WHERE id = ?");
+        SQLite::Statement delProducts(db, "DELETE FROM products WHERE point_id = ?");
         for (const QString &id : gone) {
-            bind(del, 1, id);
-            del.exec();
-            del.reset();
+            for (SQLite::Statement *s : {&del, &delProducts}) {
+                bind(*s, 1, id);
+                s->exec();
+                s->reset();
+            }
         }
         tx.commit();
+        if (!gone.isEmpty())
+            Q_EMIT pointsRemoved(gone);
     });
 }
 
@@ -376,6 +521,107 @@ QCoro::Task<> AppDatabase::replaceProducts(QString pointId, QList<ProductsCompan
     });
 }
 
+namespace {
+
+// Binds straight from the producer's text: sqlite copies it while stepping.
+class StatementProductWriter final : public ProductWriter
+{
+public:
+    StatementProductWriter(SQLite::Database &db, const QString &pointId)
+        : m_db(db)
+        , m_point(pointId.toStdString())
+    {
+        sqlite3_stmt *insert = nullptr;
+        check(sqlite3_prepare_v2(
+            db.getHandle(),
+            "INSERT INTO products (id, point_id, name, product_number, article, barcode, unit,"
+            " image_url, sale_price, retail_price, available, currency, group_id, group_name)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            -1, &insert, nullptr));
+        m_insert.reset(insert);
+        sqlite3_stmt *del = nullptr;
+        check(
+            sqlite3_prepare_v2(db.getHandle(), "DELETE FROM products WHERE point_id = ?", -1, &del, nullptr));
+        m_delete.reset(del);
+        text(m_delete.get(), 1, std::string_view(m_point));
+        text(m_insert.get(), 2, std::string_view(m_point));
+    }
+
+    void clear() override
+    {
+        check(sqlite3_step(m_delete.get()));
+        sqlite3_reset(m_delete.get());
+    }
+
+    void add(const ProductText &p) override
+    {
+        sqlite3_stmt *s = m_insert.get();
+        text(s, 1, p.id);
+        text(s, 3, p.name);
+        if (p.productNumber)
+            sqlite3_bind_int64(s, 4, *p.productNumber);
+        else
+            sqlite3_bind_null(s, 4);
+        text(s, 5, p.article);
+        text(s, 6, p.barcode);
+        text(s, 7, p.unit);
+        text(s, 8, p.imageUrl);
+        sqlite3_bind_double(s, 9, p.salePrice);
+        sqlite3_bind_double(s, 10, p.retailPrice);
+        sqlite3_bind_double(s, 11, p.available);
+        text(s, 12, p.currency);
+        text(s, 13, p.groupId);
+        text(s, 14, p.groupName);
+        check(sqlite3_step(s));
+        sqlite3_reset(s);
+    }
+
+private:
+    struct Finalize
+    {
+        void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+    };
+
+    void check(int code) const
+    {
+        if (code != SQLITE_OK && code != SQLITE_DONE)
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.getHandle())),
+                                sqlite3_extended_errcode(m_db.getHandle()));
+    }
+    void text(sqlite3_stmt *s, int i, std::string_view v) const
+    {
+        check(sqlite3_bind_text64(s, i, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8));
+    }
+    void text(sqlite3_stmt *s, int i, const std::optional<std::string_view> &v) const
+    {
+        if (v)
+            text(s, i, *v);
+        else
+            sqlite3_bind_null(s, i);
+    }
+
+    SQLite::Database &m_db;
+    std::string m_point;
+    std::unique_ptr<sqlite3_stmt, Finalize> m_insert;
+    std::unique_ptr<sqlite3_stmt, Finalize> m_delete;
+};
+
+} // namespace
+
+QCoro::Task<> AppDatabase::replaceProductsFrom(QString pointId, ProductProducer produce)
+{
+    return run<void>([pointId, produce = std::move(produce)](SQLite::Database &db) {
+        SQLite::Transaction tx(db);
+        {
+            StatementProductWriter writer(db, pointId);
+            writer.clear();
+            if (!produce(writer))
+                throw DatabaseError(QStringLiteral("The catalogue could not be read"));
+        }
+        tx.commit();
+    });
+}
+
 QCoro::Task<int> AppDatabase::pendingCount()
 {
     return run<int>([](SQLite::Database &db) {
@@ -396,8 +642,20 @@ QCoro::Task<QList<PendingSale>> AppDatabase::allPending()
 QCoro::Task<> AppDatabase::deletePending(QString localId)
 {
     return run<void>([localId](SQLite::Database &db) {
+        DurableWrites durable(db);
         SQLite::Statement q(db, "DELETE FROM pending_sales WHERE local_id = ?");
         bind(q, 1, localId);
+        q.exec();
+    });
+}
+
+QCoro::Task<> AppDatabase::parkPending(QString localId)
+{
+    return run<void>([localId](SQLite::Database &db) {
+        DurableWrites durable(db);
+        SQLite::Statement q(db, "UPDATE pending_sales SET parked_at = ? WHERE local_id = ?");
+        bind(q, 1, QDateTime::currentDateTimeUtc());
+        bind(q, 2, localId);
         q.exec();
     });
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "data/db/database_error.h"
+#include "data/db/product_text.h"
 #include "data/db/rows.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QThreadPool>
-
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,12 +22,23 @@ class Database;
 // Its one connection lives on one worker thread; every operation runs there,
 // one at a time, and is awaited from the UI thread. The file is opened and
 // upgraded on the first operation. Every failure is thrown as DatabaseError.
+//
+// A file that is not a database or is found corrupted is not fatal: it is
+// renamed aside (kept, with its journal), a fresh one takes its place (points
+// and catalogue come back with the next sync), the queued sales that can
+// still be read are carried over, and `replacedDamaged` tells the user.
+// Writes to the sales queue are durable (synchronous FULL).
 class AppDatabase : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
     static constexpr auto kFileName = "dorvexa_kassa.sqlite";
+    // Another process holding the file gets this long before a statement fails.
+    static constexpr int kBusyTimeoutMs = 5000;
+    static inline const QString kReplacedNotice =
+        QStringLiteral("Mahalliy ma'lumotlar bazasi shikastlangan edi va yangisi yaratildi. Savdo nuqtalari "
+                       "va katalog keyingi sinxronlashda qaytadi; yuborilmagan savdolar saqlab qolindi.");
 
     explicit AppDatabase(AppContext &ctx);
     ~AppDatabase() override;
@@ -37,7 +49,7 @@ public:
     QCoro::Task<QList<RetailPoint>> allPoints();
     // Inserts each point, or updates the columns it carries when the id is stored.
     QCoro::Task<> upsertPoints(QList<RetailPointsCompanion> points);
-    // Deletes every point whose id is not in the list.
+    // Deletes every point whose id is not in the list, with its products.
     QCoro::Task<> removePointsExcept(QStringList ids);
 
     QCoro::Task<QList<Product>> productsForPoint(QString pointId);
@@ -45,16 +57,30 @@ public:
     // Swaps a point's whole catalogue in one transaction; on failure the
     // point keeps the rows it had.
     QCoro::Task<> replaceProducts(QString pointId, QList<ProductsCompanion> products);
+    // The same for a large catalogue: `produce` runs on the database's thread
+    // inside the transaction and hands the rows to the writer as it reads
+    // them. It returns false (or throws) to refuse its rows, which rolls the
+    // whole write back and throws DatabaseError.
+    using ProductProducer = std::function<bool(ProductWriter &)>;
+    QCoro::Task<> replaceProductsFrom(QString pointId, ProductProducer produce);
 
     QCoro::Task<int> pendingCount();
     // Oldest first.
     QCoro::Task<QList<PendingSale>> allPending();
     QCoro::Task<> deletePending(QString localId);
+    // Keeps the row, counted, but takes it out of sending.
+    QCoro::Task<> parkPending(QString localId);
+
+Q_SIGNALS:
+    // Points removed by removePointsExcept; emitted from the worker thread.
+    void pointsRemoved(const QStringList &ids);
+    // The damaged file now lies at `keptAt`; emitted from the worker thread.
+    void replacedDamaged(const QString &keptAt);
 
 private:
-    template<typename R, typename F>
-    QCoro::Task<R> run(F work);
+    template <typename R, typename F> QCoro::Task<R> run(F work);
     SQLite::Database &connection();
+    void replaceDamaged();
 
     QString m_dir;
     QString m_path;

@@ -4,8 +4,7 @@
 // list serves reading, binding, text, JSON and hashing, so they can't drift.
 // R is a row record or its insert record (same member names).
 
-template<typename R, typename V>
-void visitProductColumns(R &r, V &&v)
+template <typename R, typename V> void visitProductColumns(R &r, V &&v)
 {
     v("id", "id", r.id);
     v("pointId", "point_id", r.pointId);
@@ -23,8 +22,7 @@ void visitProductColumns(R &r, V &&v)
     v("groupName", "group_name", r.groupName);
 }
 
-template<typename R, typename V>
-void visitRetailPointColumns(R &r, V &&v)
+template <typename R, typename V> void visitRetailPointColumns(R &r, V &&v)
 {
     v("id", "id", r.id);
     v("name", "name", r.name);
@@ -36,8 +34,7 @@ void visitRetailPointColumns(R &r, V &&v)
     v("syncedAt", "synced_at", r.syncedAt);
 }
 
-template<typename R, typename V>
-void visitPendingSaleColumns(R &r, V &&v)
+template <typename R, typename V> void visitPendingSaleColumns(R &r, V &&v)
 {
     v("localId", "local_id", r.localId);
     v("pointId", "point_id", r.pointId);
@@ -46,18 +43,18 @@ void visitPendingSaleColumns(R &r, V &&v)
     v("total", "total", r.total);
     v("paymentType", "payment_type", r.paymentType);
     v("createdAt", "created_at", r.createdAt);
+    v("accountId", "account_id", r.accountId);
+    v("parkedAt", "parked_at", r.parkedAt);
 }
 
 // Insert records carry the rowid after the columns.
-template<typename R, typename V>
-void visitProductsCompanion(R &r, V &&v)
+template <typename R, typename V> void visitProductsCompanion(R &r, V &&v)
 {
     visitProductColumns(r, v);
     v("rowid", "rowid", r.rowid);
 }
 
-template<typename R, typename V>
-void visitRetailPointsCompanion(R &r, V &&v)
+template <typename R, typename V> void visitRetailPointsCompanion(R &r, V &&v)
 {
     visitRetailPointColumns(r, v);
     v("rowid", "rowid", r.rowid);

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
-
 #include <optional>
 
 // Row records: one immutable record per table row, fields in column order.
@@ -61,6 +60,8 @@ struct PendingSale
     double total = 0;
     QString paymentType = QStringLiteral("CASH");
     QDateTime createdAt{};
+    std::optional<QString> accountId{};  // the user who queued it; none on rows of older builds
+    std::optional<QDateTime> parkedAt{}; // refused for good: kept and counted, no longer sent
 
     QString toString() const;
     QJsonObject toJson() const;

@@ -2,30 +2,22 @@
 
 #include "data/db/database_error.h"
 
+#include <QStringList>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
-
-#include <QStringList>
 
 namespace schema {
 namespace {
 
 constexpr ColumnDef kProducts[] = {
-    {"id", "TEXT", true, nullptr},
-    {"point_id", "TEXT", true, nullptr},
-    {"name", "TEXT", true, nullptr},
-    {"product_number", "INTEGER", false, nullptr},
-    {"article", "TEXT", false, nullptr},
-    {"barcode", "TEXT", false, nullptr},
-    {"unit", "TEXT", true, "'dona'"},
-    {"image_url", "TEXT", false, nullptr},
-    {"sale_price", "REAL", true, "0.0"},
-    {"retail_price", "REAL", true, "0.0"},
-    {"available", "REAL", true, "0.0"},
-    {"currency", "TEXT", true, "'UZS'"},
-    {"group_id", "TEXT", false, nullptr},
-    {"group_name", "TEXT", false, nullptr},
+    {"id", "TEXT", true, nullptr},        {"point_id", "TEXT", true, nullptr},
+    {"name", "TEXT", true, nullptr},      {"product_number", "INTEGER", false, nullptr},
+    {"article", "TEXT", false, nullptr},  {"barcode", "TEXT", false, nullptr},
+    {"unit", "TEXT", true, "'dona'"},     {"image_url", "TEXT", false, nullptr},
+    {"sale_price", "REAL", true, "0.0"},  {"retail_price", "REAL", true, "0.0"},
+    {"available", "REAL", true, "0.0"},   {"currency", "TEXT", true, "'UZS'"},
+    {"group_id", "TEXT", false, nullptr}, {"group_name", "TEXT", false, nullptr},
 };
 constexpr const char *kProductsKey[] = {"id", "point_id"};
 
@@ -49,6 +41,8 @@ constexpr ColumnDef kPendingSales[] = {
     {"total", "REAL", true, "0.0"},
     {"payment_type", "TEXT", true, "'CASH'"},
     {"created_at", "INTEGER", true, "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))"},
+    {"account_id", "TEXT", false, nullptr},
+    {"parked_at", "INTEGER", false, nullptr},
 };
 constexpr const char *kPendingSalesKey[] = {"local_id"};
 
@@ -71,8 +65,8 @@ bool hasColumn(SQLite::Database &db, const char *table, const char *column)
     SQLite::Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)).toStdString());
     while (info.executeStep()) {
         // Column names are case-insensitive in SQLite.
-        if (QString::fromUtf8(info.getColumn("name").getText()).compare(QLatin1String(column),
-                                                                         Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf8(info.getColumn("name").getText())
+                .compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -107,6 +101,10 @@ void upgrade(SQLite::Database &db, int from)
     }
     if (from < 4)
         addColumn(db, products(), "product_number");
+    if (from < 5) {
+        addColumn(db, pendingSales(), "account_id");
+        addColumn(db, pendingSales(), "parked_at");
+    }
 }
 
 } // namespace

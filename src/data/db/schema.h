@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <span>
 
 namespace SQLite {
@@ -11,12 +10,12 @@ class Database;
 // The three tables column for column, and the upgrades between versions.
 namespace schema {
 
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
 struct ColumnDef
 {
     const char *name;
-    const char *type;       // storage class
+    const char *type; // storage class
     bool notNull;
     const char *defaultSql; // nullptr for none
 };

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Dorvexa.AppLock
+import Dorvexa.Ui
 
 // The PIN lock over everything, dialogs and menus included. It is not a
 // route: what lies beneath keeps its state and takes no input while covered.
@@ -33,12 +34,13 @@ Popup {
     }
 
     background: Rectangle {
-        color: gate.Material.backgroundColor
+        color: Theme.background
     }
 
-    // A new keypad each time the lock comes on: no digits, no error.
+    // A new keypad each time the lock comes on: no digits, no error. Loaded
+    // when first needed.
     contentItem: Loader {
         active: gate.locked
-        sourceComponent: AppLockScreen {}
+        source: "AppLockScreen.qml"
     }
 }

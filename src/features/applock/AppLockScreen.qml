@@ -33,11 +33,11 @@ Pane {
             size: 48
         }
 
-        Label {
+        TextLabel {
             objectName: "pinPrompt"
             Layout.alignment: Qt.AlignHCenter
             text: lockState.error ? "PIN noto'g'ri" : "PIN kodni kiriting"
-            color: lockState.error ? Material.color(Material.Red) : Material.foreground
+            color: lockState.error ? Theme.error : Theme.textOnSurface
             font.pixelSize: 18
         }
 
@@ -54,8 +54,8 @@ Pane {
                     height: 14
                     radius: 7
                     border.width: 2
-                    border.color: Material.foreground
-                    color: lockState.typed > index ? Material.foreground : "transparent"
+                    border.color: Theme.textOnSurface
+                    color: lockState.typed > index ? Theme.textOnSurface : "transparent"
                 }
             }
         }
@@ -111,18 +111,16 @@ Pane {
 
         Layout.preferredWidth: 9 * Theme.unit
         Layout.preferredHeight: 9 * Theme.unit
-        font.pixelSize: 24
+        font.pixelSize: Theme.headlineSize
         focusPolicy: Qt.NoFocus
 
         background: Rectangle {
-            readonly property color ink: key.Material.foreground
-
             radius: width / 2
-            color: Qt.rgba(ink.r, ink.g, ink.b, key.down ? 0.16 : key.hovered ? 0.10 : 0.06)
+            color: Theme.tint(Theme.textOnSurface, key.down ? 0.16 : key.hovered ? 0.10 : 0.06)
         }
 
         contentItem: Item {
-            Label {
+            TextLabel {
                 anchors.centerIn: parent
                 visible: key.iconName === ""
                 text: key.text

@@ -16,12 +16,12 @@ Button {
     enabled: !busy
     text: busy ? "" : label
     Accessible.name: label
-    Material.foreground: "white"
+    Material.foreground: Theme.textOnPrimary
 
     background: Rectangle {
         implicitHeight: 40
         radius: height / 2
-        color: !button.enabled ? Qt.rgba(0.5, 0.5, 0.5, 0.3)
+        color: !button.enabled ? Theme.tint(Theme.muted, 0.3)
              : button.down ? Qt.darker(Theme.primary, 1.2)
              : button.hovered || button.visualFocus ? Qt.darker(Theme.primary, 1.1)
              : Theme.primary
@@ -34,6 +34,6 @@ Button {
         height: 24
         running: button.busy
         visible: running
-        Material.accent: "white"
+        Material.accent: Theme.textOnPrimary
     }
 }

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Ui
 
 // The red line under a form's fields; hidden while there is nothing to say.
-Label {
+TextLabel {
     Layout.fillWidth: true
     visible: text !== ""
-    color: Material.color(Material.Red)
+    color: Theme.error
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.Wrap
 }

@@ -26,16 +26,16 @@ Page {
             color: Theme.primary
         }
 
-        Label {
+        TextLabel {
             Layout.alignment: Qt.AlignHCenter
             text: "DORVEXA — qulflangan"
-            font.pixelSize: 24
+            font.pixelSize: Theme.headlineSize
             font.bold: true
         }
-        Label {
+        TextLabel {
             Layout.alignment: Qt.AlignHCenter
             text: "Davom etish uchun sotuvchini tanlang"
-            color: Material.hintTextColor
+            color: Theme.muted
         }
 
         Repeater {
@@ -51,8 +51,8 @@ Page {
 
                 background: Rectangle {
                     radius: 12
-                    color: card.Material.theme === Material.Dark ? "#2C2C2C" : "#FFFFFF"
-                    border.color: Qt.rgba(0.5, 0.5, 0.5, 0.25)
+                    color: Theme.surface
+                    border.color: Theme.divider
                 }
 
                 ItemDelegate {
@@ -64,33 +64,25 @@ Page {
                     contentItem: RowLayout {
                         spacing: 16
 
-                        Rectangle {
-                            width: 40
-                            height: 40
-                            radius: 20
-                            color: "#E8EAF6"
-                            Label {
-                                anchors.centerIn: parent
-                                text: card.model.initial
-                                font.bold: true
-                                color: "#3F51B5"
-                            }
+                        Avatar {
+                            size: 5 * Theme.unit
+                            name: card.model.name
+                            initial: card.model.initial
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Label {
+                            TextLabel {
                                 Layout.fillWidth: true
                                 text: card.model.name
                                 textFormat: Text.PlainText
                                 elide: Label.ElideRight
                             }
-                            Label {
+                            TextLabel {
                                 Layout.fillWidth: true
                                 text: card.model.subtitle
-                                textFormat: Text.PlainText
-                                color: Material.hintTextColor
-                                font.pixelSize: 12
+                                color: Theme.muted
+                                font.pixelSize: Theme.captionSize
                                 elide: Label.ElideRight
                             }
                         }
@@ -131,7 +123,7 @@ Page {
                 implicitHeight: 40
                 radius: height / 2
                 color: "transparent"
-                border.color: Material.hintTextColor
+                border.color: Theme.outline
             }
 
             Icon {

@@ -26,63 +26,50 @@ Page {
             color: Theme.primary
         }
 
-        Label {
+        TextLabel {
             Layout.alignment: Qt.AlignHCenter
             text: "DORVEXA"
-            font.pixelSize: 28
+            font.pixelSize: Theme.displaySize
             font.bold: true
         }
 
-        TextField {
+        FormMessage {
+            objectName: "storeNotice"
+            text: Auth.storeNotice
+        }
+
+        FormField {
             id: emailField
             objectName: "emailField"
-            Layout.fillWidth: true
-            placeholderText: "Email"
-            Accessible.name: placeholderText
+            label: "Email"
+            iconName: "email"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-            leftPadding: 32
             enabled: !form.twoFactorStep
             focus: true
             onTextChanged: form.email = text
-
-            FieldIcon {
-                name: "email"
-            }
         }
 
-        TextField {
+        FormField {
             objectName: "passwordField"
-            Layout.fillWidth: true
-            placeholderText: "Parol"
-            Accessible.name: placeholderText
-            leftPadding: 32
-            echoMode: TextInput.Password
+            label: "Parol"
+            iconName: "lock"
+            kind: "password"
             enabled: !form.twoFactorStep
             onTextChanged: form.password = text
             // Unlike the button, Enter is not held back while a request runs.
             onAccepted: form.submit()
-
-            FieldIcon {
-                name: "lock"
-            }
         }
 
-        TextField {
+        FormField {
             id: codeField
             objectName: "codeField"
-            Layout.fillWidth: true
             visible: form.twoFactorStep
-            placeholderText: "Tasdiqlash kodi (2FA)"
-            Accessible.name: placeholderText
-            leftPadding: 32
+            label: "Tasdiqlash kodi (2FA)"
+            iconName: "shield"
             inputMethodHints: Qt.ImhDigitsOnly
             onTextChanged: form.code = text
             onAccepted: form.submit()
             onVisibleChanged: if (visible) forceActiveFocus()
-
-            FieldIcon {
-                name: "shield"
-            }
         }
 
         FormMessage {
@@ -114,7 +101,7 @@ Page {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "sms"
                     size: 18
-                    color: parent.enabled ? Theme.primary : Material.hintTextColor
+                    color: parent.enabled ? Theme.primary : Theme.disabled
                 }
                 onClicked: Navigator.push(Qt.resolvedUrl("SmsLoginScreen.qml"))
             }
@@ -139,11 +126,11 @@ Page {
             onClicked: Auth.cancelAddAccount()
         }
 
-        Label {
+        TextLabel {
             Layout.alignment: Qt.AlignHCenter
             text: App.baseUrl
-            font.pixelSize: 12
-            color: Material.hintTextColor
+            font.pixelSize: Theme.captionSize
+            color: Theme.muted
         }
     }
 }

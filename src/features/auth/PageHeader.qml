@@ -25,10 +25,10 @@ ToolBar {
             }
             onClicked: Navigator.maybePop()
         }
-        Label {
+        TextLabel {
             Layout.fillWidth: true
             text: bar.title
-            font.pixelSize: 20
+            font.pixelSize: Theme.titleSize
             elide: Label.ElideRight
         }
     }

@@ -35,20 +35,14 @@ Page {
             formState: form
         }
 
-        TextField {
+        FormField {
             objectName: "newPasswordField"
-            Layout.fillWidth: true
             visible: form.codeSent
-            placeholderText: "Yangi parol"
-            Accessible.name: placeholderText
-            leftPadding: 32
-            echoMode: TextInput.Password
+            label: "Yangi parol"
+            iconName: "lock"
+            kind: "password"
             onTextChanged: form.newPassword = text
             onAccepted: form.reset()
-
-            FieldIcon {
-                name: "lock"
-            }
         }
 
         FormMessage {

@@ -1,25 +1,19 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Dorvexa.Ui
 
 // The code sent by SMS: digits only, shown once a code was sent.
-TextField {
+FormField {
     required property var formState
 
     objectName: "codeField"
-    Layout.fillWidth: true
     visible: formState.codeSent
-    placeholderText: "SMS kodi"
-    Accessible.name: placeholderText
-    leftPadding: 32
+    label: "SMS kodi"
+    iconName: "pin"
     inputMethodHints: Qt.ImhDigitsOnly
     validator: RegularExpressionValidator {
         regularExpression: /[0-9]*/
     }
     onTextChanged: formState.code = text
     onVisibleChanged: if (visible) forceActiveFocus()
-
-    FieldIcon {
-        name: "pin"
-    }
 }

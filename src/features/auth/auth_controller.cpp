@@ -89,10 +89,13 @@ QCoro::Task<> AuthController::restore()
         // wait on it forever.
         if (token && storedUser)
             user = AuthUser::decode(*storedUser);
-    } catch (const SecureStoreError &) {
+        if (!m_ctx.secureStore().backend().movedAside().isEmpty())
+            m_storeNotice = kStoreReset;
+    } catch (const SecureStoreError &e) {
         // An unreadable store leaves nobody signed in instead of an endless spinner.
         if (!self)
             co_return;
+        m_storeNotice = e.message();
     }
     m_accounts = accounts;
     publish(AuthState{false, user, false, false, accountUsers()});
@@ -216,6 +219,7 @@ QCoro::Task<> AuthController::completeLogin(QString token, AuthUser user)
     co_await persistAccounts();
     if (!self)
         co_return;
+    m_storeNotice.clear();
     publish(AuthState{false, user, false, false, accountUsers()});
 }
 

@@ -19,12 +19,20 @@ class AuthController : public QObject
     QML_NAMED_ELEMENT(Auth)
     QML_SINGLETON
     Q_PROPERTY(AuthState state READ state NOTIFY changed)
+    // What the sign-in screen says about the secure store: it was started
+    // afresh, or it does not answer. Empty once a sign-in went through.
+    Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY changed)
 public:
+    static inline const QString kStoreReset =
+        QStringLiteral("Saqlangan ma'lumotlarni ochish kaliti topilmadi, ular chetga olib qo'yildi. "
+                       "Saqlangan hisoblarga qaytadan kiring.");
+
     explicit AuthController(AppContext &ctx);
 
     static AuthController *create(QQmlEngine *, QJSEngine *);
 
     const AuthState &state() const { return m_state; }
+    QString storeNotice() const { return m_storeNotice; }
 
     QCoro::Task<LoginResult> login(QString email, QString password, std::optional<QString> code = {});
     QCoro::Task<SmsResult> requestSmsCode(QString phone);
@@ -63,4 +71,5 @@ private:
     AppContext &m_ctx;
     AuthState m_state;
     QList<SavedAccount> m_accounts;
+    QString m_storeNotice;
 };

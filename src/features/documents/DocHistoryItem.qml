@@ -31,9 +31,9 @@ Item {
             Layout.preferredWidth: 5 * Theme.unit
             Layout.preferredHeight: 5 * Theme.unit
             radius: width / 2
-            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
+            color: Theme.tint(Theme.primary, 0.15)
 
-            Label {
+            TextLabel {
                 objectName: "rowNumber"
                 anchors.fill: parent
                 anchors.margins: 2
@@ -50,23 +50,22 @@ Item {
             Layout.fillWidth: true
             spacing: 2
 
-            Label {
+            TextLabel {
                 objectName: "rowTitle"
                 Layout.fillWidth: true
                 text: row.title
-                textFormat: Text.PlainText
-                font.pixelSize: 16
+                font.pixelSize: Theme.subtitleSize
                 elide: Text.ElideRight
             }
-            Label {
+            TextLabel {
                 objectName: "rowSubtitle"
                 Layout.fillWidth: true
                 text: row.subtitle
-                color: row.Material.hintTextColor
+                color: Theme.muted
                 elide: Text.ElideRight
             }
         }
-        Label {
+        TextLabel {
             objectName: "rowTotal"
             visible: text !== ""
             text: row.total
@@ -80,6 +79,6 @@ Item {
         anchors.right: parent.right
         height: 1
         visible: row.divider
-        color: row.Material.dividerColor
+        color: Theme.divider
     }
 }

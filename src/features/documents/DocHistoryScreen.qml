@@ -29,7 +29,7 @@ Page {
     header: ToolBar {
         // The page's own colours: a tool bar would take the light text meant for the brand colour.
         Material.background: "transparent"
-        Material.foreground: page.Material.foreground
+        Material.foreground: Theme.textOnSurface
         Material.elevation: 0
 
         RowLayout {
@@ -46,10 +46,10 @@ Page {
                     name: "arrow_back"
                 }
             }
-            Label {
+            TextLabel {
                 Layout.fillWidth: true
                 text: page.title
-                font.pixelSize: 20
+                font.pixelSize: Theme.titleSize
                 elide: Label.ElideRight
             }
         }
@@ -77,14 +77,14 @@ Page {
             height: list.count === 0 ? emptyText.y + emptyText.height : 0
             visible: list.count === 0
 
-            Label {
+            TextLabel {
                 id: emptyText
                 objectName: "emptyText"
                 y: 15 * Theme.unit
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Hujjatlar yo'q"
-                color: page.Material.hintTextColor
+                color: Theme.muted
             }
         }
 

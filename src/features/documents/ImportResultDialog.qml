@@ -19,7 +19,7 @@ Pane {
     padding: 3 * Theme.unit
 
     background: Rectangle {
-        color: dialog.Material.dialogColor
+        color: Theme.surface
         radius: Theme.radius
     }
 
@@ -27,22 +27,22 @@ Pane {
         anchors.fill: parent
         spacing: Theme.unit
 
-        Label {
+        TextLabel {
             Layout.fillWidth: true
             Layout.bottomMargin: Theme.unit
             text: "Import yakuni"
-            font.pixelSize: 20
+            font.pixelSize: Theme.titleSize
             font.weight: Font.Medium
         }
-        Label {
+        TextLabel {
             objectName: "createdLine"
             text: "Qo'shildi: " + dialog.created + " ta"
         }
-        Label {
+        TextLabel {
             objectName: "skippedLine"
             text: "O'tkazib yuborildi: " + dialog.skipped + " ta"
         }
-        Label {
+        TextLabel {
             objectName: "errorsHeading"
             Layout.topMargin: Theme.unit
             visible: dialog.errors.length > 0
@@ -52,15 +52,14 @@ Pane {
         Repeater {
             model: dialog.errors
 
-            Label {
+            TextLabel {
                 required property string modelData
 
                 objectName: "errorLine"
                 Layout.fillWidth: true
                 text: "• " + modelData
-                textFormat: Text.PlainText
-                color: dialog.Material.color(Material.Red)
-                font.pixelSize: 12
+                color: Theme.error
+                font.pixelSize: Theme.captionSize
                 wrapMode: Text.Wrap
             }
         }

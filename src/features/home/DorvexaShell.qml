@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Dorvexa.Home
 import Dorvexa.Ui
-import Dorvexa.Dashboard
+import Dorvexa.Products
 import Dorvexa.Counterparties
 
 // The main screen of a signed-in user: five tabs kept alive side by side
@@ -38,9 +38,9 @@ Page {
         objectName: "navigationBar"
         currentIndex: state_.currentIndex
         destinations: [
-            { "label": "Ko'rsatkichlar", "icon": "insights", "selectedIcon": "insights" },
-            { "label": "Hujjatlar", "icon": "description", "selectedIcon": "description" },
-            { "label": "Tovarlar", "icon": "shopping_cart", "selectedIcon": "shopping_cart" },
+            { "label": "Ko'rsatkichlar", "icon": "insights", "selectedIcon": "insights", "outlineIcon": true },
+            { "label": "Hujjatlar", "icon": "description", "selectedIcon": "description", "outlineIcon": true },
+            { "label": "Tovarlar", "icon": "shopping_cart", "selectedIcon": "shopping_cart", "outlineIcon": true },
             { "label": "Kontragentlar", "icon": "people_outline", "selectedIcon": "people" },
             { "label": "Vazifalar", "icon": "check_circle_outline", "selectedIcon": "check_circle" }
         ]

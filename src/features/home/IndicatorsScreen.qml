@@ -28,7 +28,7 @@ Page {
                 width: 4 * Theme.unit
                 height: width
                 radius: width / 2
-                color: "#E1F5FE"
+                color: Theme.tint(Theme.primary, 0.15)
 
                 Icon {
                     anchors.centerIn: parent

@@ -91,9 +91,20 @@ QCoro::Task<> DorvexaShellState::bootstrap()
         const PosSession restored = co_await m_ctx->get<PosSessionController>().settled();
         if (!self || self->m_stopped || !m_ctx)
             co_return;
-        if (!restored.hasPoint()) {
-            const QList<RetailPoint> points = co_await CatalogSync::of(*m_ctx).syncPoints();
-            if (!self || self->m_stopped || !m_ctx || points.isEmpty())
+        // A restored point is checked too: one the server no longer lists
+        // is cleared, and the first listed point takes its place.
+        const QList<RetailPoint> points = co_await CatalogSync::of(*m_ctx).syncPoints();
+        if (!self || self->m_stopped || !m_ctx)
+            co_return;
+        const bool stillListed = std::any_of(
+            points.cbegin(), points.cend(), [&](const RetailPoint &p) { return p.id == restored.pointId(); });
+        if (restored.hasPoint() && !stillListed) {
+            co_await m_ctx->get<PosSessionController>().changePoint();
+            if (!self || self->m_stopped || !m_ctx)
+                co_return;
+        }
+        if (!m_ctx->get<PosSessionController>().session().hasPoint()) {
+            if (points.isEmpty())
                 co_return;
             co_await m_ctx->get<PosSessionController>().selectPoint(points.first());
             if (!self || self->m_stopped || !m_ctx)

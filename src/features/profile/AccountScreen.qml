@@ -58,13 +58,13 @@ Page {
                         height: width
                         rotation: -45
                         gradient: Gradient {
-                            GradientStop { position: 0; color: "#0277BD" }
-                            GradientStop { position: 1; color: "#4FC3F7" }
+                            GradientStop { position: 0; color: Theme.primaryStrong }
+                            GradientStop { position: 1; color: Theme.primarySoft }
                         }
                     }
                     Rectangle {
                         anchors.fill: parent
-                        color: "white"
+                        color: Theme.textOnPrimary
                         opacity: banner.down ? 0.16 : banner.hovered ? 0.08 : 0
                     }
                 }
@@ -72,53 +72,37 @@ Page {
                 contentItem: RowLayout {
                     spacing: 2 * Theme.unit
 
-                    Rectangle {
-                        implicitWidth: 8 * Theme.unit
-                        implicitHeight: 8 * Theme.unit
-                        radius: width / 2
-                        color: Qt.rgba(1, 1, 1, 0.25)
-
-                        Label {
-                            objectName: "headerLetter"
-                            anchors.centerIn: parent
-                            visible: !avatar.ready
-                            text: page.displayName.length > 0 ? page.displayName.charAt(0).toUpperCase() : "?"
-                            color: "white"
-                            font.pixelSize: 28
-                            font.weight: Font.Medium
-                        }
-                        RoundedImage {
-                            id: avatar
-                            objectName: "headerAvatar"
-                            anchors.fill: parent
-                            radius: width / 2
-                            source: Media.imageUrl(profile.avatarUrl)
-                        }
+                    Avatar {
+                        objectName: "headerAvatar"
+                        size: 8 * Theme.unit
+                        name: page.displayName
+                        source: Media.imageUrl(profile.avatarUrl)
+                        foreground: Theme.textOnPrimary
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: Theme.unit / 2
 
-                        Label {
+                        TextLabel {
                             objectName: "headerName"
                             Layout.fillWidth: true
                             text: page.displayName
-                            color: "white"
-                            font.pixelSize: 20
+                            color: Theme.textOnPrimary
+                            font.pixelSize: Theme.titleSize
                             font.bold: true
                             elide: Label.ElideRight
                         }
-                        Label {
+                        TextLabel {
                             objectName: "headerRole"
                             Layout.fillWidth: true
                             text: Roles.label(page.role) + (page.email !== "" ? " · " + page.email : "")
-                            color: Qt.rgba(1, 1, 1, 0.85)
+                            color: Theme.tint(Theme.textOnPrimary, 0.85)
                             elide: Label.ElideRight
                         }
                     }
                     Icon {
                         name: "chevron_right"
-                        color: "white"
+                        color: Theme.textOnPrimary
                     }
                 }
             }
@@ -186,7 +170,7 @@ Page {
                 Layout.topMargin: Theme.unit
                 Layout.bottomMargin: Theme.unit
                 implicitHeight: 1
-                color: page.Material.dividerColor
+                color: Theme.divider
             }
             ListRow {
                 objectName: "updateEntry"
@@ -196,14 +180,14 @@ Page {
                 subtitle: "Yangi versiya bo'lsa yuklab o'rnatiladi"
                 onClicked: updates.run()
             }
-            Label {
+            TextLabel {
                 objectName: "versionLine"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 2 * Theme.unit
                 Layout.bottomMargin: 3 * Theme.unit
                 text: "DORVEXA · v" + App.version
-                font.pixelSize: 13
-                color: "grey"
+                font.pixelSize: Theme.smallSize
+                color: Theme.muted
             }
         }
     }

@@ -8,57 +8,39 @@ import Dorvexa.Ui
 
 // Asks before signing a device out; closes with true on "Chiqarish" (which
 // has the focus, so Enter confirms) and false on "Bekor".
-Pane {
+DialogFrame {
     id: dialog
 
     property string text
 
     objectName: "deviceRemoveDialog"
-    contentWidth: 360
-    padding: 3 * Theme.unit
+    title: "Qurilmani chiqarish"
 
-    background: Rectangle {
-        color: dialog.Material.dialogColor
-        radius: Theme.radius
+    TextLabel {
+        objectName: "removeText"
+        Layout.fillWidth: true
+        text: dialog.text
+        wrapMode: Text.Wrap
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 2 * Theme.unit
-
-        Label {
-            text: "Qurilmani chiqarish"
-            font.pixelSize: 20
-            font.weight: Font.Medium
+    buttons: [
+        Button {
+            objectName: "cancelButton"
+            text: "Bekor"
+            flat: true
+            Accessible.name: text
+            onClicked: Navigator.pop(false)
+        },
+        Button {
+            objectName: "confirmButton"
+            text: "Chiqarish"
+            highlighted: true
+            focus: true
+            Material.accent: Theme.error
+            Accessible.name: text
+            onClicked: Navigator.pop(true)
+            Keys.onReturnPressed: Navigator.pop(true)
+            Keys.onEnterPressed: Navigator.pop(true)
         }
-        Label {
-            objectName: "removeText"
-            Layout.fillWidth: true
-            text: dialog.text
-            wrapMode: Text.Wrap
-        }
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
-            spacing: Theme.unit
-
-            Button {
-                objectName: "cancelButton"
-                text: "Bekor"
-                flat: true
-                Accessible.name: text
-                onClicked: Navigator.pop(false)
-            }
-            Button {
-                objectName: "confirmButton"
-                text: "Chiqarish"
-                highlighted: true
-                focus: true
-                Material.accent: Material.Red
-                Accessible.name: text
-                onClicked: Navigator.pop(true)
-                Keys.onReturnPressed: Navigator.pop(true)
-                Keys.onEnterPressed: Navigator.pop(true)
-            }
-        }
-    }
+    ]
 }

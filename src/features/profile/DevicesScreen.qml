@@ -28,7 +28,7 @@ Page {
             Icon {
                 anchors.centerIn: parent
                 name: "refresh"
-                color: parent.enabled ? page.Material.foreground : page.Material.hintTextColor
+                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
             }
         }
     }
@@ -44,12 +44,12 @@ Page {
         running: visible
     }
 
-    Label {
+    TextLabel {
         objectName: "devicesEmpty"
         anchors.centerIn: parent
         visible: !devices.loading && devices.devices.count === 0
         text: "Qurilmalar topilmadi"
-        color: page.Material.hintTextColor
+        color: Theme.muted
     }
 
     ListView {
@@ -74,23 +74,23 @@ Page {
                 objectName: "device_" + entry.model.id
                 width: parent.width
                 iconName: entry.model.icon
-                iconColor: entry.model.current ? "#2E7D32" : page.Material.foreground
+                iconColor: entry.model.current ? Theme.success : Theme.textOnSurface
                 title: entry.model.name
                 subtitle: entry.model.subtitle
 
-                Label {
+                TextLabel {
                     objectName: "currentChip"
                     visible: entry.model.current
                     text: "Joriy"
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.captionSize
                     leftPadding: Theme.unit
                     rightPadding: Theme.unit
                     topPadding: 2
                     bottomPadding: 2
-                    color: "#2E7D32"
+                    color: Theme.success
                     background: Rectangle {
                         radius: Theme.radius
-                        color: "#E8F5E9"
+                        color: Theme.tint(Theme.success, 0.14)
                     }
                 }
                 ToolButton {
@@ -105,7 +105,7 @@ Page {
                     Icon {
                         anchors.centerIn: parent
                         name: "logout"
-                        color: "#D32F2F"
+                        color: Theme.error
                     }
                 }
             }
@@ -113,7 +113,7 @@ Page {
                 width: parent.width
                 height: 1
                 visible: entry.index < list.count - 1
-                color: page.Material.dividerColor
+                color: Theme.divider
             }
         }
     }

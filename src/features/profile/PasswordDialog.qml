@@ -8,70 +8,46 @@ import Dorvexa.Ui
 
 // Asks for the current and the new password; closes with both as typed, or
 // with nothing on "Bekor", a tap outside or Escape.
-Pane {
+DialogFrame {
     id: dialog
 
     objectName: "passwordDialog"
-    contentWidth: 360
-    padding: 3 * Theme.unit
+    title: "Parolni o'zgartirish"
 
     function confirm() {
         Navigator.pop({ "current": current.text, "next": next.text });
     }
 
-    background: Rectangle {
-        color: dialog.Material.dialogColor
-        radius: Theme.radius
+    FormField {
+        id: current
+        objectName: "currentPassword"
+        label: "Joriy parol"
+        kind: "password"
+        focus: true
+        onAccepted: next.forceActiveFocus()
+    }
+    FormField {
+        id: next
+        objectName: "newPassword"
+        label: "Yangi parol (kamida 6 ta)"
+        kind: "password"
+        onAccepted: dialog.confirm()
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 2 * Theme.unit
-
-        Label {
-            text: "Parolni o'zgartirish"
-            font.pixelSize: 20
-            font.weight: Font.Medium
+    buttons: [
+        Button {
+            objectName: "cancelButton"
+            text: "Bekor"
+            flat: true
+            Accessible.name: text
+            onClicked: Navigator.pop()
+        },
+        Button {
+            objectName: "confirmButton"
+            text: "O'zgartirish"
+            highlighted: true
+            Accessible.name: text
+            onClicked: dialog.confirm()
         }
-        TextField {
-            id: current
-            objectName: "currentPassword"
-            Layout.fillWidth: true
-            placeholderText: "Joriy parol"
-            echoMode: TextInput.Password
-            focus: true
-            Accessible.name: placeholderText
-            Keys.onReturnPressed: next.forceActiveFocus()
-            Keys.onEnterPressed: next.forceActiveFocus()
-        }
-        TextField {
-            id: next
-            objectName: "newPassword"
-            Layout.fillWidth: true
-            placeholderText: "Yangi parol (kamida 6 ta)"
-            echoMode: TextInput.Password
-            Accessible.name: placeholderText
-            Keys.onReturnPressed: dialog.confirm()
-            Keys.onEnterPressed: dialog.confirm()
-        }
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
-            spacing: Theme.unit
-
-            Button {
-                objectName: "cancelButton"
-                text: "Bekor"
-                flat: true
-                Accessible.name: text
-                onClicked: Navigator.pop()
-            }
-            Button {
-                objectName: "confirmButton"
-                text: "O'zgartirish"
-                highlighted: true
-                Accessible.name: text
-                onClicked: dialog.confirm()
-            }
-        }
-    }
+    ]
 }

@@ -47,27 +47,11 @@ Page {
                 implicitWidth: 12 * Theme.unit
                 implicitHeight: 12 * Theme.unit
 
-                Rectangle {
+                Avatar {
                     anchors.fill: parent
-                    radius: width / 2
-                    color: "#E8EAF6"
-
-                    Label {
-                        objectName: "avatarLetter"
-                        anchors.centerIn: parent
-                        visible: !avatar.ready
-                        text: profile.name.length > 0 ? profile.name.charAt(0).toUpperCase() : "?"
-                        font.pixelSize: 40
-                        font.weight: Font.Medium
-                        color: "#3F51B5"
-                    }
-                    RoundedImage {
-                        id: avatar
-                        objectName: "avatarImage"
-                        anchors.fill: parent
-                        radius: width / 2
-                        source: Media.imageUrl(profile.avatarUrl)
-                    }
+                    size: 12 * Theme.unit
+                    name: profile.name
+                    source: Media.imageUrl(profile.avatarUrl)
                 }
                 RoundButton {
                     objectName: "avatarButton"
@@ -78,7 +62,7 @@ Page {
                     height: 5 * Theme.unit
                     padding: 0
                     enabled: !profile.uploading
-                    Material.background: "#3F51B5"
+                    Material.background: Theme.primary
                     Accessible.name: "Rasmni o'zgartirish"
                     onClicked: profile.changeAvatar()
 
@@ -88,7 +72,7 @@ Page {
                             visible: !profile.uploading
                             name: "photo_camera"
                             size: 18
-                            color: "white"
+                            color: Theme.textOnPrimary
                         }
                         BusyIndicator {
                             anchors.centerIn: parent
@@ -96,39 +80,28 @@ Page {
                             running: visible
                             width: 24
                             height: 24
-                            Material.accent: "white"
+                            Material.accent: Theme.textOnPrimary
                         }
                     }
                 }
             }
 
-            TextField {
+            FormField {
                 objectName: "nameField"
-                Layout.fillWidth: true
-                placeholderText: "Ism"
-                Accessible.name: placeholderText
+                label: "Ism"
                 text: profile.name
                 onTextChanged: profile.name = text
             }
-            TextField {
-                id: phoneField
+            FormField {
                 objectName: "phoneField"
-                Layout.fillWidth: true
-                placeholderText: "Telefon"
-                inputMethodHints: Qt.ImhDialableCharactersOnly
-                Accessible.name: placeholderText
+                label: "Telefon"
+                kind: "phone"
                 text: profile.phone
                 onTextChanged: profile.phone = text
-
-                UzPhoneController {
-                    target: phoneField
-                }
             }
-            TextField {
+            FormField {
                 objectName: "positionField"
-                Layout.fillWidth: true
-                placeholderText: "Lavozim"
-                Accessible.name: placeholderText
+                label: "Lavozim"
                 text: profile.position
                 onTextChanged: profile.position = text
             }
@@ -139,24 +112,24 @@ Page {
                 columnSpacing: 2 * Theme.unit
                 rowSpacing: Theme.unit
 
-                Label {
+                TextLabel {
                     Layout.preferredWidth: 70
                     text: "Email"
-                    color: page.Material.hintTextColor
+                    color: Theme.muted
                 }
-                Label {
+                TextLabel {
                     objectName: "emailValue"
                     Layout.fillWidth: true
                     text: profile.email
                     font.weight: Font.Medium
                     elide: Label.ElideRight
                 }
-                Label {
+                TextLabel {
                     Layout.preferredWidth: 70
                     text: "Rol"
-                    color: page.Material.hintTextColor
+                    color: Theme.muted
                 }
-                Label {
+                TextLabel {
                     objectName: "roleValue"
                     Layout.fillWidth: true
                     text: profile.role

@@ -7,7 +7,7 @@
 #include "core/routes.h"
 #include "core/snackbar.h"
 #include "features/auth/auth_controller.h"
-#include "platform/image_source.h"
+#include "platform/image_picker.h"
 
 #include <QFile>
 #include <QJSValue>
@@ -133,17 +133,17 @@ QCoro::Task<> ProfileScreenState::changeAvatarTask()
         co_return;
     QPointer<ProfileScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
-    const QVariantMap sheet{{QStringLiteral("cameraAvailable"), ctx->get<ImageSource>().hasCamera()}};
+    const QVariantMap sheet{{QStringLiteral("cameraAvailable"), ctx->get<ImagePicker>().hasCamera()}};
     const QVariant choice = unwrap(
         co_await ctx->get<Navigator>().push(Routes::url(Routes::AvatarSourceSheet), sheet, Navigator::Sheet));
     if (!self || !ctx)
         co_return;
     const bool number = choice.typeId() == QMetaType::Int || choice.typeId() == QMetaType::Double;
     const int source = number ? choice.toInt() : -1;
-    if (source != ImageSource::Camera && source != ImageSource::Gallery)
+    if (source != ImagePicker::Camera && source != ImagePicker::Gallery)
         co_return;
-    const std::optional<ImageSource::Picked> picked =
-        co_await ctx->get<ImageSource>().pick(ImageSource::Source(source), kImageQuality, kImageMaxWidth);
+    const std::optional<ImagePicker::Picked> picked =
+        co_await ctx->get<ImagePicker>().pick(ImagePicker::Source(source), kImageQuality, kImageMaxWidth);
     if (!self || !ctx || !picked)
         co_return;
 

@@ -1,0 +1,152 @@
+#include "size_guard.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <limits>
+
+namespace {
+
+constexpr qsizetype kHeaderLimit = 64 * 1024;
+
+// Follows the byte stream of one connection without consuming it: the header
+// block of each request, then as many body bytes as it announced.
+class StreamWatch : public QObject
+{
+public:
+    StreamWatch(QTcpSocket *socket, QObject *httpLayer)
+        : QObject(socket)
+        , m_socket(socket)
+        , m_httpLayer(httpLayer)
+    {
+        // Connected before the HTTP layer sees the socket, so this runs first
+        // on every arrival, while the bytes are still in the socket's buffer.
+        connect(socket, &QTcpSocket::readyRead, this, &StreamWatch::inspect);
+    }
+
+private:
+    void inspect()
+    {
+        if (m_refused) {
+            discard();
+            return;
+        }
+        const QByteArray fresh = m_socket->peek(m_socket->bytesAvailable());
+        qsizetype at = 0;
+        while (at < fresh.size()) {
+            if (m_bodyLeft > 0) {
+                const qsizetype take = qMin<qint64>(m_bodyLeft, fresh.size() - at);
+                m_bodyLeft -= take;
+                at += take;
+                continue;
+            }
+            const qsizetype end = (m_head + fresh.mid(at)).indexOf("\r\n\r\n");
+            if (end < 0) {
+                m_head += fresh.mid(at);
+                if (m_head.size() > kHeaderLimit)
+                    refuse(431, QStringLiteral("So'rov sarlavhalari juda katta"), 0);
+                return;
+            }
+            const qsizetype used = end + 4 - m_head.size();
+            m_head += fresh.mid(at, used);
+            at += used;
+            if (!judge(m_head))
+                return;
+            m_head.clear();
+        }
+    }
+
+    // False when the request was refused.
+    bool judge(const QByteArray &head)
+    {
+        qint64 length = 0;
+        bool chunked = false;
+        bool upload = false;
+        for (const QByteArray &line : head.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed().toLower();
+            if (name == "content-length") {
+                bool ok = false;
+                length = value.toLongLong(&ok);
+                if (!ok || length < 0)
+                    length = std::numeric_limits<qint64>::max();
+            } else if (name == "transfer-encoding") {
+                chunked = value.contains("chunked");
+            } else if (name == "content-type") {
+                upload = value.startsWith("multipart/") || value.startsWith("application/octet-stream");
+            }
+        }
+        if (chunked) {
+            refuse(411, QStringLiteral("So'rov hajmi ko'rsatilmagan"), 0);
+            return false;
+        }
+        const qint64 limit = upload ? SizeGuardServer::kUploadLimit : SizeGuardServer::kJsonLimit;
+        if (length > limit) {
+            // The body is read and dropped, so the client gets to read the answer.
+            refuse(413,
+                   upload ? QStringLiteral("Fayl juda katta (ko'pi bilan 20 MB)")
+                          : QStringLiteral("So'rov juda katta (ko'pi bilan 1 MB)"),
+                   length);
+            return false;
+        }
+        m_bodyLeft = length;
+        return true;
+    }
+
+    void refuse(int status, const QString &text, qint64 drain)
+    {
+        m_refused = true;
+        m_drainLeft = drain;
+        // The HTTP layer never sees this request or anything after it.
+        QObject::disconnect(m_socket, nullptr, m_httpLayer, nullptr);
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("error"), text}}).toJson(QJsonDocument::Compact);
+        const QByteArray reason = status == 413   ? "Payload Too Large"
+                                  : status == 411 ? "Length Required"
+                                                  : "Request Header Fields Too Large";
+        m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+                        "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        discard();
+    }
+
+    // Drops what arrives, a chunk at a time, and closes once the refused
+    // body is through.
+    void discard()
+    {
+        while (m_socket->bytesAvailable() > 0)
+            m_drainLeft -= m_socket->read(m_socket->bytesAvailable()).size();
+        if (m_drainLeft <= 0 && m_socket->state() == QAbstractSocket::ConnectedState)
+            m_socket->disconnectFromHost();
+    }
+
+    QTcpSocket *m_socket;
+    QObject *m_httpLayer;
+    QByteArray m_head;
+    qint64 m_bodyLeft = 0;
+    qint64 m_drainLeft = 0;
+    bool m_refused = false;
+};
+
+} // namespace
+
+SizeGuardServer::SizeGuardServer(QObject *httpLayer, QObject *parent)
+    : QTcpServer(parent)
+    , m_httpLayer(httpLayer)
+{
+}
+
+void SizeGuardServer::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    new StreamWatch(socket, m_httpLayer);
+    addPendingConnection(socket);
+}

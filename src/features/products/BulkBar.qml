@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Ui
+
+// The bulk actions over the selected products, four buttons of equal width.
+ToolBar {
+    id: bar
+
+    signal group
+    signal price
+    signal minStock
+    signal remove
+
+    objectName: "bulkBar"
+    Material.elevation: 4
+
+    component BulkAction: ToolButton {
+        id: action
+        property string iconName
+        property color tint: bar.Material.foreground
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: 7 * Theme.unit
+        Accessible.name: text
+        font.capitalization: Font.MixedCase
+        contentItem: ColumnLayout {
+            spacing: 2
+            Icon {
+                Layout.alignment: Qt.AlignHCenter
+                name: action.iconName
+                color: action.tint
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: action.text
+                font.pixelSize: 12
+                color: action.tint
+            }
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+        BulkAction {
+            objectName: "bulkGroup"
+            text: "Guruh"
+            iconName: "folder"
+            onClicked: bar.group()
+        }
+        BulkAction {
+            objectName: "bulkPrice"
+            text: "Narx"
+            iconName: "sell"
+            onClicked: bar.price()
+        }
+        BulkAction {
+            objectName: "bulkMinStock"
+            text: "Min qoldiq"
+            iconName: "warning"
+            onClicked: bar.minStock()
+        }
+        BulkAction {
+            objectName: "bulkDelete"
+            text: "O'chirish"
+            iconName: "delete"
+            tint: Material.color(Material.Red)
+            onClicked: bar.remove()
+        }
+    }
+}

@@ -1,0 +1,283 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Products
+import Dorvexa.Ui
+
+// The product form, for a new product or the one `productId` names. Closes
+// with true after a save; any other way out gives no result.
+Page {
+    id: page
+
+    property string initialName
+    property string initialBarcode
+    property string initialImagePath
+    property string productId
+
+    objectName: "productCreateScreen"
+
+    header: AppBar {
+        title: form.title
+        backVisible: true
+    }
+
+    ProductCreateScreenState {
+        id: form
+        initialName: page.initialName
+        initialBarcode: page.initialBarcode
+        initialImagePath: page.initialImagePath
+        productId: page.productId
+        onFinished: result => Navigator.pop(result)
+    }
+
+    BusyIndicator {
+        objectName: "formSpinner"
+        anchors.centerIn: parent
+        visible: form.loading
+        running: visible
+    }
+
+    EmptyState {
+        objectName: "formLoadError"
+        anchors.centerIn: parent
+        visible: !form.loading && form.loadError !== ""
+        iconName: "error_outline"
+        title: form.loadError
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        visible: !form.loading && form.loadError === ""
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            x: Theme.pagePadding
+            width: scroll.availableWidth - 2 * Theme.pagePadding
+            spacing: 2 * Theme.unit
+
+            Item {
+                Layout.preferredHeight: Theme.unit
+            }
+
+            ProductImageBox {
+                Layout.alignment: Qt.AlignHCenter
+                form: form
+            }
+
+            FormField {
+                id: nameField
+                objectName: "nameField"
+                label: "Nomi *"
+                text: form.name
+                onTextChanged: form.name = text
+                Component.onCompleted: forceActiveFocus()
+            }
+
+            RowLayout {
+                spacing: 2 * Theme.unit
+                FormField {
+                    objectName: "articleField"
+                    label: "Artikul"
+                    text: form.article
+                    onTextChanged: form.article = text
+                }
+                FormField {
+                    objectName: "productNumberField"
+                    label: "Tartib raqami (bo'sh=avto)"
+                    text: form.productNumber
+                    validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    onTextChanged: form.productNumber = text
+                }
+            }
+
+            BarcodeSection {
+                form: form
+            }
+
+            PriceRow {
+                objectName: "buyPriceRow"
+                label: "Sotib olish narxi"
+                value: form.buyPrice
+                error: form.badFields.indexOf("buyPrice") >= 0
+                currencies: form.currencies
+                currencyIndex: form.buyCurrencyIndex
+                onValueEdited: text => form.buyPrice = text
+                onCurrencyPicked: code => form.buyCurrency = code
+            }
+            PriceRow {
+                objectName: "salePriceRow"
+                label: "Sotish narxi"
+                value: form.salePrice
+                error: form.badFields.indexOf("salePrice") >= 0
+                currencies: form.currencies
+                currencyIndex: form.saleCurrencyIndex
+                onValueEdited: text => form.salePrice = text
+                onCurrencyPicked: code => form.saleCurrency = code
+            }
+
+            RowLayout {
+                spacing: 2 * Theme.unit
+                FormField {
+                    objectName: "unitField"
+                    label: "Birlik"
+                    text: form.unit
+                    onTextChanged: form.unit = text
+                }
+                FormField {
+                    objectName: "minStockField"
+                    label: "Min. qoldiq"
+                    kind: "number"
+                    text: form.minStock
+                    errorText: form.badFields.indexOf("minStock") >= 0 ? "Son noto'g'ri" : ""
+                    onTextChanged: form.minStock = text
+                }
+                FormField {
+                    objectName: "weightField"
+                    label: "Og'irlik (kg)"
+                    kind: "number"
+                    text: form.weight
+                    errorText: form.badFields.indexOf("weight") >= 0 ? "Son noto'g'ri" : ""
+                    onTextChanged: form.weight = text
+                }
+            }
+
+            ColumnLayout {
+                spacing: Theme.unit / 2
+                TextLabel {
+                    text: "Guruh"
+                    font.pixelSize: Theme.captionSize
+                    color: Theme.muted
+                }
+                ComboBox {
+                    id: groupBox
+                    objectName: "groupBox"
+                    Layout.fillWidth: true
+                    model: form.groups
+                    textRole: "text"
+                    valueRole: "value"
+                    currentIndex: form.groupIndex
+                    displayText: currentIndex < 0 ? "" : currentText
+                    Accessible.name: "Guruh"
+                    onActivated: index => form.pickGroup(index)
+                    delegate: ItemDelegate {
+                        required property int index
+                        required property string text
+                        width: groupBox.width
+                        highlighted: groupBox.highlightedIndex === index
+                        contentItem: TextLabel {
+                            text: parent.text
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+
+            PickField {
+                objectName: "countryField"
+                label: "Ishlab chiqarilgan mamlakat"
+                value: form.countryText
+                onClicked: form.pickCountry()
+            }
+            PickField {
+                objectName: "supplierField"
+                label: "Yetkazib beruvchi"
+                value: form.supplierName
+                onClicked: form.pickSupplier()
+            }
+
+            FormField {
+                objectName: "descriptionField"
+                label: "Tavsif"
+                kind: "multiline"
+                text: form.description
+                onTextChanged: form.description = text
+            }
+
+            Pane {
+                objectName: "stockCard"
+                Layout.fillWidth: true
+                visible: form.hasStock
+                Material.elevation: 1
+                Material.background: Theme.surfaceVariant
+                RowLayout {
+                    anchors.fill: parent
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        TextLabel {
+                            text: "Ombordagi qoldiq"
+                            font.weight: Font.Medium
+                        }
+                        TextLabel {
+                            Layout.fillWidth: true
+                            text: "O'zgartirib bo'lmaydi — kirim orqali"
+                            font.pixelSize: Theme.captionSize
+                            color: Theme.muted
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    TextLabel {
+                        objectName: "stockText"
+                        text: form.stockText
+                        font.bold: true
+                    }
+                }
+            }
+
+            TextLabel {
+                Layout.fillWidth: true
+                text: "Qoldiq «Kirim (qabul)» orqali kiritiladi."
+                font.pixelSize: Theme.captionSize
+                color: Theme.muted
+                wrapMode: Text.Wrap
+            }
+
+            Button {
+                objectName: "saveButton"
+                Layout.fillWidth: true
+                text: "Saqlash"
+                highlighted: true
+                enabled: !form.saving
+                Material.background: Theme.primary
+                Material.foreground: Theme.textOnPrimary
+                Accessible.name: text
+                onClicked: form.save()
+                contentItem: RowLayout {
+                    spacing: Theme.unit
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                    Icon {
+                        visible: !form.saving
+                        name: "save"
+                        size: 18
+                        color: Theme.textOnPrimary
+                    }
+                    BusyIndicator {
+                        visible: form.saving
+                        running: visible
+                        implicitWidth: 18
+                        implicitHeight: 18
+                        padding: 0
+                    }
+                    TextLabel {
+                        text: "Saqlash"
+                        color: Theme.textOnPrimary
+                        font.weight: Font.Medium
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            Item {
+                Layout.preferredHeight: Theme.pagePadding
+            }
+        }
+    }
+}

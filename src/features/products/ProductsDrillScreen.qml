@@ -1,0 +1,294 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Ui
+import Dorvexa.Products
+
+// The third tab: the organisation's catalogue, searched, sorted and paged by
+// its state; owners and administrators select rows for bulk edits.
+Page {
+    id: page
+
+    objectName: "productsDrillScreen"
+
+    readonly property alias screenState: state_
+
+    ProductsDrillScreenState {
+        id: state_
+    }
+
+    header: Loader {
+        sourceComponent: state_.selecting ? selectionBar : titleBar
+    }
+
+    Component {
+        id: titleBar
+        AppBar {
+            title: page.title
+            ToolButton {
+                id: menuButton
+                objectName: "productsMenu"
+                Accessible.name: "Menyu"
+                ToolTip.text: Accessible.name
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                onClicked: menu.open()
+                Icon {
+                    anchors.centerIn: parent
+                    name: "more_vert"
+                }
+                Menu {
+                    id: menu
+                    y: menuButton.height
+                    MenuItem {
+                        objectName: "exportItem"
+                        text: "Excel eksport"
+                        onTriggered: state_.exportExcel()
+                    }
+                    MenuItem {
+                        objectName: "importItem"
+                        text: "Excel import"
+                        visible: state_.canSeeAll
+                        height: visible ? implicitHeight : 0
+                        onTriggered: state_.importExcel()
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: selectionBar
+        ToolBar {
+            objectName: "selectionBar"
+            Material.background: Material.color(Material.LightBlue, Material.Shade900)
+            Material.foreground: Material.color(Material.Grey, Material.Shade50)
+            RowLayout {
+                anchors.fill: parent
+                anchors.rightMargin: Theme.unit
+                spacing: Theme.unit
+                ToolButton {
+                    objectName: "exitSelection"
+                    Accessible.name: "Tanlashni bekor qilish"
+                    onClicked: state_.exitSel()
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "close"
+                    }
+                }
+                Label {
+                    objectName: "selectionTitle"
+                    Layout.fillWidth: true
+                    text: state_.selectedCount + " tanlandi"
+                    font.pixelSize: 20
+                    elide: Label.ElideRight
+                }
+                Button {
+                    objectName: "selectPage"
+                    text: "Sahifani belgilash"
+                    flat: true
+                    font.capitalization: Font.MixedCase
+                    Accessible.name: text
+                    onClicked: state_.selectPage()
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TextField {
+            id: search
+            objectName: "productSearch"
+            Layout.fillWidth: true
+            Layout.margins: Theme.unit
+            Layout.bottomMargin: 0
+            placeholderText: "Qidirish: nom, artikul, kod, shtrix..."
+            Accessible.name: "Qidirish"
+            leftPadding: 5 * Theme.unit
+            rightPadding: 5 * Theme.unit
+            onTextEdited: state_.query = text
+            Icon {
+                anchors.left: parent.left
+                anchors.leftMargin: 1.5 * Theme.unit
+                anchors.verticalCenter: parent.verticalCenter
+                name: "search"
+                color: page.Material.hintTextColor
+            }
+            ToolButton {
+                objectName: "clearSearch"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: state_.query !== ""
+                Accessible.name: "Tozalash"
+                onClicked: {
+                    search.clear();
+                    state_.query = "";
+                }
+                Icon {
+                    anchors.centerIn: parent
+                    name: "close"
+                }
+            }
+        }
+
+        SortBar {
+            objectName: "productsSort"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.unit
+            Layout.rightMargin: Theme.unit
+            options: state_.sortOptions
+            value: state_.sortKey
+            ascending: state_.ascending
+            onChanged: (key, asc) => state_.setSort(key, asc)
+        }
+
+        Label {
+            objectName: "productsStats"
+            Layout.fillWidth: true
+            Layout.leftMargin: 2 * Theme.unit
+            Layout.rightMargin: 2 * Theme.unit
+            Layout.topMargin: Theme.unit
+            Layout.bottomMargin: Theme.unit
+            text: state_.statsText
+            font.weight: Font.DemiBold
+            elide: Label.ElideRight
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: state_.loading
+                visible: running
+            }
+            Label {
+                objectName: "productsEmpty"
+                anchors.centerIn: parent
+                visible: !state_.loading && state_.count === 0
+                text: "Mahsulot topilmadi"
+                color: page.Material.hintTextColor
+            }
+            ListView {
+                id: list
+                objectName: "productsList"
+                anchors.fill: parent
+                visible: !state_.loading && state_.count > 0
+                clip: true
+                model: state_.rows
+                reuseItems: true
+                boundsBehavior: Flickable.DragOverBounds
+                ScrollBar.vertical: ScrollBar {}
+                delegate: ProductRowDelegate {
+                    width: list.width
+                    selecting: state_.selecting
+                    onTapped: productId => {
+                        if (state_.selecting)
+                            state_.toggleSel(productId);
+                    }
+                    onLongPressed: productId => state_.longPress(productId)
+                }
+            }
+            PullToRefresh {
+                target: list
+                onRefresh: state_.reload()
+            }
+            RoundButton {
+                objectName: "createProduct"
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 2 * Theme.unit
+                visible: state_.canSeeAll && !state_.selecting
+                highlighted: true
+                text: "Mahsulot"
+                font.capitalization: Font.MixedCase
+                radius: 2 * Theme.unit
+                leftPadding: 2 * Theme.unit
+                rightPadding: 2.5 * Theme.unit
+                Accessible.name: text
+                contentItem: RowLayout {
+                    spacing: Theme.unit
+                    Icon {
+                        name: "add"
+                        color: page.Material.primaryHighlightedTextColor
+                    }
+                    Label {
+                        text: "Mahsulot"
+                        color: page.Material.primaryHighlightedTextColor
+                        font.weight: Font.Medium
+                    }
+                }
+                onClicked: state_.create()
+            }
+        }
+
+        RowLayout {
+            objectName: "pager"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.unit
+            Layout.rightMargin: 2 * Theme.unit
+            visible: !state_.loading && state_.count > 0
+            spacing: Theme.unit
+
+            ToolButton {
+                objectName: "prevPage"
+                enabled: state_.canPrev
+                Accessible.name: "Oldingi sahifa"
+                onClicked: state_.prevPage()
+                Icon {
+                    anchors.centerIn: parent
+                    name: "chevron_left"
+                }
+            }
+            Label {
+                objectName: "rangeText"
+                text: state_.rangeText
+            }
+            ToolButton {
+                objectName: "nextPage"
+                enabled: state_.canNext
+                Accessible.name: "Keyingi sahifa"
+                onClicked: state_.nextPage()
+                Icon {
+                    anchors.centerIn: parent
+                    name: "chevron_right"
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "pageText"
+                text: state_.pageText
+                font.pixelSize: 12
+                color: page.Material.hintTextColor
+            }
+            ComboBox {
+                objectName: "pageSize"
+                model: state_.pageSizes
+                displayText: state_.pageSize + " ta"
+                currentIndex: state_.pageSizes.indexOf(state_.pageSize)
+                Accessible.name: "Sahifadagi mahsulotlar soni"
+                delegate: MenuItem {
+                    required property int modelData
+                    width: ListView.view.width
+                    text: modelData + " ta"
+                }
+                onActivated: index => state_.pageSize = state_.pageSizes[index]
+            }
+        }
+    }
+
+    footer: BulkBar {
+        visible: state_.selecting && state_.selectedCount > 0
+        onGroup: state_.bulkGroup()
+        onPrice: state_.bulkPrice()
+        onMinStock: state_.bulkMinStock()
+        onRemove: state_.bulkDelete()
+    }
+}

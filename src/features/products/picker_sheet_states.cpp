@@ -1,0 +1,159 @@
+#include "features/products/picker_sheet_states.h"
+
+#include "backoffice/pos_repository.h"
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/snackbar.h"
+#include "features/products/product_routes.h"
+
+#include <algorithm>
+
+void PickerSheetState::setHighlight(int row)
+{
+    if (m_highlight == row)
+        return;
+    m_highlight = row;
+    Q_EMIT highlightChanged();
+}
+
+void PickerSheetState::move(int delta)
+{
+    const int count = rows()->count();
+    if (count == 0)
+        return;
+    setHighlight(std::clamp(m_highlight + delta, 0, count - 1));
+}
+
+qreal PickerSheetState::scrollTarget(qreal contentY, qreal viewHeight, qreal contentHeight) const
+{
+    const qreal h = rowHeight();
+    const qreal top = m_highlight * h;
+    qreal target = -1;
+    if (top < contentY)
+        target = top;
+    else if (top + h > contentY + viewHeight)
+        target = top + h - viewHeight;
+    if (target < 0)
+        return -1;
+    return std::clamp(target, 0.0, std::max(0.0, contentHeight - viewHeight));
+}
+
+// Country sheet
+
+CountrySheetState::CountrySheetState(QObject *parent)
+    : PickerSheetState(parent)
+{
+    m_rows.replace(productform::countryTable());
+}
+
+void CountrySheetState::setQuery(const QString &query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    m_rows.replace(productform::filterCountries(query));
+    setHighlight(0);
+    Q_EMIT queryChanged();
+}
+
+bool CountrySheetState::enter()
+{
+    if (highlight() >= m_rows.count())
+        return false;
+    choose(highlight());
+    return true;
+}
+
+void CountrySheetState::choose(int row)
+{
+    if (row < 0)
+        Q_EMIT chosen(QStringLiteral(""));
+    else if (row < m_rows.count())
+        Q_EMIT chosen(m_rows.at(row).code);
+}
+
+// Supplier sheet
+
+SupplierSheetState::SupplierSheetState(QObject *parent)
+    : PickerSheetState(parent)
+    , m_ctx(AppContext::instance())
+{
+}
+
+SupplierSheetState::~SupplierSheetState()
+{
+    m_alive.end();
+}
+
+void SupplierSheetState::setQuery(const QString &query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    Q_EMIT queryChanged();
+    search(query);
+}
+
+QCoro::Task<> SupplierSheetState::searchTask(QString query)
+{
+    if (!m_ctx)
+        co_return;
+    const auto ticket = m_search.begin();
+    const auto alive = m_alive.watch();
+    if (!m_loading) {
+        m_loading = true;
+        Q_EMIT loadingChanged();
+    }
+    // Sent as typed: the server decides what blanks mean.
+    const QList<Customer> found = co_await m_ctx->get<PosRepository>().loadCounterparties(query);
+    if (!alive || !m_search.accept(ticket))
+        co_return; // gone, or a newer search was started
+    m_rows.replace(found);
+    setHighlight(0);
+    m_loading = false;
+    Q_EMIT loadingChanged();
+}
+
+bool SupplierSheetState::enter()
+{
+    // The rows shown answer an older query while a newer one runs.
+    if (m_search.pending() || highlight() >= m_rows.count())
+        return false;
+    choose(highlight());
+    return true;
+}
+
+void SupplierSheetState::choose(int row)
+{
+    if (row >= 0 && row < m_rows.count())
+        Q_EMIT chosen(QVariant::fromValue(m_rows.at(row)));
+}
+
+QCoro::Task<> SupplierSheetState::createTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    const QVariantMap start{{QStringLiteral("name"), m_query.trimmed()}};
+    const QVariant answer = productform::unwrap(
+        co_await ctx->get<Navigator>().push(ProductRoutes::newSupplierDialog(), start, Navigator::Dialog));
+    if (!alive || !ctx || answer.typeId() != QMetaType::QVariantMap)
+        co_return;
+    const QVariantMap typed = answer.toMap();
+    const QString name = typed.value(QStringLiteral("name")).toString().trimmed();
+    const QString phone = typed.value(QStringLiteral("phone")).toString().trimmed();
+    if (name.isEmpty())
+        co_return;
+    const std::optional<QString> phoneToSend = phone.isEmpty() ? std::nullopt : std::optional<QString>(phone);
+    const WriteResult result =
+        co_await ctx->get<PosRepository>().createCounterparty(name, phoneToSend, QStringLiteral("SUPPLIER"));
+    if (!alive || !ctx)
+        co_return;
+    const QVariant created = result.values.value(QStringLiteral("customer"));
+    if (result.ok && created.metaType() == QMetaType::fromType<Customer>()) {
+        Q_EMIT chosen(created);
+        co_return;
+    }
+    ctx->get<Snackbar>().show(result.error.value_or(QStringLiteral("Xato")));
+}

@@ -1,0 +1,486 @@
+#include "features/products/product_create_screen_state.h"
+
+#include "backoffice/pos_repository.h"
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/snackbar.h"
+#include "features/products/country_table.h"
+#include "features/products/product_form_values.h"
+#include "features/products/product_routes.h"
+#include "platform/image_picker.h"
+#include "ui/kit_dialogs.h"
+
+#include <QFile>
+#include <QJsonArray>
+
+namespace {
+const QString kNoGroup = QStringLiteral("— Tanlanmagan —");
+const QString kReadFailed = QStringLiteral("Mahsulot yuklanmadi");
+
+QString trimmedOrDefault(const QString &text, const QString &def)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? def : t;
+}
+
+std::optional<QString> nonEmpty(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+} // namespace
+
+ProductCreateScreenState::ProductCreateScreenState(QObject *parent)
+    : QObject(parent)
+    , m_ctx(AppContext::instance())
+{
+    setBarcodeTexts(m_barcodeTexts);
+    m_groups.replace({FormOption{QString(), kNoGroup}});
+}
+
+ProductCreateScreenState::~ProductCreateScreenState()
+{
+    m_alive.end();
+    forgetOwnPick();
+}
+
+void ProductCreateScreenState::start()
+{
+    m_name = m_initialName;
+    if (!m_initialBarcode.isEmpty())
+        setBarcode(0, m_initialBarcode);
+    if (!m_initialImagePath.isEmpty())
+        m_pickedImage = m_initialImagePath;
+    Q_EMIT inputsChanged();
+    Q_EMIT imageChanged();
+    loadTask();
+}
+
+QString ProductCreateScreenState::title() const
+{
+    return editMode() ? QStringLiteral("Mahsulotni tahrirlash") : QStringLiteral("Yangi mahsulot");
+}
+
+void ProductCreateScreenState::set(QString &field, const QString &v)
+{
+    if (field == v)
+        return;
+    field = v;
+    Q_EMIT inputsChanged();
+}
+
+void ProductCreateScreenState::say(const QString &text)
+{
+    if (m_ctx)
+        m_ctx->get<Snackbar>().show(text);
+}
+
+// Barcodes
+
+void ProductCreateScreenState::setBarcodeTexts(QStringList texts)
+{
+    m_barcodeTexts = std::move(texts);
+    const qsizetype n = m_barcodeTexts.size();
+    QList<BarcodeRow> rows;
+    for (qsizetype i = 0; i < n; ++i)
+        rows.append({m_barcodeTexts.at(i),
+                     n == 1 ? QStringLiteral("Shtrix-kod") : QStringLiteral("Shtrix-kod %1").arg(i + 1),
+                     n > 1});
+    m_barcodes.replace(rows);
+}
+
+void ProductCreateScreenState::setBarcode(int index, const QString &text)
+{
+    if (index < 0 || index >= m_barcodeTexts.size() || m_barcodeTexts.at(index) == text)
+        return;
+    QStringList texts = m_barcodeTexts;
+    texts[index] = text;
+    setBarcodeTexts(texts);
+}
+
+void ProductCreateScreenState::addBarcode()
+{
+    // The update sends one barcode: further rows would be dropped.
+    if (editMode())
+        return;
+    setBarcodeTexts(m_barcodeTexts + QStringList{QString()});
+}
+
+void ProductCreateScreenState::removeBarcode(int index)
+{
+    if (editMode() || m_barcodeTexts.size() < 2 || index < 0 || index >= m_barcodeTexts.size())
+        return;
+    QStringList texts = m_barcodeTexts;
+    texts.removeAt(index);
+    setBarcodeTexts(texts);
+}
+
+void ProductCreateScreenState::generateBarcode(int index)
+{
+    if (index < 0 || index >= m_barcodeTexts.size())
+        return;
+    QStringList texts = m_barcodeTexts;
+    texts[index] = productform::generateBarcode();
+    setBarcodeTexts(texts);
+}
+
+// Selectors
+
+int ProductCreateScreenState::currencyIndex(const std::optional<QString> &code) const
+{
+    const auto &rows = m_currencies.items();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (code && rows.at(i).value == *code)
+            return int(i);
+    return rows.isEmpty() ? -1 : 0;
+}
+
+void ProductCreateScreenState::setSaleCurrency(const QString &code)
+{
+    m_saleCurrency = code;
+    Q_EMIT choicesChanged();
+}
+
+void ProductCreateScreenState::setBuyCurrency(const QString &code)
+{
+    m_buyCurrency = code;
+    Q_EMIT choicesChanged();
+}
+
+int ProductCreateScreenState::groupIndex() const
+{
+    if (!m_groupId)
+        return 0;
+    const auto &rows = m_groups.items();
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        if (rows.at(i).value == *m_groupId)
+            return int(i);
+    return -1; // a stored group that is not listed stays as it is
+}
+
+void ProductCreateScreenState::pickGroup(int index)
+{
+    if (index < 0 || index >= m_groups.rowCount())
+        return;
+    m_groupId = index == 0 ? std::nullopt : std::optional<QString>(m_groups.at(index).value);
+    Q_EMIT choicesChanged();
+}
+
+QString ProductCreateScreenState::countryText() const
+{
+    return productform::countryName(m_countryCode);
+}
+
+QString ProductCreateScreenState::stockText() const
+{
+    return productform::formatNumber(m_available) + u' ' + m_unitLabel;
+}
+
+// Loading
+
+void ProductCreateScreenState::applyReferences(const QJsonArray &currencies, const QJsonArray &groups)
+{
+    QList<FormOption> codes;
+    QString defaultCode;
+    bool baseFound = false;
+    for (const QJsonValue &v : currencies) {
+        const QJsonObject row = v.toObject();
+        const QString code = json::text(row, QStringLiteral("code"));
+        if (!row.value(QStringLiteral("code")).isString())
+            continue;
+        codes.append({code, code});
+        if (!baseFound && json::flag(row, QStringLiteral("isBase"))) {
+            defaultCode = code;
+            baseFound = true;
+        }
+    }
+    if (!baseFound)
+        defaultCode = currencies.isEmpty()
+                          ? QStringLiteral("UZS")
+                          : json::text(currencies.first().toObject(), QStringLiteral("code"));
+    m_currencies.replace(codes);
+    m_saleCurrency = defaultCode;
+    m_buyCurrency = defaultCode;
+
+    QList<FormOption> groupRows{FormOption{QString(), kNoGroup}};
+    for (const QJsonValue &v : groups) {
+        const QJsonObject row = v.toObject();
+        groupRows.append({json::id(row.value(QStringLiteral("id"))),
+                          json::text(row, QStringLiteral("name"), QStringLiteral("—"))});
+    }
+    m_groups.replace(groupRows);
+}
+
+void ProductCreateScreenState::applyProduct(const QJsonObject &p)
+{
+    m_name = json::text(p, QStringLiteral("name"));
+    m_article = json::text(p, QStringLiteral("article"));
+    const auto number = json::numberOpt(p, QStringLiteral("productNumber"));
+    m_productNumber = number && std::abs(*number) < 9e15 ? QString::number(qint64(*number)) : QString();
+    setBarcodeTexts({json::text(p, QStringLiteral("barcode"))});
+    m_salePrice = productform::formatNumber(json::numberOpt(p, QStringLiteral("salePrice")));
+    m_buyPrice = productform::formatNumber(json::numberOpt(p, QStringLiteral("buyPrice")));
+    m_unit = json::textOpt(p, QStringLiteral("unit")).value_or(QStringLiteral("dona"));
+    m_unitLabel = m_unit;
+    m_available = json::numberOpt(p, QStringLiteral("available"));
+    m_minStock = productform::formatNumber(json::numberOpt(p, QStringLiteral("minStock")));
+    m_weight = productform::formatNumber(json::numberOpt(p, QStringLiteral("weight")));
+    m_description = json::text(p, QStringLiteral("description"));
+    if (const auto code = json::textOpt(p, QStringLiteral("saleCurrencyCode")))
+        m_saleCurrency = *code;
+    if (const auto code = json::textOpt(p, QStringLiteral("buyCurrencyCode")))
+        m_buyCurrency = *code;
+    m_imageUrl = json::text(p, QStringLiteral("imageUrl"));
+    const QJsonValue group = p.value(QStringLiteral("groupId"));
+    m_groupId = group.isString() || group.isDouble() ? std::optional<QString>(json::id(group)) : std::nullopt;
+    m_countryCode = json::text(p, QStringLiteral("countryCode"));
+    const QJsonValue supplierId = p.value(QStringLiteral("supplierId"));
+    if (supplierId.isString() || supplierId.isDouble()) {
+        Customer s;
+        s.id = json::id(supplierId);
+        s.name = json::text(p.value(QStringLiteral("supplier")).toObject(), QStringLiteral("name"),
+                            QStringLiteral("—"));
+        m_supplier = s;
+    } else {
+        m_supplier.reset();
+    }
+}
+
+QCoro::Task<> ProductCreateScreenState::loadTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    PosRepository &repo = m_ctx->get<PosRepository>();
+    // Both references are asked for at once.
+    auto currenciesTask = repo.loadCurrencies();
+    auto groupsTask = repo.loadGroups();
+    const QJsonArray currencies = co_await std::move(currenciesTask);
+    const QJsonArray groups = co_await std::move(groupsTask);
+    if (!alive)
+        co_return;
+    std::optional<QJsonObject> product;
+    if (editMode()) {
+        const QString id = m_productId;
+        product = co_await m_ctx->get<PosRepository>().loadProduct(id);
+        if (!alive)
+            co_return;
+    }
+    applyReferences(currencies, groups);
+    if (product)
+        applyProduct(*product);
+    else if (editMode())
+        m_loadError = kReadFailed; // saving start values would overwrite the stored product
+    m_loading = false;
+    Q_EMIT inputsChanged();
+    Q_EMIT choicesChanged();
+    Q_EMIT imageChanged();
+    Q_EMIT stateChanged();
+    if (!m_loadError.isEmpty())
+        say(m_loadError);
+}
+
+// Saving
+
+QCoro::Task<> ProductCreateScreenState::saveTask()
+{
+    if (!m_ctx || m_saving || m_loading)
+        co_return;
+    if (!m_loadError.isEmpty()) {
+        say(m_loadError);
+        co_return;
+    }
+    const QString name = m_name.trimmed();
+    if (name.isEmpty()) {
+        say(QStringLiteral("Mahsulot nomini kiriting"));
+        co_return;
+    }
+    // A number typed wrong is refused rather than saved as 0.
+    QStringList bad;
+    const auto read = [&bad](const QString &text, const char *field) {
+        const auto v = productform::parseNumber(text);
+        if (!v)
+            bad << QLatin1String(field);
+        return v.value_or(0);
+    };
+    const double salePrice = read(m_salePrice, "salePrice");
+    const double buyPrice = read(m_buyPrice, "buyPrice");
+    const double minStock = read(m_minStock, "minStock");
+    const double weight = read(m_weight, "weight");
+    if (bad != m_badFields) {
+        m_badFields = bad;
+        Q_EMIT inputsChanged();
+    }
+    if (!bad.isEmpty()) {
+        say(QStringLiteral("Son noto'g'ri kiritilgan"));
+        co_return;
+    }
+
+    m_saving = true;
+    Q_EMIT stateChanged();
+
+    QStringList codes;
+    for (const QString &text : std::as_const(m_barcodeTexts))
+        if (!text.trimmed().isEmpty())
+            codes << text.trimmed();
+    std::optional<qint64> number;
+    if (const QString typed = m_productNumber.trimmed(); !typed.isEmpty()) {
+        bool ok = false;
+        const qint64 n = typed.toLongLong(&ok);
+        if (ok)
+            number = n;
+    }
+    const std::optional<double> weightToSend = weight > 0 ? std::optional<double>(weight) : std::nullopt;
+    const std::optional<QString> barcode =
+        codes.isEmpty() ? std::nullopt : std::optional<QString>(codes.first());
+
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    WriteResult result;
+    QString id;
+    if (!editMode()) {
+        NewProduct p;
+        p.name = name;
+        p.salePrice = salePrice;
+        p.barcode = barcode;
+        if (codes.size() >= 2)
+            p.extraBarcodes = codes.mid(1);
+        p.unit = trimmedOrDefault(m_unit, QStringLiteral("dona"));
+        p.buyPrice = buyPrice;
+        p.article = nonEmpty(m_article.trimmed());
+        p.productNumber = number;
+        p.groupId = m_groupId;
+        p.supplierId = m_supplier ? std::optional<QString>(m_supplier->id) : std::nullopt;
+        p.countryCode = nonEmpty(m_countryCode);
+        p.description = nonEmpty(m_description.trimmed());
+        p.minStock = minStock;
+        p.weight = weightToSend;
+        p.saleCurrencyCode = m_saleCurrency;
+        p.buyCurrencyCode = m_buyCurrency;
+        result = co_await ctx->get<PosRepository>().createProduct(p);
+        id = result.text(QStringLiteral("id"));
+    } else {
+        ProductUpdate u;
+        u.name = name;
+        u.article = nonEmpty(m_article.trimmed());
+        u.barcode = barcode;
+        u.unit = trimmedOrDefault(m_unit, QStringLiteral("dona"));
+        u.salePrice = salePrice;
+        u.buyPrice = buyPrice;
+        u.saleCurrencyCode = m_saleCurrency;
+        u.buyCurrencyCode = m_buyCurrency;
+        u.groupId = m_groupId;
+        u.supplierId = m_supplier ? std::optional<QString>(m_supplier->id) : std::nullopt;
+        u.countryCode = nonEmpty(m_countryCode);
+        u.description = nonEmpty(m_description.trimmed());
+        u.minStock = minStock;
+        u.weight = weightToSend;
+        u.productNumber = number;
+        const QString productId = m_productId;
+        result = co_await ctx->get<PosRepository>().updateProductFull(productId, u);
+        id = productId;
+    }
+    if (!alive || !ctx)
+        co_return;
+    if (result.error) {
+        m_saving = false;
+        Q_EMIT stateChanged();
+        say(*result.error);
+        co_return;
+    }
+    bool uploaded = true;
+    if (!m_pickedImage.isEmpty() && !id.isEmpty()) {
+        const QString path = m_pickedImage;
+        uploaded = co_await ctx->get<PosRepository>().uploadProductImage(id, path);
+        if (!alive)
+            co_return;
+    }
+    m_saving = false;
+    Q_EMIT stateChanged();
+    // The product is saved either way; a picture that did not go is said instead.
+    say(!uploaded    ? QStringLiteral("Rasm yuklanmadi")
+        : editMode() ? QStringLiteral("Saqlandi")
+                     : QStringLiteral("Mahsulot qo'shildi"));
+    Q_EMIT finished(true);
+}
+
+// Picture
+
+void ProductCreateScreenState::forgetOwnPick()
+{
+    if (!m_ownPick.isEmpty())
+        QFile::remove(m_ownPick);
+    m_ownPick.clear();
+}
+
+void ProductCreateScreenState::removeImage()
+{
+    if (!imageRemovable())
+        return;
+    forgetOwnPick();
+    m_pickedImage.clear();
+    // A stored picture stays on the server: no operation removes it.
+    if (!editMode())
+        m_imageUrl.clear();
+    Q_EMIT imageChanged();
+}
+
+QCoro::Task<> ProductCreateScreenState::pickImageTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    ImagePicker::Source source = ImagePicker::Gallery;
+    if (ctx->get<ImagePicker>().hasCamera()) {
+        const QStringList options{QStringLiteral("Galereyadan tanlash"), QStringLiteral("Suratga olish")};
+        const std::optional<int> choice =
+            co_await ctx->get<KitDialogs>().choose(QStringLiteral("Rasm"), options);
+        if (!alive || !ctx || !choice)
+            co_return;
+        source = *choice == 1 ? ImagePicker::Camera : ImagePicker::Gallery;
+    }
+    const std::optional<ImagePicker::Picked> picked =
+        co_await ctx->get<ImagePicker>().pick(source, kImageQuality, kImageMaxWidth);
+    if (!picked)
+        co_return;
+    if (!alive) {
+        QFile::remove(picked->path);
+        co_return;
+    }
+    if (picked->path.isEmpty())
+        co_return; // not a picture: nothing changes
+    forgetOwnPick();
+    m_ownPick = picked->path;
+    m_pickedImage = picked->path;
+    Q_EMIT imageChanged();
+}
+
+// Sheets
+
+QCoro::Task<> ProductCreateScreenState::pickCountryTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    const QVariant result = productform::unwrap(
+        co_await m_ctx->get<Navigator>().push(ProductRoutes::countrySheet(), {}, Navigator::Sheet));
+    if (!alive || result.typeId() != QMetaType::QString)
+        co_return;
+    m_countryCode = result.toString();
+    Q_EMIT choicesChanged();
+}
+
+QCoro::Task<> ProductCreateScreenState::pickSupplierTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    const QVariant result = productform::unwrap(
+        co_await m_ctx->get<Navigator>().push(ProductRoutes::supplierSheet(), {}, Navigator::Sheet));
+    if (!alive)
+        co_return;
+    if (const auto chosen = productform::customerFrom(result)) {
+        m_supplier = chosen;
+        Q_EMIT choicesChanged();
+    }
+}

@@ -1,0 +1,404 @@
+#include "features/products/products_drill_screen_state.h"
+
+#include "features/products/product_routes.h"
+
+#include "backoffice/connectivity.h"
+#include "backoffice/pos_repository.h"
+#include "backoffice/pos_session_controller.h"
+#include "core/app_context.h"
+#include "core/dialogs.h"
+#include "core/format.h"
+#include "core/navigator.h"
+#include "core/search_match.h"
+#include "core/snackbar.h"
+#include "features/auth/auth_controller.h"
+#include "features/dashboard/dash_common.h"
+#include "features/documents/spreadsheet_transfer.h"
+
+#include <QPointer>
+#include <cmath>
+
+namespace {
+const QString kDialogs = QStringLiteral("qrc:/qt/qml/Dorvexa/Products/");
+
+catalog::Groups groupsOf(const QJsonArray &list)
+{
+    catalog::Groups out;
+    for (const QJsonValue &v : list) {
+        const QJsonObject g = v.toObject();
+        const QJsonValue id = g.value(QStringLiteral("id"));
+        if (!id.isString())
+            continue;
+        out.append({id.toString(), g.value(QStringLiteral("name")).toString()});
+    }
+    return out;
+}
+} // namespace
+
+ProductsDrillScreenState::ProductsDrillScreenState(QObject *parent)
+    : QObject(parent)
+    , m_ctx(AppContext::instance())
+{
+    m_timer.setInterval(kQuietReloadMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { quietReload(); });
+}
+
+ProductsDrillScreenState::~ProductsDrillScreenState() = default;
+
+void ProductsDrillScreenState::start()
+{
+    if (m_started || !m_ctx)
+        return;
+    m_started = true;
+    const auto &auth = m_ctx->get<AuthController>().state();
+    m_canSeeAll = dashScopeOf(auth.user ? auth.user->role : QString()).canSeeAll;
+    load();
+    m_timer.start();
+}
+
+QVariantList ProductsDrillScreenState::sortOptions() const
+{
+    QVariantList out;
+    for (const auto &k : catalog::sortKeys())
+        out.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(k.key)},
+                               {QStringLiteral("label"), QString::fromUtf8(k.label)}});
+    return out;
+}
+
+void ProductsDrillScreenState::setQuery(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    m_pageIndex = 0;
+    if (trimmed != m_query) {
+        m_query = trimmed;
+        m_normQuery = fmt::normSearch(trimmed);
+    }
+    refresh();
+}
+
+void ProductsDrillScreenState::setSort(const QString &key, bool ascending)
+{
+    const bool newKey = key != m_sortKey;
+    m_sortKey = key;
+    m_ascending = ascending;
+    m_pageIndex = 0;
+    if (newKey)
+        m_order = catalog::ascendingOrder(m_products, m_sortKey);
+    refresh();
+}
+
+void ProductsDrillScreenState::setPageSize(int size)
+{
+    m_pageSize = std::max(1, size);
+    m_pageIndex = 0;
+    refreshPage();
+}
+
+void ProductsDrillScreenState::goToPage(int index)
+{
+    m_pageIndex = index;
+    refreshPage();
+}
+
+QString ProductsDrillScreenState::statsText() const
+{
+    return QString::number(count()) + QStringLiteral(" ta mahsulot · Ombor qiymati: ") +
+           fmt::money(m_stockValue) + QStringLiteral(" so'm");
+}
+
+QString ProductsDrillScreenState::rangeText() const
+{
+    return QString::number(m_window.first + 1) + QStringLiteral("–") + QString::number(m_window.end) +
+           QStringLiteral(" / ") + QString::number(count());
+}
+
+QString ProductsDrillScreenState::pageText() const
+{
+    return QStringLiteral("Sahifa ") + QString::number(m_window.pageIndex + 1) + u'/' +
+           QString::number(m_window.pageCount);
+}
+
+void ProductsDrillScreenState::refresh()
+{
+    m_view.clear();
+    m_view.reserve(m_order.size());
+    const auto take = [this](int i) {
+        if (search::wholeQueryMatch(m_products.at(i).searchText, m_normQuery))
+            m_view.push_back(i);
+    };
+    if (m_ascending)
+        std::for_each(m_order.begin(), m_order.end(), take);
+    else
+        std::for_each(m_order.rbegin(), m_order.rend(), take);
+    refreshPage();
+}
+
+void ProductsDrillScreenState::refreshPage()
+{
+    m_window = catalog::pageWindow(count(), m_pageSize, m_pageIndex);
+    m_pageIndex = m_window.pageIndex;
+    QList<ProductRow> page;
+    page.reserve(m_window.end - m_window.first);
+    for (int i = m_window.first; i < m_window.end; ++i) {
+        const CatalogItem &p = m_products.at(m_view[size_t(i)]);
+        page.append(ProductRow::of(p, m_selectedSet.contains(p.id)));
+    }
+    m_rows.replace(std::move(page));
+    Q_EMIT changed();
+}
+
+void ProductsDrillScreenState::showProducts(QList<CatalogItem> products, double stockValue)
+{
+    m_products = std::move(products);
+    m_stockValue = stockValue;
+    m_order = catalog::ascendingOrder(m_products, m_sortKey);
+    refresh();
+}
+
+QCoro::Task<> ProductsDrillScreenState::load()
+{
+    if (!m_ctx)
+        co_return;
+    const quint64 request = ++m_requests;
+    m_latestLoad = request;
+    m_loading = true;
+    Q_EMIT changed();
+
+    QPointer<ProductsDrillScreenState> self(this);
+    AppContext &ctx = *m_ctx;
+    auto &repo = ctx.get<PosRepository>();
+    const ProductsList list = co_await repo.loadProductsList();
+    if (!self)
+        co_return;
+    std::optional<QList<Product>> local;
+    if (list.products.isEmpty()) {
+        const PosSession session = ctx.get<PosSessionController>().session();
+        if (session.point) {
+            try {
+                local = co_await repo.localProducts(session.point->id);
+            } catch (const std::exception &) {
+                local = QList<Product>(); // an unreadable local catalogue shows as empty
+            }
+            if (!self)
+                co_return;
+        }
+    }
+    if (m_groups.isEmpty()) {
+        const QJsonArray groups = co_await repo.loadGroups();
+        if (!self)
+            co_return;
+        if (m_groups.isEmpty())
+            m_groups = groupsOf(groups);
+    }
+    if (request != m_latestLoad || request < m_shown) {
+        // A newer load is under way, or a newer answer is already shown.
+        if (request == m_latestLoad) {
+            m_loading = false;
+            Q_EMIT changed();
+        }
+        co_return;
+    }
+    m_shown = request;
+    m_loading = false;
+    showProducts(local ? catalog::fromLocal(*local, m_groups) : catalog::fromServer(list.products, m_groups),
+                 list.stockValue);
+}
+
+QCoro::Task<> ProductsDrillScreenState::quietReload()
+{
+    if (!m_ctx || m_ctx->get<Connectivity>().value() == false)
+        co_return;
+    const quint64 request = ++m_requests;
+    QPointer<ProductsDrillScreenState> self(this);
+    const ProductsList list = co_await m_ctx->get<PosRepository>().loadProductsList();
+    if (!self || list.products.isEmpty() || request < m_latestLoad || request < m_shown)
+        co_return;
+    m_shown = request;
+    showProducts(catalog::fromServer(list.products, m_groups), list.stockValue);
+}
+
+void ProductsDrillScreenState::longPress(const QString &id)
+{
+    if (!m_canSeeAll || m_selecting)
+        return;
+    m_selecting = true;
+    toggleSel(id);
+}
+
+void ProductsDrillScreenState::toggleSel(const QString &id)
+{
+    if (m_selectedSet.contains(id)) {
+        m_selectedSet.remove(id);
+        m_selected.removeOne(id);
+        if (m_selected.isEmpty())
+            m_selecting = false;
+    } else {
+        m_selectedSet.insert(id);
+        m_selected.append(id);
+    }
+    refreshPage();
+}
+
+void ProductsDrillScreenState::exitSel()
+{
+    m_selecting = false;
+    m_selected.clear();
+    m_selectedSet.clear();
+    refreshPage();
+}
+
+void ProductsDrillScreenState::selectPage()
+{
+    QStringList page;
+    for (int i = m_window.first; i < m_window.end; ++i)
+        page.append(m_products.at(m_view[size_t(i)]).id);
+    const bool all = std::all_of(page.begin(), page.end(),
+                                 [this](const QString &id) { return m_selectedSet.contains(id); });
+    for (const QString &id : page) {
+        if (all) {
+            m_selectedSet.remove(id);
+            m_selected.removeOne(id);
+        } else if (!m_selectedSet.contains(id)) {
+            m_selectedSet.insert(id);
+            m_selected.append(id);
+        }
+    }
+    if (m_selected.isEmpty())
+        m_selecting = false;
+    refreshPage();
+}
+
+std::optional<double> ProductsDrillScreenState::parseAmount(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+QCoro::Task<> ProductsDrillScreenState::runBulk(BulkProductEdit edit, QString successText)
+{
+    QPointer<ProductsDrillScreenState> self(this);
+    AppContext &ctx = *m_ctx;
+    const QStringList ids = m_selected;
+    const WriteResult result = co_await ctx.get<PosRepository>().bulkUpdateProducts(ids, edit);
+    if (!self)
+        co_return;
+    if (result.ok) {
+        exitSel();
+        load();
+        ctx.get<Snackbar>().show(successText);
+    } else {
+        ctx.get<Snackbar>().show(result.error.value_or(QStringLiteral("Bajarilmadi")));
+    }
+}
+
+QCoro::Task<> ProductsDrillScreenState::bulkGroupTask()
+{
+    if (!m_ctx || m_selected.isEmpty())
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    // The first option empties the group; then the groups the tab knows.
+    QVariantList names{QVariantMap{{QStringLiteral("clear"), true},
+                                   {QStringLiteral("id"), QString()},
+                                   {QStringLiteral("name"), QStringLiteral("Guruhsiz (bo'shatish)")}}};
+    for (const auto &g : m_groups)
+        names.append(QVariantMap{{QStringLiteral("clear"), false},
+                                 {QStringLiteral("id"), g.first},
+                                 {QStringLiteral("name"), g.second}});
+    const QUrl dialog(kDialogs + QStringLiteral("BulkGroupDialog.qml"));
+    const QVariantMap properties{{QStringLiteral("groups"), names}};
+    const QVariant answer = co_await m_ctx->get<Navigator>().push(dialog, properties, Navigator::Dialog);
+    if (!self || answer.typeId() != QMetaType::QVariantMap)
+        co_return;
+    const QVariantMap choice = answer.toMap();
+    BulkProductEdit edit;
+    edit.clearGroup = choice.value(QStringLiteral("clear")).toBool();
+    if (!edit.clearGroup) {
+        const QString id = choice.value(QStringLiteral("id")).toString();
+        if (id.isEmpty())
+            co_return;
+        edit.groupId = id;
+    }
+    const QString success = QStringLiteral("Guruh o'zgartirildi");
+    co_await runBulk(edit, success);
+}
+
+QCoro::Task<> ProductsDrillScreenState::bulkNumberTask(bool minStock)
+{
+    if (!m_ctx || m_selected.isEmpty())
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    const QString n = QString::number(m_selected.size());
+    const QVariantMap properties{
+        {QStringLiteral("title"), minStock ? n + QStringLiteral(" ta mahsulot — min qoldiq")
+                                           : n + QStringLiteral(" ta mahsulot narxi")},
+        {QStringLiteral("label"), minStock ? QStringLiteral("Minimal qoldiq (ogohlantirish)")
+                                           : QStringLiteral("Yangi sotish narxi (so'm)")}};
+    const QUrl dialog(kDialogs + QStringLiteral("BulkNumberDialog.qml"));
+    const QVariant answer = co_await m_ctx->get<Navigator>().push(dialog, properties, Navigator::Dialog);
+    if (!self || answer.typeId() != QMetaType::QString)
+        co_return;
+    const std::optional<double> value = parseAmount(answer.toString());
+    if (!value)
+        co_return;
+    BulkProductEdit edit;
+    if (minStock)
+        edit.minStock = *value;
+    else
+        edit.salePrice = *value;
+    const QString success =
+        minStock ? QStringLiteral("Min qoldiq o'zgartirildi") : QStringLiteral("Narx o'zgartirildi");
+    co_await runBulk(edit, success);
+}
+
+QCoro::Task<> ProductsDrillScreenState::bulkDeleteTask()
+{
+    if (!m_ctx || m_selected.isEmpty())
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    const QString text =
+        QString::number(m_selected.size()) +
+        QStringLiteral(" ta mahsulot o'chiriladi.\nHujjatlarga bog'liq mahsulotlar o'chmaydi.");
+    const QString title = QStringLiteral("O'chirish");
+    const QString cancel = QStringLiteral("Bekor");
+    const bool yes = co_await m_ctx->get<Dialogs>().confirm(title, text, title, cancel);
+    if (!self || !yes)
+        co_return;
+    BulkProductEdit edit;
+    edit.archived = true;
+    const QString success = QStringLiteral("O'chirildi");
+    co_await runBulk(edit, success);
+}
+
+void ProductsDrillScreenState::exportExcel()
+{
+    if (m_ctx)
+        spreadsheet::exportExcel(*m_ctx, QStringLiteral("products"), QStringLiteral("mahsulotlar.xlsx"));
+}
+
+QCoro::Task<> ProductsDrillScreenState::importTask()
+{
+    if (!m_ctx)
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    const QPointer<QObject> screen(this);
+    const QString path = QStringLiteral("products");
+    const bool created = co_await spreadsheet::importExcel(*m_ctx, screen, path);
+    if (self && created)
+        load();
+}
+
+QCoro::Task<> ProductsDrillScreenState::createTask()
+{
+    if (!m_ctx)
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    Navigator &navigator = m_ctx->get<Navigator>();
+    const bool saved = co_await ProductRoutes::openProductForm(navigator, ProductFormArgs{});
+    if (self && saved)
+        load();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class AppContext;
+
+// Pictures for uploads: one or several files chosen by the user, or a photo
+// from the camera where the computer has one. Every picture is handed on as
+// a new JPEG file at the quality and the greatest width the caller gives
+// (80 %/800 px for avatars, 85 %/1600 px for products...), encoded off the
+// UI thread. Tests provide a scripted picker through AppContext::provide.
+class ImagePicker : public QObject
+{
+    Q_OBJECT
+public:
+    enum Source { Camera, Gallery };
+    Q_ENUM(Source)
+
+    struct Picked
+    {
+        // The new JPEG; empty when the chosen file could not be read as a
+        // picture.
+        QString path;
+        bool unreadable() const { return path.isEmpty(); }
+    };
+
+    explicit ImagePicker(AppContext &ctx);
+
+    // True when the computer has a camera to take a photo with.
+    virtual bool hasCamera() const;
+    // None when the user cancelled; `quality` is the JPEG quality (0-100).
+    virtual QCoro::Task<std::optional<Picked>> pick(Source source, int quality, int maxWidth);
+    // Several files at once, in the order chosen; empty when cancelled.
+    virtual QCoro::Task<QList<Picked>> pickMany(int quality, int maxWidth);
+
+    // Re-encodes `path` on a worker thread as a JPEG in `folder`.
+    static QCoro::Task<Picked> reencode(QString path, QString folder, int quality, int maxWidth);
+    // The same on the calling thread: the new file's path, or empty.
+    static QString prepare(const QString &path, const QString &folder, int quality, int maxWidth);
+
+protected:
+    // The files the user chose (one unless `many`); empty when cancelled.
+    virtual QCoro::Task<QStringList> chooseFiles(bool many);
+    // A photo taken on the capture page, saved in `folder`; none when the
+    // page was closed without one.
+    virtual QCoro::Task<std::optional<QString>> takePhoto(QString folder);
+
+    AppContext &m_ctx;
+
+private:
+    QString workFolder() const;
+};

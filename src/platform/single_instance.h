@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// One running app per data folder. Two processes would each rewrite their own
+// copy of the secure store, both send the offline queue and both could create
+// a store key. The first start holds a lock file in the data folder and
+// listens on a local socket; a later start hands over to it (its window comes
+// to the front) and ends.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(QString dataDir, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process is the running app from now on.
+    bool acquire();
+    // Asks the running app to come to the front; false when it did not answer.
+    bool handOver();
+
+    QString serverName() const { return m_serverName; }
+
+Q_SIGNALS:
+    // Another start asked this app to come to the front.
+    void activated();
+
+private:
+    QString m_dataDir;
+    QString m_serverName;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QLocalServer> m_server;
+};

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtMultimedia
+import Dorvexa.Core
+
+// The camera's picture live and a button that takes the photo; a navigator
+// page that closes with the photo's file (saved in `folder`), or with
+// nothing when left by back or Escape. ImagePicker opens it only when the
+// computer has a camera.
+Page {
+    id: page
+
+    property string folder
+    // The camera starts only when asked: the picker asks once it knows the
+    // computer has one.
+    property bool live: false
+    property bool failed: false
+    readonly property var capture: session.item ? session.item.capture : null
+
+    objectName: "cameraCapture"
+
+    header: AppBar {
+        title: "Suratga olish"
+        backVisible: true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.shade
+    }
+
+    Loader {
+        id: session
+        anchors.fill: parent
+        active: page.live
+        sourceComponent: Item {
+            readonly property alias capture: capture
+            readonly property alias camera: camera
+
+            CaptureSession {
+                camera: Camera {
+                    id: camera
+                    active: true
+                    onErrorOccurred: (error, message) => page.failed = true
+                }
+                imageCapture: ImageCapture {
+                    id: capture
+                    onImageSaved: (requestId, path) => Navigator.pop(path)
+                    onErrorOccurred: (requestId, error, message) => page.failed = true
+                }
+                videoOutput: preview
+            }
+            VideoOutput {
+                id: preview
+                anchors.fill: parent
+            }
+        }
+    }
+
+    TextLabel {
+        objectName: "cameraError"
+        anchors.centerIn: parent
+        visible: page.failed || !page.live
+        text: "Kamera ishlamayapti"
+        color: Theme.textOnPrimary
+    }
+
+    RoundButton {
+        objectName: "shutterButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 3 * Theme.unit
+        width: 9 * Theme.unit
+        height: 9 * Theme.unit
+        enabled: page.capture !== null && page.capture.readyForCapture
+        highlighted: true
+        Accessible.name: "Suratga olish"
+        onClicked: page.capture.captureToFile(page.folder + "/camera-" + Date.now() + ".jpg")
+
+        Icon {
+            anchors.centerIn: parent
+            name: "photo_camera"
+            size: 32
+            color: Theme.textOnPrimary
+        }
+    }
+}

@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+
+// A labelled input. The label sits above the box and stays there once the
+// field holds text; a helper or error line sits under it; the label names the
+// input for screen readers. `kind`: "text", "password" (with show/hide),
+// "number", "multiline" or "phone" (formatted as an Uzbek number).
+FocusScope {
+    id: field
+
+    property string label
+    property string text
+    property string placeholderText
+    property string helperText
+    // Shown instead of the helper line, in the error colour, while not empty.
+    property string errorText
+    property string kind: "text"
+    // An icon in front of the text.
+    property string iconName
+    property bool readOnly: false
+    property int maximumLength: 32767
+    property var validator: kind === "number" ? numberValidator : null
+    property int inputMethodHints: kind === "number" ? Qt.ImhFormattedNumbersOnly
+                                 : kind === "phone" ? Qt.ImhDialableCharactersOnly
+                                 : kind === "password" ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                                 : Qt.ImhNone
+    // A phone field with `startsWithCode` starts with `initialNumber`
+    // formatted, or with "+998 "; otherwise it starts with `text`.
+    property bool startsWithCode: false
+    property string initialNumber
+    property bool passwordShown: false
+    // The editable item itself (a TextField, or a TextArea when multi-line).
+    readonly property Item input: loader.item
+    readonly property bool acceptableInput: !input || input.acceptableInput === undefined
+                                            || input.acceptableInput
+
+    // Enter in a one-line field.
+    signal accepted
+    // A change made by the user, not by the program.
+    signal edited
+
+    implicitWidth: 40 * Theme.unit
+    implicitHeight: column.implicitHeight
+    Layout.fillWidth: true
+    activeFocusOnTab: false
+
+    function selectAll() {
+        if (input)
+            input.selectAll();
+    }
+
+    RegularExpressionValidator {
+        id: numberValidator
+        regularExpression: /[0-9]*([.,][0-9]*)?/
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: Theme.unit / 2
+
+        TextLabel {
+            objectName: "fieldLabel"
+            Layout.fillWidth: true
+            visible: field.label !== ""
+            text: field.label
+            elide: Text.ElideRight
+            font.pixelSize: Theme.captionSize
+            color: field.errorText !== "" ? Theme.error
+                 : field.input && field.input.activeFocus ? Theme.primary
+                 : Theme.muted
+        }
+
+        Loader {
+            id: loader
+            Layout.fillWidth: true
+            focus: true
+            sourceComponent: field.kind === "multiline" ? area : line
+        }
+
+        TextLabel {
+            objectName: "fieldHelper"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: field.errorText !== "" ? field.errorText : field.helperText
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.captionSize
+            color: field.errorText !== "" ? Theme.error : Theme.muted
+        }
+    }
+
+    Component {
+        id: line
+
+        TextField {
+            id: box
+
+            text: field.text
+            placeholderText: field.placeholderText
+            focus: true
+            readOnly: field.readOnly
+            maximumLength: field.maximumLength
+            validator: field.validator
+            inputMethodHints: field.inputMethodHints
+            selectByMouse: true
+            echoMode: field.kind === "password" && !field.passwordShown ? TextInput.Password : TextInput.Normal
+            leftPadding: field.iconName !== "" ? 4 * Theme.unit : 0
+            rightPadding: field.kind === "password" ? 5 * Theme.unit : 0
+            Material.accent: field.errorText !== "" ? Theme.error : Theme.primary
+            Accessible.name: field.label !== "" ? field.label : field.placeholderText
+            Accessible.description: field.errorText !== "" ? field.errorText : field.helperText
+
+            onTextChanged: field.text = text
+            onTextEdited: field.edited()
+            onAccepted: field.accepted()
+
+            Icon {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                visible: field.iconName !== ""
+                name: field.iconName
+                size: 20
+                color: Theme.muted
+            }
+
+            ToolButton {
+                objectName: "showPassword"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: field.kind === "password"
+                focusPolicy: Qt.NoFocus
+                Accessible.name: field.passwordShown ? "Parolni yashirish" : "Parolni ko'rsatish"
+                onClicked: field.passwordShown = !field.passwordShown
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: field.passwordShown ? "visibility_off" : "visibility"
+                    size: 20
+                    color: Theme.muted
+                }
+            }
+
+            UzPhoneController {
+                id: phone
+                target: field.kind === "phone" ? box : null
+            }
+
+            Component.onCompleted: {
+                if (field.kind === "phone" && field.startsWithCode)
+                    phone.start(field.initialNumber);
+            }
+        }
+    }
+
+    Component {
+        id: area
+
+        TextArea {
+            text: field.text
+            placeholderText: field.placeholderText
+            focus: true
+            readOnly: field.readOnly
+            wrapMode: TextEdit.Wrap
+            inputMethodHints: field.inputMethodHints
+            selectByMouse: true
+            Material.accent: field.errorText !== "" ? Theme.error : Theme.primary
+            Accessible.name: field.label !== "" ? field.label : field.placeholderText
+            Accessible.description: field.errorText !== "" ? field.errorText : field.helperText
+
+            onTextChanged: {
+                if (length > field.maximumLength)
+                    remove(field.maximumLength, length);
+                field.text = text;
+            }
+        }
+    }
+}

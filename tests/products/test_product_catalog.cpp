@@ -1,0 +1,194 @@
+#include "core/format.h"
+#include "core/search_match.h"
+#include "features/products/product_catalog.h"
+#include "features/products/product_row.h"
+#include "features/products/products_drill_screen_state.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+QList<CatalogItem> items(const QString &json, const catalog::Groups &groups = {})
+{
+    return catalog::fromServer(QJsonDocument::fromJson(json.toUtf8()).array(), groups);
+}
+
+QStringList names(const QList<CatalogItem> &list, const std::vector<int> &order)
+{
+    QStringList out;
+    for (int i : order)
+        out << list.at(i).name;
+    return out;
+}
+} // namespace
+
+class ProductCatalogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void wholeQuery_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        // "Oq non", article "123", code 7, barcode "4780001"
+        QTest::newRow("word and number across fields") << "non 12" << true;
+        QTest::newRow("blanks only") << "   " << true;
+        QTest::newRow("only dropped signs") << "'" << true;
+        QTest::newRow("apostrophe kinds and case") << "O‘Q" << true;
+        QTest::newRow("code") << "123 7 478" << true;
+        QTest::newRow("words in another order") << "non oq" << false;
+        QTest::newRow("absent") << "sut" << false;
+    }
+    void wholeQuery()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        const auto list =
+            items(R"([{"id":"a","name":"Oq non","article":"123","productNumber":7,"barcode":"4780001"}])");
+        QCOMPARE(search::wholeQueryMatch(list.first().searchText, fmt::normSearch(query.trimmed())), found);
+    }
+
+    void otherScreensSearch()
+    {
+        // The picker: every token anywhere, in any order.
+        QVERIFY(search::everyTokenMatch("oq non 123", search::queryTokens("  123   NON ")));
+        QVERIFY(search::everyTokenMatch("oq non", search::queryTokens("   ")));
+        QVERIFY(!search::everyTokenMatch("oq non", search::queryTokens("non sut")));
+        // The stock screen: one field holds the lower-cased query as it is.
+        QVERIFY(search::anyFieldLowerMatch({"oq non", "a-12"}, "a-1"));
+        QVERIFY(!search::anyFieldLowerMatch({"oq non", "a12"}, "a-1"));
+        QVERIFY(search::anyFieldLowerMatch({"x"}, ""));
+    }
+
+    void sortKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::newRow("name ignores case") << "name" << QStringList{"a", "B", "c"};
+        QTest::newRow("barcode is case-sensitive") << "barcode" << QStringList{"B", "a", "c"};
+        QTest::newRow("currency is case-sensitive") << "currency" << QStringList{"B", "c", "a"};
+        QTest::newRow("code, missing is 0") << "code" << QStringList{"c", "B", "a"};
+        QTest::newRow("group by name") << "group" << QStringList{"c", "a", "B"};
+        QTest::newRow("value is stock times buy price") << "value" << QStringList{"a", "c", "B"};
+        QTest::newRow("unknown key sorts by name") << "nope" << QStringList{"a", "B", "c"};
+    }
+    void sortKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, ascending);
+        const auto list = items(R"([
+            {"id":"1","name":"c","barcode":"c","saleCurrencyCode":"UZS","productNumber":-1,"groupId":"g1",
+             "totalStock":2,"buyPrice":3},
+            {"id":"2","name":"a","barcode":"a","saleCurrencyCode":"usd","productNumber":5,"groupId":"g2",
+             "totalStock":1,"buyPrice":1},
+            {"id":"3","name":"B","barcode":"B","saleCurrencyCode":"USD","groupId":"g3","totalStock":10,"buyPrice":1}
+        ])",
+                                {{"g1", "Archa"}, {"g2", "bodom"}, {"g3", "Sabzi"}});
+        QCOMPARE(names(list, catalog::ascendingOrder(list, key)), ascending);
+    }
+
+    void lowStock_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<bool>("low");
+        QTest::newRow("at the minimum") << R"({"minStock":5,"available":5})" << true;
+        QTest::newRow("below") << R"({"minStock":5,"available":-1})" << true;
+        QTest::newRow("above") << R"({"minStock":5,"available":6})" << false;
+        QTest::newRow("no minimum") << R"({"minStock":0,"available":-3})" << false;
+        QTest::newRow("wrong types read as 0") << R"({"minStock":"5","available":1})" << false;
+    }
+    void lowStock()
+    {
+        QFETCH(QString, product);
+        QFETCH(bool, low);
+        QCOMPARE(items("[" + product + "]").first().lowStock(), low);
+    }
+
+    void rowTexts()
+    {
+        const auto list = items(R"([
+            {"id":"a","name":"Oq non","article":"A1","productNumber":0,"barcode":"478","unit":"dona",
+             "salePrice":12500.5,"saleCurrencyCode":"UZS","groupId":"g","available":3,"minStock":5},
+            {"id":"b","name":null,"salePrice":"x","available":2.5,"imageUrl":"/u/b.png","groupId":"lost"}
+        ])",
+                                {{"g", "Non"}});
+        const ProductRow a = ProductRow::of(list.at(0), true);
+        QCOMPARE(a.title, "Oq non");
+        QCOMPARE(a.priceLine, "12,501 UZS");
+        QCOMPARE(a.details, "Non · 478 · art: A1 · kod: 0");
+        QCOMPARE(a.stockText, "3 dona");
+        QCOMPARE(a.minText, "min: 5");
+        QVERIFY(a.low && a.selected);
+        const ProductRow b = ProductRow::of(list.at(1), false);
+        QCOMPARE(b.title, "—");
+        QCOMPARE(b.priceLine, "0");
+        QCOMPARE(b.details, "");
+        QCOMPARE(b.stockText, "2.5");
+        QCOMPARE(b.minText, "");
+        QCOMPARE(b.imageUrl, "/u/b.png");
+    }
+
+    void localRows()
+    {
+        Product p;
+        p.id = "l1";
+        p.name = "Sut";
+        p.salePrice = 9000;
+        p.retailPrice = 9500;
+        p.available = 4;
+        p.currency = "UZS";
+        const auto list = catalog::fromLocal({p}, {});
+        QCOMPARE(list.first().salePrice, 9000.0);
+        QCOMPARE(list.first().totalStock, 4.0);
+        QCOMPARE(list.first().stockValue(), 0.0);
+        QVERIFY(!list.first().lowStock());
+    }
+
+    void paging_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QList<int>>("window"); // pages, index, first, end
+        QTest::newRow("first of three") << 120 << 50 << 0 << QList<int>{3, 0, 0, 50};
+        QTest::newRow("last is short") << 120 << 50 << 2 << QList<int>{3, 2, 100, 120};
+        QTest::newRow("past the end") << 120 << 50 << 7 << QList<int>{3, 2, 100, 120};
+        QTest::newRow("below 0") << 120 << 25 << -1 << QList<int>{5, 0, 0, 25};
+        QTest::newRow("nothing") << 0 << 50 << 3 << QList<int>{1, 0, 0, 0};
+        QTest::newRow("exact pages") << 200 << 100 << 1 << QList<int>{2, 1, 100, 200};
+    }
+    void paging()
+    {
+        QFETCH(int, count);
+        QFETCH(int, size);
+        QFETCH(int, index);
+        QFETCH(QList<int>, window);
+        const auto w = catalog::pageWindow(count, size, index);
+        QCOMPARE((QList<int>{w.pageCount, w.pageIndex, w.first, w.end}), window);
+    }
+
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value"); // -1: nothing is sent
+        QTest::newRow("comma decimal") << " 12,5 " << 12.5;
+        QTest::newRow("zero") << "0" << 0.0;
+        QTest::newRow("blank between groups") << "1 000" << -1.0;
+        QTest::newRow("negative") << "-1" << -1.0;
+        QTest::newRow("words") << "abc" << -1.0;
+        QTest::newRow("empty") << "" << -1.0;
+        QTest::newRow("not finite") << "inf" << -1.0;
+    }
+    void amounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        const auto parsed = ProductsDrillScreenState::parseAmount(text);
+        QCOMPARE(parsed.value_or(-1.0), value);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProductCatalogTest)
+#include "test_product_catalog.moc"

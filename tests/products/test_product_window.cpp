@@ -1,0 +1,114 @@
+#include "../home/shell_window.h"
+#include "product_form_fixture.h"
+
+#include <QDir>
+
+using namespace productform_test;
+
+namespace {
+// Saves what the window shows when DORVEXA_SCREENSHOTS names a folder.
+void shoot(AppWindow &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(300); // let animations settle before the picture
+    QDir().mkpath(dir);
+    w.window->grabWindow().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+} // namespace
+
+class TestProductWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The form as a page of the window: fields, both sheets by keyboard, the
+    // save and the true it closes with.
+    void createThroughTheWindow()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {"A"});
+        serveReferences(t);
+        t.server.on("GET", "/api/counterparties",
+                    FakeReply::json(obj(R"({"data":[{"id":"cp1","name":"Ali Savdo","phone":"+998901234567"},
+                                                    {"id":"cp2","name":"Baraka"}]})")));
+        t.server.on("POST", "/api/products", FakeReply::json(201, obj(R"({"data":{"id":"p9"}})")));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+
+        std::optional<bool> result;
+        auto opener = [&]() -> QCoro::Task<> {
+            ProductFormArgs args;
+            args.initialName = QStringLiteral("Coca-Cola 1L");
+            args.initialBarcode = QStringLiteral("4780000000017");
+            result = co_await ProductRoutes::openProductForm(t->get<Navigator>(), args);
+        };
+        auto running = opener();
+        QTRY_VERIFY(w.find("productCreateScreen"));
+        QTRY_VERIFY(w.find("saveButton"));
+        QVERIFY(w.clickNamed("addBarcode"));
+        QTRY_VERIFY(w.find("barcodeRow1"));
+        shoot(w, "form-create");
+
+        QVERIFY(w.clickNamed("countryField"));
+        QTRY_VERIFY(w.find("countrySearch"));
+        QTRY_VERIFY(w.find("countrySearch")->hasActiveFocus());
+        for (const char key : {'k', 'o', 'r'})
+            QTest::keyClick(w.window, key);
+        QTest::keyClick(w.window, Qt::Key_Down);
+        shoot(w, "country-sheet");
+        QTest::keyClick(w.window, Qt::Key_Enter);
+        QTRY_VERIFY(!w.find("countrySheet"));
+
+        QVERIFY(w.clickNamed("supplierField"));
+        QTRY_VERIFY(w.find("supplierList"));
+        QTRY_VERIFY(w.find("supplierSearch")->hasActiveFocus());
+        QTest::keyClick(w.window, Qt::Key_Down);
+        shoot(w, "supplier-sheet");
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(!w.find("supplierSheet"));
+
+        QVERIFY(w.clickNamed("saveButton"));
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, true);
+        const QJsonObject sent = lastJson(t, "POST", "/api/products");
+        QCOMPARE(sent.value("name"), QJsonValue("Coca-Cola 1L"));
+        QCOMPARE(sent.value("barcode"), QJsonValue("4780000000017"));
+        QCOMPARE(sent.value("countryCode"), QJsonValue("KP"));
+        QCOMPARE(sent.value("supplierId"), QJsonValue("cp2"));
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // Edit mode, and leaving without a save gives no result.
+    void editAndLeave()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {"A"});
+        serveReferences(t);
+        t.server.on("GET", "/api/products/p1", FakeReply::json(QJsonObject{{"data", storedProduct()}}));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        std::optional<bool> result;
+        auto opener = [&]() -> QCoro::Task<> {
+            ProductFormArgs args;
+            args.productId = QStringLiteral("p1");
+            result = co_await ProductRoutes::openProductForm(t->get<Navigator>(), args);
+        };
+        auto running = opener();
+        QTRY_VERIFY(w.find("stockCard"));
+        QVERIFY(!w.find("addBarcode"));
+        shoot(w, "form-edit");
+        t->get<Navigator>().pop();
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, false);
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+};
+
+QTEST_MAIN(TestProductWindow)
+#include "test_product_window.moc"

@@ -1,0 +1,75 @@
+#include "../demo/demo_fixture.h"
+#include "qml_harness.h"
+#include "features/auth/auth_controller.h"
+#include "features/products/products_drill_screen_state.h"
+
+#include <QDir>
+#include <QtTest>
+
+// The products tab against the demo back office, in the light and dark
+// themes, with rows selected. With DORVEXA_SHOTS set to a folder, each run
+// leaves a screenshot there.
+class ProductsDemoTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsTheDemoCatalogue_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "Light";
+        QTest::newRow("dark") << "Dark";
+    }
+    void listsTheDemoCatalogue()
+    {
+        QFETCH(QString, theme);
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        const LoginResult signedIn = await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234"));
+        QVERIFY(signedIn.ok);
+
+        QmlWarnings warnings;
+        QmlHarness qml;
+        QString error;
+        const QByteArray source = R"(
+            import QtQuick
+            import QtQuick.Controls
+            import QtQuick.Controls.Material
+            import Dorvexa.Products
+            ApplicationWindow {
+                width: 1100; height: 760
+                Material.theme: Material.)" + theme.toLatin1() + R"(
+                Material.primary: "#039BE5"
+                Material.accent: "#039BE5"
+                ProductsDrillScreen { anchors.fill: parent; title: "Tovarlar" }
+            })";
+        auto window = qml.show(source, &error);
+        QVERIFY2(window, qPrintable(error));
+        QQuickItem *screen = findItem(window.get(), "productsDrillScreen");
+        QVERIFY(screen);
+        auto *state = screen->property("screenState").value<ProductsDrillScreenState *>();
+        QVERIFY(state);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->count() > 0, 10000);
+        QVERIFY(state->count() >= 250);
+        QVERIFY(state->statsText().startsWith(QString::number(state->count()) + " ta mahsulot · Ombor qiymati: "));
+        QCOMPARE(state->rangeText(), "1–50 / " + QString::number(state->count()));
+
+        const auto &rows = state->pageRows();
+        state->longPress(rows.at(1).id);
+        state->toggleSel(rows.at(3).id);
+        QTRY_VERIFY(findItem(window.get(), "bulkBar"));
+        QTest::qWait(1500); // let the thumbnails arrive
+        if (const QString dir = qEnvironmentVariable("DORVEXA_SHOTS"); !dir.isEmpty()) {
+            QDir().mkpath(dir);
+            QVERIFY(window->grabWindow().save(dir + "/products-" + theme.toLower() + ".png"));
+        }
+        // Thumbnails ask the built-in back-office host, which a test box cannot reach.
+        const QStringList shown = warnings.warnings().filter(QRegularExpression("^(?!.*QQuickImage)"));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+        window.reset();
+        AppContext::setInstance(d.t.context.get());
+    }
+};
+
+QTEST_MAIN(ProductsDemoTest)
+#include "test_products_demo.moc"

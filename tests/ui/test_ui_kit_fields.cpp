@@ -1,0 +1,259 @@
+#include "qml_harness.h"
+
+#include <QAccessible>
+#include <QNetworkAccessManager>
+#include <QQmlNetworkAccessManagerFactory>
+#include <atomic>
+
+namespace {
+
+// Counts every network request the QML engine makes.
+class CountingNetwork : public QQmlNetworkAccessManagerFactory
+{
+public:
+    class Manager : public QNetworkAccessManager
+    {
+    public:
+        explicit Manager(std::atomic<int> *count, QObject *parent)
+            : QNetworkAccessManager(parent)
+            , m_count(count)
+        {
+        }
+
+    protected:
+        QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+        {
+            ++*m_count;
+            return QNetworkAccessManager::createRequest(op, request, data);
+        }
+
+    private:
+        std::atomic<int> *m_count;
+    };
+
+    QNetworkAccessManager *create(QObject *parent) override { return new Manager(&requests, parent); }
+    std::atomic<int> requests{0};
+};
+
+const QByteArray kHeader = "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
+                           "import Dorvexa.Ui\n";
+
+} // namespace
+
+class UiKitFieldsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Server text with markup reads literally and fetches nothing.
+    void textLabelShowsMarkupAsText()
+    {
+        QmlWarnings catcher;
+        QmlHarness qml;
+        CountingNetwork network;
+        qml.engine.setNetworkAccessManagerFactory(&network);
+        auto window =
+            qml.show(kHeader + "ApplicationWindow { width: 600; height: 200\n"
+                               "  property string name: '<b>x</b><img src=\"http://127.0.0.1:1/a.png\">'\n"
+                               "  Column {\n"
+                               "    TextLabel { objectName: 'label'; text: name }\n"
+                               "    Label { objectName: 'plain'; text: name; textFormat: Text.PlainText }\n"
+                               "    ListRow { objectName: 'row'; title: name; subtitle: name }\n"
+                               "  }\n}");
+        QVERIFY(window);
+        QQuickItem *label = findItem(window.get(), QStringLiteral("label"));
+        QQuickItem *plain = findItem(window.get(), QStringLiteral("plain"));
+        QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(label->property("text").toString(),
+                 QStringLiteral("<b>x</b><img src=\"http://127.0.0.1:1/a.png\">"));
+        // As wide as the characters themselves: no bold x, no picture box.
+        QCOMPARE(label->implicitWidth(), plain->implicitWidth());
+        QVERIFY(label->implicitWidth() >
+                20 * QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance('x'));
+        QCOMPARE(network.requests.load(), 0);
+        // The same text read as rich text would have fetched the picture:
+        // the count is a real witness.
+        QQmlComponent rich(&qml.engine);
+        rich.setData("import QtQuick\nText { textFormat: Text.RichText; "
+                     "text: '<img src=\"http://127.0.0.1:1/a.png\">' }",
+                     QUrl(QStringLiteral("qrc:/test/Rich.qml")));
+        std::unique_ptr<QObject> richText(rich.create());
+        QVERIFY(richText);
+        qobject_cast<QQuickItem *>(richText.get())->setParentItem(window->contentItem());
+        QTRY_VERIFY(network.requests.load() > 0);
+        richText.reset();
+        catcher.warnings().clear(); // the refused picture is reported
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // The label stays above the field once it holds text, names the input
+    // for screen readers, and turns to the error colour with an error line.
+    void formFieldKeepsItsLabel()
+    {
+        QmlWarnings catcher;
+        QmlHarness qml;
+        auto window =
+            qml.show(kHeader + "ApplicationWindow { width: 600; height: 400\n"
+                               "  Column { width: 400\n"
+                               "    FormField { objectName: 'name'; label: 'Ism'; helperText: 'To`liq ism'; "
+                               "focus: true }\n"
+                               "    FormField { objectName: 'pin'; label: 'Parol'; kind: 'password' }\n"
+                               "  }\n}");
+        QVERIFY(window);
+        QQuickItem *field = findItem(window.get(), QStringLiteral("name"));
+        auto *input = field->property("input").value<QQuickItem *>();
+        QVERIFY(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        typeText(window.get(), QStringLiteral("Ali"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Ali"));
+        QQuickItem *label = findItem(field, QStringLiteral("fieldLabel"));
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Ism"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(input)->text(QAccessible::Name),
+                 QStringLiteral("Ism"));
+        QQuickItem *helper = findItem(field, QStringLiteral("fieldHelper"));
+        QCOMPARE(helper->property("text").toString(), QStringLiteral("To`liq ism"));
+
+        const QColor calm = helper->property("color").value<QColor>();
+        field->setProperty("errorText", QStringLiteral("Ism kiritilmagan"));
+        QCOMPARE(helper->property("text").toString(), QStringLiteral("Ism kiritilmagan"));
+        QVERIFY(helper->property("color").value<QColor>() != calm);
+        QCOMPARE(label->property("color"), helper->property("color"));
+
+        // The program's own change reaches the input too.
+        field->setProperty("text", QStringLiteral("Vali"));
+        QCOMPARE(input->property("text").toString(), QStringLiteral("Vali"));
+
+        // Show and hide the password.
+        QQuickItem *pin = findItem(window.get(), QStringLiteral("pin"));
+        auto *pinInput = pin->property("input").value<QQuickItem *>();
+        QCOMPARE(pinInput->property("echoMode").toInt(), 2); // TextInput.Password
+        clickItem(window.get(), findItem(pin, QStringLiteral("showPassword")));
+        QCOMPARE(pinInput->property("echoMode").toInt(), 0);
+        clickItem(window.get(), findItem(pin, QStringLiteral("showPassword")));
+        QCOMPARE(pinInput->property("echoMode").toInt(), 2);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    void formFieldKinds_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("number keeps digits and one separator") << "kind: 'number'"
+                                                               << "1a2,5.3"
+                                                               << "12,53";
+        QTest::newRow("phone formats") << "kind: 'phone'; startsWithCode: true"
+                                       << "901234567"
+                                       << "+998 90 123 45 67";
+        QTest::newRow("phone without the code") << "kind: 'phone'"
+                                                << "90"
+                                                << "+998 90";
+        QTest::newRow("multi-line keeps lines") << "kind: 'multiline'"
+                                                << "a\rb"
+                                                << "a\nb";
+        QTest::newRow("length limit") << "maximumLength: 3"
+                                      << "abcd"
+                                      << "abc";
+    }
+    void formFieldKinds()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QmlWarnings catcher;
+        QmlHarness qml;
+        auto window =
+            qml.show(kHeader +
+                     "ApplicationWindow { width: 600; height: 400\n"
+                     "  FormField { objectName: 'field'; width: 400; label: 'Qiymat'; focus: true; " +
+                     settings.toUtf8() + " }\n}");
+        QVERIFY(window);
+        QQuickItem *field = findItem(window.get(), QStringLiteral("field"));
+        QTRY_VERIFY(field->property("input").value<QQuickItem *>()->hasActiveFocus());
+        for (const QChar c : typed) {
+            if (c == QLatin1Char('\r'))
+                QTest::keyClick(window.get(), Qt::Key_Return);
+            else
+                QTest::keyClick(window.get(), c.toLatin1());
+        }
+        QCOMPARE(field->property("text").toString(), text);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // The overlay takes clicks meant for what it covers; the bar beside it
+    // stays live.
+    void busyOverlayBlocksWhatItCovers()
+    {
+        QmlWarnings catcher;
+        QmlHarness qml;
+        auto window = qml.show(
+            kHeader +
+            "ApplicationWindow { width: 600; height: 400\n"
+            "  property int barClicks: 0; property int bodyClicks: 0\n"
+            "  header: ToolBar { Button { objectName: 'barButton'; text: 'Orqaga'; "
+            "onClicked: ++barClicks } }\n"
+            "  Item { anchors.fill: parent\n"
+            "    Button { objectName: 'bodyButton'; text: 'Saqlash'; onClicked: ++bodyClicks }\n"
+            "    BusyOverlay { objectName: 'overlay'; running: true; text: 'Saqlanmoqda'; dim: 0.5 }\n"
+            "  }\n}");
+        QVERIFY(window);
+        QQuickItem *overlay = findItem(window.get(), QStringLiteral("overlay"));
+        QVERIFY(overlay);
+        QCOMPARE(findItem(window.get(), QStringLiteral("busyText"))->property("text").toString(),
+                 QStringLiteral("Saqlanmoqda"));
+        QVERIFY(qAbs(overlay->property("color").value<QColor>().alphaF() - 0.5) < 0.01);
+        clickItem(window.get(), findItem(window.get(), QStringLiteral("bodyButton")));
+        clickItem(window.get(), findItem(window.get(), QStringLiteral("barButton")));
+        QCOMPARE(window->property("bodyClicks").toInt(), 0);
+        QCOMPARE(window->property("barClicks").toInt(), 1);
+
+        overlay->setProperty("running", false);
+        clickItem(window.get(), findItem(window.get(), QStringLiteral("bodyButton")));
+        QCOMPARE(window->property("bodyClicks").toInt(), 1);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // Light and dark give the roles different values; `tint` keeps the colour.
+    void themeRolesFollowTheMode()
+    {
+        QmlWarnings catcher;
+        QmlHarness qml;
+        auto window =
+            qml.show(kHeader + "Window {\n"
+                               "  property color lightSurface; property color darkSurface\n"
+                               "  property color lightText; property color darkText\n"
+                               "  property color wash: Theme.tint(Theme.primary, 0.25)\n"
+                               "  Component.onCompleted: {\n"
+                               "    lightSurface = Theme.surface; lightText = Theme.textOnSurface;\n"
+                               "    Theme.dark = true;\n"
+                               "    darkSurface = Theme.surface; darkText = Theme.textOnSurface;\n"
+                               "    Theme.dark = false }\n}");
+        QVERIFY(window);
+        const auto color = [&](const char *name) { return window->property(name).value<QColor>(); };
+        QVERIFY(color("lightSurface").lightness() > color("darkSurface").lightness());
+        QVERIFY(color("lightText").lightness() < color("darkText").lightness());
+        QCOMPARE(color("wash").rgb(), QColor(QStringLiteral("#039BE5")).rgb());
+        QVERIFY(qAbs(color("wash").alphaF() - 0.25) < 0.01);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    void avatarShowsTheInitialWithoutAPicture()
+    {
+        QmlWarnings catcher;
+        QmlHarness qml;
+        auto window = qml.show(kHeader + "ApplicationWindow { width: 300; height: 200\n"
+                                         "  Avatar { objectName: 'avatar'; name: '  vali' }\n}");
+        QVERIFY(window);
+        QQuickItem *avatar = findItem(window.get(), QStringLiteral("avatar"));
+        QCOMPARE(findItem(avatar, QStringLiteral("avatarLetter"))->property("text").toString(),
+                 QStringLiteral("V"));
+        avatar->setProperty("name", QString());
+        QCOMPARE(findItem(avatar, QStringLiteral("avatarLetter"))->property("text").toString(),
+                 QStringLiteral("?"));
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+};
+
+QTEST_MAIN(UiKitFieldsTest)
+#include "test_ui_kit_fields.moc"
