@@ -1,5 +1,6 @@
 #include "demo_server.h"
 
+#include "http_method.h"
 #include "media.h"
 #include "routes.h"
 #include "size_guard.h"
@@ -8,30 +9,6 @@
 #include <QHttpServerResponder>
 #include <QTcpServer>
 #include <QTcpSocket>
-
-namespace {
-QByteArray methodName(QHttpServerRequest::Method m)
-{
-    switch (m) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    default:
-        return "OTHER";
-    }
-}
-} // namespace
 
 DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
     : QAbstractHttpServer(parent)
@@ -119,7 +96,7 @@ DemoReply DemoServer::dispatch(DemoRequest &request)
 bool DemoServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     DemoRequest r;
-    r.method = methodName(request.method());
+    r.method = httpMethodName(request.method());
     r.segments = pathSegments(request.url().path(QUrl::FullyEncoded).toUtf8());
     for (const auto &[k, v] : request.query().queryItems(QUrl::FullyDecoded))
         r.query.append({k, v});

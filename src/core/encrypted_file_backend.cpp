@@ -56,6 +56,18 @@ QString asidePath(const QString &path)
     return aside;
 }
 
+// The stored key when it has the right size, else a fresh one, stored.
+QCoro::Task<QByteArray> usableKey(SecretKeyProvider &keys, std::optional<QByteArray> key)
+{
+    if (key && key->size() == kKeyLen)
+        co_return QByteArray(*key);
+    ensureSodium();
+    QByteArray fresh(kKeyLen, Qt::Uninitialized);
+    randombytes_buf(fresh.data(), kKeyLen);
+    co_await keys.storeKey(fresh);
+    co_return QByteArray(fresh);
+}
+
 template <typename Job> QCoro::Task<Job *> runJob(Job *job)
 {
     job->setAutoDelete(false);
@@ -200,14 +212,7 @@ QCoro::Task<> EncryptedFileBackend::ensureLoaded()
         m_movedAside = aside;
     }
     // A key that exists but did not open the old file still serves the new one.
-    if (!key || key->size() != kKeyLen) {
-        ensureSodium();
-        QByteArray fresh(kKeyLen, Qt::Uninitialized);
-        randombytes_buf(fresh.data(), kKeyLen);
-        co_await m_keys->storeKey(fresh);
-        key = fresh;
-    }
-    m_key = *key;
+    m_key = co_await usableKey(*m_keys, std::move(key));
     m_values.clear();
     m_loaded = true;
 }
@@ -230,14 +235,7 @@ QCoro::Task<> EncryptedFileBackend::ensureKey()
             }
         } finish{this};
         auto key = co_await m_keys->loadKey();
-        if (!key || key->size() != kKeyLen) {
-            ensureSodium();
-            QByteArray fresh(kKeyLen, Qt::Uninitialized);
-            randombytes_buf(fresh.data(), kKeyLen);
-            co_await m_keys->storeKey(fresh);
-            key = fresh;
-        }
-        m_key = *key;
+        m_key = co_await usableKey(*m_keys, std::move(key));
     }
 }
 

@@ -45,6 +45,7 @@ struct AppWindow
     }
     void click(QQuickItem *item) const
     {
+        scrollIntoView(item);
         const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
     }

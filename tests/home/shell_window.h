@@ -13,7 +13,12 @@ openShell(TestContext &t, const QJsonObject &user = shell::userJson("u1", "OWNER
     shell::storeSignedIn(t, user);
     t.restart();
     auto w = std::make_unique<AppWindow>();
-    if (!w->window || !QTest::qWaitForWindowExposed(w->window) ||
+    if (!w->window)
+        return nullptr;
+    // Typed keys reach only the active window; a window left over from an
+    // earlier test must not keep that.
+    w->window->requestActivate();
+    if (!QTest::qWaitForWindowActive(w->window) ||
         !QTest::qWaitFor([&] { return w->find(QStringLiteral("dorvexaShell")) != nullptr; }))
         return nullptr;
     return w;

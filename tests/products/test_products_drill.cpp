@@ -269,6 +269,7 @@ private Q_SLOTS:
         QCOMPARE(snacks(t->get<Snackbar>()), QStringList{snack});
         QVERIFY(!s->selecting());
         QVERIFY(QTest::qWaitFor([&] { return t.server.count("GET", "/api/products") == 2; }));
+        QTRY_VERIFY(!s->loading());
     }
 
     void bulkGroup_data()
@@ -311,6 +312,8 @@ private Q_SLOTS:
         }
         QCOMPARE(bulkBody(t), QJsonDocument::fromJson(sent.toUtf8()).object());
         QCOMPARE(snacks(t->get<Snackbar>()), QStringList{"Guruh o'zgartirildi"});
+        // The reload after the change ends before the back office goes.
+        QTRY_VERIFY(!s->loading());
     }
 
     void bulkDeleteRefused_data()

@@ -10,9 +10,9 @@ const QString kAccount = QStringLiteral("qrc:/qt/qml/Dorvexa/Profile/AccountScre
 const QStringList kEntries{"profileEntry",    "employeesEntry", "attendanceEntry", "salaryEntry",
                            "currenciesEntry", "settingsEntry",  "updateEntry"};
 
-QString textOf(const AppWindow &w, const QString &name)
+QString textOf(const AppWindow &w, const QString &name, QQuickItem *within = nullptr)
 {
-    QQuickItem *item = w.find(name);
+    QQuickItem *item = w.find(name, within);
     return item ? item->property("text").toString() : QStringLiteral("<none>");
 }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
 
         QVERIFY(w.clickNamed("cancelDownloadButton"));
         QTRY_VERIFY(w.find("updateButton") && w.find("laterButton"));
-        QCOMPARE(textOf(w, "updateError"), QString());
+        QVERIFY(!w.find("updateError"));
         QVERIFY(!w.find("cancelDownloadButton"));
         QTRY_VERIFY(QDir(t.options().tempDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         QVERIFY(pressEscape(w.window));
@@ -242,17 +242,19 @@ private Q_SLOTS:
         QVERIFY(w.clickNamed("profileEntry"));
         QTRY_VERIFY(w.find("nameField"));
         QTRY_COMPARE(textOf(w, "nameField"), QStringLiteral("Ali"));
+        // The account page's own avatar may still be on screen below.
+        QQuickItem *profile = w.find("profileScreen");
         QCOMPARE(textOf(w, "phoneField"), QString());
         QCOMPARE(textOf(w, "roleValue"), QStringLiteral("CASHIER"));
-        QCOMPARE(textOf(w, "avatarLetter"), QStringLiteral("A"));
+        QCOMPARE(textOf(w, "avatarLetter", profile), QStringLiteral("A"));
 
         w.find("nameField")->forceActiveFocus();
         QTest::keyClick(w.window, Qt::Key_A, Qt::ControlModifier);
         typeText(w.window, "vali");
-        QCOMPARE(textOf(w, "avatarLetter"), QStringLiteral("V"));
+        QCOMPARE(textOf(w, "avatarLetter", profile), QStringLiteral("V"));
         QTest::keyClick(w.window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(w.window, Qt::Key_Backspace);
-        QCOMPARE(textOf(w, "avatarLetter"), QStringLiteral("?"));
+        QCOMPARE(textOf(w, "avatarLetter", profile), QStringLiteral("?"));
 
         w.find("phoneField")->forceActiveFocus();
         typeText(w.window, "90");

@@ -1,5 +1,7 @@
 #include "fake_back_office.h"
 
+#include "http_method.h"
+
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -17,28 +19,6 @@ QByteArray readFile(const QString &path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
-}
-
-QByteArray methodName(QHttpServerRequest::Method m)
-{
-    switch (m) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    default:
-        return "OTHER";
-    }
 }
 
 QString routeKey(const QByteArray &method, const QString &path)
@@ -191,7 +171,7 @@ int FakeBackOffice::count(const QByteArray &method, const QString &path) const
 bool FakeBackOffice::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     RecordedRequest rec;
-    rec.method = methodName(request.method());
+    rec.method = httpMethodName(request.method());
     rec.path = request.url().path(QUrl::FullyDecoded);
     rec.rawPathAndQuery = request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
     for (const auto &[k, v] : request.query().queryItems(QUrl::FullyDecoded))

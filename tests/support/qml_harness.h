@@ -94,9 +94,30 @@ template <typename T = QQuickItem> T *findNamed(QObject *root, const QString &na
     return root->findChild<T *>(name);
 }
 
+// Scrolls the nearest flickable holding the item until the item is in view,
+// as a user would before clicking it.
+inline void scrollIntoView(QQuickItem *item)
+{
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable"))
+            continue;
+        auto *content = p->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            return;
+        const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const qreal top = p->property("contentY").toReal();
+        if (r.top() < top)
+            p->setProperty("contentY", r.top());
+        else if (r.bottom() > top + p->height())
+            p->setProperty("contentY", qMin(r.top(), r.bottom() - p->height()));
+        return;
+    }
+}
+
 inline void clickItem(QQuickWindow *window, QQuickItem *item)
 {
     QVERIFY(item);
+    scrollIntoView(item);
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mouseClick(window, Qt::LeftButton, {}, at);
 }

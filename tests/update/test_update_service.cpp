@@ -303,18 +303,23 @@ private Q_SLOTS:
         auto &service = t->get<UpdateService>();
         service.stallTimeout = cancel ? std::chrono::minutes(10) : std::chrono::milliseconds(300);
         DownloadCancel stop;
-        bool partialSeen = false;
-        std::function<void(double)> onProgress = [&](double fraction) {
-            if (fraction <= 0 || !cancel || stop.cancelled())
-                return;
-            QDirIterator files(t.options().tempDir, QDir::Files, QDirIterator::Subdirectories);
-            partialSeen = files.hasNext();
+        auto download = service.downloadAndInstall(info, {}, &stop);
+        if (cancel) {
+            // The user stops it once part of the file is on disk. Qt spaces its
+            // progress reports, so the file itself is watched.
+            const auto partial = [&] {
+                QDirIterator files(t.options().tempDir, QDir::Files, QDirIterator::Subdirectories);
+                while (files.hasNext())
+                    if (files.nextFileInfo().size() > 0)
+                        return true;
+                return false;
+            };
+            QVERIFY(QTest::qWaitFor(partial));
             stop.cancel();
-        };
-        const std::optional<QString> result = await(service.downloadAndInstall(info, onProgress, &stop));
+        }
+        const std::optional<QString> result = await(std::move(download));
         QVERIFY(result.has_value());
         QCOMPARE(*result, UpdateService::kFailedPrefix + (cancel ? kDownloadCancelled : kDownloadStalled));
-        QCOMPARE(partialSeen, cancel);
         QVERIFY(launcher.launched.isEmpty());
         QVERIFY(QDir(t.options().tempDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }

@@ -80,7 +80,7 @@ ColumnLayout {
 
     Button {
         objectName: "addBarcode"
-        visible: !section.form.barcodeRowsEditable
+        visible: section.form.canAddBarcodes
         flat: true
         text: "Shtrix-kod qo'shish"
         icon.width: 18

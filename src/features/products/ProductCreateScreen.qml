@@ -165,11 +165,12 @@ Page {
                     onActivated: index => form.pickGroup(index)
                     delegate: ItemDelegate {
                         required property int index
-                        required property string text
+                        // The button's own text is final; the row's text comes by another name.
+                        required property var model
                         width: groupBox.width
                         highlighted: groupBox.highlightedIndex === index
                         contentItem: TextLabel {
-                            text: parent.text
+                            text: model.text
                             elide: Text.ElideRight
                         }
                     }

@@ -28,8 +28,8 @@ class ProductCreateScreenState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString initialName MEMBER m_initialName)
     Q_PROPERTY(QString initialBarcode MEMBER m_initialBarcode)
     Q_PROPERTY(QString initialImagePath MEMBER m_initialImagePath)
-    Q_PROPERTY(QString productId MEMBER m_productId)
-    Q_PROPERTY(bool editMode READ editMode CONSTANT)
+    Q_PROPERTY(QString productId MEMBER m_productId NOTIFY productIdChanged)
+    Q_PROPERTY(bool editMode READ editMode NOTIFY productIdChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
 
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY inputsChanged)
@@ -45,7 +45,9 @@ class ProductCreateScreenState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QStringList badFields READ badFields NOTIFY inputsChanged)
 
     Q_PROPERTY(RecordListModelBase *barcodes READ barcodes CONSTANT)
-    Q_PROPERTY(bool barcodeRowsEditable READ editMode CONSTANT)
+    // Extra barcodes are sent only when a product is created, so only then
+    // can rows be added.
+    Q_PROPERTY(bool canAddBarcodes READ canAddBarcodes NOTIFY productIdChanged)
 
     Q_PROPERTY(RecordListModelBase *currencies READ currencies CONSTANT)
     Q_PROPERTY(QString saleCurrency READ saleCurrency WRITE setSaleCurrency NOTIFY choicesChanged)
@@ -83,6 +85,7 @@ public:
     void start();
 
     bool editMode() const { return !m_productId.isEmpty(); }
+    bool canAddBarcodes() const { return !editMode(); }
     QString title() const;
 
     QString name() const { return m_name; }
@@ -152,6 +155,7 @@ public:
     QCoro::Task<> pickSupplierTask();
 
 Q_SIGNALS:
+    void productIdChanged();
     void inputsChanged();
     void choicesChanged();
     void imageChanged();
