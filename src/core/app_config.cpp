@@ -29,11 +29,11 @@ void AppConfig::setBaseUrl(const QString &url)
     origin() = v;
 }
 
-QString AppConfig::imageUrl(const QString &path)
+QString AppConfig::imageUrl(const QString &path, const QString &origin)
 {
     if (path.isEmpty())
         return {};
     if (path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")))
         return path;
-    return baseUrl() + (path.startsWith(u'/') ? path : u'/' + path);
+    return origin + (path.startsWith(u'/') ? path : u'/' + path);
 }

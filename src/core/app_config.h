@@ -11,8 +11,8 @@ public:
     static QString baseUrl();
     static void setBaseUrl(const QString &origin);
 
-    // Media paths from the server become absolute URLs on the same server.
-    static QString imageUrl(const QString &path);
+    // Media paths from the server become absolute URLs on the server at `origin`.
+    static QString imageUrl(const QString &path, const QString &origin = baseUrl());
 
     // The build the update check compares with the server's manifest and the
     // account page shows; the one place the app's version is written.

@@ -14,6 +14,8 @@ QtObject {
     // Deeper and lighter shades of the brand colour, for headers.
     readonly property color primaryStrong: "#0277BD"
     readonly property color primarySoft: "#4FC3F7"
+    // The app bar while rows are selected: dark blue in both themes.
+    readonly property color selectionBar: "#01579B"
     readonly property color background: dark ? "#303030" : "#FAFAFA"
     // Cards, sheets, dialogs and bars.
     readonly property color surface: dark ? "#424242" : "#FFFFFF"

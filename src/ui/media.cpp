@@ -1,10 +1,13 @@
 #include "ui/media.h"
 
 #include "core/app_config.h"
+#include "core/app_context.h"
 
 QString MediaQml::imageUrl(const QVariant &path) const
 {
     if (path.typeId() != QMetaType::QString)
         return {};
-    return AppConfig::imageUrl(path.toString().trimmed());
+    // The container's back office: the one its requests go to.
+    const AppContext *ctx = AppContext::of(this);
+    return AppConfig::imageUrl(path.toString().trimmed(), ctx ? ctx->baseUrl() : AppConfig::baseUrl());
 }

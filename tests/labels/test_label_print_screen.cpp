@@ -286,8 +286,7 @@ private Q_SLOTS:
     // DORVEXA_SCREENSHOTS=<folder> writes labels-light.png and labels-dark.png.
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (screenshotFolder().isEmpty())
             QSKIP("DORVEXA_SCREENSHOTS not set");
         TestContext t;
         selectPoint(t);
@@ -316,7 +315,7 @@ private Q_SLOTS:
             QVERIFY(window);
             auto *summary = window->findChild<QObject *>("summary");
             QTRY_COMPARE(summary->property("text").toString(), QString("Jami: 10 yorliq · 58x40 mm"));
-            QVERIFY(window->grabWindow().save(folder + "/labels-" + theme.toLower() + ".png"));
+            saveScreenshot(window.get(), "labels-" + theme.toLower());
         }
     }
 };

@@ -1,22 +1,9 @@
 #include "../home/shell_window.h"
 #include "product_form_fixture.h"
 
-#include <QDir>
 
 using namespace productform_test;
 
-namespace {
-// Saves what the window shows when DORVEXA_SCREENSHOTS names a folder.
-void shoot(AppWindow &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300); // let animations settle before the picture
-    QDir().mkpath(dir);
-    w.window->grabWindow().save(dir + u'/' + name + QStringLiteral(".png"));
-}
-} // namespace
 
 class TestProductWindow : public QObject
 {
@@ -51,7 +38,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w.find("saveButton"));
         QVERIFY(w.clickNamed("addBarcode"));
         QTRY_VERIFY(w.find("barcodeRow1"));
-        shoot(w, "form-create");
+        saveScreenshot(w.window, "form-create");
 
         QVERIFY(w.clickNamed("countryField"));
         QTRY_VERIFY(w.find("countrySearch"));
@@ -59,7 +46,7 @@ private Q_SLOTS:
         for (const char key : {'k', 'o', 'r'})
             QTest::keyClick(w.window, key);
         QTest::keyClick(w.window, Qt::Key_Down);
-        shoot(w, "country-sheet");
+        saveScreenshot(w.window, "country-sheet");
         QTest::keyClick(w.window, Qt::Key_Enter);
         QTRY_VERIFY(!w.find("countrySheet"));
 
@@ -67,7 +54,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w.find("supplierList"));
         QTRY_VERIFY(w.find("supplierSearch")->hasActiveFocus());
         QTest::keyClick(w.window, Qt::Key_Down);
-        shoot(w, "supplier-sheet");
+        saveScreenshot(w.window, "supplier-sheet");
         QTest::keyClick(w.window, Qt::Key_Return);
         QTRY_VERIFY(!w.find("supplierSheet"));
 
@@ -102,7 +89,7 @@ private Q_SLOTS:
         auto running = opener();
         QTRY_VERIFY(w.find("stockCard"));
         QVERIFY(!w.find("addBarcode"));
-        shoot(w, "form-edit");
+        saveScreenshot(w.window, "form-edit");
         t->get<Navigator>().pop();
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, false);

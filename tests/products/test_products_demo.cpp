@@ -3,12 +3,11 @@
 #include "features/auth/auth_controller.h"
 #include "features/products/products_drill_screen_state.h"
 
-#include <QDir>
 #include <QtTest>
 
 // The products tab against the demo back office, in the light and dark
-// themes, with rows selected. With DORVEXA_SHOTS set to a folder, each run
-// leaves a screenshot there.
+// themes, with rows selected. With DORVEXA_SCREENSHOTS set to a folder, each
+// run leaves a screenshot there.
 class ProductsDemoTest : public QObject
 {
     Q_OBJECT
@@ -58,11 +57,7 @@ private Q_SLOTS:
         state->longPress(rows.at(1).id);
         state->toggleSel(rows.at(3).id);
         QTRY_VERIFY(findItem(window.get(), "bulkBar"));
-        QTest::qWait(1500); // let the thumbnails arrive
-        if (const QString dir = qEnvironmentVariable("DORVEXA_SHOTS"); !dir.isEmpty()) {
-            QDir().mkpath(dir);
-            QVERIFY(window->grabWindow().save(dir + "/products-" + theme.toLower() + ".png"));
-        }
+        saveScreenshot(window.get(), "products-" + theme.toLower());
         // Thumbnails ask the built-in back-office host, which a test box cannot reach.
         const QStringList shown = warnings.warnings().filter(QRegularExpression("^(?!.*QQuickImage)"));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));

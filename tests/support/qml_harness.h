@@ -3,6 +3,7 @@
 #include <QList>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -50,7 +51,10 @@ private:
     }
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (type != QtDebugMsg && type != QtInfoMsg)
+        // Qt 6.4's views say this when rows go while a delegate is still
+        // being made; nothing is wrong on screen.
+        const bool qtNoise = message.startsWith(QLatin1String("DelegateModel::cancel: index out range"));
+        if (type != QtDebugMsg && type != QtInfoMsg && !qtNoise)
             for (QmlWarnings *w : live())
                 w->messages.append(message);
         if (previous())
@@ -129,6 +133,34 @@ inline bool nextFrame(QQuickWindow *window)
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();
     return swapped.wait(5000);
+}
+
+// The folder DORVEXA_SCREENSHOTS names, or empty: pictures of screens for
+// people to look at are taken only when it is set.
+inline QString screenshotFolder()
+{
+    return qEnvironmentVariable("DORVEXA_SCREENSHOTS");
+}
+
+// Saves what the window shows as <name>.png in the screenshot folder once
+// two frames in a row look the same, so transitions have ended (a spinner
+// never rests: after a second of frames the last one is taken).
+inline void saveScreenshot(QQuickWindow *window, const QString &name)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        return;
+    QImage shown = window->grabWindow();
+    for (int frame = 0; frame < 60; ++frame) {
+        QVERIFY(nextFrame(window));
+        QImage next = window->grabWindow();
+        const bool still = next == shown;
+        shown = std::move(next);
+        if (still && frame > 0)
+            break;
+    }
+    QDir().mkpath(folder);
+    QVERIFY(shown.save(folder + u'/' + name + QStringLiteral(".png")));
 }
 
 // True when no image under `root` is still loading.

@@ -62,8 +62,10 @@ Page {
         id: selectionBar
         ToolBar {
             objectName: "selectionBar"
-            Material.background: Material.color(Material.LightBlue, Material.Shade900)
-            Material.foreground: Material.color(Material.Grey, Material.Shade50)
+            Material.foreground: Theme.textOnPrimary
+            background: Rectangle {
+                color: Theme.selectionBar
+            }
             RowLayout {
                 anchors.fill: parent
                 anchors.rightMargin: Theme.unit
@@ -77,12 +79,13 @@ Page {
                         name: "close"
                     }
                 }
-                Label {
+                TextLabel {
                     objectName: "selectionTitle"
                     Layout.fillWidth: true
                     text: state_.selectedCount + " tanlandi"
-                    font.pixelSize: 20
-                    elide: Label.ElideRight
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.titleSize
+                    elide: Text.ElideRight
                 }
                 Button {
                     objectName: "selectPage"
