@@ -222,6 +222,7 @@ private Q_SLOTS:
         await(std::move(task));
         QCOMPARE(topIs(t, kSheet), !saved);
         QTRY_COMPARE(t.server.count("GET", "/api/products"), saved ? 2 : 1);
+        QTRY_VERIFY(networkIdle(t)); // the reload ends before the test does
     }
 
     void duplicate_data()
@@ -259,6 +260,7 @@ private Q_SLOTS:
         QCOMPARE(snacks(t->get<Snackbar>()), shownSnacks);
         QFETCH(int, loads);
         QTRY_COMPARE(t.server.count("GET", "/api/products"), loads);
+        QTRY_VERIFY(networkIdle(t)); // the reload ends before the test does
     }
 
     void remove_data()
@@ -307,6 +309,7 @@ private Q_SLOTS:
         QCOMPARE(t.server.count("DELETE", "/api/products/a"), confirm ? 1 : 0);
         QFETCH(int, loads);
         QTRY_COMPARE(t.server.count("GET", "/api/products"), loads);
+        QTRY_VERIFY(networkIdle(t)); // the reload ends before the test does
     }
 
     // A picture of the sheet for people: DORVEXA_SCREENSHOTS=<folder>.
@@ -353,7 +356,7 @@ private Q_SLOTS:
                     Item {
                         anchors.fill: parent
                         ProductSheet {
-                            anchors.bottom: parent.bottom; width: parent.width
+                            anchors.bottom: parent.bottom; width: parent.width; snapIndex: 1
                             screen: sheetProps.screen; productId: sheetProps.productId; name: sheetProps.name
                             headLines: sheetProps.headLines; tailLines: sheetProps.tailLines
                             canSeeAll: sheetProps.canSeeAll

@@ -339,6 +339,25 @@ private Q_SLOTS:
         QCOMPARE(nav.depth(), 1);
     }
 
+    void pagesLayOut()
+    {
+        TestContext t;
+        QmlHarness qml;
+        QVERIFY(qml.load("import Dorvexa.Stock\nProductPickerScreen { title: \"Mahsulot tanlang\" }"));
+        QTRY_VERIFY(qml.find("pickerEmpty")->isVisible());
+        QCOMPARE(qml.find("pickerEmpty")->property("text").toString(), "Mahsulot topilmadi");
+        QCOMPARE(qml.find("pickerCount")->property("text").toString(), "0 ta");
+
+        selectPoint(t, {row("a", "Oq non", 5), row("b", "Tuz", -1)});
+        QVERIFY(qml.load("import Dorvexa.Stock\nProductPickerScreen { title: \"Mahsulot tanlang\" }"));
+        QTRY_COMPARE(qml.find("pickerCount")->property("text").toString(), "2 ta");
+        QTRY_VERIFY(qml.find("pickerSearch")->hasActiveFocus());
+        QVERIFY(qml.load("import Dorvexa.Stock\nStockScreen {}"));
+        QTRY_COMPARE(qml.find("stockCount")->property("text").toString(), "2 ta");
+        QVERIFY(!qml.find("stockEmpty")->isVisible());
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     // The page closes once with the trimmed code; blanks keep it open;
     // "Bekor" returns nothing.
     void scannerPage()

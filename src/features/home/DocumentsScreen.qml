@@ -85,9 +85,9 @@ Page {
             objectName: "docSection"
             text: parent.modelData.section
             leftPadding: 2 * Theme.unit
-            topPadding: 18
-            bottomPadding: 6
-            font.pixelSize: 18
+            topPadding: 2.25 * Theme.unit
+            bottomPadding: 0.75 * Theme.unit
+            font.pixelSize: Theme.headingSize
             font.weight: Font.Bold
         }
     }
@@ -107,15 +107,15 @@ Page {
             contentItem: RowLayout {
                 spacing: 2 * Theme.unit
                 Rectangle {
-                    implicitWidth: 36
-                    implicitHeight: 36
-                    radius: 18
+                    implicitWidth: 4.5 * Theme.unit
+                    implicitHeight: 4.5 * Theme.unit
+                    radius: width / 2
                     color: row.entry.shade !== undefined ? Material.color(row.entry.tone, row.entry.shade)
                                                          : Material.color(row.entry.tone)
                     Icon {
                         anchors.centerIn: parent
                         name: row.entry.icon
-                        size: 18
+                        size: 2.25 * Theme.unit
                         color: Theme.textOnPrimary
                     }
                 }

@@ -43,7 +43,7 @@ ItemDelegate {
         spacing: 2 * Theme.unit
         SaleItemThumb {
             visible: row.showThumb
-            size: 44
+            size: 5.5 * Theme.unit
             imageUrl: row.imageUrl !== "" ? row.imageUrl : null
         }
         ColumnLayout {

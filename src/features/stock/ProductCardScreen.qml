@@ -39,7 +39,7 @@ Page {
                 Layout.fillWidth: true
                 visible: (page.card.imageUrl || "") !== ""
                 // A picture that cannot load leaves a small gap.
-                implicitHeight: image.status === Image.Error ? Theme.unit : 180
+                implicitHeight: image.status === Image.Error ? Theme.unit : 22.5 * Theme.unit
                 Image {
                     id: image
                     objectName: "cardImage"

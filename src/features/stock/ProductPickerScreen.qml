@@ -10,11 +10,12 @@ import Dorvexa.Stock
 Page {
     id: page
 
-    property string title
 
     readonly property alias screenState: state_
 
     objectName: "productPickerScreen"
+
+    Component.onCompleted: search.forceActiveFocus()
 
     ProductPickerScreenState {
         id: state_
@@ -49,6 +50,7 @@ Page {
         spacing: 0
 
         TextField {
+            id: search
             objectName: "pickerSearch"
             Layout.fillWidth: true
             Layout.margins: Theme.unit
@@ -56,8 +58,9 @@ Page {
             placeholderText: "Nom, artikul yoki shtrix-kod..."
             Accessible.name: "Qidirish"
             leftPadding: 5 * Theme.unit
-            focus: true
             onTextEdited: state_.query = text
+            // The field shows once the catalogue is read; typing starts there.
+            onVisibleChanged: if (visible) forceActiveFocus()
             Icon {
                 anchors.left: parent.left
                 anchors.leftMargin: 1.5 * Theme.unit
@@ -111,7 +114,7 @@ Page {
             spacing: Theme.unit
             Icon {
                 name: "sort"
-                size: 18
+                size: 2.25 * Theme.unit
                 color: Theme.muted
             }
             ComboBox {

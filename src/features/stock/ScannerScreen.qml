@@ -33,7 +33,7 @@ Page {
 
     ColumnLayout {
         anchors.centerIn: parent
-        width: Math.min(420, page.width) - 6 * Theme.unit
+        width: Math.min(52.5 * Theme.unit, page.width) - 6 * Theme.unit
         spacing: 0
 
         Icon {
