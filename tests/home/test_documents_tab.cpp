@@ -2,7 +2,7 @@
 #include "core/snackbar.h"
 #include "features/stock/local_catalogue.h"
 #include "qml_harness.h"
-#include "shell_fixture.h"
+#include "shell_window.h"
 
 #include <QtTest>
 
@@ -97,6 +97,38 @@ private Q_SLOTS:
         QVERIFY(eventsDrained());
         QCOMPARE(rowsOf(screen), rows);
         QCOMPARE(t.server.requests.size(), asked);
+    }
+
+    // In the real window: the second tab, its stock tile, the stock screen
+    // and the barcode page over it, then back to the tab as it was.
+    void stockFromTheWindow()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {"A"});
+        t.server.on("GET", "/api/products", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        QVERIFY(w.clickNamed("navDestination1"));
+        QTRY_VERIFY(w.find("documentsScreen"));
+        auto *list = w.find("documentsList");
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(w.find("docTile18"));
+        QVERIFY(w.clickNamed("docTile18"));
+        QTRY_VERIFY(w.find("stockScreen"));
+        // The shell's first sync may land after the screen read the database.
+        QTRY_VERIFY(!shell::localProducts(t, "A").isEmpty());
+        QVERIFY(w.clickNamed("stockRefresh"));
+        QTRY_COMPARE(w.find("stockCount")->property("text").toString(), "1 ta");
+        QVERIFY(w.clickNamed("stockScan"));
+        QTRY_VERIFY(w.find("scannerScreen"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("scannerScreen"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(w.find("documentsScreen"));
+        QCOMPARE(t->get<Navigator>().depth(), 1);
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
     // A picture of the tab for people: DORVEXA_SCREENSHOTS=<folder>.

@@ -1,3 +1,4 @@
+#include "../home/shell_window.h"
 #include "features/products/product_routes.h"
 #include "features/products/product_sheet.h"
 #include "products_fixture.h"
@@ -310,6 +311,42 @@ private Q_SLOTS:
         QFETCH(int, loads);
         QTRY_COMPARE(t.server.count("GET", "/api/products"), loads);
         QTRY_VERIFY(networkIdle(t)); // the reload ends before the test does
+    }
+
+    // In the real window: a row's sheet over the tab with its stock block,
+    // the movements page over the sheet, and back again.
+    void sheetInTheWindow()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {"A"});
+        t.server.on("GET", "/api/products",
+                    listReply(QJsonArray{product("a", "Oq non", {{"available", 12}})}));
+        t.server.on("GET", "/api/groups", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        const QJsonObject a{{"warehouse", QJsonObject{{"name", "A"}}}, {"quantity", 10}, {"reserved", 3}};
+        const QJsonObject b{{"warehouse", QJsonObject{{"name", "B"}}}, {"quantity", 2}};
+        t.server.on("GET", "/api/products/a", FakeReply::json(stockReply(QJsonArray{a, b})));
+        t.server.on("GET", "/api/products/a/movements",
+                    FakeReply::json(
+                        QJsonObject{{"data", QJsonArray{QJsonObject{{"kind", "in"}, {"doc", "Kirim #1"}}}}}));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        auto *tab = w.findAny("productsDrillScreen");
+        QVERIFY(tab);
+        auto *state = tab->property("screenState").value<ProductsDrillScreenState *>();
+        QTRY_VERIFY(state && !state->loading() && state->count() == 1);
+        state->openDetail("a");
+        QTRY_VERIFY(w.find("productSheet"));
+        QTRY_VERIFY(w.find("warehouseBlock"));
+        QVERIFY(w.clickNamed("movementsButton"));
+        QTRY_VERIFY(w.find("movementRow"));
+        t->get<Navigator>().pop();
+        QTRY_VERIFY(w.find("productSheet"));
+        t->get<Navigator>().pop();
+        QTRY_COMPARE(t->get<Navigator>().depth(), 1);
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
     // A picture of the sheet for people: DORVEXA_SCREENSHOTS=<folder>.
