@@ -41,10 +41,31 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: 2 * Theme.unit
-        SaleItemThumb {
+        // The picture, or a round badge with a box when there is none or it
+        // does not load.
+        Item {
+            objectName: "rowThumb"
             visible: row.showThumb
-            size: 5.5 * Theme.unit
-            imageUrl: row.imageUrl !== "" ? row.imageUrl : null
+            implicitWidth: 5.5 * Theme.unit
+            implicitHeight: 5.5 * Theme.unit
+            Rectangle {
+                anchors.fill: parent
+                visible: !picture.ready
+                radius: width / 2
+                color: Theme.placeholderSurface
+                Icon {
+                    anchors.centerIn: parent
+                    name: "inventory_2"
+                    size: parent.width / 2
+                    color: Theme.placeholderIcon
+                }
+            }
+            RoundedImage {
+                id: picture
+                anchors.fill: parent
+                radius: 6
+                source: row.showThumb ? row.imageUrl : ""
+            }
         }
         ColumnLayout {
             Layout.fillWidth: true

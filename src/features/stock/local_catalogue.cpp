@@ -4,6 +4,7 @@
 #include "backoffice/pos_session_controller.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/snackbar.h"
 #include "features/stock/local_product_row.h"
 
 #include <QJSValue>
@@ -58,6 +59,41 @@ QCoro::Task<std::optional<QList<Product>>> load(AppContext &ctx, QString pointId
         rows.reset();
     }
     co_return rows;
+}
+
+QCoro::Task<std::optional<QList<Product>>> loadSelected(AppContext &ctx, AliveGuard::Watch page)
+{
+    const QString pointId = selectedPointId(ctx);
+    if (pointId.isEmpty())
+        co_return QList<Product>();
+    const std::optional<QList<Product>> rows = co_await load(ctx, pointId);
+    if (!rows && page)
+        ctx.get<Snackbar>().show(QString::fromUtf8(kReadFailed));
+    co_return rows;
+}
+
+QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Watch page)
+{
+    std::optional<Product> found;
+    const QString pointId = selectedPointId(ctx);
+    if (pointId.isEmpty())
+        co_return found;
+    const std::optional<QString> code = co_await scanCode(ctx);
+    if (!page || !code)
+        co_return found;
+    bool failed = false;
+    try {
+        found = co_await CatalogSync::of(ctx).findProductByBarcode(pointId, *code);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!page)
+        co_return std::nullopt;
+    if (failed)
+        ctx.get<Snackbar>().show(QString::fromUtf8(kReadFailed));
+    else if (!found)
+        ctx.get<Snackbar>().show(QStringLiteral("Topilmadi: ") + *code);
+    co_return found;
 }
 
 QCoro::Task<std::optional<QString>> scanCode(AppContext &ctx)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/alive_guard.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -30,6 +32,17 @@ QString selectedPointId(AppContext &ctx);
 
 // The point's rows; none when the database could not be read.
 QCoro::Task<std::optional<QList<Product>>> load(AppContext &ctx, QString pointId);
+
+// A page's load: the selected point's rows, empty without a point; none
+// when the database could not be read, which the snack bar says while the
+// page is still shown.
+QCoro::Task<std::optional<QList<Product>>> loadSelected(AppContext &ctx, AliveGuard::Watch page);
+
+// A page's scan: the barcode page, then the selected point's product with
+// that barcode or article. None when there is no point, the user left the
+// barcode page or nothing was found; the snack bar says which code was not
+// found, or that the database could not be read, while the page is shown.
+QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Watch page);
 
 // Pushes the barcode page; the trimmed code, or none when the user left it.
 QCoro::Task<std::optional<QString>> scanCode(AppContext &ctx);

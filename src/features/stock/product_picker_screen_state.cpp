@@ -1,16 +1,13 @@
 #include "features/stock/product_picker_screen_state.h"
 
-#include "backoffice/catalog_sync.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/format.h"
 #include "core/navigator.h"
 #include "core/search_match.h"
-#include "core/snackbar.h"
 #include "features/stock/local_catalogue.h"
 
 #include <algorithm>
-#include <numeric>
 
 ProductPickerScreenState::ProductPickerScreenState(QObject *parent)
     : QObject(parent)
@@ -36,23 +33,14 @@ QCoro::Task<> ProductPickerScreenState::load()
     if (!m_ctx)
         co_return;
     const auto alive = m_alive.watch();
-    AppContext &ctx = *m_ctx;
-    const QString pointId = localcat::selectedPointId(ctx);
-    if (pointId.isEmpty()) {
-        m_loading = false;
-        refresh();
-        co_return;
-    }
-    const std::optional<QList<Product>> rows = co_await localcat::load(ctx, pointId);
+    const std::optional<QList<Product>> rows = co_await localcat::loadSelected(*m_ctx, alive);
     if (!alive)
         co_return;
     m_loading = false;
-    if (!rows) {
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
+    if (rows)
+        setProducts(*rows);
+    else
         refresh();
-        co_return;
-    }
-    setProducts(*rows);
 }
 
 void ProductPickerScreenState::setProducts(QList<Product> products)
@@ -172,25 +160,7 @@ QCoro::Task<> ProductPickerScreenState::scanTask()
         co_return;
     const auto alive = m_alive.watch();
     AppContext &ctx = *m_ctx;
-    const QString pointId = localcat::selectedPointId(ctx);
-    if (pointId.isEmpty())
-        co_return;
-    const std::optional<QString> code = co_await localcat::scanCode(ctx);
-    if (!alive || !code)
-        co_return;
-    std::optional<Product> found;
-    bool failed = false;
-    try {
-        found = co_await CatalogSync::of(ctx).findProductByBarcode(pointId, *code);
-    } catch (const std::exception &) {
-        failed = true;
-    }
-    if (!alive)
-        co_return;
-    if (failed)
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
-    else if (found)
+    const std::optional<Product> found = co_await localcat::scanProduct(ctx, alive);
+    if (alive && found)
         ctx.get<Navigator>().pop(QVariant::fromValue(*found));
-    else
-        ctx.get<Snackbar>().show(QStringLiteral("Topilmadi: ") + *code);
 }

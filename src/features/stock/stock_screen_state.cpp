@@ -1,9 +1,7 @@
 #include "features/stock/stock_screen_state.h"
 
-#include "backoffice/catalog_sync.h"
 #include "core/app_context.h"
 #include "core/search_match.h"
-#include "core/snackbar.h"
 #include "features/stock/local_catalogue.h"
 
 StockScreenState::StockScreenState(QObject *parent)
@@ -30,24 +28,14 @@ QCoro::Task<> StockScreenState::load()
     if (!m_ctx)
         co_return;
     const auto alive = m_alive.watch();
-    AppContext &ctx = *m_ctx;
-    const QString pointId = localcat::selectedPointId(ctx);
-    if (pointId.isEmpty()) {
-        m_loading = false;
-        refresh();
-        co_return;
-    }
-    const std::optional<QList<Product>> rows = co_await localcat::load(ctx, pointId);
+    const std::optional<QList<Product>> rows = co_await localcat::loadSelected(*m_ctx, alive);
     if (!alive)
         co_return;
     m_loading = false;
-    if (!rows) {
-        // The rows on show stay; the user learns why nothing changed.
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
-        refresh();
-        co_return;
-    }
-    setProducts(*rows);
+    if (rows)
+        setProducts(*rows);
+    else
+        refresh(); // the rows on show stay; the snack bar says why nothing changed
 }
 
 void StockScreenState::setProducts(QList<Product> products)
@@ -107,25 +95,7 @@ QCoro::Task<> StockScreenState::scanOpen()
         co_return;
     const auto alive = m_alive.watch();
     AppContext &ctx = *m_ctx;
-    const QString pointId = localcat::selectedPointId(ctx);
-    if (pointId.isEmpty())
-        co_return;
-    const std::optional<QString> code = co_await localcat::scanCode(ctx);
-    if (!alive || !code)
-        co_return;
-    std::optional<Product> found;
-    bool failed = false;
-    try {
-        found = co_await CatalogSync::of(ctx).findProductByBarcode(pointId, *code);
-    } catch (const std::exception &) {
-        failed = true;
-    }
-    if (!alive)
-        co_return;
-    if (failed)
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
-    else if (found)
+    const std::optional<Product> found = co_await localcat::scanProduct(ctx, alive);
+    if (alive && found)
         localcat::openCard(ctx, *found);
-    else
-        ctx.get<Snackbar>().show(QStringLiteral("Topilmadi: ") + *code);
 }
