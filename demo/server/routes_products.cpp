@@ -3,6 +3,7 @@
 #include "views.h"
 #include "xlsx.h"
 
+#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -336,10 +337,17 @@ void addProductRoutes(RouteContext c)
         const QJsonObject p = org.products.require(req.param("id"), kNoProduct);
         QJsonObject v = views::product(org, p);
         QJsonArray stocks;
-        for (const QJsonObject &w : org.warehouses.rows())
-            stocks.append(QJsonObject{{QStringLiteral("warehouse"), views::ref(org.warehouses, str(w, "id"))},
-                                      {QStringLiteral("quantity"), org.stock(str(w, "id"), str(p, "id"))},
-                                      {QStringLiteral("reserved"), 0}});
+        // Every fifth product has a few units of the central warehouse held
+        // for orders awaiting pickup, so the sheet shows reservations too.
+        const bool holds = p.value(QStringLiteral("productNumber")).toInt() % 5 == 0;
+        for (const QJsonObject &w : org.warehouses.rows()) {
+            const QString wh = str(w, "id");
+            const double quantity = org.stock(wh, str(p, "id"));
+            const double reserved = holds && wh == views::mainWarehouse(org) ? std::min(quantity, 3.0) : 0.0;
+            stocks.append(QJsonObject{{QStringLiteral("warehouse"), views::ref(org.warehouses, wh)},
+                                      {QStringLiteral("quantity"), quantity},
+                                      {QStringLiteral("reserved"), std::max(0.0, reserved)}});
+        }
         v.insert(QStringLiteral("stocks"), stocks);
         return DemoReply::data(v);
     });

@@ -12,6 +12,8 @@ Pane {
     property string text
     property string confirmText
     property string cancelText
+    // A filled red confirming button that holds the focus.
+    property bool destructive: false
 
     contentWidth: 352
     padding: 24
@@ -56,8 +58,11 @@ Pane {
             Button {
                 objectName: "confirmButton"
                 text: dialog.confirmText
-                flat: true
+                flat: !dialog.destructive
                 highlighted: true
+                focus: dialog.destructive
+                Material.accent: dialog.destructive ? Material.Red : dialog.Material.accent
+                Component.onCompleted: if (dialog.destructive) forceActiveFocus()
                 onClicked: Navigator.pop(true)
             }
         }

@@ -9,13 +9,16 @@ Dialogs::Dialogs(AppContext &ctx)
 {
 }
 
-QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString confirmText, QString cancelText)
+QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString confirmText, QString cancelText,
+                                   bool destructive)
 {
     QVariantMap properties;
     properties.insert(QStringLiteral("title"), title);
     properties.insert(QStringLiteral("text"), text);
     properties.insert(QStringLiteral("confirmText"), confirmText);
     properties.insert(QStringLiteral("cancelText"), cancelText);
+    if (destructive)
+        properties.insert(QStringLiteral("destructive"), true);
     const QUrl dialog = Routes::url(Routes::ConfirmDialog);
     const QVariant answer = co_await m_ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
     co_return answer.typeId() == QMetaType::Bool &&answer.toBool();

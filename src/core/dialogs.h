@@ -15,8 +15,10 @@ public:
     explicit Dialogs(AppContext &ctx);
 
     // True only when the confirming button was pressed; closing the dialog
-    // any other way answers false.
-    QCoro::Task<bool> confirm(QString title, QString text, QString confirmText, QString cancelText);
+    // any other way answers false. A destructive question shows the
+    // confirming button filled in red, holding the keyboard focus.
+    QCoro::Task<bool> confirm(QString title, QString text, QString confirmText, QString cancelText,
+                              bool destructive = false);
 
 private:
     AppContext &m_ctx;

@@ -41,6 +41,7 @@ void Snackbar::next()
     m_queue.pop_front();
     m_text = m.text;
     m_shown = true;
+    m_shownMs = m.ms;
     m_timer.start(m.ms);
     Q_EMIT changed();
 }

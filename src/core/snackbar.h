@@ -31,6 +31,8 @@ public:
     QString text() const { return m_text; }
     bool shown() const { return m_shown; }
     int pending() const { return int(m_queue.size()); }
+    // How long the message on show stays.
+    int shownMs() const { return m_shownMs; }
 
 Q_SIGNALS:
     void changed();
@@ -47,4 +49,5 @@ private:
     QTimer m_timer;
     QString m_text;
     bool m_shown = false;
+    int m_shownMs = 0;
 };

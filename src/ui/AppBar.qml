@@ -11,6 +11,7 @@ ToolBar {
 
     property string title
     property bool backVisible: false
+    property bool centerTitle: false
     default property alias actions: actionRow.data
 
     Material.background: Theme.barSurface
@@ -41,6 +42,7 @@ ToolBar {
             objectName: "pageTitle"
             Layout.fillWidth: true
             text: bar.title
+            horizontalAlignment: bar.centerTitle ? Text.AlignHCenter : Text.AlignLeft
             font.pixelSize: Theme.titleSize
             elide: Label.ElideRight
         }

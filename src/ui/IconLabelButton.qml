@@ -10,10 +10,12 @@ Button {
     property string iconName
     property bool busy: false
     property bool outlined: false
+    // The text and icon colour of the outlined variant.
+    property color outlinedColor: Theme.primary
 
     readonly property color contentColor: !enabled ? Material.hintTextColor
                                         : highlighted ? Material.primaryHighlightedTextColor
-                                        : outlined ? Theme.primary
+                                        : outlined ? outlinedColor
                                         : Material.foreground
 
     enabled: !busy

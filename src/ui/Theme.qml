@@ -53,6 +53,8 @@ QtObject {
     readonly property int smallSize: 13
     readonly property int bodySize: 14
     readonly property int subtitleSize: 16
+    // Headings of sections inside a list.
+    readonly property int headingSize: 18
     readonly property int titleSize: 20
     readonly property int headlineSize: 24
     readonly property int displaySize: 28

@@ -1,6 +1,8 @@
 #include "../demo/demo_fixture.h"
 #include "qml_harness.h"
 #include "features/auth/auth_controller.h"
+#include "backoffice/product_endpoints.h"
+#include "features/products/product_sheet.h"
 #include "features/products/products_drill_screen_state.h"
 
 #include <QtTest>
@@ -13,6 +15,27 @@ class ProductsDemoTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the product sheet reads of the demo: every fifth product holds a
+    // few units in the central warehouse, and its documents give movements.
+    void productSheetReadsTheDemo()
+    {
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
+        auto &products = ProductEndpoints::of(*d.app);
+        const QJsonArray stocks = await(products.loadProductStock("prd-000005"));
+        QCOMPARE(stocks.size(), 3);
+        QStringList lines;
+        for (const WarehouseLine &l : productsheet::warehouseLines(stocks))
+            lines << l.name + " " + l.text;
+        static const QRegularExpression held(QStringLiteral("^Markaziy ombor \\d+ \\(band: 3\\)$"));
+        QVERIFY2(!lines.filter(held).isEmpty(), qPrintable(lines.join(", ")));
+        const QJsonArray movements = await(products.productMovements("prd-000005"));
+        QVERIFY(!movements.isEmpty());
+        const MovementRow first = MovementRow::of(movements.first().toObject());
+        QVERIFY(!first.title.isEmpty() && !first.subtitle.isEmpty());
+    }
+
     void listsTheDemoCatalogue_data()
     {
         QTest::addColumn<QString>("theme");

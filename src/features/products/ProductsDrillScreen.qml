@@ -193,6 +193,8 @@ Page {
                     onTapped: productId => {
                         if (state_.selecting)
                             state_.toggleSel(productId);
+                        else
+                            state_.openDetail(productId);
                     }
                     onLongPressed: productId => state_.longPress(productId)
                 }

@@ -87,9 +87,17 @@ CatalogItem readProduct(const QJsonObject &o)
             if (key == u"totalStock")
                 p.totalStock = numberOf(v);
             break;
+        case 12:
+            if (key == u"supplierName")
+                p.supplierName = textOf(v);
+            break;
         case 13:
             if (key == u"productNumber" && v.isDouble())
                 p.productNumber = v.toDouble();
+            break;
+        case 15:
+            if (key == u"buyCurrencyCode")
+                p.buyCurrencyCode = textOf(v);
             break;
         case 16:
             if (key == u"saleCurrencyCode")

@@ -22,6 +22,8 @@ struct CatalogItem
     QString unit;
     QString imageUrl;
     QString saleCurrencyCode;
+    QString buyCurrencyCode; // the product sheet's alone, with supplierName
+    QString supplierName;
     QString groupId;
     QString groupName;
     std::optional<double> productNumber;

@@ -1,6 +1,7 @@
 #include "features/products/products_drill_screen_state.h"
 
 #include "features/products/product_routes.h"
+#include "features/products/product_sheet.h"
 
 #include "backoffice/connectivity.h"
 #include "backoffice/pos_repository.h"
@@ -14,6 +15,7 @@
 #include "features/auth/auth_controller.h"
 #include "features/dashboard/dash_common.h"
 #include "features/documents/spreadsheet_transfer.h"
+#include "features/labels/label_printing.h"
 
 #include <QPointer>
 #include <cmath>
@@ -401,4 +403,118 @@ QCoro::Task<> ProductsDrillScreenState::createTask()
     const bool saved = co_await ProductRoutes::openProductForm(navigator, ProductFormArgs{});
     if (self && saved)
         load();
+}
+
+QVariantMap ProductsDrillScreenState::sheetProperties(const CatalogItem &item)
+{
+    const productsheet::Lines lines = productsheet::lines(item);
+    return {{QStringLiteral("screen"), QVariant::fromValue<QObject *>(this)},
+            {QStringLiteral("productId"), item.id},
+            {QStringLiteral("name"), item.name},
+            {QStringLiteral("headLines"), lines.head},
+            {QStringLiteral("tailLines"), lines.tail},
+            {QStringLiteral("canSeeAll"), m_canSeeAll}};
+}
+
+void ProductsDrillScreenState::openDetail(const QString &id)
+{
+    if (!m_ctx)
+        return;
+    const auto it = std::find_if(m_products.cbegin(), m_products.cend(),
+                                 [&id](const CatalogItem &p) { return p.id == id; });
+    if (it == m_products.cend())
+        return;
+    // The sheet shows the product as it was tapped; nobody waits for it.
+    m_ctx->get<Navigator>().push(QUrl(kDialogs + QStringLiteral("ProductSheet.qml")), sheetProperties(*it),
+                                 Navigator::Sheet);
+}
+
+void ProductsDrillScreenState::openMovements(const QString &id, const QString &name)
+{
+    if (!m_ctx)
+        return;
+    const QVariantMap properties{{QStringLiteral("productId"), id}, {QStringLiteral("productName"), name}};
+    m_ctx->get<Navigator>().push(QUrl(kDialogs + QStringLiteral("ProductMovementsScreen.qml")), properties);
+}
+
+void ProductsDrillScreenState::printLabel(const QString &id, const QString &name)
+{
+    if (!m_ctx)
+        return;
+    const QString shown = name.isEmpty() ? QStringLiteral("—") : name;
+    openLabelPrinting(*m_ctx, {LabelSourceItem{shown, id, 1}});
+}
+
+QCoro::Task<> ProductsDrillScreenState::editTask(QString id)
+{
+    if (!m_ctx)
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    Navigator &navigator = m_ctx->get<Navigator>();
+    ProductFormArgs args;
+    args.productId = id;
+    const bool saved = co_await ProductRoutes::openProductForm(navigator, args);
+    if (!self || !saved)
+        co_return;
+    if (navigator.canPop())
+        navigator.pop(); // the sheet, which shows the old values
+    load();
+}
+
+QCoro::Task<> ProductsDrillScreenState::duplicateTask(QString id)
+{
+    if (!m_ctx)
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    AppContext &ctx = *m_ctx;
+    Navigator &navigator = ctx.get<Navigator>();
+    if (navigator.canPop())
+        navigator.pop();
+    ctx.get<Snackbar>().show(QStringLiteral("Nusxa olinmoqda..."));
+    const WriteResult result = co_await ctx.get<PosRepository>().duplicateProduct(id);
+    if (!self)
+        co_return;
+    const QString copyId = result.text(QStringLiteral("id"));
+    if (copyId.isEmpty()) {
+        ctx.get<Snackbar>().show(result.error.value_or(QStringLiteral("Xato")));
+        co_return;
+    }
+    ProductFormArgs args;
+    args.productId = copyId;
+    const bool saved = co_await ProductRoutes::openProductForm(navigator, args);
+    if (!self)
+        co_return;
+    load();
+    // The copy exists on the server whether or not the form saved it.
+    if (!saved)
+        ctx.get<Snackbar>().show(QStringLiteral("Nusxa yaratildi"));
+}
+
+QCoro::Task<> ProductsDrillScreenState::deleteTask(QString id, QString name)
+{
+    if (!m_ctx)
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    AppContext &ctx = *m_ctx;
+    const QString title = QStringLiteral("Mahsulotni o'chirish");
+    const QString text =
+        QStringLiteral("«") + name + QStringLiteral("» o'chiriladi. Davom etamizmi?\n") +
+        QStringLiteral("Eslatma: hujjatlarga (savdo, kirim va h.k.) bog'liq mahsulot o'chirilmaydi.");
+    const QString yes = QStringLiteral("Ha, o'chirish");
+    const QString no = QStringLiteral("Yo'q");
+    const bool confirmed = co_await ctx.get<Dialogs>().confirm(title, text, yes, no, true);
+    if (!self || !confirmed)
+        co_return;
+    const WriteResult result = co_await ctx.get<PosRepository>().deleteProduct(id);
+    if (!self)
+        co_return;
+    if (result.ok) {
+        Navigator &navigator = ctx.get<Navigator>();
+        if (navigator.canPop())
+            navigator.pop();
+        ctx.get<Snackbar>().show(QStringLiteral("Mahsulot o'chirildi"));
+        load();
+    } else {
+        ctx.get<Snackbar>().show(result.error.value_or(QStringLiteral("O'chirilmadi")), 3000);
+    }
 }

@@ -108,6 +108,19 @@ public:
     QCoro::Task<> importTask();
     QCoro::Task<> createTask();
 
+    // The product sheet of a row and its actions.
+    Q_INVOKABLE void openDetail(const QString &id);
+    Q_INVOKABLE void openMovements(const QString &id, const QString &name);
+    Q_INVOKABLE void printLabel(const QString &id, const QString &name);
+    Q_INVOKABLE void edit(const QString &id) { editTask(id); }
+    Q_INVOKABLE void duplicate(const QString &id) { duplicateTask(id); }
+    Q_INVOKABLE void remove(const QString &id, const QString &name) { deleteTask(id, name); }
+    QCoro::Task<> editTask(QString id);
+    QCoro::Task<> duplicateTask(QString id);
+    QCoro::Task<> deleteTask(QString id, QString name);
+    // What the sheet of a product shows, as the route's properties.
+    QVariantMap sheetProperties(const CatalogItem &item);
+
     // The typed text of the price and minimum dialogs: "12,5" is 12.5;
     // blanks inside, other text and negative numbers give none.
     static std::optional<double> parseAmount(const QString &text);

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Ui
+import Dorvexa.Products
+
+// Where a product came in and went out, in the server's order.
+Page {
+    id: page
+
+    property string productId
+    property string productName
+
+    readonly property alias screenState: state_
+
+    objectName: "productMovementsScreen"
+
+    ProductMovementsScreenState {
+        id: state_
+        productId: page.productId
+    }
+
+    header: AppBar {
+        title: page.productName
+        backVisible: true
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: state_.loading
+        visible: running
+    }
+    Label {
+        objectName: "movementsEmpty"
+        anchors.centerIn: parent
+        visible: !state_.loading && state_.rows.count === 0
+        text: "Harakat tarixi yo'q"
+        color: Theme.muted
+    }
+    ListView {
+        id: list
+        objectName: "movementsList"
+        anchors.fill: parent
+        visible: !state_.loading
+        clip: true
+        model: state_.rows
+        ScrollBar.vertical: ScrollBar {}
+        delegate: ItemDelegate {
+            id: row
+            required property string title
+            required property string subtitle
+            required property string amountText
+            required property string priceText
+            required property bool incoming
+            readonly property color tone: incoming ? Theme.success : Theme.error
+
+            objectName: "movementRow"
+            width: list.width
+            hoverEnabled: false
+            leftPadding: 2 * Theme.unit
+            rightPadding: 2 * Theme.unit
+            Accessible.name: title + ", " + amountText
+            background: Rectangle {
+                color: "transparent"
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.divider
+                }
+            }
+            contentItem: RowLayout {
+                spacing: 2 * Theme.unit
+                Icon {
+                    name: row.incoming ? "arrow_downward" : "arrow_upward"
+                    color: row.tone
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    TextLabel {
+                        Layout.fillWidth: true
+                        text: row.title
+                        elide: Text.ElideRight
+                    }
+                    TextLabel {
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: row.subtitle
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.smallSize
+                        color: Theme.muted
+                    }
+                }
+                ColumnLayout {
+                    spacing: 2
+                    TextLabel {
+                        Layout.alignment: Qt.AlignRight
+                        text: row.amountText
+                        font.weight: Font.Bold
+                        color: row.tone
+                    }
+                    TextLabel {
+                        Layout.alignment: Qt.AlignRight
+                        visible: text !== ""
+                        text: row.priceText
+                        font.pixelSize: Theme.captionSize
+                        color: Theme.muted
+                    }
+                }
+            }
+        }
+    }
+}

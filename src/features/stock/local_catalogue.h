@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/alive_guard.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+#ifndef Q_MOC_RUN
+#include "data/db/rows.h"
+#endif
+
+class AppContext;
+
+// The selected point's local catalogue as the stock pages read it, and the
+// pages they open.
+namespace localcat {
+
+QUrl scannerScreen();
+QUrl productCardScreen();
+QUrl productPickerScreen();
+QUrl stockScreen();
+
+// Shown when the local database cannot be read, instead of a spinner that
+// never ends.
+inline constexpr const char *kReadFailed = "Mahalliy bazani o'qib bo'lmadi";
+
+// The selected point's id, empty without one.
+QString selectedPointId(AppContext &ctx);
+
+// The point's rows; none when the database could not be read.
+QCoro::Task<std::optional<QList<Product>>> load(AppContext &ctx, QString pointId);
+
+// A page's load: the selected point's rows, empty without a point; none
+// when the database could not be read, which the snack bar says while the
+// page is still shown.
+QCoro::Task<std::optional<QList<Product>>> loadSelected(AppContext &ctx, AliveGuard::Watch page);
+
+// A page's scan: the barcode page, then the selected point's product with
+// that barcode or article. None when there is no point, the user left the
+// barcode page or nothing was found; the snack bar says which code was not
+// found, or that the database could not be read, while the page is shown.
+QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Watch page);
+
+// Pushes the barcode page; the trimmed code, or none when the user left it.
+QCoro::Task<std::optional<QString>> scanCode(AppContext &ctx);
+
+// Opens the read-only card of a local row.
+QCoro::Task<> openCard(AppContext &ctx, Product product);
+
+// Pushes the picker; the chosen row, or none when the user left it.
+QCoro::Task<std::optional<Product>> pickProduct(AppContext &ctx, QString title);
+
+} // namespace localcat
