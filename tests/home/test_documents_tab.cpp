@@ -134,8 +134,7 @@ private Q_SLOTS:
     // A picture of the tab for people: DORVEXA_SCREENSHOTS=<folder>.
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (screenshotFolder().isEmpty())
             QSKIP("DORVEXA_SCREENSHOTS not set");
         TestContext t;
         QmlHarness qml;
@@ -155,8 +154,7 @@ private Q_SLOTS:
                                        .arg(theme)
                                        .toUtf8());
             QVERIFY(window);
-            QVERIFY(nextFrame(window.get()));
-            QVERIFY(window->grabWindow().save(folder + "/documents-" + theme.toLower() + ".png"));
+            saveScreenshot(window.get(), "documents-" + theme.toLower());
         }
     }
 };

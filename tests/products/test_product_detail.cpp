@@ -352,8 +352,7 @@ private Q_SLOTS:
     // A picture of the sheet for people: DORVEXA_SCREENSHOTS=<folder>.
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (screenshotFolder().isEmpty())
             QSKIP("DORVEXA_SCREENSHOTS not set");
         TestContext t;
         signIn(t, "OWNER");
@@ -404,8 +403,7 @@ private Q_SLOTS:
                                        .toUtf8());
             QVERIFY(window);
             QTRY_VERIFY(findItem(window.get(), "warehouseLine"));
-            QVERIFY(nextFrame(window.get()));
-            QVERIFY(window->grabWindow().save(folder + "/sheet-" + theme.toLower() + ".png"));
+            saveScreenshot(window.get(), "sheet-" + theme.toLower());
         }
     }
 };

@@ -310,7 +310,7 @@ private Q_SLOTS:
 
     // Every page and dialog of the shell, the sign-in and the account area
     // loads without a QML warning, in the light and the dark look. With
-    // DORVEXA_SHOTS set to a folder, each is also saved there as a picture.
+    // DORVEXA_SCREENSHOTS set to a folder, each is also saved there as a picture.
     void pagesLoad_data()
     {
         QTest::addColumn<QString>("url");
@@ -352,11 +352,7 @@ private Q_SLOTS:
         QVERIFY(t->get<Navigator>().topItem());
         QVERIFY(nextFrame(w.window));
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
-        if (const QString shots = qEnvironmentVariable("DORVEXA_SHOTS"); !shots.isEmpty()) {
-            const QString name = QUrl(url).fileName().section(QLatin1Char('.'), 0, 0);
-            QVERIFY(w.window->grabWindow().save(shots + QLatin1Char('/') + name + QLatin1Char('-') + theme +
-                                                QStringLiteral(".png")));
-        }
+        saveScreenshot(w.window, QUrl(url).fileName().section(QLatin1Char('.'), 0, 0) + u'-' + theme);
         t->get<Navigator>().pop();
         shell::settle(t);
     }

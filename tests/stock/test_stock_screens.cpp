@@ -391,8 +391,7 @@ private Q_SLOTS:
     // look at: DORVEXA_SCREENSHOTS=<folder>.
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (screenshotFolder().isEmpty())
             QSKIP("DORVEXA_SCREENSHOTS not set");
         TestContext t;
         QList<ProductsCompanion> rows;
@@ -432,8 +431,7 @@ private Q_SLOTS:
                                            .arg(theme, pages[i])
                                            .toUtf8());
                 QVERIFY(window);
-                QTest::qWait(300); // the local read and the first frames; only for a picture
-                QVERIFY(window->grabWindow().save(folder + "/" + files[i] + "-" + theme.toLower() + ".png"));
+                saveScreenshot(window.get(), files[i] + "-" + theme.toLower());
             }
         }
     }
