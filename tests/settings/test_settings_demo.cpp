@@ -3,6 +3,7 @@
 #include "backoffice/pos_repository.h"
 #include "core/navigator.h"
 #include "core/settings.h"
+#include "core/snackbar.h"
 #include "features/applock/app_lock_controller.h"
 #include "features/applock/app_lock_gate_state.h"
 #include "features/auth/auth_controller.h"
@@ -40,8 +41,11 @@ const QByteArray kWindow = R"(
     import Dorvexa.Ui
     import Dorvexa.Settings
     ApplicationWindow {
+        id: window
+        property bool darkLook: false
         width: 1024; height: 1500
-        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.theme: darkLook ? Material.Dark : Material.Light
+        Binding { target: Theme; property: "dark"; value: window.darkLook }
         Material.primary: Theme.primary
         Material.accent: Theme.primary
         SettingsScreen { anchors.fill: parent }
@@ -62,7 +66,7 @@ struct DemoPage
         window.reset();
         AppContext::setInstance(d.t.context.get());
     }
-    QQuickItem *find(const char *name) const { return findItem(window.get(), QString::fromLatin1(name)); }
+    QQuickItem *find(const char *name) const { return findItem(window->contentItem(), QString::fromLatin1(name)); }
     void click(const char *name)
     {
         QQuickItem *item = find(name);
@@ -101,7 +105,12 @@ private Q_SLOTS:
         QVERIFY(p.signedIn);
         QVERIFY2(p.window, qPrintable(p.error));
         AppContext &app = *p.d.app;
-        profile::SnackLog snacks(p.d.t);
+        Snackbar &bar = app.get<Snackbar>();
+        QStringList shown;
+        QObject::connect(&bar, &Snackbar::changed, &bar, [&] {
+            if (bar.shown() && (shown.isEmpty() || shown.last() != bar.text()))
+                shown << bar.text();
+        });
         QTRY_VERIFY2(p.find("lowStockNotify") && p.find("lowStockNotify")->isVisible(), p.h.why());
         QVERIFY(p.find("warehouseRow")->isVisible());
         QVERIFY(p.find("fiscalRow")->isVisible());
@@ -155,9 +164,11 @@ private Q_SLOTS:
                                   QStringLiteral("Telegram ulangan ✓"), 10000);
 
         // Nothing newer than this build.
+        shown.clear();
         p.click("updateRow");
-        QTRY_VERIFY(snacks.texts.contains("Siz eng so'nggi versiyadasiz"));
-        QCOMPARE(snacks.texts.first(), QStringLiteral("Tekshirilmoqda..."));
+        QTRY_COMPARE(shown.value(0), QStringLiteral("Tekshirilmoqda..."));
+        bar.dismiss();
+        QTRY_COMPARE(shown.value(1), QStringLiteral("Siz eng so'nggi versiyadasiz"));
 
         p.click("devicesRow");
         QTRY_COMPARE(topRoute(app), QStringLiteral("DevicesScreen.qml"));
@@ -188,10 +199,7 @@ private:
     static void setDark(DemoPage &p, bool dark)
     {
         await(p.d.app->get<SettingsController>().setTheme(dark ? "dark" : "light"));
-        QQmlEngine *engine = &p.h.engine;
-        QObject *theme = engine->singletonInstance<QObject *>(qmlTypeId("Dorvexa.Ui", 1, 0, "Theme"));
-        QVERIFY(theme);
-        theme->setProperty("dark", dark);
+        p.window->setProperty("darkLook", dark);
     }
 };
 
