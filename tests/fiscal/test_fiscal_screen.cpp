@@ -162,13 +162,15 @@ private Q_SLOTS:
         QVERIFY(!s.result().contains("secret"));
     }
 
-    // The page loads in the window, its key field masked.
+    // The page loads in the window with the stored values, its key field masked.
     void page()
     {
         TestContext t;
+        await(t->secureStore().writeString("fiscalBase", "http://127.0.0.1:9/api"));
         QmlHarness h;
         QVERIFY2(h.load("import Dorvexa.Fiscal\nFiscalScreen {}"), h.why());
-        QTRY_VERIFY(h.find("baseField")->isVisible());
+        QTRY_VERIFY(h.find("baseField") && h.find("baseField")->isVisible());
+        QCOMPARE(h.find("baseField")->property("text").toString(), QStringLiteral("http://127.0.0.1:9/api"));
         QCOMPARE(h.find("portField")->property("text").toString(), QStringLiteral("3447"));
         QCOMPARE(h.find("keyField")->property("kind").toString(), QStringLiteral("password"));
         QVERIFY(!h.find("resultBox")->isVisible());

@@ -180,6 +180,25 @@ private Q_SLOTS:
         QVERIFY2(p.h.warnings.isEmpty(), p.h.why());
     }
 
+    // The account page leads here.
+    void fromTheAccountPage()
+    {
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kCashier, "demo1234")).ok);
+        {
+            QmlHarness h;
+            QVERIFY2(h.load("import Dorvexa.Profile\nAccountScreen {}"), h.why());
+            QQuickItem *entry = h.find("settingsEntry");
+            QVERIFY(entry);
+            QCOMPARE(entry->property("subtitle").toString(), QStringLiteral("Printer, mavzu, Telegram, ilova"));
+            QMetaObject::invokeMethod(entry, "clicked");
+            QTRY_COMPARE(topRoute(*d.app), QStringLiteral("SettingsScreen.qml"));
+            d.app->get<Navigator>().pop();
+        }
+        AppContext::setInstance(d.t.context.get());
+    }
+
     void cashier()
     {
         DemoPage p(DemoFixture::kCashier);

@@ -37,123 +37,132 @@ Page {
         running: visible
     }
 
-    ScrollView {
-        id: scroll
+    // Made once the stored values are in, so each field starts from them.
+    Loader {
         anchors.fill: parent
-        visible: !fiscal.loading
+        active: !fiscal.loading
+        sourceComponent: form
+    }
 
-        ColumnLayout {
-            x: 2 * Theme.unit
-            y: 2 * Theme.unit
-            width: scroll.availableWidth - 4 * Theme.unit
-            spacing: 0
+    Component {
+        id: form
 
-            TextLabel {
-                objectName: "fiscalNote"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 2 * Theme.unit
-                text: "Fiskal modul sozlamalari. «Test ulanish» — soliq agenti (" + fiscal.serviceHost
-                      + ") shu kompyuterda ishlayotganini tekshiradi."
-                wrapMode: Text.Wrap
-                color: Theme.muted
-            }
+        ScrollView {
+            id: scroll
 
-            SettingField {
-                objectName: "baseField"
-                index: 0
-                label: "API bazasi (URL)"
-            }
-            SettingField {
-                objectName: "stirField"
-                index: 1
-                label: "STIR"
-            }
-            SettingField {
-                objectName: "keyField"
-                index: 2
-                label: "Maxfiy kalit"
-                kind: "password"
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 1.5 * Theme.unit
+            ColumnLayout {
+                x: 2 * Theme.unit
+                y: 2 * Theme.unit
+                width: scroll.availableWidth - 4 * Theme.unit
+                spacing: 0
+
+                TextLabel {
+                    objectName: "fiscalNote"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 2 * Theme.unit
+                    text: "Fiskal modul sozlamalari. «Test ulanish» — soliq agenti (" + fiscal.serviceHost
+                          + ") shu kompyuterda ishlayotganini tekshiradi."
+                    wrapMode: Text.Wrap
+                    color: Theme.muted
+                }
 
                 SettingField {
-                    objectName: "hostField"
-                    Layout.preferredWidth: 1
-                    index: 5
-                    label: "Fiskal server host"
+                    objectName: "baseField"
+                    index: 0
+                    label: "API bazasi (URL)"
                 }
                 SettingField {
-                    objectName: "portField"
-                    Layout.preferredWidth: 1
-                    index: 6
-                    label: "Port"
+                    objectName: "stirField"
+                    index: 1
+                    label: "STIR"
                 }
-            }
-            SettingField {
-                objectName: "moduleField"
-                index: 3
-                label: "Fiskal modul seriyasi"
-            }
-            SettingField {
-                objectName: "terminalField"
-                index: 4
-                label: "Terminal seriyasi"
-            }
-
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 2 * Theme.unit
-                spacing: 1.5 * Theme.unit
-
-                IconLabelButton {
-                    objectName: "saveButton"
+                SettingField {
+                    objectName: "keyField"
+                    index: 2
+                    label: "Maxfiy kalit"
+                    kind: "password"
+                }
+                RowLayout {
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    text: "Saqlash"
-                    iconName: "save"
-                    outlined: true
-                    enabled: !fiscal.testing
-                    onClicked: fiscal.save()
+                    spacing: 1.5 * Theme.unit
+
+                    SettingField {
+                        objectName: "hostField"
+                        Layout.preferredWidth: 1
+                        index: 5
+                        label: "Fiskal server host"
+                    }
+                    SettingField {
+                        objectName: "portField"
+                        Layout.preferredWidth: 1
+                        index: 6
+                        label: "Port"
+                    }
                 }
-                IconLabelButton {
-                    objectName: "testButton"
+                SettingField {
+                    objectName: "moduleField"
+                    index: 3
+                    label: "Fiskal modul seriyasi"
+                }
+                SettingField {
+                    objectName: "terminalField"
+                    index: 4
+                    label: "Terminal seriyasi"
+                }
+
+                RowLayout {
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    text: "Test ulanish"
-                    iconName: "network_check"
-                    highlighted: true
-                    busy: fiscal.testing
-                    onClicked: fiscal.test()
+                    Layout.topMargin: 2 * Theme.unit
+                    spacing: 1.5 * Theme.unit
+
+                    IconLabelButton {
+                        objectName: "saveButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "Saqlash"
+                        iconName: "save"
+                        outlined: true
+                        enabled: !fiscal.testing
+                        onClicked: fiscal.save()
+                    }
+                    IconLabelButton {
+                        objectName: "testButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "Test ulanish"
+                        iconName: "network_check"
+                        highlighted: true
+                        busy: fiscal.testing
+                        onClicked: fiscal.test()
+                    }
                 }
-            }
 
-            Rectangle {
-                objectName: "resultBox"
-                Layout.fillWidth: true
-                Layout.topMargin: 2 * Theme.unit
-                Layout.bottomMargin: 2 * Theme.unit
-                visible: fiscal.result !== ""
-                implicitHeight: resultText.implicitHeight + 3 * Theme.unit
-                radius: Theme.radius
-                color: Theme.consoleSurface
+                Rectangle {
+                    objectName: "resultBox"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 2 * Theme.unit
+                    Layout.bottomMargin: 2 * Theme.unit
+                    visible: fiscal.result !== ""
+                    implicitHeight: resultText.implicitHeight + 3 * Theme.unit
+                    radius: Theme.radius
+                    color: Theme.consoleSurface
 
-                TextEdit {
-                    id: resultText
-                    objectName: "resultText"
-                    anchors.fill: parent
-                    anchors.margins: 1.5 * Theme.unit
-                    text: fiscal.result
-                    textFormat: TextEdit.PlainText
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
-                    color: Theme.consoleText
-                    selectionColor: Theme.primary
-                    font.family: Theme.monoFamily
-                    font.pixelSize: Theme.captionSize
-                    Accessible.name: "Test natijasi"
+                    TextEdit {
+                        id: resultText
+                        objectName: "resultText"
+                        anchors.fill: parent
+                        anchors.margins: 1.5 * Theme.unit
+                        text: fiscal.result
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        color: Theme.consoleText
+                        selectionColor: Theme.primary
+                        font.family: Theme.monoFamily
+                        font.pixelSize: Theme.captionSize
+                        Accessible.name: "Test natijasi"
+                    }
                 }
             }
         }
