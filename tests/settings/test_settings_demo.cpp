@@ -43,7 +43,7 @@ const QByteArray kWindow = R"(
     ApplicationWindow {
         id: window
         property bool darkLook: false
-        width: 1024; height: 1500
+        width: 1024; height: 2000
         Material.theme: darkLook ? Material.Dark : Material.Light
         Binding { target: Theme; property: "dark"; value: window.darkLook }
         Material.primary: Theme.primary

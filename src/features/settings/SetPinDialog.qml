@@ -41,16 +41,27 @@ DialogFrame {
         onAccepted: dialog.ok()
     }
 
+    // The label above stays while the field holds digits.
+    TextLabel {
+        text: pinField.placeholderText
+        font.pixelSize: Theme.captionSize
+        color: pinField.activeFocus ? Theme.primary : Theme.muted
+    }
     PinField {
         id: pinField
         objectName: "pinField"
         focus: true
         placeholderText: "PIN (4-6 raqam)"
     }
+    TextLabel {
+        Layout.topMargin: Theme.unit
+        text: repeatField.placeholderText
+        font.pixelSize: Theme.captionSize
+        color: repeatField.activeFocus ? Theme.primary : Theme.muted
+    }
     PinField {
         id: repeatField
         objectName: "repeatField"
-        Layout.topMargin: Theme.unit / 4
         placeholderText: "Takrorlang"
     }
     TextLabel {
