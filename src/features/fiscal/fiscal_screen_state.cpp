@@ -84,7 +84,7 @@ QStringList FiscalScreenState::defaults()
     const QString base = host.isEmpty() ? QString() : QStringLiteral("http://") + host + QStringLiteral("/remote-access-api");
     return {base,
             preset(DORVEXA_FISCAL_STIR),
-            preset(DORVEXA_FISCAL_KEY),
+            QString(), // the key is never built in
             preset(DORVEXA_FISCAL_MODULE),
             preset(DORVEXA_FISCAL_TERMINAL),
             preset(DORVEXA_FISCAL_AGENT_IP),
