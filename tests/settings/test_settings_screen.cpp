@@ -274,6 +274,31 @@ private Q_SLOTS:
         QCOMPARE(dialog.ringtoneRows().size(), 4);
     }
 
+    // The dialog in the window: the check mark follows the choice, and
+    // "Saqlash" hands back the chosen id.
+    void ringtoneDialog()
+    {
+        TestContext t;
+        SettingsScreenState s(t.ctx());
+        auto choosing = s.chooseRingtoneTask();
+        QmlHarness h;
+        QVERIFY2(h.load("import Dorvexa.Settings\nRingtoneDialog { current: \"chime\" }"), h.why());
+        QVERIFY(h.find("check_chime")->isVisible());
+        QVERIFY(!h.find("check_default")->isVisible());
+        // A preview leaves the choice alone; here there may be no sound device.
+        h.click(h.find("preview_digital"));
+        QVERIFY(h.find("check_chime")->isVisible());
+        h.click(h.find("ringtone_default"));
+        QVERIFY(h.find("check_default")->isVisible());
+        QVERIFY(!h.find("check_chime")->isVisible());
+        h.click(h.find("saveButton"));
+        await(std::move(choosing));
+        QCOMPARE(stored(t, "callRingtone"), QStringLiteral("default"));
+        // The sound system's own notes on a box without sound are no fault of the page.
+        const QStringList faults = h.warnings.filter(QRegularExpression("^(?!PulseAudioService:|No audio device)"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
     // The picked picture is copied to "store_logo.png", a second pick
     // replaces it, and the cross goes back to the app's own logo.
     void logo()
