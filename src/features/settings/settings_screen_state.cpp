@@ -11,8 +11,10 @@
 #include "platform/image_picker.h"
 #include "ui/kit_dialogs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJSValue>
 #include <QRegularExpression>
 #include <array>
@@ -126,7 +128,13 @@ bool SettingsScreenState::isAdmin(const QString &role)
 
 QUrl SettingsScreenState::logoUrl(const QString &path)
 {
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    if (path.isEmpty())
+        return {};
+    // A new pick keeps the file name; the time in the address makes the
+    // image load the new picture.
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setQuery(QStringLiteral("v=") + QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch()));
+    return url;
 }
 
 std::pair<double, double> SettingsScreenState::labelSizeOf(const QString &width, const QString &height)

@@ -41,7 +41,7 @@ public:
     Q_INVOKABLE static QString labelSizeText(double widthMm, double heightMm);
     // Roles that see the warehouse and fiscal sections.
     Q_INVOKABLE static bool isAdmin(const QString &role);
-    // The stored logo as an address for an image; empty without one.
+    // The stored logo as an address for an image, new after each pick; empty without one.
     Q_INVOKABLE static QUrl logoUrl(const QString &path);
     // The label size typed in the dialog: a text that is not a decimal with
     // "." or a value not above 0 gives the default of its side.
