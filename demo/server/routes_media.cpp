@@ -1,6 +1,8 @@
 #include "routes.h"
 #include "views.h"
 
+#include <QJsonObject>
+
 namespace {
 constexpr auto Public = DemoRouter::Access::Public;
 } // namespace
@@ -10,6 +12,18 @@ void addMediaRoutes(RouteContext c)
     Organisation &org = c.org;
     MediaStore &media = c.media;
     DemoRouter &r = c.router;
+
+    // The update manifest. The demo has no newer build to offer, so it names
+    // a version below every real one and the app reports it is up to date.
+    r.add(
+        "GET", "/app/dorvexa-latest.json",
+        [](DemoRequest &) {
+            const QJsonObject manifest{{QStringLiteral("version"), QStringLiteral("0.0.0.0.0")},
+                                       {QStringLiteral("apkUrl"), QString()},
+                                       {QStringLiteral("notes"), QString()}};
+            return DemoReply::json(200, manifest);
+        },
+        Public);
 
     // Image loads in the app carry no token, so pictures are public.
     r.add(

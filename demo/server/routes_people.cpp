@@ -286,11 +286,9 @@ void addPeopleRoutes(RouteContext c)
                              [&f](const QString &k) { return f.object().contains(k); }))
                 refuse(400, QStringLiteral("O'zgartiriladigan sozlama yo'q"));
             QJsonObject next = org.settings;
-            for (const char *key : {"lowStockNotify", "geoAttendance"})
+            for (const char *key : {"lowStockNotify", "lowStockEmail", "geoAttendance"})
                 if (const auto v = f.optFlag(QLatin1String(key)))
                     next.insert(QLatin1String(key), *v);
-            if (const auto email = f.optText(QStringLiteral("lowStockEmail")))
-                next.insert(QStringLiteral("lowStockEmail"), email->trimmed());
             const auto lat = f.optNumber(QStringLiteral("workLat"));
             const auto lng = f.optNumber(QStringLiteral("workLng"));
             const auto radius = f.optNumber(QStringLiteral("workRadiusM"));

@@ -20,6 +20,13 @@ constexpr std::array kTable{
     std::pair{Routes::Currencies, "Cash/CurrenciesScreen.qml"},
     std::pair{Routes::Settings, "Settings/SettingsScreen.qml"},
     std::pair{Routes::ImportResultDialog, "Documents/ImportResultDialog.qml"},
+    std::pair{Routes::Profile, "Profile/ProfileScreen.qml"},
+    std::pair{Routes::Devices, "Profile/DevicesScreen.qml"},
+    std::pair{Routes::Fiscal, "Fiscal/FiscalScreen.qml"},
+    std::pair{Routes::SetPinDialog, "Settings/SetPinDialog.qml"},
+    std::pair{Routes::RingtoneDialog, "Settings/RingtoneDialog.qml"},
+    std::pair{Routes::LabelSizeDialog, "Settings/LabelSizeDialog.qml"},
+    std::pair{Routes::TelegramLinkDialog, "Settings/TelegramLinkDialog.qml"},
 };
 } // namespace
 

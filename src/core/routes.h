@@ -27,6 +27,13 @@ public:
         Currencies,
         Settings,
         ImportResultDialog,
+        Profile,
+        Devices,
+        Fiscal,
+        SetPinDialog,
+        RingtoneDialog,
+        LabelSizeDialog,
+        TelegramLinkDialog,
     };
     Q_ENUM(Route)
 

@@ -13,6 +13,8 @@ ItemDelegate {
     property string title
     property string subtitle
     property bool chevron: false
+    // Shown in place of the icon (an avatar, a picture).
+    property Component leading: null
     default property alias trailing: trailingRow.data
 
     width: ListView.view ? ListView.view.width : implicitWidth
@@ -27,8 +29,13 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 2 * Theme.unit
 
+        Loader {
+            active: row.leading !== null
+            visible: active
+            sourceComponent: row.leading
+        }
         Icon {
-            visible: row.iconName !== ""
+            visible: row.iconName !== "" && row.leading === null
             name: row.iconName
             color: row.enabled ? row.iconColor : Theme.disabled
         }

@@ -42,6 +42,9 @@ QtObject {
     readonly property color shade: "#000000"
     // The window behind transparent pages when the logo look is chosen.
     readonly property color logoBackground: "#ECEFF3"
+    // A log shown as a terminal: dark in both looks, light green text.
+    readonly property color consoleSurface: "#1E1E1E"
+    readonly property color consoleText: "#A5D6A7"
 
     // `color` at `alpha` (0..1): selection pills, badges, hover washes.
     function tint(color, alpha) {
@@ -73,4 +76,6 @@ QtObject {
         source: "qrc:/assets/fonts/MaterialIcons-Regular.ttf"
     }
     readonly property string iconFamily: iconLoader.name
+    // The system's fixed-width face, for logs.
+    readonly property string monoFamily: Qt.platform.os === "windows" ? "Consolas" : "monospace"
 }

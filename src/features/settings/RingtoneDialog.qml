@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Settings
+import Dorvexa.Ui
+
+// Chooses the ringtone of incoming calls, each one heard first; closes with
+// the chosen id on "Saqlash", with nothing otherwise. Closing ends a preview.
+DialogFrame {
+    id: dialog
+
+    property string current
+
+    objectName: "ringtoneDialog"
+    title: "Qo'ng'iroq ohangi"
+    contentWidth: 40 * Theme.unit
+
+    RingtoneDialogState {
+        id: tones
+        current: dialog.current
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 1.5 * Theme.unit
+        Layout.bottomMargin: 1.5 * Theme.unit
+        spacing: 0
+
+        Repeater {
+            model: tones.ringtones
+
+            ItemDelegate {
+                id: toneRow
+
+                required property var modelData
+                required property int index
+                readonly property bool isPlaying: tones.playing === modelData.id
+                readonly property bool isSelected: tones.selected === modelData.id
+
+                objectName: "ringtone_" + modelData.id
+                Layout.fillWidth: true
+                leftPadding: 0
+                rightPadding: 0
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData.label
+                Accessible.checked: isSelected
+                onClicked: tones.select(modelData.id)
+
+                contentItem: RowLayout {
+                    spacing: Theme.unit
+
+                    Item {
+                        implicitWidth: 6 * Theme.unit
+                        implicitHeight: 5 * Theme.unit
+
+                        Icon {
+                            anchors.centerIn: parent
+                            visible: !toneRow.modelData.hasSound
+                            name: "ring_volume"
+                            color: Theme.muted
+                        }
+                        ToolButton {
+                            objectName: "preview_" + toneRow.modelData.id
+                            anchors.centerIn: parent
+                            visible: toneRow.modelData.hasSound
+                            Accessible.name: toneRow.isPlaying ? "To'xtatish" : "Eshitish"
+                            onClicked: tones.togglePreview(toneRow.modelData.id)
+
+                            Icon {
+                                anchors.centerIn: parent
+                                name: toneRow.isPlaying ? "stop" : "play_arrow"
+                                color: Theme.primary
+                            }
+                        }
+                    }
+                    TextLabel {
+                        Layout.fillWidth: true
+                        text: toneRow.modelData.label
+                        elide: Text.ElideRight
+                    }
+                    Icon {
+                        objectName: "check_" + toneRow.modelData.id
+                        visible: toneRow.isSelected
+                        name: "check"
+                        color: Theme.success
+                    }
+                }
+            }
+        }
+    }
+
+    buttons: [
+        Button {
+            objectName: "cancelButton"
+            text: "Bekor"
+            flat: true
+            Accessible.name: text
+            onClicked: Navigator.pop()
+        },
+        Button {
+            objectName: "saveButton"
+            text: "Saqlash"
+            flat: true
+            highlighted: true
+            focus: true
+            Accessible.name: text
+            onClicked: Navigator.pop(tones.selected)
+            Keys.onReturnPressed: Navigator.pop(tones.selected)
+            Keys.onEnterPressed: Navigator.pop(tones.selected)
+        }
+    ]
+}

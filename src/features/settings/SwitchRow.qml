@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dorvexa.Ui
+
+// A row with a switch at its end; a tap anywhere on it asks to flip it. The
+// switch shows `switchedOn` as its owner publishes it.
+ListRow {
+    id: row
+
+    property bool switchedOn: false
+
+    signal toggledTo(bool on)
+
+    Layout.fillWidth: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: switchedOn
+    onClicked: row.toggledTo(!row.switchedOn)
+
+    Switch {
+        objectName: row.objectName + "Switch"
+        checked: row.switchedOn
+        enabled: row.enabled
+        focusPolicy: Qt.NoFocus
+        Accessible.name: row.title
+        onToggled: {
+            const wanted = checked;
+            // Shows the published value again until the owner changes it.
+            checked = Qt.binding(() => row.switchedOn);
+            row.toggledTo(wanted);
+        }
+    }
+}

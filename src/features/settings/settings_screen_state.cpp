@@ -1,0 +1,385 @@
+#include "features/settings/settings_screen_state.h"
+
+#include "backoffice/pos_repository.h"
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/routes.h"
+#include "core/settings.h"
+#include "core/snackbar.h"
+#include "features/applock/app_lock_controller.h"
+#include "features/chat/ringtones.h"
+#include "platform/image_picker.h"
+#include "ui/kit_dialogs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSValue>
+#include <QRegularExpression>
+#include <array>
+#include <cmath>
+
+namespace {
+struct Option
+{
+    const char *code;
+    const char *label;
+};
+
+constexpr std::array kReceiptFormats{
+    Option{"58", "58 mm — kichik termal chek"},
+    Option{"80", "80 mm — termal chek"},
+    Option{"a4", "A4 — oddiy varaq"},
+};
+constexpr std::array kPrintTargets{
+    Option{"local", "Shu qurilma printeri"},
+    Option{"server", "Markaziy printer (server)"},
+};
+constexpr std::array kThemes{
+    Option{"light", "Oq"},
+    Option{"dark", "Qora"},
+    Option{"system", "Sistema"},
+    Option{"logo", "Logotipli"},
+};
+
+template<std::size_t N>
+QString labelOf(const std::array<Option, N> &table, const QString &code, const char *fallback)
+{
+    for (const Option &o : table)
+        if (code == QLatin1String(o.code))
+            return QString::fromUtf8(o.label);
+    return QString::fromUtf8(fallback);
+}
+
+template<std::size_t N>
+QStringList labelsOf(const std::array<Option, N> &table)
+{
+    QStringList out;
+    for (const Option &o : table)
+        out << QString::fromUtf8(o.label);
+    return out;
+}
+
+// A decimal with "." only; a comma, blanks inside or letters do not read.
+std::optional<double> decimalOf(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    const QString t = text.trimmed();
+    if (!decimal.match(t).hasMatch())
+        return std::nullopt;
+    return t.toDouble();
+}
+
+constexpr auto kLogoFile = "store_logo.png";
+constexpr int kLogoQuality = 85;
+constexpr int kLogoMaxWidth = 1000;
+} // namespace
+
+SettingsScreenState::SettingsScreenState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SettingsScreenState::SettingsScreenState(AppContext &ctx, QObject *parent)
+    : QObject(parent)
+    , m_ctx(&ctx)
+{
+}
+
+void SettingsScreenState::classBegin()
+{
+    if (!m_ctx)
+        m_ctx = AppContext::of(this);
+}
+
+QString SettingsScreenState::receiptFormatLabel(const QString &code)
+{
+    return labelOf(kReceiptFormats, code, "80 mm — termal chek");
+}
+
+QString SettingsScreenState::printTargetLabel(const QString &code)
+{
+    return labelOf(kPrintTargets, code, "Shu qurilma printeri");
+}
+
+QString SettingsScreenState::themeLabel(const QString &code)
+{
+    return labelOf(kThemes, code, "Oq");
+}
+
+QString SettingsScreenState::ringtoneLabel(const QString &id)
+{
+    return ringtoneById(id).label;
+}
+
+QString SettingsScreenState::labelSizeText(double widthMm, double heightMm)
+{
+    const auto whole = [](double v) {
+        return std::isfinite(v) ? QString::number(qint64(std::trunc(v))) : QStringLiteral("0");
+    };
+    return whole(widthMm) + QStringLiteral(" x ") + whole(heightMm) + QStringLiteral(" mm");
+}
+
+bool SettingsScreenState::isAdmin(const QString &role)
+{
+    return role == QLatin1String("OWNER") || role == QLatin1String("ADMIN");
+}
+
+QUrl SettingsScreenState::logoUrl(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    // A new pick keeps the file name; the time in the address makes the
+    // image load the new picture.
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setQuery(QStringLiteral("v=") + QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch()));
+    return url;
+}
+
+std::pair<double, double> SettingsScreenState::labelSizeOf(const QString &width, const QString &height)
+{
+    const auto side = [](const QString &text, double fallback) {
+        const std::optional<double> v = decimalOf(text);
+        return v && *v > 0 && std::isfinite(*v) ? *v : fallback;
+    };
+    return {side(width, kDefaultLabelWidthMm), side(height, kDefaultLabelHeightMm)};
+}
+
+QCoro::Task<> SettingsScreenState::quietly(QCoro::Task<> write)
+{
+    try {
+        co_await std::move(write);
+    } catch (const std::exception &) {
+        // The controller published nothing, so the page keeps the old value.
+    }
+}
+
+void SettingsScreenState::setAutoPrint(bool on)
+{
+    if (m_ctx)
+        quietly(m_ctx->get<SettingsController>().setAutoPrint(on));
+}
+
+void SettingsScreenState::setPrintServer(bool on)
+{
+    if (m_ctx)
+        quietly(m_ctx->get<SettingsController>().setPrintServer(on));
+}
+
+void SettingsScreenState::setGridDefault(bool on)
+{
+    if (m_ctx)
+        quietly(m_ctx->get<SettingsController>().setGridDefault(on));
+}
+
+void SettingsScreenState::setTheme(const QString &code)
+{
+    if (m_ctx)
+        quietly(m_ctx->get<SettingsController>().setTheme(code));
+}
+
+void SettingsScreenState::setPrinter(const QString &url, const QString &name)
+{
+    if (m_ctx && !url.isEmpty())
+        quietly(m_ctx->get<SettingsController>().setPrinter(url, name));
+}
+
+void SettingsScreenState::clearPrinter()
+{
+    if (m_ctx)
+        quietly(m_ctx->get<SettingsController>().clearPrinter());
+}
+
+void SettingsScreenState::setLabelPrinter(const QString &url, const QString &name)
+{
+    if (m_ctx && !url.isEmpty())
+        quietly(m_ctx->get<SettingsController>().setLabelPrinter(url, name));
+}
+
+void SettingsScreenState::clearLabelPrinter()
+{
+    if (m_ctx)
+        quietly(m_ctx->get<SettingsController>().clearLabelPrinter());
+}
+
+void SettingsScreenState::clearLogo()
+{
+    if (m_ctx)
+        quietly(m_ctx->get<SettingsController>().setLogoPath(QString()));
+}
+
+QCoro::Task<> SettingsScreenState::chooseReceiptFormatTask()
+{
+    QPointer<SettingsScreenState> self(this);
+    if (!m_ctx)
+        co_return;
+    QPointer<AppContext> ctx = m_ctx;
+    const QString title = QStringLiteral("Chek qog'oz formati");
+    const QStringList options = labelsOf(kReceiptFormats);
+    const std::optional<int> picked = co_await ctx->get<KitDialogs>().choose(title, options);
+    if (!self || !ctx || !picked || *picked < 0 || *picked >= int(kReceiptFormats.size()))
+        co_return;
+    const QString code = QString::fromLatin1(kReceiptFormats[std::size_t(*picked)].code);
+    QCoro::Task<> write = quietly(ctx->get<SettingsController>().setReceiptFormat(code));
+    co_await std::move(write);
+}
+
+QCoro::Task<> SettingsScreenState::choosePrintTargetTask()
+{
+    QPointer<SettingsScreenState> self(this);
+    if (!m_ctx)
+        co_return;
+    QPointer<AppContext> ctx = m_ctx;
+    const QString title = QStringLiteral("Chek qayerdan chiqadi");
+    const QStringList options = labelsOf(kPrintTargets);
+    const std::optional<int> picked = co_await ctx->get<KitDialogs>().choose(title, options);
+    if (!self || !ctx || !picked || *picked < 0 || *picked >= int(kPrintTargets.size()))
+        co_return;
+    const QString code = QString::fromLatin1(kPrintTargets[std::size_t(*picked)].code);
+    QCoro::Task<> write = quietly(ctx->get<SettingsController>().setPrintTarget(code));
+    co_await std::move(write);
+}
+
+QCoro::Task<> SettingsScreenState::editLabelSizeTask()
+{
+    QPointer<SettingsScreenState> self(this);
+    if (!m_ctx)
+        co_return;
+    QPointer<AppContext> ctx = m_ctx;
+    const AppSettings &s = ctx->get<SettingsController>().value();
+    const auto whole = [](double v) { return std::isfinite(v) ? QString::number(qint64(std::trunc(v))) : QString(); };
+    const QVariantMap shown{{QStringLiteral("widthText"), whole(s.labelWidthMm)},
+                            {QStringLiteral("heightText"), whole(s.labelHeightMm)}};
+    const QUrl dialog = Routes::url(Routes::LabelSizeDialog);
+    const QVariant result = co_await ctx->get<Navigator>().push(dialog, shown, Navigator::Dialog);
+    if (!self || !ctx || !result.isValid() || result.isNull())
+        co_return;
+    // An answer from QML may still be a script value.
+    const QVariantMap typed = result.metaType() == QMetaType::fromType<QJSValue>()
+                                  ? result.value<QJSValue>().toVariant().toMap()
+                                  : result.toMap();
+    const auto [width, height] = labelSizeOf(typed.value(QStringLiteral("width")).toString(),
+                                             typed.value(QStringLiteral("height")).toString());
+    QCoro::Task<> write = quietly(ctx->get<SettingsController>().setLabelSize(width, height));
+    co_await std::move(write);
+}
+
+QCoro::Task<> SettingsScreenState::pickLogoTask()
+{
+    QPointer<SettingsScreenState> self(this);
+    if (!m_ctx)
+        co_return;
+    QPointer<AppContext> ctx = m_ctx;
+    const std::optional<ImagePicker::Picked> picked =
+        co_await ctx->get<ImagePicker>().pick(ImagePicker::Gallery, kLogoQuality, kLogoMaxWidth);
+    if (!self || !ctx || !picked || picked->unreadable())
+        co_return;
+    const QString folder = ctx->options().dataDir;
+    QString stored = picked->path;
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        const QString target = QDir(folder).filePath(QString::fromLatin1(kLogoFile));
+        // Replaces an earlier logo; QFile::copy does not overwrite.
+        if ((!QFile::exists(target) || QFile::remove(target)) && QFile::copy(picked->path, target))
+            stored = target;
+    }
+    QCoro::Task<> write = quietly(ctx->get<SettingsController>().setLogoPath(stored));
+    co_await std::move(write);
+}
+
+QCoro::Task<> SettingsScreenState::chooseRingtoneTask()
+{
+    QPointer<SettingsScreenState> self(this);
+    if (!m_ctx)
+        co_return;
+    QPointer<AppContext> ctx = m_ctx;
+    const QVariantMap current{{QStringLiteral("current"), ctx->get<SettingsController>().value().callRingtone}};
+    const QUrl dialog = Routes::url(Routes::RingtoneDialog);
+    const QVariant result = co_await ctx->get<Navigator>().push(dialog, current, Navigator::Dialog);
+    if (!self || !ctx || result.typeId() != QMetaType::QString)
+        co_return;
+    const QString id = result.toString();
+    QCoro::Task<> write = quietly(ctx->get<SettingsController>().setCallRingtone(id));
+    co_await std::move(write);
+}
+
+QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
+{
+    QPointer<SettingsScreenState> self(this);
+    if (!m_ctx)
+        co_return;
+    QPointer<AppContext> ctx = m_ctx;
+    const QList<WarehouseRef> warehouses = co_await ctx->get<PosRepository>().receivings().loadWarehouses();
+    if (!self || !ctx)
+        co_return;
+    QStringList options{QStringLiteral("Joriy nuqta ombori (standart)")};
+    for (const WarehouseRef &w : warehouses)
+        options << w.name;
+    const QString title = QStringLiteral("Standart ombor");
+    const std::optional<int> picked = co_await ctx->get<KitDialogs>().choose(title, options);
+    if (!self || !ctx || !picked || *picked < 0 || *picked > warehouses.size())
+        co_return;
+    // The first option is the empty pair: the current point's warehouse.
+    const WarehouseRef w = *picked == 0 ? WarehouseRef{} : warehouses.at(*picked - 1);
+    QCoro::Task<> write = quietly(ctx->get<SettingsController>().setDefaultWarehouse(w.id, w.name));
+    co_await std::move(write);
+}
+
+QCoro::Task<std::optional<QString>> SettingsScreenState::askPin()
+{
+    QPointer<AppContext> ctx = m_ctx;
+    if (!ctx)
+        co_return std::nullopt;
+    const QUrl dialog = Routes::url(Routes::SetPinDialog);
+    const QVariantMap none;
+    const QVariant result = co_await ctx->get<Navigator>().push(dialog, none, Navigator::Dialog);
+    if (result.typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    const QString pin = result.toString().trimmed();
+    if (pin.size() < AppLockController::kMinPin)
+        co_return std::nullopt;
+    co_return pin;
+}
+
+QCoro::Task<> SettingsScreenState::setLockTask(bool on)
+{
+    QPointer<SettingsScreenState> self(this);
+    QPointer<AppContext> ctx = m_ctx;
+    if (!ctx)
+        co_return;
+    if (!on) {
+        try {
+            QCoro::Task<bool> off = ctx->get<AppLockController>().setEnabled(false);
+            co_await std::move(off);
+        } catch (const std::exception &) {
+        }
+        co_return;
+    }
+    const std::optional<QString> pin = co_await askPin();
+    if (!self || !ctx || !pin)
+        co_return;
+    try {
+        QCoro::Task<bool> on = ctx->get<AppLockController>().setEnabled(true, *pin);
+        co_await std::move(on);
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<> SettingsScreenState::changePinTask()
+{
+    QPointer<SettingsScreenState> self(this);
+    QPointer<AppContext> ctx = m_ctx;
+    if (!ctx)
+        co_return;
+    const std::optional<QString> pin = co_await askPin();
+    if (!self || !ctx || !pin)
+        co_return;
+    bool stored = false;
+    try {
+        QCoro::Task<bool> on = ctx->get<AppLockController>().setEnabled(true, *pin);
+        stored = co_await std::move(on);
+    } catch (const std::exception &) {
+    }
+    if (self && ctx && stored)
+        ctx->get<Snackbar>().show(QStringLiteral("PIN yangilandi"));
+}
