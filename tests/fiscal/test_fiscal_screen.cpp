@@ -181,8 +181,7 @@ private Q_SLOTS:
     // with the log of a test against the fake agent.
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (screenshotFolder().isEmpty())
             QSKIP("DORVEXA_SCREENSHOTS not set");
         TestContext t;
         t.server.on("GET", "/api/company/info/302345678",
@@ -212,8 +211,7 @@ private Q_SLOTS:
             QTRY_VERIFY((test = findItem(window->contentItem(), "testButton")) && test->isVisible());
             QMetaObject::invokeMethod(test, "clicked");
             QTRY_VERIFY(findItem(window->contentItem(), "resultBox")->isVisible());
-            QTest::qWait(300); // the snack bar's fade, for the picture
-            QVERIFY(window->grabWindow().save(folder + "/fiscal-" + theme.toLower() + ".png"));
+            saveScreenshot(window.get(), "fiscal-" + theme.toLower());
         }
     }
 };

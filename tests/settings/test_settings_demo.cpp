@@ -74,15 +74,7 @@ struct DemoPage
         QMetaObject::invokeMethod(item, "clicked");
     }
     // Shots for people: DORVEXA_SCREENSHOTS=<folder>.
-    void shoot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("DORVEXA_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        QTest::qWait(300); // spinners and pictures settle, for the picture only
-        QVERIFY(window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
+    void shoot(const QString &name) { saveScreenshot(window.get(), name); }
 
     DemoFixture d;
     TakingOpener *opener = nullptr;
