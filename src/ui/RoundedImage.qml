@@ -8,21 +8,37 @@ Item {
 
     property string source
     property real radius: 0
-    readonly property bool ready: picture.status === Image.Ready
+    readonly property bool ready: picture.status === Image.Ready && canvas.loaded
 
+    // Reads the picture and its size once. The canvas draws from its own
+    // handle on the same cached copy: handed an Image item it would read the
+    // address again and draw nothing if that read were not done yet.
     Image {
         id: picture
         visible: false
         source: root.source
         asynchronous: true
-        sourceSize: Qt.size(2 * Math.max(root.width, 1), 2 * Math.max(root.height, 1))
-        onStatusChanged: canvas.requestPaint()
+        onSourceChanged: share()
+        onStatusChanged: share()
+        onImplicitWidthChanged: canvas.requestPaint()
+        onImplicitHeightChanged: canvas.requestPaint()
+
+        function share() {
+            if (status === Image.Ready && source != "")
+                canvas.loadImage(source);
+            canvas.loaded = status === Image.Ready && source != "" && canvas.isImageLoaded(source);
+        }
     }
 
     Canvas {
         id: canvas
+
+        property bool loaded: false
+
         anchors.fill: parent
         visible: root.ready
+        onImageLoaded: loaded = picture.status === Image.Ready && isImageLoaded(picture.source)
+        onVisibleChanged: if (visible) requestPaint()
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()
         onPaint: {
@@ -38,7 +54,7 @@ Item {
             ctx.beginPath();
             ctx.roundedRect(0, 0, width, height, r, r);
             ctx.clip();
-            ctx.drawImage(picture, (w - sw) / 2, (h - sh) / 2, sw, sh, 0, 0, width, height);
+            ctx.drawImage(picture.source, (w - sw) / 2, (h - sh) / 2, sw, sh, 0, 0, width, height);
         }
     }
 }
