@@ -9,40 +9,6 @@
 
 #include <algorithm>
 
-ProductPickerScreenState::ProductPickerScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
-{
-}
-
-ProductPickerScreenState::~ProductPickerScreenState()
-{
-    m_alive.end();
-}
-
-void ProductPickerScreenState::start()
-{
-    if (m_started || !m_ctx)
-        return;
-    m_started = true;
-    load();
-}
-
-QCoro::Task<> ProductPickerScreenState::load()
-{
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    const std::optional<QList<Product>> rows = co_await localcat::loadSelected(*m_ctx, alive);
-    if (!alive)
-        co_return;
-    m_loading = false;
-    if (rows)
-        setProducts(*rows);
-    else
-        refresh();
-}
-
 void ProductPickerScreenState::setProducts(QList<Product> products)
 {
     m_products = std::move(products);

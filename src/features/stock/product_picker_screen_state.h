@@ -1,26 +1,18 @@
 #pragma once
 
+#include "features/stock/local_catalogue_state.h"
 #include "features/stock/local_product_row.h"
-#include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
 
-#include <QCoroTask>
-#include <QObject>
-#include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QStringList>
-
-class AppContext;
 
 // The product picker over the selected point's local catalogue: search by
 // every word, group and stock filters and a sort, all over texts prepared
 // once per load; closes with the chosen row.
-class ProductPickerScreenState : public QObject, public QQmlParserStatus
+class ProductPickerScreenState : public LocalCatalogueState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(QString group READ group WRITE setGroup NOTIFY changed)
     // "ALL", "IN" or "OUT".
@@ -32,14 +24,8 @@ class ProductPickerScreenState : public QObject, public QQmlParserStatus
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
-    explicit ProductPickerScreenState(QObject *parent = nullptr);
-    ~ProductPickerScreenState() override;
+    using LocalCatalogueState::LocalCatalogueState;
 
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-    void start();
-
-    bool loading() const { return m_loading; }
     QString query() const { return m_query; }
     void setQuery(const QString &text);
     QString group() const { return m_group; }
@@ -60,16 +46,13 @@ public:
     Q_INVOKABLE void pick(int index);
     Q_INVOKABLE void scan() { scanTask(); }
 
-    QCoro::Task<> load();
     QCoro::Task<> scanTask();
-    // What a load stores.
-    void setProducts(QList<Product> products);
+    void setProducts(QList<Product> products) override;
 
-Q_SIGNALS:
-    void changed();
+protected:
+    void refresh() override;
 
 private:
-    void refresh();
 
     struct Keys
     {
@@ -78,9 +61,6 @@ private:
         QString article;
     };
 
-    AppContext *m_ctx = nullptr;
-    bool m_started = false;
-    bool m_loading = true;
     QString m_query;
     QStringList m_tokens;
     QString m_group;
@@ -91,5 +71,4 @@ private:
     QList<Keys> m_keys;
     QStringList m_groups;
     RecordListModel<LocalProductRow> m_rows;
-    AliveGuard m_alive;
 };

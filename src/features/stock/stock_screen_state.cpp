@@ -4,40 +4,6 @@
 #include "core/search_match.h"
 #include "features/stock/local_catalogue.h"
 
-StockScreenState::StockScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
-{
-}
-
-StockScreenState::~StockScreenState()
-{
-    m_alive.end();
-}
-
-void StockScreenState::start()
-{
-    if (m_started || !m_ctx)
-        return;
-    m_started = true;
-    load();
-}
-
-QCoro::Task<> StockScreenState::load()
-{
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    const std::optional<QList<Product>> rows = co_await localcat::loadSelected(*m_ctx, alive);
-    if (!alive)
-        co_return;
-    m_loading = false;
-    if (rows)
-        setProducts(*rows);
-    else
-        refresh(); // the rows on show stay; the snack bar says why nothing changed
-}
-
 void StockScreenState::setProducts(QList<Product> products)
 {
     m_products = std::move(products);
