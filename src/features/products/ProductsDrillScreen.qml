@@ -31,7 +31,7 @@ Page {
                 objectName: "productsMenu"
                 Accessible.name: "Menyu"
                 ToolTip.text: Accessible.name
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered && !menu.visible
                 ToolTip.delay: 600
                 onClicked: menu.open()
                 Icon {
