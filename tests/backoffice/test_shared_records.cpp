@@ -1,5 +1,6 @@
 #include "backoffice/catalog_rows.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/sale_values.h"
 #include "backoffice/shift_info.h"
 #include "backoffice/strict_json.h"
 #include "backoffice/task_item.h"
@@ -21,6 +22,51 @@ class SharedRecordsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void paymentLabels_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("sale");
+        QTest::addColumn<QString>("shift");
+        QTest::newRow("empty") << "" << "Naqd" << "";
+        QTest::newRow("cash") << "CASH" << "Naqd" << "Naqd";
+        QTest::newRow("mixed") << "MIXED" << "Aralash" << "Aralash";
+        QTest::newRow("transfer") << "CARD_TRANSFER" << "Bank o'tkazma" << "Bank o'tkazma";
+        QTest::newRow("qr") << "QR" << "QR / Click" << "QR";
+        QTest::newRow("debt") << "DEBT" << "Qarzga" << "Qarz";
+        QTest::newRow("unknown") << "FOO" << "FOO" << "FOO";
+    }
+
+    void paymentLabels()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, sale);
+        QFETCH(QString, shift);
+        QCOMPARE(salePaymentLabel(code), sale);
+        QCOMPARE(shiftPaymentLabel(code), shift);
+    }
+
+    void saleFigures_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("debt");
+        QTest::newRow("paid with discount") << QByteArray(R"({"total":100000,"discountAmount":5000,"paid":95000})") << 95000.0 << 0.0;
+        QTest::newRow("part paid") << QByteArray(R"({"total":100000,"paid":40000})") << 100000.0 << 60000.0;
+        QTest::newRow("discount above total") << QByteArray(R"({"total":100,"discountAmount":500})") << 0.0 << 0.0;
+        QTest::newRow("overpaid") << QByteArray(R"({"total":100,"paid":500})") << 100.0 << 0.0;
+        QTest::newRow("texts count as 0") << QByteArray(R"({"total":"100","paid":null})") << 0.0 << 0.0;
+    }
+
+    void saleFigures()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(double, net);
+        QFETCH(double, debt);
+        const SaleFigures f = SaleFigures::of(QJsonDocument::fromJson(json).object());
+        QCOMPARE(f.net, net);
+        QCOMPARE(f.debt, debt);
+    }
+
     void customer_data()
     {
         QTest::addColumn<QString>("json");

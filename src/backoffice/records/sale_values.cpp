@@ -1,0 +1,51 @@
+#include "backoffice/records/sale_values.h"
+
+#include <algorithm>
+
+double saleD(const QJsonValue &value)
+{
+    return value.isDouble() ? value.toDouble() : 0.0;
+}
+
+QString salePaymentLabel(const QString &code)
+{
+    if (code.isEmpty() || code == u"CASH")
+        return QStringLiteral("Naqd");
+    if (code == u"CARD")
+        return QStringLiteral("Karta");
+    if (code == u"MIXED")
+        return QStringLiteral("Aralash");
+    if (code == u"TERMINAL")
+        return QStringLiteral("Terminal");
+    if (code == u"CARD_TRANSFER")
+        return QStringLiteral("Bank o'tkazma");
+    if (code == u"QR")
+        return QStringLiteral("QR / Click");
+    if (code == u"DEBT")
+        return QStringLiteral("Qarzga");
+    return code;
+}
+
+QString shiftPaymentLabel(const QString &code)
+{
+    if (code.isEmpty())
+        return code;
+    if (code == u"QR")
+        return QStringLiteral("QR");
+    if (code == u"DEBT")
+        return QStringLiteral("Qarz");
+    return salePaymentLabel(code);
+}
+
+SaleFigures SaleFigures::of(const QJsonObject &sale)
+{
+    SaleFigures f;
+    f.total = saleD(sale.value(QLatin1String("total")));
+    f.discount = saleD(sale.value(QLatin1String("discountAmount")));
+    f.paid = saleD(sale.value(QLatin1String("paid")));
+    // A negative total would make the range empty; treat its ceiling as 0.
+    const double top = std::max(f.total, 0.0);
+    f.net = std::clamp(f.total - f.discount, 0.0, top);
+    f.debt = std::clamp(f.net - f.paid, 0.0, f.net);
+    return f;
+}
