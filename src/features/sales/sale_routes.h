@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+
+class Navigator;
+
+// Pages of the sales area that other screens open.
+namespace SaleRoutes {
+
+// The sale editor for one loaded sale; true once the edit was saved.
+QCoro::Task<bool> editSale(Navigator &navigator, QJsonObject sale);
+
+} // namespace SaleRoutes
