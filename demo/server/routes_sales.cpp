@@ -33,6 +33,13 @@ QJsonObject saleDetail(const Organisation &org, const QJsonObject &s)
     QJsonObject out = saleView(org, s);
     out.insert(QStringLiteral("items"), views::linesWithProducts(org, s));
     out.insert(QStringLiteral("shift"), views::ref(org.shifts, str(s, "shiftId")));
+    // The sale editor adds products from the point's own warehouse.
+    if (QJsonValue point = out.value(QStringLiteral("retailPoint")); point.isObject()) {
+        QJsonObject withWarehouse = point.toObject();
+        withWarehouse.insert(QStringLiteral("warehouseId"),
+                             str(org.retailPoints.get(str(s, "retailPointId")), "warehouseId"));
+        out.insert(QStringLiteral("retailPoint"), withWarehouse);
+    }
     return out;
 }
 

@@ -2,20 +2,24 @@
 
 #include "core/navigator.h"
 
+#include <QJSValue>
 #include <QVariantMap>
 
 namespace SaleRoutes {
 
+QUrl saleEditScreen()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Sales/SaleEditScreen.qml"));
+}
+
 QCoro::Task<bool> editSale(Navigator &navigator, QJsonObject sale)
 {
-    // The editor is not built yet: a titled page stands in for it.
-    const QString number = sale.value(QLatin1String("number")).isDouble()
-        ? QString::number(sale.value(QLatin1String("number")).toInteger())
-        : QString();
-    QVariantMap props;
-    props.insert(QStringLiteral("screenTitle"), QStringLiteral("Chek №%1 — tahrir").arg(number));
-    co_await navigator.push(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Home/PlaceholderScreen.qml")), props);
-    co_return false;
+    const QUrl url = saleEditScreen();
+    const QVariantMap props{{QStringLiteral("sale"), QVariant(sale)}};
+    QVariant result = co_await navigator.push(url, props);
+    if (result.metaType() == QMetaType::fromType<QJSValue>())
+        result = result.value<QJSValue>().toVariant();
+    co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 
 } // namespace SaleRoutes

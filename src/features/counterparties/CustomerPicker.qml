@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Counterparties
+import Dorvexa.Ui
+
+// Picks a customer among the counterparties (suppliers left out), or makes
+// a new one; closes with the customer, or with nothing.
+Pane {
+    id: dialog
+
+    objectName: "customerPicker"
+    implicitWidth: 60 * Theme.unit
+    implicitHeight: 70 * Theme.unit
+    padding: 2 * Theme.unit
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Mijoz tanlash"
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: Theme.radius
+    }
+
+    CustomerPickerState {
+        id: picker
+        onChosen: customer => Navigator.pop(customer)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: Theme.unit
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.unit
+
+            TextField {
+                id: search
+                objectName: "customerSearch"
+                Layout.fillWidth: true
+                focus: true
+                placeholderText: "Mijoz ismi yoki telefoni"
+                leftPadding: 5 * Theme.unit
+                selectByMouse: true
+                Accessible.name: placeholderText
+                onTextChanged: picker.query = text
+                Component.onCompleted: forceActiveFocus()
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Down) {
+                        picker.moveSel(1);
+                        event.accepted = true;
+                    } else if (event.key === Qt.Key_Up) {
+                        picker.moveSel(-1);
+                        event.accepted = true;
+                    } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                        event.accepted = picker.enter();
+                    }
+                }
+
+                Icon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: Theme.unit
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "search"
+                    size: 20
+                    color: Theme.muted
+                }
+            }
+
+            Button {
+                objectName: "newCustomer"
+                highlighted: true
+                text: "Yangi"
+                Accessible.name: text
+                onClicked: picker.createNew()
+                contentItem: Row {
+                    spacing: Theme.unit / 2
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "person_add"
+                        size: 18
+                        color: Theme.textOnPrimary
+                    }
+                    TextLabel {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Yangi"
+                        color: Theme.textOnPrimary
+                        font.weight: Font.Medium
+                    }
+                }
+            }
+        }
+
+        ProgressBar {
+            objectName: "customerLoading"
+            Layout.fillWidth: true
+            visible: picker.loading
+            indeterminate: true
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            TextLabel {
+                objectName: "customerNotFound"
+                anchors.centerIn: parent
+                visible: picker.rows.count === 0
+                text: "Mijoz topilmadi"
+                color: Theme.muted
+            }
+
+            ListView {
+                id: list
+                objectName: "customerList"
+                anchors.fill: parent
+                visible: picker.rows.count > 0
+                clip: true
+                model: picker.rows
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                function reveal() {
+                    if (!visible || height <= 0)
+                        return;
+                    const target = picker.scrollTarget(contentY - originY, height, contentHeight);
+                    if (target < 0)
+                        return;
+                    scroller.to = target + originY;
+                    scroller.restart();
+                }
+
+                NumberAnimation {
+                    id: scroller
+                    target: list
+                    property: "contentY"
+                    duration: 120
+                    easing.type: Easing.OutCubic
+                }
+
+                Connections {
+                    target: picker
+                    function onSelectedChanged() {
+                        list.reveal();
+                    }
+                }
+
+                delegate: CustomerRow {
+                    width: ListView.view.width
+                    height: picker.rowHeight
+                    selected: index === picker.selected
+                    onClicked: picker.choose(index)
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.divider
+        }
+
+        Button {
+            objectName: "cancelPicker"
+            Layout.alignment: Qt.AlignRight
+            flat: true
+            text: "Bekor qilish"
+            Accessible.name: text
+            onClicked: Navigator.pop()
+        }
+    }
+}

@@ -1,0 +1,241 @@
+#include "features/counterparties/customer_picker.h"
+
+#include "backoffice/pos_repository.h"
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/snackbar.h"
+#include "platform/image_picker.h"
+
+#include <QJSValue>
+#include <algorithm>
+
+namespace {
+std::optional<QString> trimmedOrNone(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+} // namespace
+
+namespace customerpicker {
+
+QUrl pickerUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Counterparties/CustomerPicker.qml"));
+}
+
+QUrl newCustomerUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Counterparties/NewCustomerDialog.qml"));
+}
+
+QVariant unwrap(QVariant v)
+{
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        return v.value<QJSValue>().toVariant();
+    return v;
+}
+
+std::optional<Customer> customerFrom(const QVariant &result)
+{
+    const QVariant v = unwrap(result);
+    if (v.metaType() != QMetaType::fromType<Customer>())
+        return std::nullopt;
+    return v.value<Customer>();
+}
+
+std::optional<QString> phoneToSend(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    QString digits;
+    for (const QChar c : t)
+        if (c.isDigit())
+            digits += c;
+    // "+998" alone is the field's start, not a number.
+    if (t.isEmpty() || (t.startsWith(u'+') && digits == QLatin1String("998")))
+        return std::nullopt;
+    return t;
+}
+
+} // namespace customerpicker
+
+QCoro::Task<std::optional<Customer>> showCustomerPicker(Navigator &navigator)
+{
+    const QUrl url = customerpicker::pickerUrl();
+    const QVariantMap none;
+    const QVariant result = co_await navigator.push(url, none, Navigator::Dialog);
+    co_return customerpicker::customerFrom(result);
+}
+
+CustomerPickerState::CustomerPickerState(QObject *parent)
+    : QObject(parent)
+    , m_ctx(AppContext::instance())
+    , m_pause(kSearchMs, [this] { search(m_query); })
+{
+}
+
+CustomerPickerState::~CustomerPickerState()
+{
+    m_alive.end();
+}
+
+void CustomerPickerState::classBegin()
+{
+    m_ctx = AppContext::of(this);
+}
+
+void CustomerPickerState::setQuery(const QString &query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    Q_EMIT queryChanged();
+    m_pause.call();
+}
+
+void CustomerPickerState::setSelected(int row)
+{
+    if (m_selected == row)
+        return;
+    m_selected = row;
+    Q_EMIT selectedChanged();
+}
+
+void CustomerPickerState::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+}
+
+QString CustomerPickerState::photoUrl() const
+{
+    return m_photoPath.isEmpty() ? QString() : QUrl::fromLocalFile(m_photoPath).toString();
+}
+
+void CustomerPickerState::setPhotoPath(const QString &path)
+{
+    if (m_photoPath == path)
+        return;
+    m_photoPath = path;
+    Q_EMIT photoPathChanged();
+}
+
+QCoro::Task<> CustomerPickerState::searchTask(QString query)
+{
+    if (!m_ctx)
+        co_return;
+    const auto ticket = m_search.begin();
+    const auto alive = m_alive.watch();
+    setLoading(true);
+    // Sent as typed: the server decides what blanks mean.
+    const QList<Customer> found = co_await m_ctx->get<PosRepository>().searchCustomers(query);
+    if (!alive || !m_search.accept(ticket))
+        co_return; // gone, or a newer search was started
+    m_rows.replace(found);
+    // Each answer selects its first row afresh, so the list follows it too.
+    m_selected = found.isEmpty() ? -1 : 0;
+    Q_EMIT selectedChanged();
+    setLoading(false);
+}
+
+void CustomerPickerState::moveSel(int delta)
+{
+    const int count = m_rows.count();
+    if (count == 0)
+        return;
+    setSelected(m_selected < 0 ? 0 : std::clamp(m_selected + delta, 0, count - 1));
+}
+
+bool CustomerPickerState::enter()
+{
+    // Rows still on screen answer an older query while a newer one runs.
+    if (m_search.pending() || m_pause.isPending() || m_selected < 0 || m_selected >= m_rows.count())
+        return false;
+    choose(m_selected);
+    return true;
+}
+
+void CustomerPickerState::choose(int row)
+{
+    if (row >= 0 && row < m_rows.count())
+        Q_EMIT chosen(QVariant::fromValue(m_rows.at(row)));
+}
+
+qreal CustomerPickerState::scrollTarget(qreal contentY, qreal viewHeight, qreal contentHeight) const
+{
+    if (m_selected < 0)
+        return -1;
+    const qreal top = m_selected * kRowHeight;
+    qreal target = -1;
+    if (top < contentY)
+        target = top;
+    else if (top + kRowHeight > contentY + viewHeight)
+        target = top + kRowHeight - viewHeight;
+    if (target < 0)
+        return -1;
+    return std::clamp(target, 0.0, std::max(0.0, contentHeight - viewHeight));
+}
+
+QCoro::Task<> CustomerPickerState::pickPhotoTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    const std::optional<ImagePicker::Picked> picked =
+        co_await m_ctx->get<ImagePicker>().pick(ImagePicker::Gallery, kPhotoQuality, kPhotoMaxWidth);
+    if (!alive || !picked || picked->unreadable())
+        co_return;
+    setPhotoPath(picked->path);
+}
+
+QCoro::Task<> CustomerPickerState::createNewTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    setPhotoPath(QString());
+    QVariantMap start{{QStringLiteral("firstName"), m_query.trimmed()},
+                      {QStringLiteral("picker"), QVariant::fromValue(static_cast<QObject *>(this))}};
+    const QUrl form = customerpicker::newCustomerUrl();
+    const QVariant answer = co_await ctx->get<Navigator>().push(form, start, Navigator::Dialog);
+    if (!alive || !ctx)
+        co_return;
+    const QVariant typedValue = customerpicker::unwrap(answer);
+    if (typedValue.typeId() != QMetaType::QVariantMap)
+        co_return; // "Bekor", Escape or a tap outside
+    const QVariantMap typed = typedValue.toMap();
+    const auto field = [&typed](const char *key) { return typed.value(QLatin1String(key)).toString(); };
+    const QString first = field("firstName").trimmed();
+    if (first.isEmpty())
+        co_return;
+
+    std::optional<QString> imageUrl;
+    const QString photo = m_photoPath;
+    if (!photo.isEmpty()) {
+        // A failed upload is not reported: the customer is made without a photo.
+        imageUrl = co_await ctx->get<PosRepository>().uploadAvatar(photo);
+        if (!alive || !ctx)
+            co_return;
+    }
+
+    NewCustomer c;
+    c.lastName = trimmedOrNone(field("lastName"));
+    c.name = c.lastName ? first + u' ' + *c.lastName : first;
+    c.phone = customerpicker::phoneToSend(field("phone"));
+    c.email = trimmedOrNone(field("email"));
+    c.firstName = first;
+    c.imageUrl = imageUrl;
+    c.telegramUsername = trimmedOrNone(field("telegramUsername"));
+    const WriteResult result = co_await ctx->get<PosRepository>().createCustomer(c);
+    if (!alive || !ctx)
+        co_return;
+    const QVariant created = result.values.value(QStringLiteral("customer"));
+    if (created.metaType() == QMetaType::fromType<Customer>()) {
+        Q_EMIT chosen(created);
+        co_return;
+    }
+    ctx->get<Snackbar>().show(result.error.value_or(QStringLiteral("Xato")));
+}

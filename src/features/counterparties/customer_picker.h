@@ -1,0 +1,112 @@
+#pragma once
+
+#include "backoffice/records/customer.h"
+#include "ui/alive_guard.h"
+#include "ui/debouncer.h"
+#include "ui/latest_request.h"
+#include "ui/record_list_model.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QUrl>
+#include <optional>
+
+class AppContext;
+class Navigator;
+
+// The one customer picker: a dialog over the counterparties (suppliers left
+// out) that also makes a new customer. None when it was closed without one;
+// callers then leave their data as it was.
+QCoro::Task<std::optional<Customer>> showCustomerPicker(Navigator &navigator);
+
+namespace customerpicker {
+QUrl pickerUrl();
+QUrl newCustomerUrl();
+// What a QML route closed with; JS values arrive wrapped.
+QVariant unwrap(QVariant v);
+// The customer a route closed with, as the record or wrapped by QML.
+std::optional<Customer> customerFrom(const QVariant &result);
+// What the new-customer form sends for a phone: none while it holds no
+// national digits (as it opens, "+998 "), else the text trimmed.
+std::optional<QString> phoneToSend(const QString &typed);
+} // namespace customerpicker
+
+// The picker's state: searches as typed after a pause, a selection moved by
+// the arrow keys, and the new-customer flow.
+class CustomerPickerState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(int selected READ selected NOTIFY selectedChanged)
+    Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
+    Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
+    Q_PROPERTY(QString photoPath READ photoPath NOTIFY photoPathChanged)
+    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY photoPathChanged)
+public:
+    static constexpr int kSearchMs = 350;
+    static constexpr qreal kRowHeight = 72;
+    static constexpr int kPhotoQuality = 80;
+    static constexpr int kPhotoMaxWidth = 1200;
+
+    explicit CustomerPickerState(QObject *parent = nullptr);
+    ~CustomerPickerState() override;
+
+    void classBegin() override;
+    // The dialog opens with the answer to an empty query.
+    void componentComplete() override { search(QString()); }
+
+    QString query() const { return m_query; }
+    // Each change waits for a pause in typing before it asks.
+    void setQuery(const QString &query);
+    bool loading() const { return m_loading; }
+    int selected() const { return m_selected; }
+    RecordListModelBase *rows() { return &m_rows; }
+    const QList<Customer> &results() const { return m_rows.items(); }
+    qreal rowHeight() const { return kRowHeight; }
+    QString photoPath() const { return m_photoPath; }
+    QString photoUrl() const;
+
+    // Arrow keys: no row yet selects the first, else moves within the rows.
+    Q_INVOKABLE void moveSel(int delta);
+    // Enter: picks the selected row of the newest answer; false lets the key pass on.
+    Q_INVOKABLE bool enter();
+    Q_INVOKABLE void choose(int row);
+    // Where the list must scroll so the selected row shows whole; -1 when it does.
+    Q_INVOKABLE qreal scrollTarget(qreal contentY, qreal viewHeight, qreal contentHeight) const;
+
+    Q_INVOKABLE void search(const QString &query) { searchTask(query); }
+    Q_INVOKABLE void createNew() { createNewTask(); }
+    Q_INVOKABLE void pickPhoto() { pickPhotoTask(); }
+    QCoro::Task<> searchTask(QString query);
+    QCoro::Task<> createNewTask();
+    QCoro::Task<> pickPhotoTask();
+
+Q_SIGNALS:
+    void queryChanged();
+    void loadingChanged();
+    void selectedChanged();
+    void photoPathChanged();
+    // The dialog closes with this customer.
+    void chosen(const QVariant &customer);
+
+private:
+    void setSelected(int row);
+    void setLoading(bool loading);
+    void setPhotoPath(const QString &path);
+
+    QPointer<AppContext> m_ctx;
+    QString m_query;
+    bool m_loading = false;
+    int m_selected = -1;
+    QString m_photoPath;
+    RecordListModel<Customer> m_rows;
+    Debouncer m_pause;
+    LatestRequest m_search;
+    AliveGuard m_alive; // the last member: it goes first
+};

@@ -1,0 +1,199 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Sales
+import Dorvexa.Ui
+
+// Corrects one sale: its lines, payment type and customer. Closes with true
+// after a save; back leaves without one.
+Page {
+    id: page
+
+    // The sale map as the sale sheet holds it.
+    property var sale
+
+    objectName: "saleEditScreen"
+
+    header: AppBar {
+        title: saleEditor.title
+        backVisible: true
+    }
+
+    SaleEditScreenState {
+        id: saleEditor
+        sale: page.sale
+        onFinished: saved => Navigator.pop(saved)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                x: Theme.pagePadding
+                width: scroll.availableWidth - 2 * Theme.pagePadding
+                spacing: 0
+
+                Item {
+                    Layout.preferredHeight: Theme.pagePadding
+                }
+
+                Pane {
+                    Layout.fillWidth: true
+                    padding: 0
+                    clip: true
+
+                    background: Rectangle {
+                        color: Theme.surface
+                        radius: Theme.radius
+                        border.color: Theme.divider
+                    }
+
+                    ListRow {
+                        objectName: "customerCard"
+                        width: parent.width
+                        iconName: "person"
+                        title: saleEditor.customerName
+                        chevron: true
+                        onClicked: saleEditor.pickCustomer()
+                    }
+                }
+
+                TextLabel {
+                    Layout.fillWidth: true
+                    Layout.topMargin: Theme.unit
+                    text: "To'lov usuli"
+                    font.pixelSize: Theme.captionSize
+                    color: Theme.muted
+                }
+
+                ComboBox {
+                    id: payment
+                    objectName: "paymentSelector"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: Theme.unit
+                    model: saleEditor.payTexts
+                    currentIndex: saleEditor.payIndex
+                    // CARD and MIXED are kept, but no choice names them.
+                    displayText: currentIndex < 0 ? "" : currentText
+                    Accessible.name: "To'lov usuli"
+                    onActivated: index => saleEditor.choosePayment(index)
+                }
+
+                TextLabel {
+                    Layout.topMargin: Theme.unit
+                    text: "Mahsulotlar"
+                    font.weight: Font.Bold
+                    font.pixelSize: Theme.subtitleSize
+                }
+
+                Item {
+                    Layout.preferredHeight: 6
+                }
+
+                Repeater {
+                    model: saleEditor.lines
+                    delegate: SaleEditLineCard {
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: Theme.unit
+                        editor: saleEditor
+                    }
+                }
+
+                Button {
+                    objectName: "addProductButton"
+                    Layout.topMargin: Theme.unit
+                    flat: false
+                    highlighted: false
+                    Material.background: Theme.surface
+                    text: "Mahsulot qo'shish"
+                    Accessible.name: text
+                    onClicked: saleEditor.addProduct()
+                    contentItem: Row {
+                        spacing: Theme.unit
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "add"
+                            size: 18
+                            color: Theme.primary
+                        }
+                        TextLabel {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Mahsulot qo'shish"
+                            color: Theme.primary
+                            font.weight: Font.Medium
+                        }
+                    }
+                }
+
+                Item {
+                    Layout.preferredHeight: Theme.pagePadding
+                }
+            }
+        }
+
+        Pane {
+            objectName: "bottomBar"
+            Layout.fillWidth: true
+            Material.background: Theme.barSurface
+            Material.elevation: 4
+            padding: Theme.unit
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: Theme.unit
+                anchors.rightMargin: Theme.unit
+                spacing: 2 * Theme.unit
+
+                TextLabel {
+                    objectName: "totalText"
+                    Layout.fillWidth: true
+                    text: "Jami: " + Fmt.moneySpaced(saleEditor.total) + " so'm"
+                    font.weight: Font.Bold
+                    font.pixelSize: Theme.headingSize
+                    elide: Text.ElideRight
+                }
+
+                Button {
+                    objectName: "saveButton"
+                    text: "Saqlash"
+                    highlighted: true
+                    enabled: !saleEditor.saving
+                    Material.background: Theme.primary
+                    Material.foreground: Theme.textOnPrimary
+                    Accessible.name: text
+                    onClicked: saleEditor.save()
+                    contentItem: RowLayout {
+                        spacing: Theme.unit
+                        Icon {
+                            visible: !saleEditor.saving
+                            name: "save"
+                            size: 18
+                            color: Theme.textOnPrimary
+                        }
+                        BusyIndicator {
+                            visible: saleEditor.saving
+                            running: visible
+                            implicitWidth: 18
+                            implicitHeight: 18
+                            padding: 0
+                        }
+                        TextLabel {
+                            text: "Saqlash"
+                            color: Theme.textOnPrimary
+                            font.weight: Font.Medium
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

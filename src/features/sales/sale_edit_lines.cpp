@@ -1,0 +1,121 @@
+#include "features/sales/sale_edit_lines.h"
+
+#include "backoffice/records/sale_values.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace saleedit {
+
+const QStringList &payCodes()
+{
+    static const QStringList codes{QStringLiteral("CASH"), QStringLiteral("TERMINAL"), QStringLiteral("QR"),
+                                   QStringLiteral("CARD_TRANSFER"), QStringLiteral("DEBT")};
+    return codes;
+}
+
+const QStringList &payTexts()
+{
+    static const QStringList texts{QStringLiteral("Naqd"), QStringLiteral("Terminal / Karta"),
+                                   QStringLiteral("QR / Click"), QStringLiteral("Bank o'tkazma"),
+                                   QStringLiteral("Qarzga")};
+    return texts;
+}
+
+int payIndexOf(const QString &code)
+{
+    const int offered = int(payCodes().indexOf(code));
+    if (offered >= 0)
+        return offered;
+    if (code == QLatin1String("CARD") || code == QLatin1String("MIXED"))
+        return -1;
+    return 0;
+}
+
+QString numberText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == std::trunc(value) && std::abs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+double typedNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+double productPrice(const QJsonObject &product)
+{
+    const QJsonValue base = product.value(QLatin1String("salePriceBase"));
+    if (base.isDouble())
+        return base.toDouble();
+    const QJsonValue sale = product.value(QLatin1String("salePrice"));
+    return sale.isDouble() ? sale.toDouble() : 0;
+}
+
+QJsonArray itemsToSend(const QList<SaleEditLine> &lines)
+{
+    QJsonArray items;
+    for (const SaleEditLine &line : lines) {
+        if (line.qtyVal() > 0)
+            items.append(QJsonObject{{QStringLiteral("productId"), line.productId},
+                                     {QStringLiteral("quantity"), line.qtyVal()},
+                                     {QStringLiteral("price"), line.priceVal()}});
+    }
+    return items;
+}
+
+double totalOf(const QList<SaleEditLine> &lines)
+{
+    // Only what is sent is paid for: a line typed below 0 is left out of both.
+    double total = 0;
+    for (const SaleEditLine &line : lines)
+        if (line.qtyVal() > 0)
+            total += line.total();
+    return total;
+}
+
+} // namespace saleedit
+
+double SaleEditLine::qtyVal() const
+{
+    return saleedit::typedNumber(qtyText);
+}
+
+double SaleEditLine::priceVal() const
+{
+    return saleedit::typedNumber(priceText);
+}
+
+namespace {
+QString textOf(const QJsonValue &v)
+{
+    return v.isString() ? v.toString() : QString();
+}
+} // namespace
+
+SaleEditLine SaleEditLine::fromItem(const QJsonObject &item)
+{
+    SaleEditLine line;
+    line.productId = textOf(item.value(QLatin1String("productId")));
+    line.name = textOf(item.value(QLatin1String("name")));
+    line.imageUrl = textOf(item.value(QLatin1String("product")).toObject().value(QLatin1String("imageUrl")));
+    line.qtyText = saleedit::numberText(saleD(item.value(QLatin1String("quantity"))));
+    line.priceText = saleedit::numberText(saleD(item.value(QLatin1String("price"))));
+    return line;
+}
+
+SaleEditLine SaleEditLine::fromProduct(const QJsonObject &product)
+{
+    SaleEditLine line;
+    line.productId = textOf(product.value(QLatin1String("id")));
+    line.name = textOf(product.value(QLatin1String("name")));
+    line.imageUrl = textOf(product.value(QLatin1String("imageUrl")));
+    line.qtyText = QStringLiteral("1");
+    line.priceText = saleedit::numberText(saleedit::productPrice(product));
+    return line;
+}

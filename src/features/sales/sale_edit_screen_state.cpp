@@ -1,0 +1,287 @@
+#include "features/sales/sale_edit_screen_state.h"
+
+#include "backoffice/pos_repository.h"
+#include "backoffice/records/sale_values.h"
+#include "core/app_context.h"
+#include "core/dialogs.h"
+#include "core/format.h"
+#include "core/navigator.h"
+#include "core/snackbar.h"
+#include "features/counterparties/customer_picker.h"
+
+#include <QJSValue>
+#include <cmath>
+
+namespace {
+QJsonObject jsonOf(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        return jsonOf(v.value<QJSValue>().toVariant());
+    if (v.metaType() == QMetaType::fromType<QJsonObject>())
+        return v.toJsonObject();
+    if (v.metaType() == QMetaType::fromType<QJsonValue>())
+        return v.toJsonValue().toObject();
+    if (v.typeId() == QMetaType::QVariantMap)
+        return QJsonObject::fromVariantMap(v.toMap());
+    return {};
+}
+
+QString moneyText(double amount)
+{
+    return fmt::moneySpaced(amount) + QStringLiteral(" so'm");
+}
+
+// The sale's receipt number: whole, whatever form the number came in.
+std::optional<qint64> saleNumber(const QJsonObject &sale)
+{
+    const QJsonValue n = sale.value(QLatin1String("number"));
+    if (!n.isDouble() || !std::isfinite(n.toDouble()) || std::abs(n.toDouble()) > 1e15)
+        return std::nullopt;
+    return qint64(std::trunc(n.toDouble()));
+}
+
+// Amounts are compared as shown: to the so'm.
+bool sameAmount(double a, double b)
+{
+    return std::abs(a - b) < 0.5;
+}
+} // namespace
+
+SaleEditScreenState::SaleEditScreenState(QObject *parent)
+    : QObject(parent)
+    , m_ctx(AppContext::instance())
+{
+}
+
+SaleEditScreenState::~SaleEditScreenState()
+{
+    m_alive.end();
+}
+
+void SaleEditScreenState::classBegin()
+{
+    m_ctx = AppContext::of(this);
+}
+
+QUrl SaleEditScreenState::productSheetUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Sales/SaleProductSheet.qml"));
+}
+
+void SaleEditScreenState::setSale(const QVariant &sale)
+{
+    loadSale(jsonOf(sale));
+}
+
+void SaleEditScreenState::loadSale(const QJsonObject &sale)
+{
+    m_sale = sale;
+    QList<SaleEditLine> lines;
+    for (const QJsonValue &item : sale.value(QLatin1String("items")).toArray())
+        if (item.isObject())
+            lines.append(SaleEditLine::fromItem(item.toObject()));
+    setLines(std::move(lines));
+
+    const QJsonValue code = sale.value(QLatin1String("paymentType"));
+    m_payType = code.isString() && !code.toString().isEmpty() ? code.toString() : QStringLiteral("CASH");
+    Q_EMIT payTypeChanged();
+
+    m_customer.reset();
+    const QJsonValue cp = sale.value(QLatin1String("counterparty"));
+    // A counterparty without an id could not be sent back: the sale keeps none.
+    if (cp.isObject() && cp.toObject().value(QLatin1String("id")).isString() &&
+        !cp.toObject().value(QLatin1String("id")).toString().isEmpty()) {
+        Customer c;
+        c.id = cp.toObject().value(QLatin1String("id")).toString();
+        const QJsonValue name = cp.toObject().value(QLatin1String("name"));
+        c.name = name.isString() ? name.toString() : QStringLiteral("—");
+        m_customer = c;
+    }
+    Q_EMIT customerChanged();
+    Q_EMIT saleChanged();
+}
+
+QString SaleEditScreenState::title() const
+{
+    const std::optional<qint64> number = saleNumber(m_sale);
+    const QString n = number ? QString::number(*number) : QString();
+    return QStringLiteral("Chek №") + n + QStringLiteral(" — tahrir");
+}
+
+QString SaleEditScreenState::customerName() const
+{
+    return m_customer ? m_customer->name : QStringLiteral("Mijoz biriktirilmagan");
+}
+
+void SaleEditScreenState::setLines(QList<SaleEditLine> lines)
+{
+    m_lines.replace(std::move(lines));
+    Q_EMIT linesChanged();
+}
+
+void SaleEditScreenState::setSaving(bool saving)
+{
+    if (m_saving == saving)
+        return;
+    m_saving = saving;
+    Q_EMIT savingChanged();
+}
+
+void SaleEditScreenState::choosePayment(int index)
+{
+    if (index < 0 || index >= saleedit::payCodes().size())
+        return;
+    m_payType = saleedit::payCodes().at(index);
+    Q_EMIT payTypeChanged();
+}
+
+void SaleEditScreenState::setQuantityText(int row, const QString &text)
+{
+    if (row < 0 || row >= m_lines.count() || m_lines.at(row).qtyText == text)
+        return;
+    QList<SaleEditLine> lines = m_lines.items();
+    lines[row].qtyText = text;
+    setLines(std::move(lines));
+}
+
+void SaleEditScreenState::setPriceText(int row, const QString &text)
+{
+    if (row < 0 || row >= m_lines.count() || m_lines.at(row).priceText == text)
+        return;
+    QList<SaleEditLine> lines = m_lines.items();
+    lines[row].priceText = text;
+    setLines(std::move(lines));
+}
+
+void SaleEditScreenState::removeLine(int row)
+{
+    if (row < 0 || row >= m_lines.count())
+        return;
+    QList<SaleEditLine> lines = m_lines.items();
+    lines.removeAt(row);
+    setLines(std::move(lines));
+}
+
+void SaleEditScreenState::addPicked(const QJsonObject &product)
+{
+    const QJsonValue id = product.value(QLatin1String("id"));
+    if (!id.isString() || id.toString().isEmpty())
+        return;
+    QList<SaleEditLine> lines = m_lines.items();
+    for (SaleEditLine &line : lines) {
+        if (line.productId == id.toString()) {
+            line.qtyText = saleedit::numberText(line.qtyVal() + 1);
+            setLines(std::move(lines));
+            return;
+        }
+    }
+    lines.append(SaleEditLine::fromProduct(product));
+    setLines(std::move(lines));
+}
+
+QCoro::Task<> SaleEditScreenState::addProductTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    QVariantMap props;
+    const QJsonValue wh = m_sale.value(QLatin1String("retailPoint")).toObject().value(QLatin1String("warehouseId"));
+    if (wh.isString() && !wh.toString().isEmpty())
+        props.insert(QStringLiteral("warehouseId"), wh.toString());
+    const QUrl sheet = productSheetUrl();
+    const QVariant picked = co_await m_ctx->get<Navigator>().push(sheet, props, Navigator::Sheet);
+    if (!alive)
+        co_return;
+    const QJsonObject product = jsonOf(picked);
+    if (!product.isEmpty())
+        addPicked(product);
+}
+
+QCoro::Task<> SaleEditScreenState::pickCustomerTask()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    const std::optional<Customer> picked = co_await showCustomerPicker(m_ctx->get<Navigator>());
+    if (!alive || !picked)
+        co_return;
+    m_customer = *picked;
+    Q_EMIT customerChanged();
+}
+
+double SaleEditScreenState::paidToSend() const
+{
+    return m_payType == QLatin1String("DEBT") ? 0 : total();
+}
+
+QString SaleEditScreenState::changeWarning() const
+{
+    QStringList parts;
+    const double discount = saleD(m_sale.value(QLatin1String("discountAmount")));
+    if (discount > 0)
+        parts << QStringLiteral("Chegirma (%1) olib tashlanadi.").arg(moneyText(discount));
+    const double before = saleD(m_sale.value(QLatin1String("paid")));
+    const double after = paidToSend();
+    if (!sameAmount(before, after))
+        parts << QStringLiteral("To'langan summa: %1 → %2.").arg(moneyText(before), moneyText(after));
+    return parts.join(u'\n');
+}
+
+QCoro::Task<> SaleEditScreenState::saveTask()
+{
+    if (!m_ctx || m_saving || m_asking)
+        co_return;
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    const QJsonArray items = saleedit::itemsToSend(m_lines.items());
+    if (items.isEmpty()) {
+        ctx->get<Snackbar>().show(QStringLiteral("Kamida bitta mahsulot qoldiring"));
+        co_return;
+    }
+    if (m_payType == QLatin1String("DEBT") && !m_customer) {
+        ctx->get<Snackbar>().show(QStringLiteral("Qarzga sotish uchun mijoz tanlang"));
+        co_return;
+    }
+    const QJsonValue id = m_sale.value(QLatin1String("id"));
+    if (!id.isString() || id.toString().isEmpty()) {
+        ctx->get<Snackbar>().show(QStringLiteral("Saqlanmadi"));
+        co_return;
+    }
+    const QString saleId = id.toString();
+
+    // The update replaces the discount and the paid amount: never without saying so.
+    const QString warning = changeWarning();
+    if (!warning.isEmpty()) {
+        m_asking = true;
+        const QString title = QStringLiteral("Chekni saqlash");
+        const QString text = warning + QStringLiteral("\nDavom etamizmi?");
+        const QString yes = QStringLiteral("Saqlash");
+        const QString no = QStringLiteral("Bekor");
+        const bool go = co_await ctx->get<Dialogs>().confirm(title, text, yes, no);
+        if (!alive)
+            co_return;
+        m_asking = false;
+        if (!go || !ctx)
+            co_return;
+    }
+
+    SaleEdit edit;
+    edit.items = items;
+    edit.paymentType = m_payType;
+    edit.paid = paidToSend();
+    if (m_customer)
+        edit.counterpartyId = m_customer->id;
+    edit.number = saleNumber(m_sale);
+
+    setSaving(true);
+    const WriteResult result = co_await ctx->get<PosRepository>().updateSale(saleId, edit);
+    if (!alive || !ctx)
+        co_return;
+    setSaving(false);
+    if (result.ok) {
+        ctx->get<Snackbar>().show(QStringLiteral("Chek yangilandi"));
+        Q_EMIT finished(true);
+        co_return;
+    }
+    ctx->get<Snackbar>().show(result.error.value_or(QStringLiteral("Saqlanmadi")));
+}
