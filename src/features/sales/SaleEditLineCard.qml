@@ -66,11 +66,11 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: 1.25 * Theme.unit
 
             SaleEditNumberField {
                 objectName: "qtyField" + card.index
-                Layout.preferredWidth: 70
+                Layout.preferredWidth: 9 * Theme.unit
                 label: "Soni"
                 text: card.qtyText
                 centred: true
@@ -78,7 +78,7 @@ Pane {
             }
             SaleEditNumberField {
                 objectName: "priceField" + card.index
-                Layout.preferredWidth: 110
+                Layout.preferredWidth: 14 * Theme.unit
                 label: "Narx"
                 text: card.priceText
                 onEdited: value => card.editor.setPriceText(card.index, value)

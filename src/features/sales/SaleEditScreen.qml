@@ -96,7 +96,7 @@ Page {
                 }
 
                 Item {
-                    Layout.preferredHeight: 6
+                    Layout.preferredHeight: 0.75 * Theme.unit
                 }
 
                 Repeater {

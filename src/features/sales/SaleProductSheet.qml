@@ -26,10 +26,10 @@ BottomSheet {
         id: search
         objectName: "productSearch"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
-        Layout.topMargin: 12
-        Layout.bottomMargin: 12
+        Layout.leftMargin: 1.5 * Theme.unit
+        Layout.rightMargin: 1.5 * Theme.unit
+        Layout.topMargin: 1.5 * Theme.unit
+        Layout.bottomMargin: 1.5 * Theme.unit
         focus: true
         placeholderText: "Mahsulot: nom, artikul yoki shtrix-kod"
         leftPadding: 5 * Theme.unit
