@@ -50,6 +50,7 @@ private:
             const qsizetype used = end + 4 - m_head.size();
             m_head += fresh.mid(at, used);
             at += used;
+            m_bodyStart = at;
             if (!judge(m_head))
                 return;
             m_head.clear();
@@ -99,7 +100,10 @@ private:
     void refuse(int status, const QString &text, qint64 drain)
     {
         m_refused = true;
-        m_drainLeft = drain;
+        // Only peeked so far: what precedes the body in the buffer is read and
+        // dropped too, and must not count as body, or the socket closes while
+        // the client is still sending and it never reads the answer.
+        m_drainLeft = drain > 0 ? drain + m_bodyStart : 0;
         // The HTTP layer never sees this request or anything after it.
         QObject::disconnect(m_socket, nullptr, m_httpLayer, nullptr);
         const QByteArray body =
@@ -128,6 +132,7 @@ private:
     QByteArray m_head;
     qint64 m_bodyLeft = 0;
     qint64 m_drainLeft = 0;
+    qsizetype m_bodyStart = 0;
     bool m_refused = false;
 };
 
