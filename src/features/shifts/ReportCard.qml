@@ -12,8 +12,11 @@ Pane {
     property var model
 
     padding: 2 * Theme.unit
-    Material.elevation: 1
-    Material.background: Theme.surface
+    background: Rectangle {
+        color: Theme.surface
+        radius: Theme.radius
+        border.color: Theme.divider
+    }
 
     ColumnLayout {
         anchors.fill: parent

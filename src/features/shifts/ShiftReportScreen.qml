@@ -75,26 +75,26 @@ Page {
         title: "Ochiq smena yo'q"
     }
 
-    ListView {
+    Flickable {
         id: list
         objectName: "reportList"
         anchors.fill: parent
         visible: !state_.loading && !state_.noShift
         clip: true
-        model: state_.sales
+        contentHeight: column.implicitHeight + 2 * Theme.pagePadding
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
 
-        header: ColumnLayout {
-            width: list.width
+        ColumnLayout {
+            id: column
+            x: Theme.pagePadding
+            y: Theme.pagePadding
+            width: list.width - 2 * Theme.pagePadding
             spacing: 1.5 * Theme.unit
 
             Pane {
                 objectName: "errorCard"
                 Layout.fillWidth: true
-                Layout.leftMargin: Theme.pagePadding
-                Layout.rightMargin: Theme.pagePadding
-                Layout.topMargin: Theme.pagePadding
                 visible: state_.error !== ""
                 padding: 1.5 * Theme.unit
                 background: Rectangle {
@@ -112,16 +112,11 @@ Page {
             ReportCard {
                 objectName: "summaryCard"
                 Layout.fillWidth: true
-                Layout.leftMargin: Theme.pagePadding
-                Layout.rightMargin: Theme.pagePadding
-                Layout.topMargin: state_.error === "" ? Theme.pagePadding : 0
                 model: state_.summary
             }
             ReportCard {
                 objectName: "paymentCard"
                 Layout.fillWidth: true
-                Layout.leftMargin: Theme.pagePadding
-                Layout.rightMargin: Theme.pagePadding
                 visible: state_.payments.count > 0
                 heading: "To'lov turlari bo'yicha"
                 model: state_.payments
@@ -129,17 +124,19 @@ Page {
             Pane {
                 objectName: "salesCard"
                 Layout.fillWidth: true
-                Layout.leftMargin: Theme.pagePadding
-                Layout.rightMargin: Theme.pagePadding
-                Material.elevation: 1
-                Material.background: Theme.surface
                 padding: 2 * Theme.unit
+                background: Rectangle {
+                    color: Theme.surface
+                    radius: Theme.radius
+                    border.color: Theme.divider
+                }
                 ColumnLayout {
                     width: parent.width
-                    spacing: Theme.unit
+                    spacing: 0
                     TextLabel {
                         objectName: "salesHeading"
                         Layout.fillWidth: true
+                        Layout.bottomMargin: Theme.unit
                         text: state_.salesHeading
                         font.weight: Font.Bold
                     }
@@ -150,71 +147,59 @@ Page {
                         text: "Hozircha chek yo'q"
                         color: Theme.muted
                     }
-                }
-            }
-        }
+                    Repeater {
+                        model: state_.sales
+                        delegate: RowLayout {
+                            id: sale
 
-        delegate: ItemDelegate {
-            id: sale
+                            required property string number
+                            required property string title
+                            required property string subtitle
 
-            required property string number
-            required property string title
-            required property string subtitle
+                            objectName: "saleRow"
+                            Layout.fillWidth: true
+                            Layout.topMargin: Theme.unit / 2
+                            Layout.bottomMargin: Theme.unit / 2
+                            spacing: 2 * Theme.unit
 
-            objectName: "saleRow"
-            width: list.width - 2 * Theme.pagePadding
-            x: Theme.pagePadding
-            leftPadding: 2 * Theme.unit
-            rightPadding: 2 * Theme.unit
-            topPadding: Theme.unit / 2
-            bottomPadding: Theme.unit / 2
-            hoverEnabled: false
-            Accessible.name: title + ", " + subtitle
-            background: Rectangle {
-                color: Theme.surface
-            }
-            contentItem: RowLayout {
-                spacing: 2 * Theme.unit
-                Rectangle {
-                    implicitWidth: 4 * Theme.unit
-                    implicitHeight: 4 * Theme.unit
-                    radius: 2 * Theme.unit
-                    color: Theme.tint(Theme.primary, 0.15)
-                    TextLabel {
-                        anchors.centerIn: parent
-                        width: parent.width - Theme.unit / 2
-                        horizontalAlignment: Text.AlignHCenter
-                        text: sale.number
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.captionSize - 1
-                        color: Theme.primaryStrong
-                    }
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    TextLabel {
-                        objectName: "saleTitle"
-                        Layout.fillWidth: true
-                        text: sale.title
-                        elide: Text.ElideRight
-                    }
-                    TextLabel {
-                        objectName: "saleSubtitle"
-                        Layout.fillWidth: true
-                        visible: text !== ""
-                        text: sale.subtitle
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.smallSize
-                        color: Theme.muted
+                            Rectangle {
+                                implicitWidth: 4 * Theme.unit
+                                implicitHeight: 4 * Theme.unit
+                                radius: 2 * Theme.unit
+                                color: Theme.tint(Theme.primary, 0.15)
+                                TextLabel {
+                                    anchors.centerIn: parent
+                                    width: parent.width - Theme.unit / 2
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: sale.number
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.captionSize - 1
+                                    color: Theme.dark ? Theme.primarySoft : Theme.primaryStrong
+                                }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 0
+                                TextLabel {
+                                    objectName: "saleTitle"
+                                    Layout.fillWidth: true
+                                    text: sale.title
+                                    elide: Text.ElideRight
+                                }
+                                TextLabel {
+                                    objectName: "saleSubtitle"
+                                    Layout.fillWidth: true
+                                    visible: text !== ""
+                                    text: sale.subtitle
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.smallSize
+                                    color: Theme.muted
+                                }
+                            }
+                        }
                     }
                 }
             }
-        }
-
-        footer: Item {
-            width: list.width
-            height: Theme.pagePadding
         }
     }
 
@@ -226,14 +211,25 @@ Page {
     footer: Pane {
         visible: state_.closable
         padding: Theme.pagePadding
-        Material.background: Theme.background
+        background: Rectangle {
+            color: Theme.background
+        }
         Button {
+            id: closeButton
             objectName: "closeShiftButton"
             width: parent.width
             enabled: !state_.loading
-            highlighted: true
-            Material.accent: Material.Red
             Accessible.name: "Smenani yopish"
+            // Drawn here: the style's filled button shades itself through a layer
+            // that some renderers leave blank.
+            background: Rectangle {
+                implicitHeight: 6 * Theme.unit
+                radius: Theme.radiusSmall
+                color: !closeButton.enabled ? Theme.disabled
+                       : closeButton.down ? Qt.darker(Material.color(Material.Red), 1.2)
+                       : closeButton.hovered ? Qt.darker(Material.color(Material.Red), 1.1)
+                       : Material.color(Material.Red)
+            }
             onClicked: state_.close()
             contentItem: RowLayout {
                 spacing: Theme.unit
