@@ -13,12 +13,11 @@
 #include "recording_print_service.h"
 #include "test_context.h"
 
-#include <SQLiteCpp/Database.h>
-
 #include <QJsonArray>
 #include <QQmlContext>
 #include <QSignalSpy>
 #include <QtTest>
+#include <SQLiteCpp/Database.h>
 
 namespace {
 
@@ -27,14 +26,17 @@ const QString kNbsp(QChar(0x00A0));
 // The point "P" selected; with a shift, "S1" (number 7) is its open one.
 void selectPoint(TestContext &t, bool withShift = true)
 {
-    const QJsonValue shift = withShift ? QJsonValue(QJsonObject{{"id", "S1"}, {"number", 7}, {"retailPointId", "P"}})
-                                       : QJsonValue(QJsonValue::Null);
+    const QJsonValue shift =
+        withShift ? QJsonValue(QJsonObject{{"id", "S1"}, {"number", 7}, {"retailPointId", "P"}})
+                  : QJsonValue(QJsonValue::Null);
     t.server.on("GET", "/api/retail-shifts", FakeReply::json(QJsonObject{{"data", shift}}));
     await(t->get<PosSessionController>().selectPoint(RetailPoint{"P", "Chilonzor", "W", {}, {}, {}, {}, {}}));
 }
 
 // A report whose payment codes come in the order written, not sorted.
-QByteArray reportJson(const QByteArray &byPaymentType = R"({"QR":{"count":3,"amount":30000},"CASH":{"count":12,"amount":1500000.4},"PAYME":{"count":1,"amount":5000}})")
+QByteArray reportJson(
+    const QByteArray &byPaymentType =
+        R"({"QR":{"count":3,"amount":30000},"CASH":{"count":12,"amount":1500000.4},"PAYME":{"count":1,"amount":5000}})")
 {
     return R"({"data":{"id":"S1","openedAt":"2024-05-01T04:30:00Z","cashier":{"id":"u2","name":"Dilnoza"},
         "summary":{"salesCount":7.0,"salesTotal":1535000.4,"cashSales":1500000,"cashIn":20000,"cashOut":5000,
@@ -46,11 +48,15 @@ void serveReport(TestContext &t, const QString &id, const QByteArray &report = r
 {
     t.server.on("GET", "/api/retail-shifts/" + id, FakeReply::text(200, report, "application/json"));
     t.server.on("GET", "/api/retail-sales", [](const RecordedRequest &) {
-        return FakeReply::json(QJsonObject{{"data", QJsonArray{
-            QJsonObject{{"number", 41}, {"total", 12500}, {"paymentType", "QR"},
-                        {"counterparty", QJsonObject{{"name", "Aziz aka"}}}},
-            QJsonObject{{"number", 42}, {"total", 3000}},
-            QJsonObject{{"total", "x"}, {"paymentType", "DEBT"}, {"counterparty", QJsonObject{}}}}}});
+        return FakeReply::json(QJsonObject{
+            {"data",
+             QJsonArray{
+                 QJsonObject{{"number", 41},
+                             {"total", 12500},
+                             {"paymentType", "QR"},
+                             {"counterparty", QJsonObject{{"name", "Aziz aka"}}}},
+                 QJsonObject{{"number", 42}, {"total", 3000}},
+                 QJsonObject{{"total", "x"}, {"paymentType", "DEBT"}, {"counterparty", QJsonObject{}}}}}});
     });
 }
 
@@ -101,8 +107,9 @@ void queueSales(TestContext &t, int n)
     SQLite::Database db((t->options().dataDir + QStringLiteral("/dorvexa_kassa.sqlite")).toStdString(),
                         SQLite::OPEN_READWRITE);
     for (int i = 0; i < n; ++i)
-        db.exec(QStringLiteral("INSERT INTO pending_sales (local_id, point_id, shift_id, payload, total, created_at) "
-                               "VALUES ('s%1', 'P', 'S1', '{}', 10.0, %2)")
+        db.exec(QStringLiteral(
+                    "INSERT INTO pending_sales (local_id, point_id, shift_id, payload, total, created_at) "
+                    "VALUES ('s%1', 'P', 'S1', '{}', 10.0, %2)")
                     .arg(i)
                     .arg(1700000000 + i)
                     .toStdString());
@@ -148,7 +155,8 @@ private Q_SLOTS:
         QTest::newRow("repeated key listed once")
             << QByteArray(R"({"data":{"summary":{"byPaymentType":{"DEBT":1,"CASH":2,"DEBT":3}}}})")
             << QStringList{"DEBT", "CASH"};
-        QTest::newRow("empty object") << QByteArray(R"({"data":{"summary":{"byPaymentType":{}}}})") << QStringList{};
+        QTest::newRow("empty object")
+            << QByteArray(R"({"data":{"summary":{"byPaymentType":{}}}})") << QStringList{};
         QTest::newRow("not an object on the way")
             << QByteArray(R"({"data":{"summary":[{"byPaymentType":{"A":1}}]}})") << QStringList{};
         QTest::newRow("truncated") << reportJson().left(120) << QStringList{};
@@ -171,15 +179,18 @@ private Q_SLOTS:
         QVERIFY(s->error().isEmpty());
         QVERIFY(s->canPrint());
         QCOMPARE(s->title(), QString("Smena #3 — Z-hisobot"));
-        QCOMPARE(lines(s->summaryLines()),
-                 (QStringList{"Cheklar soni = 7 ta", "Savdo summasi = 1" + kNbsp + "535" + kNbsp + "000 so'm",
-                              "Naqd savdo = 1" + kNbsp + "500" + kNbsp + "000 so'm", "Kassa kirim = 20" + kNbsp + "000 so'm",
-                              "Kassa chiqim = 5" + kNbsp + "000 so'm",
-                              "Qaytarmalar = 2 ta · 10" + kNbsp + "000 so'm", "Kutilgan naqd = 1" + kNbsp + "235 so'm"}));
+        QCOMPARE(
+            lines(s->summaryLines()),
+            (QStringList{"Cheklar soni = 7 ta", "Savdo summasi = 1" + kNbsp + "535" + kNbsp + "000 so'm",
+                         "Naqd savdo = 1" + kNbsp + "500" + kNbsp + "000 so'm",
+                         "Kassa kirim = 20" + kNbsp + "000 so'm", "Kassa chiqim = 5" + kNbsp + "000 so'm",
+                         "Qaytarmalar = 2 ta · 10" + kNbsp + "000 so'm",
+                         "Kutilgan naqd = 1" + kNbsp + "235 so'm"}));
         QVERIFY(s->summaryLines().items().last().bold);
         // In the server's order; a code without a label shows as itself.
         QCOMPARE(lines(s->paymentLines()),
-                 (QStringList{"QR (3 ta) = 30" + kNbsp + "000 so'm", "Naqd (12 ta) = 1" + kNbsp + "500" + kNbsp + "000 so'm",
+                 (QStringList{"QR (3 ta) = 30" + kNbsp + "000 so'm",
+                              "Naqd (12 ta) = 1" + kNbsp + "500" + kNbsp + "000 so'm",
                               "PAYME (1 ta) = 5" + kNbsp + "000 so'm"}));
         QCOMPARE(s->salesHeading(), QString("Cheklar (3)"));
         const auto &sales = s->saleLines().items();
@@ -249,10 +260,12 @@ private Q_SLOTS:
         QTest::newRow("queued, closed anyway") << 3 << true << "" << 200 << ok << "";
         QTest::newRow("queued, cancelled") << 3 << false << "" << 0 << QByteArray() << "";
         QTest::newRow("cash dialog dismissed") << 0 << true << "<none>" << 0 << QByteArray() << "";
-        QTest::newRow("refused with a reason") << 0 << true << "900" << 400 << QByteArray(R"({"error":"E"})") << "E";
+        QTest::newRow("refused with a reason")
+            << 0 << true << "900" << 400 << QByteArray(R"({"error":"E"})") << "E";
         QTest::newRow("not JSON") << 0 << true << "900" << 200 << QByteArray("<html>")
                                   << "Tarmoq xatosi — smena yopish uchun internet kerak";
-        QTest::newRow("data null") << 0 << true << "900" << 200 << QByteArray(R"({"data":null})") << "Smena yopilmadi";
+        QTest::newRow("data null") << 0 << true << "900" << 200 << QByteArray(R"({"data":null})")
+                                   << "Smena yopilmadi";
         QTest::newRow("server down") << 0 << true << "900" << 502 << QByteArray("{}")
                                      << "Tarmoq xatosi — smena yopish uchun internet kerak";
     }
@@ -277,9 +290,10 @@ private Q_SLOTS:
             const auto asked = routeOpened(t, Routes::url(Routes::ConfirmDialog));
             QVERIFY(asked);
             QCOMPARE(asked->value("title").toString(), QString("Diqqat"));
-            QCOMPARE(asked->value("text").toString(),
-                     QString("3 ta chek hali serverga yuborilmagan (oflayn). Avval ularni yuboring, aks holda "
-                             "Z-hisobotga kirmaydi."));
+            QCOMPARE(
+                asked->value("text").toString(),
+                QString("3 ta chek hali serverga yuborilmagan (oflayn). Avval ularni yuboring, aks holda "
+                        "Z-hisobotga kirmaydi."));
             QCOMPARE(asked->value("confirmText").toString(), QString("Baribir yopish"));
             QCOMPARE(asked->value("cancelText").toString(), QString("Bekor"));
             nav.pop(goOn);
@@ -319,12 +333,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("payments");
         QTest::addColumn<QString>("shiftRow");
         QTest::newRow("two codes, one label: first place, later values")
-            << QByteArray(R"({"DEBT":{"count":2,"amount":100},"CASH":{"count":1,"amount":5},"Qarz":{"count":4.9,"amount":300}})")
+            << QByteArray(
+                   R"({"DEBT":{"count":2,"amount":100},"CASH":{"count":1,"amount":5},"Qarz":{"count":4.9,"amount":300}})")
             << QVariant(12) << true << QStringList{"Qarz 300 4", "Naqd 5 1"} << "#12";
         QTest::newRow("later code first in the text")
-            << QByteArray(R"({"Qarz":{"count":1,"amount":1},"DEBT":{"count":2,"amount":2}})") << QVariant() << true
-            << QStringList{"Qarz 2 2"} << "#7";
-        QTest::newRow("no number, no open shift") << QByteArray("{}") << QVariant() << false << QStringList{} << "#0";
+            << QByteArray(R"({"Qarz":{"count":1,"amount":1},"DEBT":{"count":2,"amount":2}})") << QVariant()
+            << true << QStringList{"Qarz 2 2"} << "#7";
+        QTest::newRow("no number, no open shift")
+            << QByteArray("{}") << QVariant() << false << QStringList{} << "#0";
     }
     void zReport()
     {
@@ -396,17 +412,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<bool>("open");
-        QTest::newRow("open")
-            << QJsonObject{{"id", "a"}, {"number", 12}, {"status", "OPEN"}, {"openedAt", "2024-05-01T04:30:00Z"},
-                           {"_count", QJsonObject{{"sales", 12}}}}
-            << "Smena #12" << QString("01.05.2024 09:30:00 · 12 ta chek · 🟢 Ochiq") << true;
-        QTest::newRow("closed without a count")
-            << QJsonObject{{"id", "b"}, {"number", 11}, {"status", "CLOSED"}, {"openedAt", "2024-04-30T04:00:00Z"}}
-            << "Smena #11" << "30.04.2024 09:00:00 · 0 ta chek · Yopilgan" << false;
-        QTest::newRow("nothing known") << QJsonObject{} << "Smena #" << " · 0 ta chek · Yopilgan" << false;
-        QTest::newRow("wrong kinds")
-            << QJsonObject{{"number", "x"}, {"status", 1}, {"openedAt", "yesterday"}, {"_count", 3}}
-            << "Smena #x" << " · 0 ta chek · Yopilgan" << false;
+        QTest::newRow("open") << QJsonObject{{"id", "a"},
+                                             {"number", 12},
+                                             {"status", "OPEN"},
+                                             {"openedAt", "2024-05-01T04:30:00Z"},
+                                             {"_count", QJsonObject{{"sales", 12}}}}
+                              << "Smena #12" << QString("01.05.2024 09:30:00 · 12 ta chek · 🟢 Ochiq")
+                              << true;
+        QTest::newRow("closed without a count") << QJsonObject{{"id", "b"},
+                                                               {"number", 11},
+                                                               {"status", "CLOSED"},
+                                                               {"openedAt", "2024-04-30T04:00:00Z"}}
+                                                << "Smena #11"
+                                                << "30.04.2024 09:00:00 · 0 ta chek · Yopilgan" << false;
+        QTest::newRow("nothing known") << QJsonObject{} << "Smena #"
+                                       << " · 0 ta chek · Yopilgan" << false;
+        QTest::newRow("wrong kinds") << QJsonObject{{"number", "x"},
+                                                    {"status", 1},
+                                                    {"openedAt", "yesterday"},
+                                                    {"_count", 3}}
+                                     << "Smena #x"
+                                     << " · 0 ta chek · Yopilgan" << false;
     }
     void shiftRows()
     {
@@ -431,10 +457,10 @@ private Q_SLOTS:
         t.server.on("GET", "/api/retail-shifts", [](const RecordedRequest &r) {
             if (r.queryValue("active") == "1")
                 return FakeReply::json(QJsonObject{{"data", QJsonValue::Null}});
-            return FakeReply::json(QJsonObject{{"data", QJsonArray{
-                QJsonObject{{"id", "S1"}, {"number", 7}, {"status", "OPEN"}},
-                QJsonObject{{"id", "S0"}, {"status", "CLOSED"}},
-                QJsonObject{{"number", 5}}}}});
+            return FakeReply::json(
+                QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "S1"}, {"number", 7}, {"status", "OPEN"}},
+                                                QJsonObject{{"id", "S0"}, {"status", "CLOSED"}},
+                                                QJsonObject{{"number", 5}}}}});
         });
         ShiftsListScreenState s;
         s.start();
@@ -480,9 +506,10 @@ private Q_SLOTS:
             RetailPoint{"rp-1", "Chilonzor filiali", "wh-1", {}, {}, {}, {}, {}}));
         QVERIFY(d.app->get<PosSessionController>().session().hasShift());
 
-        for (const char *page : {"ShiftReportScreen { anchors.fill: parent; closable: true }",
-                                 "ShiftReportScreen { anchors.fill: parent; shiftId: \"sh-rp-1-28\"; number: 28 }",
-                                 "ShiftsListScreen { anchors.fill: parent }"}) {
+        for (const char *page :
+             {"ShiftReportScreen { anchors.fill: parent; closable: true }",
+              "ShiftReportScreen { anchors.fill: parent; shiftId: \"sh-rp-1-28\"; number: 28 }",
+              "ShiftsListScreen { anchors.fill: parent }"}) {
             QmlHarness qml;
             QString error;
             const QByteArray source = R"(
@@ -493,11 +520,13 @@ private Q_SLOTS:
                 import Dorvexa.Shifts
                 ApplicationWindow {
                     width: 1024; height: 700
-                    Material.theme: Material.)" + theme.toLatin1() + R"(
+                    Material.theme: Material.)" +
+                                      theme.toLatin1() + R"(
                     Material.primary: "#039BE5"
                     Material.accent: "#039BE5"
                     Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                    )" + QByteArray(page) + R"(
+                    )" + QByteArray(page) +
+                                      R"(
                 })";
             auto window = qml.show(source, &error);
             QVERIFY2(window, qPrintable(error));
@@ -520,11 +549,54 @@ private Q_SLOTS:
                 const bool closable = state->closable();
                 QCOMPARE(bool(findItem(window.get(), "closeShiftButton")), closable);
                 QTRY_VERIFY(findItem(window.get(), closable ? "summaryCard" : "saleRow"));
-                saveScreenshot(window.get(), QString(closable ? "shift-report-" : "shift-report-past-") + theme.toLower());
+                saveScreenshot(window.get(),
+                               QString(closable ? "shift-report-" : "shift-report-past-") + theme.toLower());
             }
             QVERIFY2(qml.warnings.isEmpty(), qml.why());
         }
         AppContext::setInstance(d.t.context.get());
+    }
+
+    // What the page shows when the report cannot be read, when there is no
+    // shift, and whether it offers closing.
+    void pageStates_data()
+    {
+        QTest::addColumn<bool>("withShift");
+        QTest::addColumn<bool>("closable");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("not loaded, closable") << true << true
+                                              << QStringList{"errorCard", "summaryCard", "noSales", "closeShiftButton"};
+        QTest::newRow("not loaded, from the list") << true << false
+                                                   << QStringList{"errorCard", "summaryCard", "noSales"};
+        QTest::newRow("no open shift") << false << true << QStringList{"noShift", "closeShiftButton"};
+    }
+    void pageStates()
+    {
+        QFETCH(bool, withShift);
+        QFETCH(bool, closable);
+        QFETCH(QStringList, shown);
+        TestContext t;
+        selectPoint(t, withShift);
+        t.server.on("GET", "/api/retail-shifts/S1", FakeReply::json(404, QJsonObject{{"error", "Topilmadi"}}));
+        t.server.on("GET", "/api/retail-sales", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        QmlHarness qml;
+        qml.engine.rootContext()->setContextProperty("closableFlag", closable);
+        QVERIFY(qml.load("import Dorvexa.Shifts\nShiftReportScreen { closable: closableFlag }"));
+        auto *state = qml.root->property("screenState").value<ShiftReportScreenState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->loading());
+        QVERIFY(nextFrame(&qml.window));
+        QStringList visible;
+        for (const char *name : {"errorCard", "summaryCard", "paymentCard", "noSales", "saleRow", "noShift",
+                                 "closeShiftButton"})
+            if (findItem(&qml.window, QString::fromLatin1(name)))
+                visible << QString::fromLatin1(name);
+        QCOMPARE(visible, shown);
+        QVERIFY(!qml.find("printButton")->isEnabled());
+        if (withShift)
+            QCOMPARE(qml.find("errorText")->property("text").toString(),
+                     QString("Hisobotni yuklab bo'lmadi (internet?)"));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     // The cash dialog: digits only, Enter closes with the text, an emptied field closes with "".
@@ -535,7 +607,8 @@ private Q_SLOTS:
         auto &nav = t->get<Navigator>();
         auto opened = nav.push(ShiftRoutes::closeDialog(), {}, Navigator::Dialog);
         qml.engine.rootContext()->setContextProperty("startText", "1235");
-        QVERIFY(qml.load("import Dorvexa.Shifts\nShiftCloseDialog { width: 400; cashText: startText; expectedText: \"Kutilgan naqd: 1 235 so'm\" }"));
+        QVERIFY(qml.load("import Dorvexa.Shifts\nShiftCloseDialog { width: 400; cashText: startText; "
+                         "expectedText: \"Kutilgan naqd: 1 235 so'm\" }"));
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
         QQuickItem *field = qml.find("cashField");
         QVERIFY(field);

@@ -218,7 +218,7 @@ Page {
             id: closeButton
             objectName: "closeShiftButton"
             width: parent.width
-            enabled: !state_.loading
+            enabled: !state_.loading && !state_.noShift
             Accessible.name: "Smenani yopish"
             // Drawn here: the style's filled button shades itself through a layer
             // that some renderers leave blank.

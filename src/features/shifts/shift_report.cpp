@@ -33,7 +33,8 @@ double n(const QJsonObject &summary, const QString &key)
 
 QString countText(const QJsonValue &value)
 {
-    return value.isDouble() && std::isfinite(value.toDouble()) ? fmt::qty(value.toDouble()) : QStringLiteral("0");
+    return value.isDouble() && std::isfinite(value.toDouble()) ? fmt::qty(value.toDouble())
+                                                               : QStringLiteral("0");
 }
 
 int whole(const QJsonValue &value)
@@ -54,7 +55,8 @@ QList<ReportLine> summaryLines(const QJsonObject &s)
         return ReportLine{QString::fromUtf8(label), soM(n(s, QLatin1String(key))), false};
     };
     return {
-        {QStringLiteral("Cheklar soni"), countText(s.value(QLatin1String("salesCount"))) + QStringLiteral(" ta"), false},
+        {QStringLiteral("Cheklar soni"),
+         countText(s.value(QLatin1String("salesCount"))) + QStringLiteral(" ta"), false},
         line("Savdo summasi", "salesTotal"),
         line("Naqd savdo", "cashSales"),
         line("Kassa kirim", "cashIn"),
@@ -85,8 +87,8 @@ QList<ReportLine> paymentLines(const QJsonObject &summary, const QStringList &or
     QList<ReportLine> out;
     for (const QString &code : paymentCodes(byType, order)) {
         const QJsonObject slot = byType.value(code).toObject();
-        out.append({shiftPaymentLabel(code) + QStringLiteral(" (") + countText(slot.value(QLatin1String("count"))) +
-                        QStringLiteral(" ta)"),
+        out.append({shiftPaymentLabel(code) + QStringLiteral(" (") +
+                        countText(slot.value(QLatin1String("count"))) + QStringLiteral(" ta)"),
                     soM(n(slot, QStringLiteral("amount"))), false});
     }
     return out;
@@ -122,11 +124,12 @@ ZReportData zReport(const QJsonObject &report, const QStringList &order, const Z
     d.cashierName = c.signedInName;
     d.date = c.now;
     if (c.pastShift) {
-        const QString cashier = report.value(QLatin1String("cashier")).toObject().value(QLatin1String("name")).toString();
+        const QString cashier =
+            report.value(QLatin1String("cashier")).toObject().value(QLatin1String("name")).toString();
         if (!cashier.trimmed().isEmpty())
             d.cashierName = cashier;
-        const QDateTime opened = QDateTime::fromString(report.value(QLatin1String("openedAt")).toString(),
-                                                       Qt::ISODateWithMs);
+        const QDateTime opened =
+            QDateTime::fromString(report.value(QLatin1String("openedAt")).toString(), Qt::ISODateWithMs);
         if (opened.isValid())
             d.date = opened;
     }
@@ -157,7 +160,8 @@ ShiftSaleLine ShiftSaleLine::of(const QJsonObject &sale)
         line.number = number.toString();
     line.title = soM(saleD(sale.value(QLatin1String("total"))));
     line.subtitle = shiftPaymentLabel(sale.value(QLatin1String("paymentType")).toString());
-    const QString name = sale.value(QLatin1String("counterparty")).toObject().value(QLatin1String("name")).toString();
+    const QString name =
+        sale.value(QLatin1String("counterparty")).toObject().value(QLatin1String("name")).toString();
     if (!name.isEmpty())
         line.subtitle += QStringLiteral(" · ") + name;
     return line;

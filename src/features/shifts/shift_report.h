@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 // One label–value row of the report's cards.

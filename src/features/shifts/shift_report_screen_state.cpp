@@ -173,20 +173,22 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
     if (!alive)
         co_return;
     if (pending > 0) {
-        const QString text = QString::number(pending) +
-                             QStringLiteral(" ta chek hali serverga yuborilmagan (oflayn). Avval ularni yuboring, "
-                                            "aks holda Z-hisobotga kirmaydi.");
+        const QString text =
+            QString::number(pending) +
+            QStringLiteral(" ta chek hali serverga yuborilmagan (oflayn). Avval ularni yuboring, "
+                           "aks holda Z-hisobotga kirmaydi.");
         auto &dialogs = m_ctx->get<Dialogs>();
-        const bool go = co_await dialogs.confirm(QStringLiteral("Diqqat"), text, QStringLiteral("Baribir yopish"),
-                                                 QStringLiteral("Bekor"), true);
+        const bool go = co_await dialogs.confirm(
+            QStringLiteral("Diqqat"), text, QStringLiteral("Baribir yopish"), QStringLiteral("Bekor"), true);
         if (!alive || !go)
             co_return;
     }
 
     const double expected = shiftreport::n(shiftreport::summaryOf(m_report), QStringLiteral("expectedCash"));
-    const QVariantMap props{{QStringLiteral("expectedText"), QStringLiteral("Kutilgan naqd: ") +
-                                                                 fmt::moneySpaced(expected) + QStringLiteral(" so'm")},
-                            {QStringLiteral("cashText"), shiftreport::closingCashPrefill(expected)}};
+    const QVariantMap props{
+        {QStringLiteral("expectedText"),
+         QStringLiteral("Kutilgan naqd: ") + fmt::moneySpaced(expected) + QStringLiteral(" so'm")},
+        {QStringLiteral("cashText"), shiftreport::closingCashPrefill(expected)}};
     const QUrl dialog = ShiftRoutes::closeDialog();
     auto &navigator = m_ctx->get<Navigator>();
     const QVariant closedWith = co_await navigator.push(dialog, props, Navigator::Dialog);

@@ -7,9 +7,9 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
-#include <QStringList>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 

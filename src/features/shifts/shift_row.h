@@ -5,7 +5,6 @@
 #include <QMetaType>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 // One shift of the shifts list, every text ready to bind.

@@ -34,7 +34,8 @@ bool ShiftsListScreenState::colourEmoji()
 {
     static const bool found = [] {
         const QStringList families = QFontDatabase::families();
-        for (const char *name : {"Segoe UI Emoji", "Noto Color Emoji", "Apple Color Emoji", "Twemoji", "JoyPixels"})
+        for (const char *name :
+             {"Segoe UI Emoji", "Noto Color Emoji", "Apple Color Emoji", "Twemoji", "JoyPixels"})
             if (families.contains(QLatin1String(name), Qt::CaseInsensitive))
                 return true;
         return false;
