@@ -557,6 +557,38 @@ private Q_SLOTS:
         AppContext::setInstance(d.t.context.get());
     }
 
+    // Closing the open shift on the demo: the counted cash goes to the server,
+    // the point keeps no shift, and the list shows the shift closed.
+    void closesOnTheDemo()
+    {
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kCashier, "demo1234")).ok);
+        auto &sessions = d.app->get<PosSessionController>();
+        await(sessions.selectPoint(RetailPoint{"rp-1", "Chilonzor filiali", "wh-1", {}, {}, {}, {}, {}}));
+        QVERIFY(sessions.session().hasShift());
+        const qint64 number = sessions.session().shiftNumber();
+        {
+            auto s = report({}, {}, true);
+            QVERIFY(s->error().isEmpty());
+            QSignalSpy closed(s.get(), &ShiftReportScreenState::closed);
+            auto task = s->closeTask();
+            auto &nav = d.app->get<Navigator>();
+            QVERIFY(QTest::qWaitFor([&] { return nav.routes().last().url == ShiftRoutes::closeDialog(); }));
+            nav.pop(QString("500000"));
+            await(std::move(task));
+            QCOMPARE(closed.count(), 1);
+        }
+        QVERIFY(!sessions.session().hasShift());
+        ShiftsListScreenState list;
+        list.start();
+        QTRY_VERIFY(!list.loading());
+        const ShiftRow first = list.shiftRows().at(0);
+        QCOMPARE(first.title, "Smena #" + QString::number(number));
+        QVERIFY2(first.subtitle.endsWith(" · Yopilgan"), qPrintable(first.subtitle));
+        AppContext::setInstance(d.t.context.get());
+    }
+
     // What the page shows when the report cannot be read, when there is no
     // shift, and whether it offers closing.
     void pageStates_data()
