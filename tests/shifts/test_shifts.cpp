@@ -11,6 +11,7 @@
 #include "features/shifts/shifts_list_screen_state.h"
 #include "qml_harness.h"
 #include "recording_print_service.h"
+#include "replies.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -167,6 +168,30 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QStringList, keys);
         QCOMPARE(jsonKeysInOrder(json, {"data", "summary", "byPaymentType"}), keys);
+    }
+
+    // The malformed corpus, raw and under the report's path: no crash, and
+    // keys only where the parser itself reads an object there.
+    void keyOrderOverTheCorpus()
+    {
+        const QList<MalformedReply> corpus = malformedCorpus();
+        QVERIFY(!corpus.isEmpty());
+        for (const MalformedReply &r : corpus) {
+            for (const QByteArray &text : {r.body, "{\"data\":{\"summary\":{\"byPaymentType\":" + r.body + "}}}"}) {
+                const QStringList keys = jsonKeysInOrder(text, {"data", "summary", "byPaymentType"});
+                const QJsonObject parsed = QJsonDocument::fromJson(text)
+                                               .object()
+                                               .value("data")
+                                               .toObject()
+                                               .value("summary")
+                                               .toObject()
+                                               .value("byPaymentType")
+                                               .toObject();
+                QStringList sorted = keys;
+                sorted.sort();
+                QVERIFY2(sorted == parsed.keys(), qPrintable(r.name));
+            }
+        }
     }
 
     void showsTheReport()
