@@ -1,5 +1,7 @@
 #include "backoffice/sales_endpoints.h"
 
+#include "backoffice/json_key_order.h"
+
 namespace {
 const QString kSales = QStringLiteral("/api/retail-sales");
 const QString kReturns = QStringLiteral("/api/retail-returns");
@@ -141,6 +143,17 @@ QCoro::Task<std::optional<QJsonObject>> SalesEndpoints::shiftReport(QString shif
 {
     const Reply r = co_await frame().get(kShifts + u'/' + RepositoryFrame::seg(shiftId));
     co_return readObjectOpt(r);
+}
+
+QCoro::Task<std::optional<ShiftReport>> SalesEndpoints::shiftReportInOrder(QString shiftId)
+{
+    const Reply r = co_await frame().get(kShifts + u'/' + RepositoryFrame::seg(shiftId));
+    std::optional<QJsonObject> data = readObjectOpt(r);
+    if (!data)
+        co_return std::nullopt;
+    ShiftReport report{*data, jsonKeysInOrder(r.raw, {QStringLiteral("data"), QStringLiteral("summary"),
+                                                      QStringLiteral("byPaymentType")})};
+    co_return report;
 }
 
 QCoro::Task<QJsonArray> SalesEndpoints::shiftSales(QString shiftId)

@@ -4,6 +4,7 @@
 #include "backoffice/records/doc_item_input.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <optional>
 
 // Filters of the sales list; times go out in UTC with an exclusive end.
@@ -67,6 +68,12 @@ struct ReturnEdit
     QString saleId;
 };
 
+struct ShiftReport
+{
+    QJsonObject data;
+    QStringList paymentOrder;
+};
+
 // Sales, returns, shifts and the receipt print job.
 class SalesEndpoints : public EndpointFamily<SalesEndpoints>
 {
@@ -87,6 +94,9 @@ public:
 
     QCoro::Task<QJsonArray> shiftsList(QString pointId);
     QCoro::Task<std::optional<QJsonObject>> shiftReport(QString shiftId);
+    // The same report with the payment codes of its "summary"."byPaymentType"
+    // in the order the server wrote them, which QJsonObject does not keep.
+    QCoro::Task<std::optional<ShiftReport>> shiftReportInOrder(QString shiftId);
     QCoro::Task<QJsonArray> shiftSales(QString shiftId);
     QCoro::Task<WriteResult> closeShift(QString shiftId, double closingCash);
 };

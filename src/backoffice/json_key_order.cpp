@@ -1,0 +1,131 @@
+#include "backoffice/json_key_order.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// A forward-only reader over text the JSON parser has already accepted, so
+// it only has to find structure, not check it. It never recurses: a skipped
+// value is passed over by counting brackets outside strings.
+class Scanner
+{
+public:
+    explicit Scanner(const QByteArray &text)
+        : m_s(text)
+    {
+    }
+
+    void blanks()
+    {
+        while (m_i < m_s.size() &&
+               (m_s[m_i] == ' ' || m_s[m_i] == '\n' || m_s[m_i] == '\r' || m_s[m_i] == '\t'))
+            ++m_i;
+    }
+    bool take(char c)
+    {
+        blanks();
+        if (m_i < m_s.size() && m_s[m_i] == c) {
+            ++m_i;
+            return true;
+        }
+        return false;
+    }
+    bool peek(char c)
+    {
+        blanks();
+        return m_i < m_s.size() && m_s[m_i] == c;
+    }
+    // A string at the cursor, decoded; false when there is none.
+    bool string(QString *out)
+    {
+        blanks();
+        if (m_i >= m_s.size() || m_s[m_i] != '"')
+            return false;
+        const qsizetype start = m_i++;
+        while (m_i < m_s.size() && m_s[m_i] != '"')
+            m_i += m_s[m_i] == '\\' ? 2 : 1;
+        if (m_i >= m_s.size())
+            return false;
+        ++m_i;
+        const QByteArray quoted = '[' + m_s.mid(start, m_i - start) + ']';
+        *out = QJsonDocument::fromJson(quoted).array().at(0).toString();
+        return true;
+    }
+    // Passes over one value of any kind.
+    bool skipValue()
+    {
+        blanks();
+        if (m_i >= m_s.size())
+            return false;
+        if (m_s[m_i] == '"') {
+            QString ignored;
+            return string(&ignored);
+        }
+        if (m_s[m_i] != '{' && m_s[m_i] != '[') {
+            while (m_i < m_s.size() && !QByteArrayView(",}] \n\r\t").contains(m_s[m_i]))
+                ++m_i;
+            return true;
+        }
+        int depth = 0;
+        while (m_i < m_s.size()) {
+            const char c = m_s[m_i];
+            if (c == '"') {
+                QString ignored;
+                if (!string(&ignored))
+                    return false;
+                continue;
+            }
+            ++m_i;
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const QByteArray &m_s;
+    qsizetype m_i = 0;
+};
+
+} // namespace
+
+QStringList jsonKeysInOrder(const QByteArray &json, const QStringList &path)
+{
+    QJsonParseError error{};
+    if (!QJsonDocument::fromJson(json, &error).isObject())
+        return {};
+    Scanner s(json);
+    for (qsizetype level = 0;; ++level) {
+        if (!s.take('{'))
+            return {};
+        const bool target = level == path.size();
+        QStringList keys;
+        bool descended = false;
+        if (!s.peek('}')) {
+            do {
+                QString key;
+                if (!s.string(&key) || !s.take(':'))
+                    return {};
+                if (target) {
+                    if (!keys.contains(key))
+                        keys.append(key);
+                    if (!s.skipValue())
+                        return {};
+                } else if (key == path.at(level) && s.peek('{')) {
+                    // A name written twice: the first one is followed.
+                    descended = true;
+                    break;
+                } else if (!s.skipValue()) {
+                    return {};
+                }
+            } while (s.take(','));
+        }
+        if (target)
+            return keys;
+        if (!descended)
+            return {};
+    }
+}

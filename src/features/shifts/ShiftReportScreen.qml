@@ -1,0 +1,255 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Ui
+import Dorvexa.Shifts
+
+// The report of one shift: totals, takings by payment type and sales; prints
+// the Z-report and, when closable, closes the selected point's open shift.
+Page {
+    id: page
+
+    property string shiftId
+    property var number: null
+    property bool closable: false
+
+    readonly property alias screenState: state_
+
+    objectName: "shiftReportScreen"
+
+    ShiftReportScreenState {
+        id: state_
+        shiftId: page.shiftId
+        number: page.number
+        closable: page.closable
+        onClosed: Navigator.pop()
+    }
+
+    header: AppBar {
+        title: state_.title
+        backVisible: true
+
+        ToolButton {
+            objectName: "printButton"
+            enabled: state_.canPrint
+            Accessible.name: "Z-hisobotni chop etish"
+            ToolTip.text: Accessible.name
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            onClicked: state_.print()
+            Icon {
+                anchors.centerIn: parent
+                name: "print"
+                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
+            }
+        }
+        ToolButton {
+            objectName: "refreshButton"
+            enabled: !state_.loading
+            Accessible.name: "Yangilash"
+            ToolTip.text: Accessible.name
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            onClicked: state_.reload()
+            Icon {
+                anchors.centerIn: parent
+                name: "refresh"
+                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: state_.loading
+        visible: running
+    }
+
+    EmptyState {
+        objectName: "noShift"
+        anchors.centerIn: parent
+        visible: !state_.loading && state_.noShift
+        iconName: "lock"
+        title: "Ochiq smena yo'q"
+    }
+
+    Flickable {
+        id: list
+        objectName: "reportList"
+        anchors.fill: parent
+        visible: !state_.loading && !state_.noShift
+        clip: true
+        contentHeight: column.implicitHeight + 2 * Theme.pagePadding
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: Theme.pagePadding
+            y: Theme.pagePadding
+            width: list.width - 2 * Theme.pagePadding
+            spacing: 1.5 * Theme.unit
+
+            Pane {
+                objectName: "errorCard"
+                Layout.fillWidth: true
+                visible: state_.error !== ""
+                padding: 1.5 * Theme.unit
+                background: Rectangle {
+                    color: Theme.tint(Theme.error, 0.12)
+                    radius: Theme.radius
+                }
+                TextLabel {
+                    objectName: "errorText"
+                    width: parent.width
+                    text: state_.error
+                    color: Theme.error
+                    wrapMode: Text.Wrap
+                }
+            }
+            ReportCard {
+                objectName: "summaryCard"
+                Layout.fillWidth: true
+                model: state_.summary
+            }
+            ReportCard {
+                objectName: "paymentCard"
+                Layout.fillWidth: true
+                visible: state_.payments.count > 0
+                heading: "To'lov turlari bo'yicha"
+                model: state_.payments
+            }
+            Pane {
+                objectName: "salesCard"
+                Layout.fillWidth: true
+                padding: 2 * Theme.unit
+                background: Rectangle {
+                    color: Theme.surface
+                    radius: Theme.radius
+                    border.color: Theme.divider
+                }
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 0
+                    TextLabel {
+                        objectName: "salesHeading"
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: Theme.unit
+                        text: state_.salesHeading
+                        font.weight: Font.Bold
+                    }
+                    TextLabel {
+                        objectName: "noSales"
+                        Layout.fillWidth: true
+                        visible: state_.sales.count === 0
+                        text: "Hozircha chek yo'q"
+                        color: Theme.muted
+                    }
+                    Repeater {
+                        model: state_.sales
+                        delegate: RowLayout {
+                            id: sale
+
+                            required property string number
+                            required property string title
+                            required property string subtitle
+
+                            objectName: "saleRow"
+                            Layout.fillWidth: true
+                            Layout.topMargin: Theme.unit / 2
+                            Layout.bottomMargin: Theme.unit / 2
+                            spacing: 2 * Theme.unit
+
+                            Rectangle {
+                                implicitWidth: 4 * Theme.unit
+                                implicitHeight: 4 * Theme.unit
+                                radius: 2 * Theme.unit
+                                color: Theme.tint(Theme.primary, 0.15)
+                                TextLabel {
+                                    anchors.centerIn: parent
+                                    width: parent.width - Theme.unit / 2
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: sale.number
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.captionSize - 1
+                                    color: Theme.dark ? Theme.primarySoft : Theme.primaryStrong
+                                }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 0
+                                TextLabel {
+                                    objectName: "saleTitle"
+                                    Layout.fillWidth: true
+                                    text: sale.title
+                                    elide: Text.ElideRight
+                                }
+                                TextLabel {
+                                    objectName: "saleSubtitle"
+                                    Layout.fillWidth: true
+                                    visible: text !== ""
+                                    text: sale.subtitle
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.smallSize
+                                    color: Theme.muted
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    PullToRefresh {
+        target: list
+        onRefresh: if (!state_.loading) state_.reload()
+    }
+
+    footer: Pane {
+        visible: state_.closable
+        padding: Theme.pagePadding
+        background: Rectangle {
+            color: Theme.background
+        }
+        Button {
+            id: closeButton
+            objectName: "closeShiftButton"
+            width: parent.width
+            enabled: !state_.loading && !state_.noShift
+            Accessible.name: "Smenani yopish"
+            // Drawn here: the style's filled button shades itself through a layer
+            // that some renderers leave blank.
+            background: Rectangle {
+                implicitHeight: 6 * Theme.unit
+                radius: Theme.radiusSmall
+                color: !closeButton.enabled ? Theme.disabled
+                       : closeButton.down ? Qt.darker(Material.color(Material.Red), 1.2)
+                       : closeButton.hovered ? Qt.darker(Material.color(Material.Red), 1.1)
+                       : Material.color(Material.Red)
+            }
+            onClicked: state_.close()
+            contentItem: RowLayout {
+                spacing: Theme.unit
+                Item {
+                    Layout.fillWidth: true
+                }
+                Icon {
+                    name: "lock"
+                    color: Theme.textOnPrimary
+                }
+                Label {
+                    text: "Smenani yopish"
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.subtitleSize
+                    font.weight: Font.Medium
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Ui
+import Dorvexa.Shifts
+
+// The shifts of the selected point, open and closed; a row opens its report.
+Page {
+    id: page
+
+    readonly property alias screenState: state_
+
+    objectName: "shiftsListScreen"
+
+    ShiftsListScreenState {
+        id: state_
+    }
+
+    header: AppBar {
+        title: "Smenalar"
+        backVisible: true
+
+        ToolButton {
+            objectName: "refreshButton"
+            enabled: !state_.loading
+            Accessible.name: "Yangilash"
+            ToolTip.text: Accessible.name
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            onClicked: state_.reload()
+            Icon {
+                anchors.centerIn: parent
+                name: "refresh"
+                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: state_.loading
+        visible: running
+    }
+    EmptyState {
+        objectName: "noPoint"
+        anchors.centerIn: parent
+        visible: !state_.loading && state_.noPoint
+        iconName: "storefront"
+        title: "Savdo nuqtasi tanlanmagan"
+    }
+    TextLabel {
+        objectName: "shiftsEmpty"
+        anchors.centerIn: parent
+        visible: !state_.loading && !state_.noPoint && state_.rows.count === 0
+        text: "Smenalar yo'q"
+        color: Theme.muted
+    }
+
+    ListView {
+        id: list
+        objectName: "shiftsList"
+        anchors.fill: parent
+        visible: !state_.loading && state_.rows.count > 0
+        clip: true
+        model: state_.rows
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: ItemDelegate {
+            id: row
+
+            required property int index
+            required property string title
+            required property string subtitle
+            required property string lead
+            required property bool open
+
+            objectName: "shiftRow"
+            width: list.width
+            leftPadding: 2 * Theme.unit
+            rightPadding: Theme.unit
+            Accessible.name: title + ", " + subtitle
+            onClicked: state_.open(index)
+            background: Rectangle {
+                color: row.hovered ? Theme.tint(Theme.primary, 0.06) : "transparent"
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.divider
+                }
+            }
+            contentItem: RowLayout {
+                spacing: 2 * Theme.unit
+                Rectangle {
+                    implicitWidth: 5 * Theme.unit
+                    implicitHeight: 5 * Theme.unit
+                    radius: width / 2
+                    color: Theme.tint(row.open ? Theme.success : Theme.placeholderIcon, 0.18)
+                    Icon {
+                        anchors.centerIn: parent
+                        name: row.open ? "lock_open" : "lock"
+                        size: 2.5 * Theme.unit
+                        color: row.open ? Theme.success : Theme.placeholderIcon
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: Theme.unit / 4
+                    TextLabel {
+                        objectName: "shiftTitle"
+                        Layout.fillWidth: true
+                        text: row.title
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                    }
+                    // The whole subtitle where a colour emoji draws; else the
+                    // open mark is drawn here.
+                    TextLabel {
+                        objectName: "shiftSubtitle"
+                        Layout.fillWidth: true
+                        visible: state_.colourEmoji || !row.open
+                        text: row.subtitle
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.smallSize
+                        color: Theme.muted
+                    }
+                    RowLayout {
+                        visible: !state_.colourEmoji && row.open
+                        spacing: Theme.unit / 2
+                        TextLabel {
+                            text: row.lead
+                            font.pixelSize: Theme.smallSize
+                            color: Theme.muted
+                        }
+                        Rectangle {
+                            implicitWidth: Theme.unit * 3 / 2
+                            implicitHeight: implicitWidth
+                            radius: width / 2
+                            color: Theme.success
+                        }
+                        TextLabel {
+                            text: "Ochiq"
+                            font.pixelSize: Theme.smallSize
+                            color: Theme.muted
+                        }
+                    }
+                }
+                Icon {
+                    name: "chevron_right"
+                    color: Theme.muted
+                }
+            }
+        }
+    }
+}

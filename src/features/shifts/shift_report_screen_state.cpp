@@ -1,0 +1,249 @@
+#include "features/shifts/shift_report_screen_state.h"
+
+#include "backoffice/pending_sales.h"
+#include "backoffice/pos_session_controller.h"
+#include "backoffice/sales_endpoints.h"
+#include "backoffice/sync_controller.h"
+#include "core/app_context.h"
+#include "core/dialogs.h"
+#include "core/format.h"
+#include "core/navigator.h"
+#include "features/auth/auth_controller.h"
+#include "features/shifts/shift_routes.h"
+
+#include <QJsonArray>
+#include <cmath>
+
+ShiftReportScreenState::ShiftReportScreenState(QObject *parent)
+    : QObject(parent)
+    , m_ctx(AppContext::instance())
+{
+}
+
+ShiftReportScreenState::~ShiftReportScreenState()
+{
+    m_alive.end();
+}
+
+void ShiftReportScreenState::start()
+{
+    if (AppContext *own = AppContext::of(this))
+        m_ctx = own;
+    if (m_started || !m_ctx)
+        return;
+    m_started = true;
+    // The title follows the point's open shift.
+    connect(&m_ctx->get<PosSessionController>(), &PosSessionController::changed, this,
+            &ShiftReportScreenState::changed);
+    load();
+}
+
+void ShiftReportScreenState::setShiftId(const QString &id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    Q_EMIT changed();
+}
+
+void ShiftReportScreenState::setNumber(const QVariant &number)
+{
+    std::optional<qint64> next;
+    bool ok = false;
+    const double d = number.toDouble(&ok);
+    if (number.isValid() && !number.isNull() && ok && std::isfinite(d) && std::abs(d) < 9e15)
+        next = qint64(std::trunc(d));
+    if (next == m_number)
+        return;
+    m_number = next;
+    Q_EMIT changed();
+}
+
+void ShiftReportScreenState::setClosable(bool closable)
+{
+    if (closable == m_closable)
+        return;
+    m_closable = closable;
+    Q_EMIT changed();
+}
+
+QString ShiftReportScreenState::title() const
+{
+    std::optional<qint64> n = m_number;
+    if (!n && m_ctx) {
+        const PosSession session = m_ctx->get<PosSessionController>().session();
+        if (session.shift)
+            n = session.shift->number;
+    }
+    return QStringLiteral("Smena #") + (n ? QString::number(*n) : QString()) + QStringLiteral(" — Z-hisobot");
+}
+
+QString ShiftReportScreenState::salesHeading() const
+{
+    return QStringLiteral("Cheklar (") + QString::number(m_sales.rowCount()) + u')';
+}
+
+QString ShiftReportScreenState::currentShiftId() const
+{
+    if (!m_id.isEmpty())
+        return m_id;
+    return m_ctx ? m_ctx->get<PosSessionController>().session().shiftId() : QString();
+}
+
+QCoro::Task<> ShiftReportScreenState::load()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    QString id = currentShiftId();
+    auto &sessions = m_ctx->get<PosSessionController>();
+    if (id.isEmpty() && sessions.restoring()) {
+        // The saved point and its shift are still being read.
+        co_await sessions.settled();
+        if (!alive)
+            co_return;
+        id = currentShiftId();
+    }
+    if (id.isEmpty()) {
+        // Nothing to load: say so instead of spinning for ever.
+        m_loading = false;
+        m_noShift = true;
+        Q_EMIT changed();
+        co_return;
+    }
+    const quint64 load = ++m_loads;
+    m_loading = true;
+    m_noShift = false;
+    m_error.clear();
+    Q_EMIT changed();
+
+    auto &sales = SalesEndpoints::of(*m_ctx);
+    std::optional<ShiftReport> report;
+    QJsonArray list;
+    try {
+        report = co_await sales.shiftReportInOrder(id);
+        if (!alive)
+            co_return;
+        list = co_await sales.shiftSales(id);
+    } catch (const std::exception &) {
+        // A read that fails anyway counts as not loaded.
+    }
+    if (!alive || load != m_loads)
+        co_return;
+    m_reportedId = id;
+    m_report = report ? std::optional<QJsonObject>(report->data) : std::nullopt;
+    m_paymentOrder = report ? report->paymentOrder : QStringList();
+    QList<ShiftSaleLine> lines;
+    for (const QJsonValue &v : list)
+        lines.append(ShiftSaleLine::of(v.toObject()));
+    m_sales.replace(lines);
+    m_loading = false;
+    if (!m_report)
+        m_error = QStringLiteral("Hisobotni yuklab bo'lmadi (internet?)");
+    show();
+}
+
+void ShiftReportScreenState::show()
+{
+    const QJsonObject summary = shiftreport::summaryOf(m_report);
+    m_summary.replace(shiftreport::summaryLines(summary));
+    m_payments.replace(shiftreport::paymentLines(summary, m_paymentOrder));
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ShiftReportScreenState::closeTask()
+{
+    if (!m_ctx || m_loading)
+        co_return;
+    const auto alive = m_alive.watch();
+    const PosSession session = m_ctx->get<PosSessionController>().session();
+    if (!session.shift)
+        co_return;
+    const QString shiftId = session.shift->id;
+
+    // The counter comes into being here; a fresh count covers the moment
+    // before its first read of the database.
+    int pending = m_ctx->get<SyncController>().count();
+    try {
+        const int fresh = co_await PendingSales::of(*m_ctx).pendingCount();
+        pending = std::max(pending, fresh);
+    } catch (const std::exception &) {
+        // The counter's own figure stands.
+    }
+    if (!alive)
+        co_return;
+    if (pending > 0) {
+        const QString text =
+            QString::number(pending) +
+            QStringLiteral(" ta chek hali serverga yuborilmagan (oflayn). Avval ularni yuboring, "
+                           "aks holda Z-hisobotga kirmaydi.");
+        auto &dialogs = m_ctx->get<Dialogs>();
+        const bool go = co_await dialogs.confirm(
+            QStringLiteral("Diqqat"), text, QStringLiteral("Baribir yopish"), QStringLiteral("Bekor"), true);
+        if (!alive || !go)
+            co_return;
+    }
+
+    const double expected = shiftreport::n(shiftreport::summaryOf(m_report), QStringLiteral("expectedCash"));
+    const QVariantMap props{
+        {QStringLiteral("expectedText"),
+         QStringLiteral("Kutilgan naqd: ") + fmt::moneySpaced(expected) + QStringLiteral(" so'm")},
+        {QStringLiteral("cashText"), shiftreport::closingCashPrefill(expected)}};
+    const QUrl dialog = ShiftRoutes::closeDialog();
+    auto &navigator = m_ctx->get<Navigator>();
+    const QVariant closedWith = co_await navigator.push(dialog, props, Navigator::Dialog);
+    const QVariant answer = ShiftRoutes::unwrap(closedWith);
+    if (!alive || answer.typeId() != QMetaType::QString)
+        co_return;
+    const double cash = shiftreport::closingCash(answer.toString());
+
+    m_loading = true;
+    Q_EMIT changed();
+    WriteResult result;
+    try {
+        auto &sales = SalesEndpoints::of(*m_ctx);
+        result = co_await sales.closeShift(shiftId, cash);
+    } catch (const std::exception &) {
+        result = WriteResult::failure(QStringLiteral("Smena yopilmadi"));
+    }
+    if (!alive)
+        co_return;
+    if (result.ok) {
+        m_ctx->get<PosSessionController>().clearShift();
+        Q_EMIT closed();
+        co_return;
+    }
+    m_loading = false;
+    m_error = result.errorText();
+    Q_EMIT changed();
+}
+
+std::optional<ZReportData> ShiftReportScreenState::zReport() const
+{
+    if (!m_report || !m_ctx)
+        return std::nullopt;
+    const PosSession session = m_ctx->get<PosSessionController>().session();
+    const AuthState &auth = m_ctx->get<AuthController>().state();
+    ZReportContext c;
+    c.pointName = session.pointName();
+    c.signedInName = auth.user ? auth.user->name : QString();
+    c.number = m_number;
+    if (session.shift)
+        c.openShiftNumber = session.shift->number;
+    c.now = m_ctx->clock().now();
+    c.pastShift = m_reportedId != session.shiftId();
+    return shiftreport::zReport(*m_report, m_paymentOrder, c);
+}
+
+QCoro::Task<> ShiftReportScreenState::printTask()
+{
+    const std::optional<ZReportData> data = zReport();
+    if (!data || m_loading)
+        co_return;
+    try {
+        AppContext &ctx = *m_ctx;
+        co_await print::printZReport(ctx, *data);
+    } catch (const std::exception &) {
+        // The dialog's outcome is not reported back.
+    }
+}

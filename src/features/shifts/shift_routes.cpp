@@ -1,0 +1,60 @@
+#include "features/shifts/shift_routes.h"
+
+#include "core/navigator.h"
+
+#include <QJSValue>
+#include <QVariantMap>
+
+namespace {
+QUrl moduleFile(const char *name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Shifts/") + QLatin1String(name));
+}
+} // namespace
+
+namespace ShiftRoutes {
+
+QUrl shiftReportScreen()
+{
+    return moduleFile("ShiftReportScreen.qml");
+}
+
+QUrl shiftsListScreen()
+{
+    return moduleFile("ShiftsListScreen.qml");
+}
+
+QUrl closeDialog()
+{
+    return moduleFile("ShiftCloseDialog.qml");
+}
+
+QVariantMap reportProperties(const QString &id, std::optional<qint64> number, bool closable)
+{
+    QVariantMap p{{QStringLiteral("closable"), closable}};
+    if (!id.isEmpty())
+        p.insert(QStringLiteral("shiftId"), id);
+    if (number)
+        p.insert(QStringLiteral("number"), *number);
+    return p;
+}
+
+QCoro::Task<> openReport(Navigator &navigator, QString id, std::optional<qint64> number, bool closable)
+{
+    const QVariantMap props = reportProperties(id, number, closable);
+    co_await navigator.push(shiftReportScreen(), props);
+}
+
+QCoro::Task<> openList(Navigator &navigator)
+{
+    co_await navigator.push(shiftsListScreen());
+}
+
+QVariant unwrap(QVariant v)
+{
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        return v.value<QJSValue>().toVariant();
+    return v;
+}
+
+} // namespace ShiftRoutes
