@@ -18,8 +18,12 @@ QCoro::Task<> NotifUnread::load()
 {
     const auto alive = m_alive.watch();
     const auto ticket = m_reads.begin();
+    ++m_reading;
     const NotificationList list = co_await TaskEndpoints::of(m_ctx).notifications();
-    if (!alive || !m_reads.accept(ticket))
+    if (!alive)
+        co_return;
+    --m_reading;
+    if (!m_reads.accept(ticket))
         co_return;
     if (list.unread != m_count) {
         m_count = list.unread;

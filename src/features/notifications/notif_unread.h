@@ -20,6 +20,8 @@ public:
     ~NotifUnread() override;
 
     int count() const { return m_count; }
+    // A read is under way.
+    bool loading() const { return m_reading > 0; }
     // A failed read counts 0; of reads that overlap, the newest one wins.
     QCoro::Task<> load();
 
@@ -29,6 +31,7 @@ Q_SIGNALS:
 private:
     AppContext &m_ctx;
     int m_count = 0;
+    int m_reading = 0;
     LatestRequest m_reads;
     AliveGuard m_alive;
 };
