@@ -5,6 +5,10 @@
 #include "features/carts/product_detail_state.h"
 #include "features/products/product_routes.h"
 
+#include "core/app_config.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -165,6 +169,49 @@ private Q_SLOTS:
         QCOMPARE(auth.state().user.has_value(), !role.isNull());
         Sheet sheet(product(3));
         QCOMPARE(sheet.state.canEdit(), canEdit);
+    }
+
+    // The picture comes from the server; without a path, or when it cannot
+    // be loaded, the inventory icon stands in.
+    void pictureOrIcon_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("no path") << QString() << false;
+        QTest::newRow("empty path") << "" << false;
+        QTest::newRow("loads") << "/media/p1.png" << true;
+        QTest::newRow("missing") << "/media/none.png" << false;
+        QTest::newRow("not a picture") << "/media/broken.png" << false;
+    }
+    void pictureOrIcon()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, picture);
+        TestContext t;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        t.server.on("GET", "/media/p1.png", FakeReply::text(200, png, "image/png"));
+        t.server.on("GET", "/media/none.png", FakeReply::empty(404));
+        t.server.on("GET", "/media/broken.png", FakeReply::text(200, "<html>", "image/png"));
+        const QString origin = AppConfig::baseUrl();
+        AppConfig::setBaseUrl(t.server.baseUrl());
+        Product p = product(3);
+        if (!path.isNull())
+            p.imageUrl = path;
+        QmlHarness h;
+        QQuickItem *sheet = h.load("import Dorvexa.Carts\nProductDetailSheet {}");
+        QVERIFY2(sheet, h.why());
+        sheet->setProperty("product", QVariant::fromValue(p));
+        QTRY_VERIFY(h.find("detailName") && h.find("detailName")->property("text").toString() == p.name);
+        QTRY_VERIFY(imagesSettled(sheet));
+        QTRY_COMPARE(h.find("detailImage")->isVisible(), picture);
+        QCOMPARE(h.find("detailIcon")->isVisible(), !picture);
+        QVERIFY(!h.find("detailEditButton")->isVisible());
+        AppConfig::setBaseUrl(origin);
     }
 
     // The sheet in the window: shown light and dark, the add button closes
