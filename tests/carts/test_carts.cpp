@@ -116,25 +116,29 @@ private Q_SLOTS:
     void restore_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QStringList>("ids");   // empty: the first state
+        QTest::addColumn<QStringList>("ids"); // empty: the first state
         QTest::addColumn<QString>("active");
         QTest::addColumn<qint64>("counterAtLeast");
 
         const QJsonArray two{cartJson("c3"), cartJson("c7")};
         QTest::newRow("nothing stored") << QString() << QStringList() << QString() << qint64(0);
-        QTest::newRow("active id gone") << savedText(two, "c9") << QStringList{"c3", "c7"} << "c3" << qint64(8);
-        QTest::newRow("active id kept") << savedText(two, "c7") << QStringList{"c3", "c7"} << "c7" << qint64(8);
-        QTest::newRow("no active id") << savedText(two, QJsonValue()) << QStringList{"c3", "c7"} << "c3"
-                                      << qint64(8);
-        QTest::newRow("id without digits") << savedText({cartJson("x")}, "x") << QStringList{"x"} << "x"
-                                           << qint64(0);
+        QTest::newRow("active id gone")
+            << savedText(two, "c9") << QStringList{"c3", "c7"} << "c3" << qint64(8);
+        QTest::newRow("active id kept")
+            << savedText(two, "c7") << QStringList{"c3", "c7"} << "c7" << qint64(8);
+        QTest::newRow("no active id")
+            << savedText(two, QJsonValue()) << QStringList{"c3", "c7"} << "c3" << qint64(8);
+        QTest::newRow("id without digits")
+            << savedText({cartJson("x")}, "x") << QStringList{"x"} << "x" << qint64(0);
         QTest::newRow("huge id") << savedText({cartJson("c99999999999999999999")}, "c1")
-                                 << QStringList{"c99999999999999999999"} << "c99999999999999999999" << qint64(0);
+                                 << QStringList{"c99999999999999999999"} << "c99999999999999999999"
+                                 << qint64(0);
         QTest::newRow("no carts") << savedText({}, "c1") << QStringList() << QString() << qint64(0);
         QTest::newRow("not json") << "{carts: oops" << QStringList() << QString() << qint64(0);
-        QTest::newRow("carts not a list") << R"({"carts":{"id":"c1"}})" << QStringList() << QString() << qint64(0);
-        QTest::newRow("cart id not text") << savedText({QJsonObject{{"id", 5}}}, "c1") << QStringList()
-                                          << QString() << qint64(0);
+        QTest::newRow("carts not a list")
+            << R"({"carts":{"id":"c1"}})" << QStringList() << QString() << qint64(0);
+        QTest::newRow("cart id not text")
+            << savedText({QJsonObject{{"id", 5}}}, "c1") << QStringList() << QString() << qint64(0);
         QTest::newRow("line without product id")
             << savedText({cartJson("c2", {QJsonObject{{"name", "A"}}})}, "c2") << QStringList() << QString()
             << qint64(0);

@@ -1,11 +1,10 @@
 #include "../home/shell_window.h"
+#include "core/app_config.h"
 #include "core/navigator.h"
 #include "features/auth/auth_controller.h"
 #include "features/carts/carts_controller.h"
 #include "features/carts/product_detail_state.h"
 #include "features/products/product_routes.h"
-
-#include "core/app_config.h"
 
 #include <QBuffer>
 #include <QImage>

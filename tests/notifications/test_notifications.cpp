@@ -14,7 +14,8 @@
 
 namespace {
 
-QJsonObject notice(const QString &type, const QString &label, const QJsonValue &read, const QString &href = {})
+QJsonObject notice(const QString &type, const QString &label, const QJsonValue &read,
+                   const QString &href = {})
 {
     QJsonObject n{{"type", type}, {"label", label}};
     if (!read.isUndefined())
@@ -104,9 +105,16 @@ private Q_SLOTS:
 
         const auto &rows = screen.state.notifications().items();
         QCOMPARE(rows.size(), 5);
-        struct Want { const char *icon; bool unread; bool link; };
-        const Want want[] = {{"inventory_2", true, true}, {"point_of_sale", true, false},
-                             {"shopping_bag", false, false}, {"task_alt", false, false},
+        struct Want
+        {
+            const char *icon;
+            bool unread;
+            bool link;
+        };
+        const Want want[] = {{"inventory_2", true, true},
+                             {"point_of_sale", true, false},
+                             {"shopping_bag", false, false},
+                             {"task_alt", false, false},
                              {"notifications", false, true}};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(rows[i].iconName, QString::fromLatin1(want[i].icon));
@@ -133,7 +141,8 @@ private Q_SLOTS:
         QTest::newRow("not json") << 200 << QByteArray("<html>");
         QTest::newRow("items not a list") << 200 << QByteArray(R"({"items":{"a":1},"unread":2})");
         QTest::newRow("empty") << 200 << QByteArray(R"({"items":[],"unread":0})");
-        QTest::newRow("odd members") << 200 << QByteArray(R"({"items":[7,{"label":5,"read":null}],"unread":1})");
+        QTest::newRow("odd members") << 200
+                                     << QByteArray(R"({"items":[7,{"label":5,"read":null}],"unread":1})");
     }
     void badAnswersShowNothing()
     {
@@ -157,12 +166,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("href");
         QTest::addColumn<QString>("id");
-        QTest::newRow("query") << "/org/products/abc?tab=1" << "abc";
-        QTest::newRow("deeper") << "/products/p-1/history" << "p-1";
-        QTest::newRow("plain") << "/products/x" << "x";
-        QTest::newRow("no id") << "/products/" << "";
-        QTest::newRow("other") << "/supplier-orders/so-1" << "";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("query") << "/org/products/abc?tab=1"
+                               << "abc";
+        QTest::newRow("deeper") << "/products/p-1/history"
+                                << "p-1";
+        QTest::newRow("plain") << "/products/x"
+                               << "x";
+        QTest::newRow("no id") << "/products/"
+                               << "";
+        QTest::newRow("other") << "/supplier-orders/so-1"
+                               << "";
+        QTest::newRow("none") << ""
+                              << "";
     }
     void productIdOfLink()
     {
@@ -216,9 +231,11 @@ private Q_SLOTS:
             shell::serveBackground(t);
             shell::servePoints(t, {"A"});
             t.server.on("GET", "/api/retail-pos/products",
-                        FakeReply::json(QJsonObject{{"data", QJsonArray{QJsonObject{
-                            {"id", "abc"}, {"name", "Qazi"}, {"unit", "kg"}, {"salePrice", 145000},
-                            {"available", 3.5}}}}}));
+                        FakeReply::json(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "abc"},
+                                                                                    {"name", "Qazi"},
+                                                                                    {"unit", "kg"},
+                                                                                    {"salePrice", 145000},
+                                                                                    {"available", 3.5}}}}}));
             serveList(t, sample(), 2);
             t.secrets->values.insert("str_theme", theme);
             const auto window = openShell(t);

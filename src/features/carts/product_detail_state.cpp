@@ -147,7 +147,8 @@ QVariantList ProductDetailState::rows() const
     row(QStringLiteral("Ombordagi qoldiq"), amount(m_product.available));
     row(QStringLiteral("Savatda"), amount(inCart()));
     const double left = remaining();
-    row(QStringLiteral("Qo'shish mumkin"), amount(left), left > 0 ? QStringLiteral("good") : QStringLiteral("bad"));
+    row(QStringLiteral("Qo'shish mumkin"), amount(left),
+        left > 0 ? QStringLiteral("good") : QStringLiteral("bad"));
     return out;
 }
 
