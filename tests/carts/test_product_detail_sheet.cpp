@@ -62,6 +62,18 @@ double held(CartsController &carts)
 
 const QString nbsp = QString(QChar(0x00A0));
 
+// A wide picture, as a server sends it.
+QByteArray png()
+{
+    QImage image(160, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 class ProductDetailSheetTest : public QObject
@@ -187,13 +199,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, picture);
         TestContext t;
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        t.server.on("GET", "/media/p1.png", FakeReply::text(200, png, "image/png"));
+        t.server.on("GET", "/media/p1.png", FakeReply::text(200, png(), "image/png"));
         t.server.on("GET", "/media/none.png", FakeReply::empty(404));
         t.server.on("GET", "/media/broken.png", FakeReply::text(200, "<html>", "image/png"));
         const QString origin = AppConfig::baseUrl();
@@ -222,6 +228,9 @@ private Q_SLOTS:
             shell::serveBackground(t);
             shell::servePoints(t, {"A"});
             t.secrets->values.insert("str_theme", theme);
+            t.server.on("GET", "/media/p1.png", FakeReply::text(200, png(), "image/png"));
+            const QString origin = AppConfig::baseUrl();
+            AppConfig::setBaseUrl(t.server.baseUrl());
             const auto window = openShell(t);
             QVERIFY(window);
             AppWindow &w = *window;
@@ -229,11 +238,13 @@ private Q_SLOTS:
             std::optional<bool> result;
             Product p = product(12, 10000, 11000);
             p.unit = QStringLiteral("kg");
+            p.imageUrl = QStringLiteral("/media/p1.png");
             auto opener = [&]() -> QCoro::Task<> { result = co_await showProductDetail(t.ctx(), p); };
             auto running = opener();
             QTRY_VERIFY(w.find("addToCartButton"));
             QVERIFY(w.find("detailEditButton"));
-            QVERIFY(w.find("detailIcon"));
+            QTRY_VERIFY(w.find("detailImage") && w.find("detailImage")->property("ready").toBool());
+            QVERIFY(!w.find("detailIcon"));
             QQuickItem *field = w.find("qtyField");
             QCOMPARE(field->property("text").toString(), QStringLiteral("1"));
             QVERIFY(w.clickNamed("qtyPlus"));
@@ -265,6 +276,7 @@ private Q_SLOTS:
             }
             t->get<Navigator>().popToFirst();
             shell::settle(t);
+            AppConfig::setBaseUrl(origin);
             QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
         }
     }

@@ -39,23 +39,32 @@ BottomSheet {
             Item {
                 objectName: "detailPicture"
                 Layout.fillWidth: true
-                implicitHeight: picture.visible ? 22.5 * Theme.unit : 12.5 * Theme.unit
+                implicitHeight: shown.visible ? shown.boxHeight : 12.5 * Theme.unit
 
+                // Read once for its status and proportions; drawn with round
+                // corners at the size that fits the box.
                 Image {
                     id: picture
-                    objectName: "detailImage"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: parent.width
-                    height: 22.5 * Theme.unit
-                    visible: source != "" && status !== Image.Error
+                    readonly property real ratio: implicitHeight > 0 ? implicitWidth / implicitHeight : 1
+                    visible: false
                     source: state_.imageUrl
-                    fillMode: Image.PreserveAspectFit
                     asynchronous: true
+                }
+                RoundedImage {
+                    id: shown
+                    objectName: "detailImage"
+                    readonly property real boxHeight: 22.5 * Theme.unit
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width, boxHeight * picture.ratio)
+                    height: width / picture.ratio
+                    radius: 1.5 * Theme.unit
+                    visible: picture.source != "" && picture.status !== Image.Error
+                    source: picture.status === Image.Ready ? picture.source : ""
                 }
                 Icon {
                     objectName: "detailIcon"
                     anchors.centerIn: parent
-                    visible: !picture.visible
+                    visible: !shown.visible
                     name: "inventory_2"
                     size: 12.5 * Theme.unit
                     color: Material.color(Material.Indigo)
@@ -71,6 +80,7 @@ BottomSheet {
                 TextLabel {
                     objectName: "detailName"
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
                     text: state_.name
                     wrapMode: Text.Wrap
                     font.pixelSize: Theme.titleSize
