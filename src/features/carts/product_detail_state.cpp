@@ -63,7 +63,7 @@ void ProductDetailState::attach()
     if (m_attached || !m_ctx)
         return;
     m_attached = true;
-    // The carts and the user are rebuilt on a change of account: follow the new ones.
+    // The carts are rebuilt on a change of account: follow the new ones.
     connect(m_ctx, &AppContext::invalidated, this, [this](const QString &className) {
         if (className == QLatin1String(CartsController::staticMetaObject.className()))
             Q_EMIT changed();
