@@ -1,0 +1,135 @@
+#include "features/notifications/notifications_screen_state.h"
+
+#include "backoffice/catalog_sync.h"
+#include "backoffice/task_endpoints.h"
+#include "core/app_context.h"
+#include "core/snackbar.h"
+#include "features/carts/product_detail_state.h"
+#include "features/notifications/notif_unread.h"
+#include "features/stock/local_catalogue.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+NotificationRow NotificationRow::of(const QJsonObject &json)
+{
+    NotificationRow row;
+    row.title = json.value(QLatin1String("label")).toString();
+    const QString type = json.value(QLatin1String("type")).toString();
+    if (type == QLatin1String("db"))
+        row.iconName = QStringLiteral("inventory_2");
+    else if (type == QLatin1String("orders"))
+        row.iconName = QStringLiteral("shopping_bag");
+    else if (type == QLatin1String("shift"))
+        row.iconName = QStringLiteral("point_of_sale");
+    else if (type == QLatin1String("tasks"))
+        row.iconName = QStringLiteral("task_alt");
+    else
+        row.iconName = QStringLiteral("notifications");
+    const QJsonValue read = json.value(QLatin1String("read"));
+    row.unread = read.isBool() && !read.toBool();
+    row.href = json.value(QLatin1String("href")).toString();
+    row.productLink = row.href.contains(QLatin1String("/products/"));
+    return row;
+}
+
+namespace notifications {
+
+QUrl screen()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Notifications/NotificationsScreen.qml"));
+}
+
+QString productIdOf(const QString &href)
+{
+    static const QRegularExpression pattern(QStringLiteral("/products/([^/?]+)"));
+    const QRegularExpressionMatch match = pattern.match(href);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace notifications
+
+NotificationsScreenState::NotificationsScreenState(QObject *parent)
+    : QObject(parent)
+    , m_ctx(AppContext::instance())
+{
+}
+
+NotificationsScreenState::~NotificationsScreenState()
+{
+    m_alive.end();
+}
+
+void NotificationsScreenState::componentComplete()
+{
+    if (AppContext *own = AppContext::of(this))
+        m_ctx = own;
+    if (m_started || !m_ctx)
+        return;
+    m_started = true;
+    load();
+}
+
+void NotificationsScreenState::reload()
+{
+    if (!m_loading)
+        load();
+}
+
+void NotificationsScreenState::open(const QString &href)
+{
+    openHref(href);
+}
+
+QCoro::Task<> NotificationsScreenState::load()
+{
+    if (!m_ctx)
+        co_return;
+    const auto alive = m_alive.watch();
+    m_loading = true;
+    Q_EMIT changed();
+    AppContext &ctx = *m_ctx;
+    const NotificationList list = co_await TaskEndpoints::of(ctx).notifications();
+    co_await TaskEndpoints::of(ctx).markNotificationsRead();
+    // The shared count is read again now that all are marked; not awaited.
+    ctx.get<NotifUnread>().load();
+    if (!alive)
+        co_return;
+    QList<NotificationRow> rows;
+    for (const QJsonValue &item : list.items)
+        rows.append(NotificationRow::of(item.toObject()));
+    m_rows.replace(rows);
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> NotificationsScreenState::openHref(QString href)
+{
+    const QString productId = notifications::productIdOf(href);
+    if (!m_ctx || productId.isEmpty())
+        co_return;
+    AppContext &ctx = *m_ctx;
+    const QString pointId = localcat::selectedPointId(ctx);
+    if (pointId.isEmpty())
+        co_return;
+    const auto alive = m_alive.watch();
+    std::optional<Product> product;
+    bool failed = false;
+    try {
+        product = co_await CatalogSync::of(ctx).localProductById(pointId, productId);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!alive)
+        co_return;
+    if (failed) {
+        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
+        co_return;
+    }
+    if (!product) {
+        ctx.get<Snackbar>().show(kNotFound, 4000);
+        co_return;
+    }
+    Product row = std::move(*product);
+    co_await showProductDetail(ctx, std::move(row));
+}
