@@ -6,7 +6,10 @@
 #include "features/sales/sale_view.h"
 #include "features/sales/sales_history_screen_state.h"
 #include "recording_print_service.h"
+#include "qml_harness.h"
 #include "sales_fixture.h"
+
+#include <QQmlComponent>
 
 using salestest::obj;
 using salestest::routeUrls;
@@ -14,6 +17,7 @@ using salestest::selectPoint;
 using salestest::signIn;
 using salestest::Snacks;
 using salestest::topFile;
+using salestest::with;
 
 namespace {
 const QString nb = QString(QChar(0x00A0));
@@ -61,6 +65,36 @@ struct OpenSheet
     SaleActions actions;
     int changes = 0;
 };
+
+// A sheet or page of the sales module made with the properties a route gives it.
+QQuickItem *showRoute(QmlHarness &qml, const QString &file, const QVariantMap &properties)
+{
+    qml.load("import QtQuick\nItem {}");
+    QQmlComponent component(&qml.engine, QUrl("qrc:/qt/qml/Dorvexa/Sales/" + file));
+    auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    if (!item) {
+        qWarning() << component.errorString();
+        return nullptr;
+    }
+    item->setParent(qml.root.get());
+    item->setParentItem(qml.root.get());
+    item->setWidth(qml.window.width());
+    return item;
+}
+
+void collectTexts(QQuickItem *from, const QString &name, QStringList &out)
+{
+    if (from->objectName() == name)
+        out << from->property("text").toString();
+    for (QQuickItem *child : from->childItems())
+        collectTexts(child, name, out);
+}
+
+bool shown(QmlHarness &qml, const QString &name)
+{
+    QQuickItem *item = qml.find(name);
+    return item && item->isVisible();
+}
 } // namespace
 
 class TestSaleSheet : public QObject
@@ -314,6 +348,69 @@ private Q_SLOTS:
         QCOMPARE(printer.jobs.last().printerUrl, "ipp://kassa");
         QCOMPARE(topFile(t), "SaleSheet.qml");
         QCOMPARE(open.changes, 0);
+    }
+
+    // The sheet as shown: no changing buttons without the right, the
+    // seller's initial, the debt row, the organisation and the history.
+    void sheetOnScreen()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/legal-entities",
+                    FakeReply::json(obj(R"({"data":[{"name":"A"},{"name":"B","isMain":true}]})")));
+        t.server.on("GET", "/api/audit",
+                    FakeReply::json(obj(R"({"data":[{"action":"MOVE"},{"action":"RETURN","userName":"Ali",
+                                                      "createdAt":"2024-05-10T07:30:00Z","details":"2 ta"}]})")));
+        SaleActions actions(t.ctx());
+        QJsonObject debt = sale();
+        debt.insert("paid", 40000);
+        debt.remove("discountAmount");
+        QVariantMap properties = saleview::sheetProperties(debt, false);
+        properties.insert("actions", QVariant::fromValue<QObject *>(&actions));
+        QmlHarness qml;
+        QQuickItem *sheet = showRoute(qml, "SaleSheet.qml", properties);
+        QVERIFY(sheet);
+        QTRY_VERIFY(shown(qml, "organisationRow"));
+        QTRY_COMPARE(qml.find("historySection")->isVisible(), true);
+        QVERIFY(shown(qml, "printButton"));
+        for (const char *name : {"returnButton", "editButton", "voidButton"})
+            QVERIFY2(!shown(qml, name), name);
+        QCOMPARE(findItem(qml.find("sellerAvatar"), "avatarLetter")->property("text").toString(), "A");
+        QCOMPARE(qml.find("paidChipText")->property("text").toString(), "Qarz: 60" + nb + "000");
+        QVERIFY(shown(qml, "total_Qarz"));
+        QVERIFY(!shown(qml, "total_Chegirma"));
+        QStringList history;
+        collectTexts(sheet, "historyText", history);
+        QCOMPARE(history, (QStringList{"MOVE · —", "Qaytarma · Ali · 10.05.2024 12:30:00"}));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+
+        properties = saleview::sheetProperties(with(sale(), "sellerName", ""), true);
+        QmlHarness again;
+        QVERIFY(showRoute(again, "SaleSheet.qml", properties));
+        QVERIFY(shown(again, "voidButton"));
+        QCOMPARE(findItem(again.find("sellerAvatar"), "avatarLetter")->property("text").toString(), "?");
+        QCOMPARE(again.find("paidChipText")->property("text").toString(), "To'langan");
+        QTRY_VERIFY(networkIdle(t));
+    }
+
+    void returnSheetOnScreen()
+    {
+        TestContext t;
+        ReturnLines lines(sale());
+        QmlHarness qml;
+        QVERIFY(showRoute(qml, "ReturnSheet.qml", {{"lines", QVariant::fromValue<QObject *>(&lines)}}));
+        QTRY_VERIFY(qml.find("returnRow2"));
+        QVERIFY(!findItem(qml.find("returnRow0"), "plusButton")->isEnabled());
+        QVERIFY(findItem(qml.find("returnRow0"), "minusButton")->isEnabled());
+        QCOMPARE(qml.find("returnTotal")->property("text").toString(), "Jami: " + som("65 000"));
+        qml.click(findItem(qml.find("returnRow0"), "minusButton"));
+        QTRY_COMPARE(qml.find("returnTotal")->property("text").toString(), "Jami: " + som("55 000"));
+        QVERIFY(findItem(qml.find("returnRow0"), "plusButton")->isEnabled());
+        QVERIFY(!shown(qml, "returnEmpty"));
+        lines.remove(0);
+        lines.remove(0);
+        lines.remove(0);
+        QTRY_VERIFY(shown(qml, "returnEmpty"));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     void returnNeedsAnOpenShift()
