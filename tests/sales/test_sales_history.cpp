@@ -1,6 +1,8 @@
 #include "features/sales/sales_history_screen_state.h"
 #include "sales_fixture.h"
 
+#include <QSignalSpy>
+
 using salestest::obj;
 using salestest::routeUrls;
 using salestest::selectPoint;
@@ -159,6 +161,9 @@ private Q_SLOTS:
         s->scrolled(900); // far from the end
         QVERIFY(eventsDrained());
         QCOMPARE(lists(t).size(), 1);
+        QSignalSpy resets(s->rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(s->rows(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changedRows(s->rows(), &QAbstractItemModel::dataChanged);
         s->scrolled(200);
         s->scrolled(100); // while the page loads: nothing more
         QTRY_VERIFY(!s->loadingMore());
@@ -166,6 +171,11 @@ private Q_SLOTS:
         QCOMPARE(queryOf(lists(t).last()), "take=50&skip=50&sort=date&dir=desc");
         QCOMPARE(s->saleRows().count(), 57);
         QCOMPARE(s->saleRows().at(50).id, "s51");
+        // The page is added below the rows on show, which stay as they are.
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(changedRows.size(), 0);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 50);
         QVERIFY(!s->hasMore());
         s->scrolled(0);
         QVERIFY(eventsDrained());
