@@ -21,6 +21,9 @@ QJsonObject liveSale(const Organisation &org, const QString &id)
 QJsonObject saleView(const Organisation &org, const QJsonObject &s)
 {
     QJsonObject out = s;
+    // Stored after the discount; a client reads the sale's total before it.
+    out.insert(QStringLiteral("total"), s.value(QStringLiteral("total")).toDouble() +
+                                            s.value(QStringLiteral("discountAmount")).toDouble());
     out.insert(QStringLiteral("counterparty"), views::ref(org.counterparties, str(s, "counterpartyId")));
     out.insert(QStringLiteral("retailPoint"), views::ref(org.retailPoints, str(s, "retailPointId")));
     out.insert(QStringLiteral("seller"), views::ref(org.users, str(s, "sellerId")));
