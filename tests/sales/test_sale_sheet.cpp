@@ -9,6 +9,7 @@
 #include "qml_harness.h"
 #include "sales_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
 
 using salestest::obj;
@@ -237,6 +238,7 @@ private Q_SLOTS:
     void returnSteps()
     {
         ReturnLines lines(sale());
+        QAbstractItemModelTester tester(lines.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(lines.lines().size(), 3);
         QCOMPARE(lines.totalText(), "Jami: " + som("65 000"));
         QStringList seen;
@@ -582,7 +584,10 @@ private Q_SLOTS:
             QVERIFY(state->hasMore());
             QTRY_VERIFY(w.find("pointChips"));
             state->choosePoint(state->points().first().toMap().value("id").toString());
+            const QDate today = QDate::currentDate();
+            state->setRange(QDateTime(today.addDays(-7), QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)));
             QTRY_VERIFY_WITH_TIMEOUT(state->hasSummary() && !state->loading(), 10000);
+            QVERIFY(w.find("rangeStrip"));
             QVERIFY(w.find("summaryBar"));
             saveScreenshot(w.window, "sales-history-" + theme);
 
@@ -590,6 +595,15 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(w.find("saleSheet"), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(w.find("historySection") && w.find("organisationRow"), 10000);
             saveScreenshot(w.window, "sale-sheet-" + theme);
+            // The selected point has an open shift: the return sheet opens.
+            QTRY_VERIFY(d.app->get<PosSessionController>().session().hasShift());
+            QVERIFY(w.clickNamed("returnButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("returnSheet"), 10000);
+            QTRY_VERIFY(w.find("returnRow0"));
+            saveScreenshot(w.window, "return-sheet-" + theme);
+            QVERIFY(w.clickNamed("returnCancel"));
+            QTRY_VERIFY(!w.find("returnSheet"));
+            QVERIFY(w.find("saleSheet"));
             const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
         }

@@ -1,6 +1,7 @@
 #include "features/sales/sales_history_screen_state.h"
 #include "sales_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 using salestest::obj;
@@ -152,6 +153,7 @@ private Q_SLOTS:
         });
         auto s = opened(t);
         QVERIFY(s);
+        QAbstractItemModelTester tester(s->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(queryOf(lists(t).first()), "take=50&skip=0&sort=date&dir=desc");
         QCOMPARE(s->saleRows().count(), 50);
         QVERIFY(s->hasMore());
