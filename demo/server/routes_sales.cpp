@@ -327,27 +327,29 @@ void addSalesRoutes(RouteContext c)
         // told from the documents.
         const QJsonObject sale = type == QLatin1String("RetailSale") ? org.sales.get(id) : QJsonObject();
         if (!sale.isEmpty()) {
-            const auto has = [&rows](const char *action) {
-                return std::any_of(rows.cbegin(), rows.cend(),
-                                   [action](const QJsonObject &a) { return str(a, "action") == QLatin1String(action); });
-            };
-            if (!has("CREATE"))
+            const bool created = std::any_of(rows.cbegin(), rows.cend(), [](const QJsonObject &a) {
+                return str(a, "action") == QLatin1String("CREATE");
+            });
+            const QString details = QStringLiteral("Jami: %1 so'm, to'lov: %2")
+                                        .arg(sale.value(QStringLiteral("total")).toDouble(), 0, 'f', 0)
+                                        .arg(str(sale, "paymentType"));
+            if (!created)
                 rows.append({{QStringLiteral("action"), QStringLiteral("CREATE")},
                              {QStringLiteral("createdAt"), sale.value(QStringLiteral("date"))},
                              {QStringLiteral("userName"), str(org.users.get(str(sale, "sellerId")), "name")},
-                             {QStringLiteral("details"), QStringLiteral("Jami: %1 so'm, to'lov: %2")
-                                                             .arg(sale.value(QStringLiteral("total")).toDouble(), 0, 'f', 0)
-                                                             .arg(str(sale, "paymentType"))}});
-            for (const QJsonObject &ret : org.returns.rows())
-                if (str(ret, "saleId") == id)
-                    rows.append({{QStringLiteral("action"), QStringLiteral("RETURN")},
-                                 {QStringLiteral("createdAt"), ret.value(QStringLiteral("date"))},
-                                 {QStringLiteral("userName"),
-                                  str(org.users.get(str(org.shifts.get(str(ret, "shiftId")), "cashierId")), "name")},
-                                 {QStringLiteral("details"),
-                                  QStringLiteral("Qaytarma №%1: %2 so'm")
-                                      .arg(ret.value(QStringLiteral("number")).toInt())
-                                      .arg(ret.value(QStringLiteral("total")).toDouble(), 0, 'f', 0)}});
+                             {QStringLiteral("details"), details}});
+            for (const QJsonObject &ret : org.returns.rows()) {
+                if (str(ret, "saleId") != id)
+                    continue;
+                const QString cashier = str(org.shifts.get(str(ret, "shiftId")), "cashierId");
+                rows.append({{QStringLiteral("action"), QStringLiteral("RETURN")},
+                             {QStringLiteral("createdAt"), ret.value(QStringLiteral("date"))},
+                             {QStringLiteral("userName"), str(org.users.get(cashier), "name")},
+                             {QStringLiteral("details"),
+                              QStringLiteral("Qaytarma №%1: %2 so'm")
+                                  .arg(ret.value(QStringLiteral("number")).toInt())
+                                  .arg(ret.value(QStringLiteral("total")).toDouble(), 0, 'f', 0)}});
+            }
         }
         return DemoReply::data(views::array(views::newestFirst(rows, QStringLiteral("createdAt"))));
     });

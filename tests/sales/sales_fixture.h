@@ -36,7 +36,8 @@ struct Snacks
                 texts << bar.text();
             wasShown = bar.shown();
             if (bar.shown())
-                QMetaObject::invokeMethod(&bar, [this] { bar.dismiss(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &bar, [this] { bar.dismiss(); }, Qt::QueuedConnection);
         });
     }
     Snackbar &bar;

@@ -5,8 +5,8 @@
 #include "features/sales/sale_actions.h"
 #include "features/sales/sale_view.h"
 #include "features/sales/sales_history_screen_state.h"
-#include "recording_print_service.h"
 #include "qml_harness.h"
+#include "recording_print_service.h"
 #include "sales_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -41,7 +41,8 @@ QStringList totals(const QVariantMap &p)
 
 QJsonObject sale()
 {
-    return obj(R"({"id":"s1","number":7,"date":"2024-05-10T07:30:00.000Z","total":100000,"discountAmount":5000,
+    return obj(
+        R"({"id":"s1","number":7,"date":"2024-05-10T07:30:00.000Z","total":100000,"discountAmount":5000,
                    "paid":95000,"paymentType":"CARD","counterparty":{"id":"c1","name":"Ali","phone":"+998901112233"},
                    "sellerName":"aziz","retailPoint":{"name":"Chilonzor","warehouseId":"W"},
                    "items":[{"productId":"p1","name":"Cola","quantity":3,"price":10000},
@@ -147,7 +148,8 @@ private Q_SLOTS:
         QCOMPARE(third.value("subtitle").toString(), "2.5 × " + som("12 000"));
         QCOMPARE(third.value("amount").toString(), som("30 000"));
 
-        const QVariantMap bare = saleview::sheetProperties(obj(R"({"id":"s2","items":[{"quantity":1}]})"), true);
+        const QVariantMap bare =
+            saleview::sheetProperties(obj(R"({"id":"s2","items":[{"quantity":1}]})"), true);
         QCOMPARE(bare.value("header").toString(), "Chek №");
         QVERIFY(!bare.value("hasSeller").toBool());
         QVERIFY(!bare.contains("customerName"));
@@ -163,7 +165,8 @@ private Q_SLOTS:
 
     void organisationAndHistory()
     {
-        QCOMPARE(saleview::organisationName(QJsonArray{obj(R"({"name":"A"})"), obj(R"({"name":"B","isMain":true})")}),
+        QCOMPARE(saleview::organisationName(
+                     QJsonArray{obj(R"({"name":"A"})"), obj(R"({"name":"B","isMain":true})")}),
                  "B");
         QCOMPARE(saleview::organisationName(QJsonArray{obj(R"({"name":"A"})"), obj(R"({"name":"B"})")}), "A");
         QCOMPARE(saleview::organisationName(QJsonArray{obj(R"({"name":""})")}), "");
@@ -174,8 +177,8 @@ private Q_SLOTS:
         QCOMPARE(move.value("tone").toString(), "muted");
         QCOMPARE(move.value("icon").toString(), "history");
         QCOMPARE(move.value("details").toString(), "");
-        const QVariantMap created = saleview::auditEntry(
-            obj(R"({"action":"CREATE","userName":"Ali","createdAt":"2024-05-10T07:30:00Z","details":"Jami"})"));
+        const QVariantMap created = saleview::auditEntry(obj(
+            R"({"action":"CREATE","userName":"Ali","createdAt":"2024-05-10T07:30:00Z","details":"Jami"})"));
         QCOMPARE(created.value("text").toString(), "Yaratildi · Ali · 10.05.2024 12:30:00");
         QCOMPARE(created.value("tone").toString(), "success");
         QCOMPARE(saleview::auditEntry(obj(R"({"action":7})")).value("text").toString(), " · —");
@@ -260,8 +263,7 @@ private Q_SLOTS:
         lines.minus(0);
         lines.remove(1);
         lines.remove(7); // out of range: nothing
-        QCOMPARE(lines.requestItems(),
-                 QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
+        QCOMPARE(lines.requestItems(), QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
         lines.remove(1);
         QVERIFY(lines.requestItems().isEmpty());
     }
@@ -311,8 +313,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("201") << FakeReply::json(201, obj(R"({"data":{"id":"j1"}})"))
                              << "Chek markaziy printerga yuborildi";
-        QTest::newRow("200") << FakeReply::json(obj(R"({"data":{"id":"j1"}})")) << "Chek markaziy printerga yuborildi";
-        QTest::newRow("refused") << FakeReply::json(400, obj(R"({"error":"Navbat to\u0027la"})")) << "Navbat to'la";
+        QTest::newRow("200") << FakeReply::json(obj(R"({"data":{"id":"j1"}})"))
+                             << "Chek markaziy printerga yuborildi";
+        QTest::newRow("refused") << FakeReply::json(400, obj(R"({"error":"Navbat to\u0027la"})"))
+                                 << "Navbat to'la";
         QTest::newRow("offline") << FakeReply::drop() << "Tarmoq xatosi — internet kerak";
     }
     void printToServer()
@@ -438,14 +442,15 @@ private Q_SLOTS:
         QTest::newRow("created") << QVariant(true) << false << created << "Qaytarma №12 yaratildi" << 1;
         QTest::newRow("no number") << QVariant(true) << false << FakeReply::json(201, obj(R"({"data":{}})"))
                                    << "Qaytarma № yaratildi" << 1;
-        QTest::newRow("refused") << QVariant(true) << false << FakeReply::json(400, obj(R"({"error":"Juda ko\u0027p"})"))
-                                 << "Juda ko'p" << 0;
-        QTest::newRow("refused bare") << QVariant(true) << false << FakeReply::json(400, QJsonObject{})
-                                      << "Qaytarma xatosi" << 0;
+        QTest::newRow("refused") << QVariant(true) << false
+                                 << FakeReply::json(400, obj(R"({"error":"Juda ko\u0027p"})")) << "Juda ko'p"
+                                 << 0;
+        QTest::newRow("refused bare")
+            << QVariant(true) << false << FakeReply::json(400, QJsonObject{}) << "Qaytarma xatosi" << 0;
         QTest::newRow("offline") << QVariant(true) << false << FakeReply::drop()
                                  << "Tarmoq xatosi — internet kerak" << 0;
-        QTest::newRow("nothing left") << QVariant(true) << true << created << "Qaytariladigan mahsulot tanlanmagan"
-                                      << 0;
+        QTest::newRow("nothing left")
+            << QVariant(true) << true << created << "Qaytariladigan mahsulot tanlanmagan" << 0;
         QTest::newRow("cancelled") << QVariant(false) << false << created << "" << 0;
         QTest::newRow("dragged away") << QVariant() << false << created << "" << 0;
     }
@@ -481,8 +486,9 @@ private Q_SLOTS:
         const auto sent = t.server.requestsTo("POST", "/api/retail-returns");
         if (answer.toBool() && !zeroAll) {
             QCOMPARE(sent.size(), reply.mode == FakeReply::Mode::Drop ? 2 : 1);
-            QCOMPARE(sent.first().json.toObject(),
-                     obj(R"({"shiftId":"sh1","saleId":"s1","items":[{"productId":"p2","quantity":1,"price":5000},
+            QCOMPARE(
+                sent.first().json.toObject(),
+                obj(R"({"shiftId":"sh1","saleId":"s1","items":[{"productId":"p2","quantity":1,"price":5000},
                               {"productId":"p3","quantity":2.5,"price":12000}]})"));
         } else {
             QVERIFY(sent.isEmpty());
@@ -496,9 +502,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("changes");
         QTest::newRow("204") << true << FakeReply::empty(204) << "Chek o'chirildi" << 1;
-        QTest::newRow("200") << true << FakeReply::json(obj(R"({"data":{"id":"s1"}})")) << "Chek o'chirildi" << 1;
+        QTest::newRow("200") << true << FakeReply::json(obj(R"({"data":{"id":"s1"}})")) << "Chek o'chirildi"
+                             << 1;
         QTest::newRow("400 bare") << true << FakeReply::json(400, QJsonObject{}) << "Xato" << 0;
-        QTest::newRow("400 error") << true << FakeReply::json(400, obj(R"({"error":"Yopilgan"})")) << "Yopilgan" << 0;
+        QTest::newRow("400 error") << true << FakeReply::json(400, obj(R"({"error":"Yopilgan"})"))
+                                   << "Yopilgan" << 0;
         QTest::newRow("400 text") << true << FakeReply::text(400, "bad") << "Bekor qilinmadi" << 0;
         QTest::newRow("offline") << true << FakeReply::drop() << "Tarmoq xatosi — internet kerak" << 0;
         QTest::newRow("no") << false << FakeReply::empty(204) << "" << 0;
@@ -577,10 +585,11 @@ private Q_SLOTS:
             Navigator &navigator = d.app->get<Navigator>();
             navigator.push(QUrl("qrc:/qt/qml/Dorvexa/Sales/SalesHistoryScreen.qml"));
             QTRY_VERIFY(w.find("salesHistoryScreen"));
-            auto *state = w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
+            auto *state =
+                w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
             QVERIFY(state);
-            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->pointsLoaded() && state->saleRows().count() == 50,
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !state->loading() && state->pointsLoaded() && state->saleRows().count() == 50, 10000);
             QVERIFY(state->hasMore());
             QTRY_VERIFY(w.find("pointChips"));
             state->choosePoint(state->points().first().toMap().value("id").toString());

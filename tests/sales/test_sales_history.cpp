@@ -106,11 +106,15 @@ private Q_SLOTS:
                                          "items":[{"name":"Cola","quantity":2},{"name":"Non","quantity":1},
                                                   {"name":"Sut","quantity":1.5}]})")
                               << "45" + nb + "000 so'm" << false
-                              << "QR / Click · 2 ta · Ali · Vali · 10.05.2024 12:30:00" << "Cola ×2, Non, Sut ×1.5";
+                              << "QR / Click · 2 ta · Ali · Vali · 10.05.2024 12:30:00"
+                              << "Cola ×2, Non, Sut ×1.5";
         QTest::newRow("debt, bare") << obj(R"({"id":"b","total":50000,"discountAmount":5000,"paid":40000})")
-                                    << "45" + nb + "000 so'm" << true << "" << "";
-        QTest::newRow("wrong types") << obj(R"({"id":"c","total":"x","sellerName":5,"items":"no","_count":[]})")
-                                     << "0 so'm" << false << "" << "";
+                                    << "45" + nb + "000 so'm" << true << ""
+                                    << "";
+        QTest::newRow("wrong types")
+            << obj(R"({"id":"c","total":"x","sellerName":5,"items":"no","_count":[]})") << "0 so'm" << false
+            << ""
+            << "";
     }
     void rows()
     {
@@ -128,15 +132,16 @@ private Q_SLOTS:
 
     void summaryTexts()
     {
-        const SalesSummary debt = SalesSummary::fromJson(obj(R"({"count":4,"total":100000,"paid":80000,"profit":1})"));
+        const SalesSummary debt =
+            SalesSummary::fromJson(obj(R"({"count":4,"total":100000,"paid":80000,"profit":1})"));
         const saleshistory::SummaryTexts t = saleshistory::summaryTexts(debt);
         QCOMPARE(t.count, "4 ta chek");
         QCOMPARE(t.total, "Jami: 100" + nb + "000 so'm");
         QCOMPARE(t.debt, "Qarz: 20" + nb + "000 so'm");
         QCOMPARE(t.returns, "");
         QCOMPARE(t.payments, "");
-        const SalesSummary full = SalesSummary::fromJson(
-            obj(R"({"total":5,"paid":5,"returns":3000,"returnsCount":2,
+        const SalesSummary full =
+            SalesSummary::fromJson(obj(R"({"total":5,"paid":5,"returns":3000,"returnsCount":2,
                     "byPayment":[{"type":"QR","total":7000},{"type":"FOO","total":1},{"type":"CASH","total":"x"}]})"));
         const saleshistory::SummaryTexts f = saleshistory::summaryTexts(full);
         QCOMPARE(f.debt, "");
@@ -192,7 +197,9 @@ private Q_SLOTS:
                 return page(1, 50);
             QJsonArray out;
             for (int i = 0; i < 60; ++i)
-                out.append(saleNo(i, i % 3 == 0 ? QString(" Zebra") : i % 3 == 1 ? QString("apple ") : QString("  ")));
+                out.append(saleNo(i, i % 3 == 0   ? QString(" Zebra")
+                                     : i % 3 == 1 ? QString("apple ")
+                                                  : QString("  ")));
             return out;
         });
         auto s = opened(t);
@@ -203,9 +210,9 @@ private Q_SLOTS:
         QCOMPARE(s->sortLabel(), "Mahsulot nomi");
         QVERIFY(!s->hasMore());
         const QStringList shown = ids(*s);
-        QCOMPARE(shown.first(), "s1");  // apple
-        QCOMPARE(shown.at(20), "s0");   // Zebra after every apple
-        QCOMPARE(shown.last(), "s59");  // blank names last
+        QCOMPARE(shown.first(), "s1"); // apple
+        QCOMPARE(shown.at(20), "s0");  // Zebra after every apple
+        QCOMPARE(shown.last(), "s59"); // blank names last
         s->scrolled(0);
         QVERIFY(eventsDrained());
         QCOMPARE(lists(t).size(), 2);
@@ -295,7 +302,8 @@ private Q_SLOTS:
 
         // Opening again suggests the range and its times; a dismissed picker changes nothing.
         auto again = s->pickRangeTask();
-        QCOMPARE(navigator.routes().last().properties.value("startDay").toDateTime().date(), QDate(2024, 5, 1));
+        QCOMPARE(navigator.routes().last().properties.value("startDay").toDateTime().date(),
+                 QDate(2024, 5, 1));
         navigator.pop();
         await(std::move(again));
         QCOMPARE(s->rangeText(), "01.05.2024 00:00 — 31.05.2024 23:59");

@@ -181,10 +181,11 @@ QCoro::Task<> SaleActions::returnDialog(QJsonObject sale)
     }
     const QString shiftId = session.shift->id;
     // The sheet may still be leaving when this frame ends: the lines go with the event loop.
-    const std::unique_ptr<ReturnLines, void (*)(ReturnLines *)> lines(new ReturnLines(sale),
-                                                                      [](ReturnLines *l) { l->deleteLater(); });
+    const std::unique_ptr<ReturnLines, void (*)(ReturnLines *)> lines(
+        new ReturnLines(sale), [](ReturnLines *l) { l->deleteLater(); });
     const QVariantMap properties{{QStringLiteral("lines"), QVariant::fromValue<QObject *>(lines.get())}};
-    const QVariant answer = unwrap(co_await ctx->get<Navigator>().push(returnSheetUrl(), properties, Navigator::Sheet));
+    const QVariant answer =
+        unwrap(co_await ctx->get<Navigator>().push(returnSheetUrl(), properties, Navigator::Sheet));
     if (!alive || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     const QJsonArray items = lines->requestItems();
@@ -193,7 +194,8 @@ QCoro::Task<> SaleActions::returnDialog(QJsonObject sale)
         co_return;
     }
     const QJsonValue id = sale.value(QLatin1String("id"));
-    const std::optional<QString> saleId = id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
+    const std::optional<QString> saleId =
+        id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
     const WriteResult result = co_await SalesEndpoints::of(*ctx).createReturn(items, saleId, shiftId);
     if (!alive)
         co_return;
@@ -201,7 +203,8 @@ QCoro::Task<> SaleActions::returnDialog(QJsonObject sale)
         snack(result.errorText());
         co_return;
     }
-    finishChange(QStringLiteral("Qaytarma №") + result.text(QStringLiteral("number")) + QStringLiteral(" yaratildi"));
+    finishChange(QStringLiteral("Qaytarma №") + result.text(QStringLiteral("number")) +
+                 QStringLiteral(" yaratildi"));
 }
 
 QCoro::Task<> SaleActions::voidSale(QString saleId)
@@ -212,7 +215,8 @@ QCoro::Task<> SaleActions::voidSale(QString saleId)
     AppContext *ctx = m_ctx;
     const bool yes = co_await ctx->get<Dialogs>().confirm(
         QStringLiteral("Chekni o'chirish"),
-        QStringLiteral("Chek o'chiriladi, mahsulotlar omborga qaytadi va qarz/keshbek tiklanadi. Davom etamizmi?"),
+        QStringLiteral(
+            "Chek o'chiriladi, mahsulotlar omborga qaytadi va qarz/keshbek tiklanadi. Davom etamizmi?"),
         QStringLiteral("Ha, o'chirish"), QStringLiteral("Yo'q"), true);
     if (!alive || !yes)
         co_return;

@@ -131,11 +131,11 @@ QVariantMap sheetProperties(const QJsonObject &sale, bool canEdit)
         const double quantity = saleD(l.value(QLatin1String("quantity")));
         const double price = saleD(l.value(QLatin1String("price")));
         const QString image = text(l.value(QLatin1String("product")).toObject(), "imageUrl");
-        lines << QVariantMap{{QStringLiteral("title"), QString::number(++position) + QStringLiteral(". ") +
-                                                           text(l, "name")},
-                             {QStringLiteral("subtitle"), fmt::qty(quantity) + QStringLiteral(" × ") + som(price)},
-                             {QStringLiteral("amount"), som(quantity * price)},
-                             {QStringLiteral("imageUrl"), image}};
+        lines << QVariantMap{
+            {QStringLiteral("title"), QString::number(++position) + QStringLiteral(". ") + text(l, "name")},
+            {QStringLiteral("subtitle"), fmt::qty(quantity) + QStringLiteral(" × ") + som(price)},
+            {QStringLiteral("amount"), som(quantity * price)},
+            {QStringLiteral("imageUrl"), image}};
     }
     p.insert(QStringLiteral("lines"), lines);
 

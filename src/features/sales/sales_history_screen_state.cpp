@@ -4,11 +4,11 @@
 #include "backoffice/records/sale_values.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
+#include "core/format.h"
 #include "features/auth/auth_controller.h"
 #include "features/dashboard/dash_common.h"
 #include "features/sales/sale_actions.h"
 #include "features/sales/sale_view.h"
-#include "core/format.h"
 #include "ui/kit_dialogs.h"
 
 #include <algorithm>
@@ -75,7 +75,8 @@ const QList<SortOption> &sortOptions()
 const SortOption &sortOption(const QString &key)
 {
     const QList<SortOption> &all = sortOptions();
-    const auto it = std::find_if(all.cbegin(), all.cend(), [&key](const SortOption &o) { return o.key == key; });
+    const auto it =
+        std::find_if(all.cbegin(), all.cend(), [&key](const SortOption &o) { return o.key == key; });
     return it == all.cend() ? all.first() : *it;
 }
 
@@ -148,7 +149,8 @@ SummaryTexts summaryTexts(const SalesSummary &s)
     for (const QJsonValue &v : s.byPayment) {
         const QJsonObject e = v.toObject();
         const QString code = saleview::text(e, "type");
-        parts << salePaymentLabel(code) + QStringLiteral(": ") + fmt::moneySpaced(saleD(e.value(QLatin1String("total"))));
+        parts << salePaymentLabel(code) + QStringLiteral(": ") +
+                     fmt::moneySpaced(saleD(e.value(QLatin1String("total"))));
     }
     t.payments = parts.join(QStringLiteral(" · "));
     return t;
@@ -164,10 +166,11 @@ SalesHistoryScreenState::SalesHistoryScreenState(QObject *parent)
 SalesHistoryScreenState::SalesHistoryScreenState(AppContext &ctx, QObject *parent)
     : QObject(parent)
     , m_ctx(&ctx)
-    , m_searchPause(kSearchMs, [this] {
-        m_query = m_typed.trimmed();
-        load();
-    })
+    , m_searchPause(kSearchMs,
+                    [this] {
+                        m_query = m_typed.trimmed();
+                        load();
+                    })
     , m_actions(new SaleActions(ctx, this))
 {
 }
