@@ -6,6 +6,8 @@ import Dorvexa.Ui
 Pane {
     objectName: "saleLoading"
     readonly property bool closesOnScrim: false
+    // Escape does not take it away either.
+    readonly property bool canPop: false
     padding: 3 * Theme.unit
     Accessible.role: Accessible.Indicator
     Accessible.name: "Kuting"
