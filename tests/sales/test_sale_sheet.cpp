@@ -563,6 +563,40 @@ private Q_SLOTS:
         QCOMPARE(topFile(t), "SaleSheet.qml");
     }
 
+    // A void from the window: the question with its confirming button
+    // focused, then the sheet closes and the list no longer holds the sale.
+    void voidThroughTheWindow()
+    {
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
+        {
+            AppWindow w;
+            QVERIFY(w.window);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("dorvexaShell"), 10000);
+            d.app->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Sales/SalesHistoryScreen.qml"));
+            QTRY_VERIFY(w.find("salesHistoryScreen"));
+            auto *state = w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
+            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->pointsLoaded() && state->saleRows().count() > 0,
+                                     10000);
+            const QString first = state->saleRows().at(0).id;
+            QVERIFY(w.clickNamed("saleRow0"));
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("voidButton"), 10000);
+            QVERIFY(w.clickNamed("voidButton"));
+            QTRY_VERIFY(w.find("confirmButton"));
+            QTRY_VERIFY(w.find("confirmButton")->hasActiveFocus());
+            QCOMPARE(w.find("confirmTitle")->property("text").toString(), "Chekni o'chirish");
+            QTest::keyClick(w.window, Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.find("saleSheet"), 10000);
+            QTRY_COMPARE(d.app->get<Snackbar>().text(), "Chek o'chirildi");
+            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->saleRows().at(0).id != first, 10000);
+            QVERIFY(w.find("salesHistoryScreen"));
+            const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+        }
+        AppContext::setInstance(d.t.context.get());
+    }
+
     // The history and a sale's sheet against the demo back office, in the
     // window, light and dark; DORVEXA_SCREENSHOTS keeps the pictures.
     void demoScreens_data()
