@@ -21,9 +21,18 @@ QJsonObject liveSale(const Organisation &org, const QString &id)
 QJsonObject saleView(const Organisation &org, const QJsonObject &s)
 {
     QJsonObject out = s;
+    // Stored after the discount; a client reads the sale's total before it.
+    out.insert(QStringLiteral("total"), s.value(QStringLiteral("total")).toDouble() +
+                                            s.value(QStringLiteral("discountAmount")).toDouble());
     out.insert(QStringLiteral("counterparty"), views::ref(org.counterparties, str(s, "counterpartyId")));
     out.insert(QStringLiteral("retailPoint"), views::ref(org.retailPoints, str(s, "retailPointId")));
     out.insert(QStringLiteral("seller"), views::ref(org.users, str(s, "sellerId")));
+    const QJsonObject seller = org.users.get(str(s, "sellerId"));
+    if (!seller.isEmpty()) {
+        out.insert(QStringLiteral("sellerName"), seller.value(QStringLiteral("name")));
+        if (!str(seller, "avatarUrl").isEmpty())
+            out.insert(QStringLiteral("sellerAvatarUrl"), seller.value(QStringLiteral("avatarUrl")));
+    }
     out.insert(QStringLiteral("_count"), views::countOf(s));
     return out;
 }
@@ -135,7 +144,8 @@ QList<QJsonObject> filteredSales(const Organisation &org, const DemoRequest &r)
             continue;
         if (!q.isEmpty()) {
             QString hay = QString::number(s.value(QStringLiteral("number")).toInt()) + u' ' +
-                          str(org.counterparties.get(str(s, "counterpartyId")), "name");
+                          str(org.counterparties.get(str(s, "counterpartyId")), "name") + u' ' +
+                          str(org.users.get(str(s, "sellerId")), "name");
             for (const QJsonValue &l : s.value(QStringLiteral("items")).toArray())
                 hay += u' ' + str(l.toObject(), "name");
             if (!views::matches(hay, q))
@@ -146,18 +156,38 @@ QList<QJsonObject> filteredSales(const Organisation &org, const DemoRequest &r)
     return out;
 }
 
-void sortSales(QList<QJsonObject> &rows, const DemoRequest &r)
+// The sale's value for a server-side sort key; names compare as text.
+QJsonValue sortValue(const Organisation &org, const QJsonObject &s, const QString &key)
 {
-    const QString sort = r.queryValue(QStringLiteral("sort"));
+    if (key == QLatin1String("warehouse"))
+        return str(org.retailPoints.get(str(s, "retailPointId")), "name").toLower();
+    if (key == QLatin1String("counterparty"))
+        return str(org.counterparties.get(str(s, "counterpartyId")), "name").toLower();
+    if (key == QLatin1String("paymentType"))
+        return str(s, "paymentType");
+    if (key == QLatin1String("number") || key == QLatin1String("total") || key == QLatin1String("paid"))
+        return s.value(key).toDouble();
+    if (key == QLatin1String("updated") && s.contains(QStringLiteral("updatedAt")))
+        return str(s, "updatedAt");
+    return str(s, "date");
+}
+
+void sortSales(const Organisation &org, QList<QJsonObject> &rows, const DemoRequest &r)
+{
+    const QString key = r.queryValue(QStringLiteral("sort"));
     const bool asc = r.queryValue(QStringLiteral("dir")) == QLatin1String("asc");
-    const QString key =
-        sort == QLatin1String("total") || sort == QLatin1String("number") ? sort : QStringLiteral("date");
-    std::stable_sort(rows.begin(), rows.end(), [&](const QJsonObject &a, const QJsonObject &b) {
-        const QJsonValue x = a.value(key), y = b.value(key);
+    QList<std::pair<QJsonValue, QJsonObject>> keyed;
+    for (const QJsonObject &s : rows)
+        keyed.append({sortValue(org, s, key), s});
+    std::stable_sort(keyed.begin(), keyed.end(), [asc](const auto &a, const auto &b) {
+        const QJsonValue &x = a.first, &y = b.first;
         const bool less = x.isString() ? x.toString() < y.toString() : x.toDouble() < y.toDouble();
         const bool more = x.isString() ? x.toString() > y.toString() : x.toDouble() > y.toDouble();
         return asc ? less : more;
     });
+    rows.clear();
+    for (const auto &k : keyed)
+        rows.append(k.second);
 }
 
 QJsonArray saleLines(const Organisation &org, const Fields &f)
@@ -181,7 +211,7 @@ void addSalesRoutes(RouteContext c)
     r.add("GET", "/api/retail-sales", [&org](DemoRequest &req) {
         QList<QJsonObject> rows = filteredSales(org, req);
         const QJsonObject summary = sales::summary(org, rows, req);
-        sortSales(rows, req);
+        sortSales(org, rows, req);
         const int take = views::queryInt(req, QStringLiteral("take"), 50, 0, 1000);
         const int skip = views::queryInt(req, QStringLiteral("skip"), 0, 0, 1000000);
         QJsonArray page;
@@ -274,6 +304,7 @@ void addSalesRoutes(RouteContext c)
         moveStock(org, wh, lines, -1);
         bookDebt(org, old, -1);
         bookDebt(org, sale, +1);
+        sale.insert(QStringLiteral("updatedAt"), org.nowIso());
         org.sales.put(sale);
         audit(org, req, str(sale, "id"), QStringLiteral("UPDATE"),
               QStringLiteral("Jami: %1 so'm, to'lov: %2")
@@ -288,16 +319,45 @@ void addSalesRoutes(RouteContext c)
         bookDebt(org, sale, -1);
         sale.insert(QStringLiteral("voided"), true);
         org.sales.put(sale);
-        audit(org, req, str(sale, "id"), QStringLiteral("VOID"), QStringLiteral("Sotuv bekor qilindi"));
+        audit(org, req, str(sale, "id"), QStringLiteral("DELETE"), QStringLiteral("Sotuv bekor qilindi"));
         return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(sale, "id")}});
     });
 
     r.add("GET", "/api/audit", [&org](DemoRequest &req) {
+        const QString type = req.queryValue(QStringLiteral("entityType"));
+        const QString id = req.queryValue(QStringLiteral("entityId"));
         QList<QJsonObject> rows;
         for (const QJsonObject &a : org.audit.rows())
-            if (str(a, "entityType") == req.queryValue(QStringLiteral("entityType")) &&
-                str(a, "entityId") == req.queryValue(QStringLiteral("entityId")))
+            if (str(a, "entityType") == type && str(a, "entityId") == id)
                 rows.append(a);
+        // Seeded sales and returns carry no entries of their own: they are
+        // told from the documents.
+        const QJsonObject sale = type == QLatin1String("RetailSale") ? org.sales.get(id) : QJsonObject();
+        if (!sale.isEmpty()) {
+            const bool created = std::any_of(rows.cbegin(), rows.cend(), [](const QJsonObject &a) {
+                return str(a, "action") == QLatin1String("CREATE");
+            });
+            const QString details = QStringLiteral("Jami: %1 so'm, to'lov: %2")
+                                        .arg(sale.value(QStringLiteral("total")).toDouble(), 0, 'f', 0)
+                                        .arg(str(sale, "paymentType"));
+            if (!created)
+                rows.append({{QStringLiteral("action"), QStringLiteral("CREATE")},
+                             {QStringLiteral("createdAt"), sale.value(QStringLiteral("date"))},
+                             {QStringLiteral("userName"), str(org.users.get(str(sale, "sellerId")), "name")},
+                             {QStringLiteral("details"), details}});
+            for (const QJsonObject &ret : org.returns.rows()) {
+                if (str(ret, "saleId") != id)
+                    continue;
+                const QString cashier = str(org.shifts.get(str(ret, "shiftId")), "cashierId");
+                rows.append({{QStringLiteral("action"), QStringLiteral("RETURN")},
+                             {QStringLiteral("createdAt"), ret.value(QStringLiteral("date"))},
+                             {QStringLiteral("userName"), str(org.users.get(cashier), "name")},
+                             {QStringLiteral("details"),
+                              QStringLiteral("Qaytarma №%1: %2 so'm")
+                                  .arg(ret.value(QStringLiteral("number")).toInt())
+                                  .arg(ret.value(QStringLiteral("total")).toDouble(), 0, 'f', 0)}});
+            }
+        }
         return DemoReply::data(views::array(views::newestFirst(rows, QStringLiteral("createdAt"))));
     });
 

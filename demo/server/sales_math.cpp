@@ -61,9 +61,9 @@ QJsonObject summary(const Organisation &org, const QList<QJsonObject> &rows, con
     }
     QJsonArray payments;
     for (auto it = byPayment.begin(); it != byPayment.end(); ++it)
-        payments.append(QJsonObject{{QStringLiteral("paymentType"), it.key()},
+        payments.append(QJsonObject{{QStringLiteral("type"), it.key()},
                                     {QStringLiteral("count"), it->first},
-                                    {QStringLiteral("amount"), it->second}});
+                                    {QStringLiteral("total"), it->second}});
     return {{QStringLiteral("count"), rows.size()}, {QStringLiteral("total"), total},
             {QStringLiteral("paid"), paid},         {QStringLiteral("profit"), gain - returned},
             {QStringLiteral("returns"), returned},  {QStringLiteral("returnsCount"), returnsCount},

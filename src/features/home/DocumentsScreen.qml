@@ -20,7 +20,7 @@ Page {
         { "section": "Sotuv" },
         { "title": "Mijoz buyurtmalari", "icon": "shopping_bag", "tone": Material.Blue, "kind": "orders" },
         { "title": "Hisob-fakturalar", "icon": "shopping_bag", "tone": Material.Blue, "kind": "invoices" },
-        { "title": "Jo'natmalar (sotuvlar)", "icon": "shopping_bag", "tone": Material.Blue },
+        { "title": "Jo'natmalar (sotuvlar)", "icon": "shopping_bag", "tone": Material.Blue, "url": "qrc:/qt/qml/Dorvexa/Sales/SalesHistoryScreen.qml" },
         { "title": "Qaytarishlar", "icon": "shopping_bag", "tone": Material.Blue, "kind": "retail-returns" },
         { "section": "Xaridlar" },
         { "title": "Yetkazib beruvchi buyurtmalari", "icon": "local_shipping", "tone": Material.Red, "shade": Material.ShadeA200 },

@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Ui
+import Dorvexa.Sales
+
+// The lines of a sale to take back; closes with true on "Qaytarish".
+BottomSheet {
+    id: sheet
+
+    property QtObject lines
+
+    objectName: "returnSheet"
+    title: "Qaytariladigan mahsulotlar"
+    snapFractions: [0.75]
+
+    Item {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+
+        TextLabel {
+            objectName: "returnEmpty"
+            anchors.centerIn: parent
+            visible: list.count === 0
+            text: "Qaytariladigan mahsulot qolmadi"
+            color: Theme.muted
+        }
+        ListView {
+            id: list
+            objectName: "returnList"
+            anchors.fill: parent
+            clip: true
+            model: sheet.lines ? sheet.lines.rows : null
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ColumnLayout {
+                id: row
+                required property int index
+                required property string name
+                required property var imageUrl
+                required property double ret
+                required property double sold
+                required property string retText
+                required property string amountText
+                objectName: "returnRow" + index
+                width: list.width
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: Theme.pagePadding
+                    Layout.rightMargin: Theme.unit
+                    Layout.topMargin: Theme.unit
+                    Layout.bottomMargin: Theme.unit
+                    spacing: Theme.unit
+                    SaleItemThumb {
+                        size: 5 * Theme.unit
+                        imageUrl: row.imageUrl
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        TextLabel {
+                            Layout.fillWidth: true
+                            text: row.name
+                            maximumLineCount: 2
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                        }
+                        TextLabel {
+                            objectName: "returnAmount"
+                            Layout.fillWidth: true
+                            text: row.amountText
+                            color: Theme.muted
+                            font.pixelSize: Theme.smallSize
+                            elide: Text.ElideRight
+                        }
+                    }
+                    ToolButton {
+                        objectName: "minusButton"
+                        enabled: row.ret > 0
+                        Accessible.name: "Kamaytirish"
+                        onClicked: sheet.lines.minus(row.index)
+                        Icon {
+                            anchors.centerIn: parent
+                            name: "remove"
+                            color: parent.enabled ? Theme.textOnSurface : Theme.disabled
+                        }
+                    }
+                    Label {
+                        objectName: "returnQty"
+                        text: row.retText
+                        font.pixelSize: Theme.subtitleSize
+                        font.weight: Font.Bold
+                    }
+                    ToolButton {
+                        objectName: "plusButton"
+                        enabled: row.ret < row.sold
+                        Accessible.name: "Ko'paytirish"
+                        onClicked: sheet.lines.plus(row.index)
+                        Icon {
+                            anchors.centerIn: parent
+                            name: "add"
+                            color: parent.enabled ? Theme.textOnSurface : Theme.disabled
+                        }
+                    }
+                    ToolButton {
+                        objectName: "removeButton"
+                        Accessible.name: "Ro'yxatdan olib tashlash"
+                        ToolTip.text: Accessible.name
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        onClicked: sheet.lines.remove(row.index)
+                        Icon {
+                            anchors.centerIn: parent
+                            name: "close"
+                            color: Theme.error
+                        }
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: Theme.divider
+                    visible: row.index < list.count - 1
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: Theme.pagePadding
+        Layout.rightMargin: Theme.pagePadding
+        Layout.topMargin: Theme.unit
+        spacing: Theme.unit
+        Label {
+            objectName: "returnTotal"
+            Layout.fillWidth: true
+            text: sheet.lines ? sheet.lines.totalText : ""
+            font.pixelSize: Theme.subtitleSize
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        Button {
+            objectName: "returnCancel"
+            text: "Bekor"
+            flat: true
+            Accessible.name: text
+            onClicked: sheet.close(false)
+        }
+        IconLabelButton {
+            objectName: "returnConfirm"
+            text: "Qaytarish"
+            iconName: "assignment_return"
+            highlighted: true
+            // Drawn here: the raised style does not paint inside a sheet's clipped list.
+            background: Rectangle {
+                implicitHeight: 4.5 * Theme.unit
+                radius: Theme.radiusSmall
+                color: Theme.warning
+                opacity: parent.down ? 0.8 : 1
+            }
+            onClicked: sheet.close(true)
+        }
+    }
+}

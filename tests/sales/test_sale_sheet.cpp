@@ -1,0 +1,658 @@
+#include "../demo/demo_fixture.h"
+#include "../home/app_window.h"
+#include "core/settings.h"
+#include "features/sales/return_lines.h"
+#include "features/sales/sale_actions.h"
+#include "features/sales/sale_view.h"
+#include "features/sales/sales_history_screen_state.h"
+#include "qml_harness.h"
+#include "recording_print_service.h"
+#include "sales_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QQmlComponent>
+
+using salestest::obj;
+using salestest::routeUrls;
+using salestest::selectPoint;
+using salestest::signIn;
+using salestest::Snacks;
+using salestest::topFile;
+using salestest::with;
+
+namespace {
+const QString nb = QString(QChar(0x00A0));
+
+QString som(const char *digits)
+{
+    return QString::fromUtf8(digits).replace(u' ', nb) + QStringLiteral(" so'm");
+}
+
+QStringList totals(const QVariantMap &p)
+{
+    QStringList out;
+    for (const QVariant &v : p.value("totals").toList()) {
+        const QVariantMap m = v.toMap();
+        out << m.value("label").toString() + "=" + m.value("value").toString() +
+                   (m.value("tone").toString().isEmpty() ? QString() : "/" + m.value("tone").toString());
+    }
+    return out;
+}
+
+QJsonObject sale()
+{
+    return obj(
+        R"({"id":"s1","number":7,"date":"2024-05-10T07:30:00.000Z","total":100000,"discountAmount":5000,
+                   "paid":95000,"paymentType":"CARD","counterparty":{"id":"c1","name":"Ali","phone":"+998901112233"},
+                   "sellerName":"aziz","retailPoint":{"name":"Chilonzor","warehouseId":"W"},
+                   "items":[{"productId":"p1","name":"Cola","quantity":3,"price":10000},
+                            {"productId":"p2","name":"Non","quantity":1,"price":5000},
+                            {"productId":"p3","name":"Sut","quantity":2.5,"price":12000}]})");
+}
+
+RecordingPrintService &recorder(TestContext &t)
+{
+    return static_cast<RecordingPrintService &>(
+        t->provide<PrintService>(std::make_unique<RecordingPrintService>(t.ctx())));
+}
+
+// The sale actions of an opener with the sheet of sale() on top.
+struct OpenSheet
+{
+    explicit OpenSheet(TestContext &t, bool canEdit = true)
+        : actions(t.ctx())
+    {
+        actions.openSheet(sale(), canEdit, [this] { ++changes; });
+    }
+    SaleActions actions;
+    int changes = 0;
+};
+
+// A sheet or page of the sales module made with the properties a route gives it.
+QQuickItem *showRoute(QmlHarness &qml, const QString &file, const QVariantMap &properties)
+{
+    qml.load("import QtQuick\nItem {}");
+    QQmlComponent component(&qml.engine, QUrl("qrc:/qt/qml/Dorvexa/Sales/" + file));
+    auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    if (!item) {
+        qWarning() << component.errorString();
+        return nullptr;
+    }
+    item->setParent(qml.root.get());
+    item->setParentItem(qml.root.get());
+    item->setWidth(qml.window.width());
+    return item;
+}
+
+void collectTexts(QQuickItem *from, const QString &name, QStringList &out)
+{
+    if (from->objectName() == name)
+        out << from->property("text").toString();
+    for (QQuickItem *child : from->childItems())
+        collectTexts(child, name, out);
+}
+
+bool shown(QmlHarness &qml, const QString &name)
+{
+    QQuickItem *item = qml.find(name);
+    return item && item->isVisible();
+}
+} // namespace
+
+class TestSaleSheet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void figures_data()
+    {
+        QTest::addColumn<QJsonObject>("sale");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("paid, with discount")
+            << obj(R"({"id":"s1","total":100000,"discountAmount":5000,"paid":95000})") << "To'langan"
+            << QStringList{"Chegirma=" + som("5 000"), "Jami=" + som("95 000"), "To'landi=" + som("95 000")};
+        QTest::newRow("debt") << obj(R"({"id":"s1","total":100000,"paid":40000})") << "Qarz: 60" + nb + "000"
+                              << QStringList{"Jami=" + som("100 000"), "To'landi=" + som("40 000"),
+                                             "Qarz=" + som("60 000") + "/error"};
+        QTest::newRow("discount over total")
+            << obj(R"({"id":"s1","total":1000,"discountAmount":5000,"paid":0})") << "To'langan"
+            << QStringList{"Chegirma=" + som("5 000"), "Jami=" + som("0"), "To'landi=" + som("0")};
+        QTest::newRow("overpaid, wrong types")
+            << obj(R"({"id":"s1","total":"100","paid":[1],"discountAmount":null})") << "To'langan"
+            << QStringList{"Jami=" + som("0"), "To'landi=" + som("0")};
+    }
+    void figures()
+    {
+        QFETCH(QJsonObject, sale);
+        QFETCH(QString, chip);
+        QFETCH(QStringList, rows);
+        const QVariantMap p = saleview::sheetProperties(sale, true);
+        QCOMPARE(p.value("chipText").toString(), chip);
+        QCOMPARE(totals(p), rows);
+    }
+
+    void texts()
+    {
+        const QVariantMap p = saleview::sheetProperties(sale(), false);
+        QCOMPARE(p.value("header").toString(), "Chek №7");
+        QCOMPARE(p.value("dateText").toString(), "10.05.2024 12:30:00");
+        QCOMPARE(p.value("customerName").toString(), "Ali");
+        QCOMPARE(p.value("sellerName").toString(), "aziz");
+        QCOMPARE(p.value("pointName").toString(), "Chilonzor");
+        QCOMPARE(p.value("canEdit").toBool(), false);
+        const QVariantMap third = p.value("lines").toList().at(2).toMap();
+        QCOMPARE(third.value("title").toString(), "3. Sut");
+        QCOMPARE(third.value("subtitle").toString(), "2.5 × " + som("12 000"));
+        QCOMPARE(third.value("amount").toString(), som("30 000"));
+
+        const QVariantMap bare =
+            saleview::sheetProperties(obj(R"({"id":"s2","items":[{"quantity":1}]})"), true);
+        QCOMPARE(bare.value("header").toString(), "Chek №");
+        QVERIFY(!bare.value("hasSeller").toBool());
+        QVERIFY(!bare.contains("customerName"));
+        QCOMPARE(bare.value("lines").toList().first().toMap().value("title").toString(), "1. ");
+        QVERIFY(saleview::sheetProperties(obj(R"({"sellerName":""})"), true).value("hasSeller").toBool());
+
+        for (const auto &[code, label] : QList<std::pair<QJsonValue, QString>>{
+                 {"MIXED", "Aralash"}, {"FOO", "FOO"}, {QJsonValue(), "Naqd"}, {"QR", "QR / Click"}}) {
+            const QJsonObject s = code.isNull() ? QJsonObject() : QJsonObject{{"paymentType", code}};
+            QCOMPARE(saleview::sheetProperties(s, true).value("paymentLabel").toString(), label);
+        }
+    }
+
+    void organisationAndHistory()
+    {
+        QCOMPARE(saleview::organisationName(
+                     QJsonArray{obj(R"({"name":"A"})"), obj(R"({"name":"B","isMain":true})")}),
+                 "B");
+        QCOMPARE(saleview::organisationName(QJsonArray{obj(R"({"name":"A"})"), obj(R"({"name":"B"})")}), "A");
+        QCOMPARE(saleview::organisationName(QJsonArray{obj(R"({"name":""})")}), "");
+        QCOMPARE(saleview::organisationName(QJsonArray{}), "");
+
+        const QVariantMap move = saleview::auditEntry(obj(R"({"action":"MOVE","details":""})"));
+        QCOMPARE(move.value("text").toString(), "MOVE · —");
+        QCOMPARE(move.value("tone").toString(), "muted");
+        QCOMPARE(move.value("icon").toString(), "history");
+        QCOMPARE(move.value("details").toString(), "");
+        const QVariantMap created = saleview::auditEntry(obj(
+            R"({"action":"CREATE","userName":"Ali","createdAt":"2024-05-10T07:30:00Z","details":"Jami"})"));
+        QCOMPARE(created.value("text").toString(), "Yaratildi · Ali · 10.05.2024 12:30:00");
+        QCOMPARE(created.value("tone").toString(), "success");
+        QCOMPARE(saleview::auditEntry(obj(R"({"action":7})")).value("text").toString(), " · —");
+    }
+
+    void receipt_data()
+    {
+        QTest::addColumn<QJsonObject>("sale");
+        QTest::addColumn<QList<double>>("figures"); // subtotal, discount, cashback, total, paid, change
+        QTest::newRow("cashback and change")
+            << obj(R"({"total":100000,"discountAmount":5000,"cashbackSpent":10000,"paid":90000})")
+            << QList<double>{100000, 5000, 10000, 85000, 90000, 5000};
+        QTest::newRow("no paid") << obj(R"({"total":50000,"discountAmount":1000})")
+                                 << QList<double>{50000, 1000, 0, 49000, 49000, 0};
+        QTest::newRow("null paid") << obj(R"({"total":50000,"paid":null})")
+                                   << QList<double>{50000, 0, 0, 50000, 50000, 0};
+        QTest::newRow("discount over total") << obj(R"({"total":1000,"discountAmount":5000,"paid":0})")
+                                             << QList<double>{1000, 5000, 0, 0, 0, 0};
+    }
+    void receipt()
+    {
+        QFETCH(QJsonObject, sale);
+        QFETCH(QList<double>, figures);
+        const ReceiptData r = saleview::toReceipt(sale, "Nuqta", "Kassir");
+        QCOMPARE((QList<double>{r.subtotal, r.discount, r.cashback, r.total, r.paid, r.change}), figures);
+        QCOMPARE(r.pointName, "Nuqta");
+        QCOMPARE(r.sellerName, "Kassir");
+        QCOMPARE(r.paymentLabel, "Naqd");
+        QVERIFY(!r.number && !r.customerName && !r.fiscalSign);
+    }
+
+    void receiptFields()
+    {
+        QJsonObject s = sale();
+        s.insert("number", 12.9);
+        s.insert("paymentType", "QR");
+        s.insert("fiscalSign", "FS-1");
+        s.insert("fiscalReceiptSeq", "77");
+        const ReceiptData r = saleview::toReceipt(s, "Boshqa", "Boshqa");
+        QCOMPARE(r.number, std::optional<int>(12));
+        QCOMPARE(r.pointName, "Chilonzor");
+        QCOMPARE(r.sellerName, "aziz");
+        QCOMPARE(r.paymentLabel, "QR / Click");
+        QCOMPARE(r.customerPhone, std::optional<QString>("+998901112233"));
+        QCOMPARE(r.fiscalSign, std::optional<QString>("FS-1"));
+        QCOMPARE(r.items.size(), 3);
+        QCOMPARE(r.items.at(2).quantity, 2.5);
+        QCOMPARE(r.date, QDateTime::fromString("2024-05-10T07:30:00.000Z", Qt::ISODateWithMs));
+
+        // Fallbacks come from the selected point and the signed-in user.
+        TestContext t;
+        signIn(t, "CASHIER", "Dilnoza");
+        selectPoint(t, false);
+        SaleActions actions(t.ctx());
+        const ReceiptData bare = actions.toReceipt(obj(R"({"id":"s1"})"));
+        QCOMPARE(bare.pointName, "Chilonzor");
+        QCOMPARE(bare.sellerName, "Dilnoza");
+    }
+
+    void returnSteps()
+    {
+        ReturnLines lines(sale());
+        QAbstractItemModelTester tester(lines.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(lines.lines().size(), 3);
+        QCOMPARE(lines.totalText(), "Jami: " + som("65 000"));
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            lines.minus(2);
+            seen << lines.lines().at(2).retText();
+        }
+        lines.minus(2);
+        seen << lines.lines().at(2).retText();
+        for (int i = 0; i < 4; ++i) {
+            lines.plus(2);
+            seen << lines.lines().at(2).retText();
+        }
+        QCOMPARE(seen, (QStringList{"1.5", "0.5", "0", "0", "1", "2", "2.5", "2.5"}));
+        QCOMPARE(lines.lines().at(2).amountText(), "12" + nb + "000 so'm · Jami: " + som("30 000"));
+
+        lines.minus(0);
+        lines.minus(0);
+        lines.minus(0);
+        lines.remove(1);
+        lines.remove(7); // out of range: nothing
+        QCOMPARE(lines.requestItems(), QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
+        lines.remove(1);
+        QVERIFY(lines.requestItems().isEmpty());
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("404") << FakeReply::json(404, obj(R"({"error":"Sotuv topilmadi"})"));
+        QTest::newRow("no data") << FakeReply::json(obj(R"({"ok":true})"));
+        QTest::newRow("data not an object") << FakeReply::json(obj(R"({"data":[1]})"));
+        QTest::newRow("not JSON") << FakeReply::text(200, "<html>");
+        QTest::newRow("500") << FakeReply::empty(500);
+        QTest::newRow("dropped") << FakeReply::drop();
+    }
+    void openFailures()
+    {
+        QFETCH(FakeReply, reply);
+        TestContext t;
+        Snacks snacks(t);
+        t.server.on("GET", "/api/retail-sales/s1", reply);
+        SaleActions actions(t.ctx());
+        auto opening = actions.openById("s1", true, [] { QFAIL("no change"); });
+        QCOMPARE(topFile(t), "SaleLoadingDialog.qml");
+        await(std::move(opening));
+        QCOMPARE(routeUrls(t).size(), 1);
+        QCOMPARE(snacks.texts, QStringList{"Tafsilotni yuklab bo'lmadi"});
+    }
+
+    void openShowsTheSheet()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/retail-sales/s1", FakeReply::json(QJsonObject{{"data", sale()}}));
+        SaleActions actions(t.ctx());
+        await(actions.openById("s1", false));
+        QCOMPARE(topFile(t), "SaleSheet.qml");
+        const QVariantMap p = t->get<Navigator>().routes().last().properties;
+        QCOMPARE(p.value("header").toString(), "Chek №7");
+        QCOMPARE(p.value("canEdit").toBool(), false);
+        QVERIFY(actions.sheetOpen());
+        t->get<Navigator>().pop();
+        QTRY_VERIFY(!actions.sheetOpen());
+    }
+
+    void printToServer_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("201") << FakeReply::json(201, obj(R"({"data":{"id":"j1"}})"))
+                             << "Chek markaziy printerga yuborildi";
+        QTest::newRow("200") << FakeReply::json(obj(R"({"data":{"id":"j1"}})"))
+                             << "Chek markaziy printerga yuborildi";
+        QTest::newRow("refused") << FakeReply::json(400, obj(R"({"error":"Navbat to\u0027la"})"))
+                                 << "Navbat to'la";
+        QTest::newRow("offline") << FakeReply::drop() << "Tarmoq xatosi — internet kerak";
+    }
+    void printToServer()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, text);
+        TestContext t;
+        Snacks snacks(t);
+        RecordingPrintService &printer = recorder(t);
+        await(t->get<SettingsController>().setPrintTarget("server"));
+        t.server.on("POST", "/api/print-jobs", reply);
+        OpenSheet open(t);
+        await(open.actions.printSale(sale()));
+        const auto sent = t.server.requestsTo("POST", "/api/print-jobs");
+        // A dropped connection is tried once more by the network layer.
+        QCOMPARE(sent.size(), reply.mode == FakeReply::Mode::Drop ? 2 : 1);
+        QCOMPARE(sent.first().json.toObject(), obj(R"({"saleId":"s1"})"));
+        QCOMPARE(snacks.texts, QStringList{text});
+        QVERIFY(printer.jobs.isEmpty());
+        QCOMPARE(topFile(t), "SaleSheet.qml");
+        QCOMPARE(open.changes, 0);
+    }
+
+    void printLocally()
+    {
+        TestContext t;
+        RecordingPrintService &printer = recorder(t);
+        OpenSheet open(t);
+        await(open.actions.printSale(sale()));
+        QVERIFY(t.server.requests.isEmpty());
+        QCOMPARE(printer.routes(), QStringList{"dialog"}); // no saved printer
+        await(t->get<SettingsController>().setPrinter("ipp://kassa", "Kassa"));
+        await(open.actions.printSale(sale()));
+        QCOMPARE(printer.jobs.last().route, "direct");
+        QCOMPARE(printer.jobs.last().printerUrl, "ipp://kassa");
+        QCOMPARE(topFile(t), "SaleSheet.qml");
+        QCOMPARE(open.changes, 0);
+    }
+
+    // The sheet as shown: no changing buttons without the right, the
+    // seller's initial, the debt row, the organisation and the history.
+    void sheetOnScreen()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/legal-entities",
+                    FakeReply::json(obj(R"({"data":[{"name":"A"},{"name":"B","isMain":true}]})")));
+        t.server.on("GET", "/api/audit",
+                    FakeReply::json(obj(R"({"data":[{"action":"MOVE"},{"action":"RETURN","userName":"Ali",
+                                                      "createdAt":"2024-05-10T07:30:00Z","details":"2 ta"}]})")));
+        SaleActions actions(t.ctx());
+        QJsonObject debt = sale();
+        debt.insert("paid", 40000);
+        debt.remove("discountAmount");
+        QVariantMap properties = saleview::sheetProperties(debt, false);
+        properties.insert("actions", QVariant::fromValue<QObject *>(&actions));
+        QmlHarness qml;
+        QQuickItem *sheet = showRoute(qml, "SaleSheet.qml", properties);
+        QVERIFY(sheet);
+        QTRY_VERIFY(shown(qml, "organisationRow"));
+        QTRY_COMPARE(qml.find("historySection")->isVisible(), true);
+        QVERIFY(shown(qml, "printButton"));
+        for (const char *name : {"returnButton", "editButton", "voidButton"})
+            QVERIFY2(!shown(qml, name), name);
+        QCOMPARE(findItem(qml.find("sellerAvatar"), "avatarLetter")->property("text").toString(), "A");
+        QCOMPARE(qml.find("paidChipText")->property("text").toString(), "Qarz: 60" + nb + "000");
+        QVERIFY(shown(qml, "total_Qarz"));
+        QVERIFY(!shown(qml, "total_Chegirma"));
+        QStringList history;
+        collectTexts(sheet, "historyText", history);
+        QCOMPARE(history, (QStringList{"MOVE · —", "Qaytarma · Ali · 10.05.2024 12:30:00"}));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+
+        properties = saleview::sheetProperties(with(sale(), "sellerName", ""), true);
+        QmlHarness again;
+        QVERIFY(showRoute(again, "SaleSheet.qml", properties));
+        QVERIFY(shown(again, "voidButton"));
+        QCOMPARE(findItem(again.find("sellerAvatar"), "avatarLetter")->property("text").toString(), "?");
+        QCOMPARE(again.find("paidChipText")->property("text").toString(), "To'langan");
+        QTRY_VERIFY(networkIdle(t));
+    }
+
+    void returnSheetOnScreen()
+    {
+        TestContext t;
+        ReturnLines lines(sale());
+        QmlHarness qml;
+        QVERIFY(showRoute(qml, "ReturnSheet.qml", {{"lines", QVariant::fromValue<QObject *>(&lines)}}));
+        QTRY_VERIFY(qml.find("returnRow2"));
+        QVERIFY(!findItem(qml.find("returnRow0"), "plusButton")->isEnabled());
+        QVERIFY(findItem(qml.find("returnRow0"), "minusButton")->isEnabled());
+        QCOMPARE(qml.find("returnTotal")->property("text").toString(), "Jami: " + som("65 000"));
+        qml.click(findItem(qml.find("returnRow0"), "minusButton"));
+        QTRY_COMPARE(qml.find("returnTotal")->property("text").toString(), "Jami: " + som("55 000"));
+        QVERIFY(findItem(qml.find("returnRow0"), "plusButton")->isEnabled());
+        QVERIFY(!shown(qml, "returnEmpty"));
+        lines.remove(0);
+        lines.remove(0);
+        lines.remove(0);
+        QTRY_VERIFY(shown(qml, "returnEmpty"));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    void returnNeedsAnOpenShift()
+    {
+        TestContext t;
+        Snacks snacks(t);
+        selectPoint(t, false);
+        OpenSheet open(t);
+        await(open.actions.returnDialog(sale()));
+        QCOMPARE(snacks.texts, QStringList{"Qaytarish uchun ochiq smena kerak"});
+        QCOMPARE(topFile(t), "SaleSheet.qml");
+        QVERIFY(t.server.requestsTo("POST", "/api/retail-returns").isEmpty());
+    }
+
+    void returnFlow_data()
+    {
+        QTest::addColumn<QVariant>("answer"); // how the return sheet closes
+        QTest::addColumn<bool>("zeroAll");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("changes");
+        const FakeReply created = FakeReply::json(201, obj(R"({"data":{"id":"r1","number":12}})"));
+        QTest::newRow("created") << QVariant(true) << false << created << "Qaytarma №12 yaratildi" << 1;
+        QTest::newRow("no number") << QVariant(true) << false << FakeReply::json(201, obj(R"({"data":{}})"))
+                                   << "Qaytarma № yaratildi" << 1;
+        QTest::newRow("refused") << QVariant(true) << false
+                                 << FakeReply::json(400, obj(R"({"error":"Juda ko\u0027p"})")) << "Juda ko'p"
+                                 << 0;
+        QTest::newRow("refused bare")
+            << QVariant(true) << false << FakeReply::json(400, QJsonObject{}) << "Qaytarma xatosi" << 0;
+        QTest::newRow("offline") << QVariant(true) << false << FakeReply::drop()
+                                 << "Tarmoq xatosi — internet kerak" << 0;
+        QTest::newRow("nothing left")
+            << QVariant(true) << true << created << "Qaytariladigan mahsulot tanlanmagan" << 0;
+        QTest::newRow("cancelled") << QVariant(false) << false << created << "" << 0;
+        QTest::newRow("dragged away") << QVariant() << false << created << "" << 0;
+    }
+    void returnFlow()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(bool, zeroAll);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, text);
+        QFETCH(int, changes);
+        TestContext t;
+        Snacks snacks(t);
+        selectPoint(t, true);
+        t.server.on("POST", "/api/retail-returns", reply);
+        OpenSheet open(t);
+        auto running = open.actions.returnDialog(sale());
+        QCOMPARE(topFile(t), "ReturnSheet.qml");
+        auto *lines = qobject_cast<ReturnLines *>(
+            t->get<Navigator>().routes().last().properties.value("lines").value<QObject *>());
+        QVERIFY(lines);
+        lines->minus(0);
+        lines->minus(0);
+        lines->minus(0);
+        if (zeroAll) {
+            lines->remove(2);
+            lines->remove(1);
+        }
+        t->get<Navigator>().pop(answer);
+        await(std::move(running));
+        QCOMPARE(snacks.texts, text.isEmpty() ? QStringList{} : QStringList{text});
+        QCOMPARE(open.changes, changes);
+        QCOMPARE(topFile(t), changes ? QString() : QStringLiteral("SaleSheet.qml"));
+        const auto sent = t.server.requestsTo("POST", "/api/retail-returns");
+        if (answer.toBool() && !zeroAll) {
+            QCOMPARE(sent.size(), reply.mode == FakeReply::Mode::Drop ? 2 : 1);
+            QCOMPARE(
+                sent.first().json.toObject(),
+                obj(R"({"shiftId":"sh1","saleId":"s1","items":[{"productId":"p2","quantity":1,"price":5000},
+                              {"productId":"p3","quantity":2.5,"price":12000}]})"));
+        } else {
+            QVERIFY(sent.isEmpty());
+        }
+    }
+
+    void voidFlow_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("204") << true << FakeReply::empty(204) << "Chek o'chirildi" << 1;
+        QTest::newRow("200") << true << FakeReply::json(obj(R"({"data":{"id":"s1"}})")) << "Chek o'chirildi"
+                             << 1;
+        QTest::newRow("400 bare") << true << FakeReply::json(400, QJsonObject{}) << "Xato" << 0;
+        QTest::newRow("400 error") << true << FakeReply::json(400, obj(R"({"error":"Yopilgan"})"))
+                                   << "Yopilgan" << 0;
+        QTest::newRow("400 text") << true << FakeReply::text(400, "bad") << "Bekor qilinmadi" << 0;
+        QTest::newRow("offline") << true << FakeReply::drop() << "Tarmoq xatosi — internet kerak" << 0;
+        QTest::newRow("no") << false << FakeReply::empty(204) << "" << 0;
+    }
+    void voidFlow()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, text);
+        QFETCH(int, changes);
+        TestContext t;
+        Snacks snacks(t);
+        t.server.on("DELETE", "/api/retail-sales/s1", reply);
+        OpenSheet open(t);
+        auto running = open.actions.voidSale("s1");
+        const Navigator::Route question = t->get<Navigator>().routes().last();
+        QCOMPARE(question.properties.value("title").toString(), "Chekni o'chirish");
+        QCOMPARE(question.properties.value("confirmText").toString(), "Ha, o'chirish");
+        QCOMPARE(question.properties.value("cancelText").toString(), "Yo'q");
+        QVERIFY(question.properties.value("destructive").toBool());
+        t->get<Navigator>().pop(confirmed);
+        await(std::move(running));
+        QCOMPARE(snacks.texts, text.isEmpty() ? QStringList{} : QStringList{text});
+        QCOMPARE(open.changes, changes);
+        const int tries = reply.mode == FakeReply::Mode::Drop ? 2 : 1;
+        QCOMPARE(t.server.requestsTo("DELETE", "/api/retail-sales/s1").size(), confirmed ? tries : 0);
+        QCOMPARE(topFile(t), changes ? QString() : QStringLiteral("SaleSheet.qml"));
+    }
+
+    // Closed by the user while the void ran: the opener's page stays.
+    void changeAfterTheSheetClosed()
+    {
+        TestContext t;
+        t.server.on("DELETE", "/api/retail-sales/s1", FakeReply::empty(204));
+        t->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Home/PlaceholderScreen.qml"));
+        OpenSheet open(t);
+        auto running = open.actions.voidSale("s1");
+        t->get<Navigator>().pop(true);
+        t->get<Navigator>().pop(); // the sheet
+        await(std::move(running));
+        QCOMPARE(open.changes, 1);
+        QCOMPARE(topFile(t), "PlaceholderScreen.qml");
+    }
+
+    void editFlow()
+    {
+        TestContext t;
+        OpenSheet open(t);
+        auto leaving = open.actions.editSale(sale());
+        QCOMPARE(topFile(t), "PlaceholderScreen.qml");
+        t->get<Navigator>().pop();
+        await(std::move(leaving));
+        QCOMPARE(open.changes, 0);
+        QCOMPARE(topFile(t), "SaleSheet.qml");
+    }
+
+    // A void from the window: the question with its confirming button
+    // focused, then the sheet closes and the list no longer holds the sale.
+    void voidThroughTheWindow()
+    {
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
+        {
+            AppWindow w;
+            QVERIFY(w.window);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("dorvexaShell"), 10000);
+            d.app->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Sales/SalesHistoryScreen.qml"));
+            QTRY_VERIFY(w.find("salesHistoryScreen"));
+            auto *state = w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
+            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->pointsLoaded() && state->saleRows().count() > 0,
+                                     10000);
+            const QString first = state->saleRows().at(0).id;
+            QVERIFY(w.clickNamed("saleRow0"));
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("voidButton"), 10000);
+            QVERIFY(w.clickNamed("voidButton"));
+            QTRY_VERIFY(w.find("confirmButton"));
+            QTRY_VERIFY(w.find("confirmButton")->hasActiveFocus());
+            QCOMPARE(w.find("confirmTitle")->property("text").toString(), "Chekni o'chirish");
+            QTest::keyClick(w.window, Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.find("saleSheet"), 10000);
+            QTRY_COMPARE(d.app->get<Snackbar>().text(), "Chek o'chirildi");
+            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->saleRows().at(0).id != first, 10000);
+            QVERIFY(w.find("salesHistoryScreen"));
+            const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+        }
+        AppContext::setInstance(d.t.context.get());
+    }
+
+    // The history and a sale's sheet against the demo back office, in the
+    // window, light and dark; DORVEXA_SCREENSHOTS keeps the pictures.
+    void demoScreens_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void demoScreens()
+    {
+        QFETCH(QString, theme);
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
+        await(d.app->get<SettingsController>().setTheme(theme));
+        {
+            AppWindow w;
+            QVERIFY(w.window);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("dorvexaShell"), 10000);
+            Navigator &navigator = d.app->get<Navigator>();
+            navigator.push(QUrl("qrc:/qt/qml/Dorvexa/Sales/SalesHistoryScreen.qml"));
+            QTRY_VERIFY(w.find("salesHistoryScreen"));
+            auto *state =
+                w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
+            QVERIFY(state);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !state->loading() && state->pointsLoaded() && state->saleRows().count() == 50, 10000);
+            QVERIFY(state->hasMore());
+            QTRY_VERIFY(w.find("pointChips"));
+            state->choosePoint(state->points().first().toMap().value("id").toString());
+            const QDate today = QDate::currentDate();
+            state->setRange(QDateTime(today.addDays(-7), QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)));
+            QTRY_VERIFY_WITH_TIMEOUT(state->hasSummary() && !state->loading(), 10000);
+            QVERIFY(w.find("rangeStrip"));
+            QVERIFY(w.find("summaryBar"));
+            saveScreenshot(w.window, "sales-history-" + theme);
+
+            state->open(0);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("saleSheet"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("historySection") && w.find("organisationRow"), 10000);
+            saveScreenshot(w.window, "sale-sheet-" + theme);
+            // The selected point has an open shift: the return sheet opens.
+            QTRY_VERIFY(d.app->get<PosSessionController>().session().hasShift());
+            QVERIFY(w.clickNamed("returnButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("returnSheet"), 10000);
+            QTRY_VERIFY(w.find("returnRow0"));
+            saveScreenshot(w.window, "return-sheet-" + theme);
+            QVERIFY(w.clickNamed("returnCancel"));
+            QTRY_VERIFY(!w.find("returnSheet"));
+            QVERIFY(w.find("saleSheet"));
+            const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+        }
+        AppContext::setInstance(d.t.context.get());
+    }
+};
+
+QTEST_MAIN(TestSaleSheet)
+#include "test_sale_sheet.moc"
