@@ -467,9 +467,9 @@ private Q_SLOTS:
         AppWindow &w = *window;
         QTRY_COMPARE(shell::localProducts(t, "A").size(), 4);
         auto &nav = t->get<Navigator>();
+        QmlWarnings warnings;
         auto page = nav.push(kInventory);
         QTRY_VERIFY(w.find("inventorySearch"));
-        QmlWarnings warnings;
 
         const auto count = [&](int line) { return findItem(w.find(QString("inventoryLine_%1").arg(line)), "lineCount"); };
         const auto selected = [&](int line) {
