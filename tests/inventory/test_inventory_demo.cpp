@@ -26,8 +26,11 @@ private Q_SLOTS:
         await(app.get<PosSessionController>().selectPoint(points.first()));
         QVERIFY(await(CatalogSync::of(app).syncCatalog(points.first().id)) > 0);
         const Product counted = await(CatalogSync::of(app).localProducts(points.first().id)).first();
-        const qint64 last =
-            await(ReceivingEndpoints::of(app).loadInventories()).first().toObject().value("number").toInteger();
+        const qint64 last = await(ReceivingEndpoints::of(app).loadInventories())
+                                .first()
+                                .toObject()
+                                .value("number")
+                                .toInteger();
 
         InventoryScreenState s(app);
         await(s.init());

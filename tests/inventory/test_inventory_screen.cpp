@@ -219,8 +219,7 @@ private Q_SLOTS:
         serveWarehouses(t, {"w1"});
         QFETCH(int, status);
         QFETCH(QString, reply);
-        t.server.on("POST", "/api/inventories",
-                    FakeReply::text(status, reply.toUtf8(), "application/json"));
+        t.server.on("POST", "/api/inventories", FakeReply::text(status, reply.toUtf8(), "application/json"));
         auto &nav = t->get<Navigator>();
         auto page = nav.push(kInventory);
         InventoryScreenState s(t.ctx());
@@ -273,8 +272,10 @@ private Q_SLOTS:
         QVERIFY(!s.lineRows().at(0).marked);
         s.setCount(1, "0");
         await(s.saveTask());
-        QCOMPARE(t.server.requestsTo("POST", "/api/inventories").last().json.toObject().value("items").toArray(),
-                 QJsonDocument::fromJson(R"([{"productId":"a","actual":4},{"productId":"b","actual":0}])").array());
+        QCOMPARE(
+            t.server.requestsTo("POST", "/api/inventories").last().json.toObject().value("items").toArray(),
+            QJsonDocument::fromJson(R"([{"productId":"a","actual":4},{"productId":"b","actual":0}])")
+                .array());
     }
 
     // Another warehouse than the point's: the lines expect its stock; an
@@ -313,7 +314,8 @@ private Q_SLOTS:
         QCOMPARE(s.lineRows().at(1).diffText, "");
         s.addLine(product("c", "Tuz", 1)); // asks again for all it lacks
         QTRY_COMPARE(t.server.count("GET", "/api/retail-pos/stock"), 3);
-        QCOMPARE(t.server.requestsTo("GET", "/api/retail-pos/stock").last().queryValue("productIds"), "a,b,c");
+        QCOMPARE(t.server.requestsTo("GET", "/api/retail-pos/stock").last().queryValue("productIds"),
+                 "a,b,c");
 
         s.chooseWarehouse("w1");
         QCOMPARE(s.lineRows().at(0).expectedText, "Joriy: 5 dona");
@@ -423,8 +425,7 @@ private Q_SLOTS:
         QVERIFY(s.tryLeave()); // a comment alone leaves freely
 
         s.openHistory();
-        QCOMPARE(nav.routes().last().url,
-                 QUrl("qrc:/qt/qml/Dorvexa/Documents/DocHistoryScreen.qml"));
+        QCOMPARE(nav.routes().last().url, QUrl("qrc:/qt/qml/Dorvexa/Documents/DocHistoryScreen.qml"));
         const QVariantMap props = nav.routes().last().properties;
         QCOMPARE(props.value("title").toString(), "Inventarizatsiya tarixi");
         QCOMPARE(props.value("showTotal").toBool(), false);
@@ -436,7 +437,8 @@ private Q_SLOTS:
         QVERIFY(!s.tryLeave()); // one question at a time
         QCOMPARE(nav.depth(), 3);
         QCOMPARE(nav.routes().last().properties.value("title").toString(), "Chiqib ketilsinmi?");
-        QCOMPARE(nav.routes().last().properties.value("text").toString(), "Kiritilgan ma'lumotlar saqlanmaydi.");
+        QCOMPARE(nav.routes().last().properties.value("text").toString(),
+                 "Kiritilgan ma'lumotlar saqlanmaydi.");
         QCOMPARE(nav.routes().last().properties.value("confirmText").toString(), "Chiqish");
         QCOMPARE(nav.routes().last().properties.value("cancelText").toString(), "Bekor");
         nav.pop(false);
@@ -471,10 +473,10 @@ private Q_SLOTS:
         auto page = nav.push(kInventory);
         QTRY_VERIFY(w.find("inventorySearch"));
 
-        const auto count = [&](int line) { return findItem(w.find(QString("inventoryLine_%1").arg(line)), "lineCount"); };
-        const auto selected = [&](int line) {
-            return count(line)->property("selectedText").toString();
+        const auto count = [&](int line) {
+            return findItem(w.find(QString("inventoryLine_%1").arg(line)), "lineCount");
         };
+        const auto selected = [&](int line) { return count(line)->property("selectedText").toString(); };
         int line = 0;
         for (const char *text : {"Oq non", "Sut", "Guruch"}) {
             w.find("inventorySearch")->forceActiveFocus();
@@ -493,12 +495,14 @@ private Q_SLOTS:
         QVERIFY(eventsDrained());
         QCOMPARE(selected(2), "40");
         QmlHarness::typeText(w.window, "38");
-        QTRY_COMPARE(findItem(w.find("inventoryLine_2"), "lineDiff")->property("text").toString(), "Farq: -2");
+        QTRY_COMPARE(findItem(w.find("inventoryLine_2"), "lineDiff")->property("text").toString(),
+                     "Farq: -2");
         count(1)->forceActiveFocus();
         QVERIFY(eventsDrained()); // the selection follows the focus
         QCOMPARE(selected(1), "12.50");
         QmlHarness::typeText(w.window, "13");
-        QTRY_COMPARE(findItem(w.find("inventoryLine_1"), "lineDiff")->property("text").toString(), "Farq: +0.50");
+        QTRY_COMPARE(findItem(w.find("inventoryLine_1"), "lineDiff")->property("text").toString(),
+                     "Farq: +0.50");
         w.find("inventorySearch")->forceActiveFocus();
         QmlHarness::typeText(w.window, "no");
         QTRY_VERIFY(w.find("inventoryHit_1"));
@@ -527,8 +531,8 @@ private Q_SLOTS:
         TestContext t;
         selectPoint(t, "w1",
                     {row("p1", "Oq non", 24, QString("4780001234567"), QString("ON-1")),
-                     row("p2", "Sut 1 l", 12.5, QString("4780001234568")),
-                     row("p3", "Guruch lazer 1 kg", 40), row("p4", "Non qoq", 3, {}, QString("NQ-2")),
+                     row("p2", "Sut 1 l", 12.5, QString("4780001234568")), row("p3", "Guruch lazer 1 kg", 40),
+                     row("p4", "Non qoq", 3, {}, QString("NQ-2")),
                      row("p5", "Qora non", 0, QString("4780001234570"))});
         serveWarehouses(t, {"w1", "w2"});
         QmlHarness qml;

@@ -60,7 +60,8 @@ InventoryHitRow InventoryHitRow::of(const Product &p, bool counted)
 {
     InventoryHitRow row;
     row.name = p.name;
-    QStringList pieces{QStringLiteral("Joriy: ") + stockfmt::quantity(p.available) + QStringLiteral(" ") + p.unit};
+    QStringList pieces{QStringLiteral("Joriy: ") + stockfmt::quantity(p.available) + QStringLiteral(" ") +
+                       p.unit};
     const QString article = p.article.value_or(QString());
     if (!article.isEmpty())
         pieces << QStringLiteral("Art: ") + article;
