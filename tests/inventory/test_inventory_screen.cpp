@@ -506,7 +506,14 @@ private Q_SLOTS:
         w.find("inventorySearch")->forceActiveFocus();
         QmlHarness::typeText(w.window, "no");
         QTRY_VERIFY(w.find("inventoryHit_1"));
-        QVERIFY(w.find("saveButton"));
+        // An emptied count is refused on save and its line marked.
+        count(0)->forceActiveFocus();
+        QVERIFY(eventsDrained());
+        QTest::keyClick(w.window, Qt::Key_Backspace);
+        QVERIFY(w.clickNamed("saveButton"));
+        QTRY_VERIFY(findItem(w.find("inventoryLine_0"), "lineMissing")->isVisible());
+        QCOMPARE(t->get<Snackbar>().text(), "Haqiqiy miqdorni kiriting");
+        QCOMPARE(t.server.count("POST", "/api/inventories"), 0);
 
         QTest::keyClick(w.window, Qt::Key_Escape);
         QTRY_VERIFY(w.find("confirmTitle"));
