@@ -428,9 +428,11 @@ QCoro::Task<> InventoryScreenState::askLeave()
     m_asking = true;
     const auto alive = m_alive.watch();
     Dialogs &dialogs = m_ctx->get<Dialogs>();
-    const bool leave = co_await dialogs.confirm(QStringLiteral("Chiqib ketilsinmi?"),
-                                                QStringLiteral("Kiritilgan ma'lumotlar saqlanmaydi."),
-                                                QStringLiteral("Chiqish"), QStringLiteral("Bekor"), true);
+    const QString title = QStringLiteral("Chiqib ketilsinmi?");
+    const QString text = QStringLiteral("Kiritilgan ma'lumotlar saqlanmaydi.");
+    const QString leaveText = QStringLiteral("Chiqish");
+    const QString stayText = QStringLiteral("Bekor");
+    const bool leave = co_await dialogs.confirm(title, text, leaveText, stayText, true);
     if (!alive)
         co_return;
     m_asking = false;
