@@ -60,15 +60,15 @@ InventoryHitRow InventoryHitRow::of(const Product &p, bool counted)
 {
     InventoryHitRow row;
     row.name = p.name;
-    QStringList pieces{QStringLiteral("Joriy: ") + stockfmt::quantity(p.available) + QStringLiteral(" ") +
-                       p.unit};
+    QStringList bits{QStringLiteral("Joriy: ") + stockfmt::quantity(p.available) + QStringLiteral(" ") +
+                     p.unit};
     const QString article = p.article.value_or(QString());
     if (!article.isEmpty())
-        pieces << QStringLiteral("Art: ") + article;
+        bits << QStringLiteral("Art: ") + article;
     const QString barcode = p.barcode.value_or(QString());
     if (!barcode.isEmpty())
-        pieces << barcode;
-    row.subtitle = pieces.join(QStringLiteral(" · "));
+        bits << barcode;
+    row.subtitle = bits.join(QStringLiteral(" · "));
     row.counted = counted;
     return row;
 }
