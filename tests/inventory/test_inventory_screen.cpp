@@ -1,3 +1,4 @@
+#include "../db/db_fixture.h"
 #include "../home/shell_window.h"
 #include "backoffice/pos_session_controller.h"
 #include "core/navigator.h"
@@ -381,6 +382,26 @@ private Q_SLOTS:
         QCOMPARE(names(s.lineRows()), QStringList{"Mahsulot 1"});
         QCOMPARE(s.summary(), "1 ta mahsulot sanaldi");
         QCOMPARE(s.hitRows().at(0).counted, false); // the removed line's tick goes
+    }
+
+    // A local database that cannot be read says so; the search and the scan bring nothing.
+    void localReadFailure()
+    {
+        TestContext t;
+        selectPoint(t, "w1", {row("a", "Oq non", 5, QString("4780001"))});
+        serveWarehouses(t, {"w1"});
+        InventoryScreenState s(t.ctx());
+        await(s.init());
+        rawDb(dbPath(t))->exec("DROP TABLE products");
+        await(s.runSearch("non"));
+        QCOMPARE(t->get<Snackbar>().text(), QString::fromUtf8(localcat::kReadFailed));
+        t->get<Snackbar>().dismiss();
+        auto scan = s.scanAndAdd();
+        QVERIFY(answer(t, localcat::scannerScreen(), "4780001"));
+        await(std::move(scan));
+        QCOMPARE(t->get<Snackbar>().text(), QString::fromUtf8(localcat::kReadFailed));
+        QVERIFY(s.hitRows().isEmpty());
+        QVERIFY(s.lineRows().isEmpty());
     }
 
     // A product made from the search text reaches the hits after a sync,
