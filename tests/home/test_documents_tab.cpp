@@ -8,6 +8,7 @@
 
 namespace {
 const QUrl kPlaceholder(QStringLiteral("qrc:/qt/qml/Dorvexa/Home/PlaceholderScreen.qml"));
+const QUrl kInventory(QStringLiteral("qrc:/qt/qml/Dorvexa/Inventory/InventoryScreen.qml"));
 
 // Every row of the tab: "# Section" headings and tile titles, in order.
 QStringList rowsOf(QQuickItem *screen)
@@ -93,6 +94,11 @@ private Q_SLOTS:
         qml.click(tile(18));
         QTRY_COMPARE(nav.depth(), 2);
         QCOMPARE(nav.routes().last().url, localcat::stockScreen());
+        nav.pop();
+
+        qml.click(tile(15));
+        QTRY_COMPARE(nav.depth(), 2);
+        QCOMPARE(nav.routes().last().url, kInventory);
         nav.pop();
         QVERIFY(eventsDrained());
         QCOMPARE(rowsOf(screen), rows);

@@ -13,6 +13,7 @@ Page {
 
     readonly property string placeholder: "qrc:/qt/qml/Dorvexa/Home/PlaceholderScreen.qml"
     readonly property string stockScreen: "qrc:/qt/qml/Dorvexa/Stock/StockScreen.qml"
+    readonly property string inventoryScreen: "qrc:/qt/qml/Dorvexa/Inventory/InventoryScreen.qml"
 
     // One entry per row, in order: a section heading or a tile. A tile with
     // `url` opens that page; one with `stub` only says it is coming.
@@ -32,7 +33,7 @@ Page {
         { "title": "To'lovlar", "icon": "account_balance_wallet", "tone": Material.Green },
         { "section": "Ombor" },
         { "title": "Ko'chirishlar", "icon": "inventory_2", "tone": Material.DeepPurple, "kind": "transfers" },
-        { "title": "Inventarizatsiya", "icon": "inventory_2", "tone": Material.DeepPurple },
+        { "title": "Inventarizatsiya", "icon": "inventory_2", "tone": Material.DeepPurple, "url": inventoryScreen },
         { "title": "Hisobdan chiqarish", "icon": "inventory_2", "tone": Material.DeepPurple },
         { "title": "Kirim qilish (oprixod)", "icon": "inventory_2", "tone": Material.DeepPurple },
         { "title": "Ombor qoldig'i", "icon": "inventory_2", "tone": Material.DeepPurple, "url": stockScreen },

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Ui
+
+// One counted product: what the stock says, what was counted, and the
+// difference between them.
+Pane {
+    id: card
+
+    required property int index
+    required property string name
+    required property string expectedText
+    required property string countText
+    required property string diffText
+    required property int diffSign
+    required property bool marked
+
+    signal countEdited(string text)
+    signal removeClicked
+
+    function takeFocus() {
+        countField.forceActiveFocus();
+    }
+
+    objectName: "inventoryLine_" + index
+    padding: Theme.unit
+    leftPadding: 2 * Theme.unit
+    background: Rectangle {
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: card.marked ? Theme.error : Theme.divider
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.unit
+
+            TextLabel {
+                objectName: "lineName"
+                Layout.fillWidth: true
+                text: card.name
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+            }
+            ToolButton {
+                objectName: "lineRemove"
+                Accessible.name: "O'chirish"
+                ToolTip.text: Accessible.name
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                implicitWidth: 5 * Theme.unit
+                implicitHeight: 5 * Theme.unit
+                focusPolicy: Qt.NoFocus
+                onClicked: card.removeClicked()
+                Icon {
+                    anchors.centerIn: parent
+                    name: "delete_outline"
+                    color: Theme.error
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 2 * Theme.unit
+
+            TextLabel {
+                objectName: "lineExpected"
+                Layout.fillWidth: true
+                text: card.expectedText
+                color: Theme.muted
+                elide: Text.ElideRight
+            }
+            TextLabel {
+                text: "Haqiqiy"
+                font.pixelSize: Theme.captionSize
+                color: card.marked ? Theme.error : countField.activeFocus ? Theme.primary : Theme.muted
+            }
+            TextField {
+                id: countField
+                objectName: "lineCount"
+                Layout.preferredWidth: 14 * Theme.unit
+                topPadding: Theme.unit / 2
+                bottomPadding: Theme.unit
+                text: card.countText
+                selectByMouse: true
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                validator: RegularExpressionValidator {
+                    regularExpression: /[0-9]*([.,][0-9]*)?/
+                }
+                Material.accent: card.marked ? Theme.error : Theme.primary
+                Accessible.name: "Haqiqiy"
+                Accessible.description: card.marked ? "Miqdor kiriting" : ""
+                onTextEdited: card.countEdited(text)
+                // The whole figure is selected so typing replaces it.
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        Qt.callLater(countField.selectAll);
+                    else
+                        deselect();
+                }
+            }
+        }
+
+        TextLabel {
+            objectName: "lineMissing"
+            Layout.alignment: Qt.AlignRight
+            visible: card.marked
+            text: "Miqdor kiriting"
+            font.pixelSize: Theme.captionSize
+            color: Theme.error
+        }
+
+        TextLabel {
+            objectName: "lineDiff"
+            Layout.alignment: Qt.AlignRight
+            visible: text !== ""
+            text: card.diffText
+            font.pixelSize: Theme.captionSize
+            color: card.diffSign > 0 ? Theme.success : card.diffSign < 0 ? Theme.error : Theme.muted
+        }
+    }
+}

@@ -1,0 +1,461 @@
+#include "features/inventory/inventory_screen_state.h"
+
+#include "backoffice/catalog_sync.h"
+#include "backoffice/pos_session_controller.h"
+#include "backoffice/product_endpoints.h"
+#include "core/app_context.h"
+#include "core/dialogs.h"
+#include "core/navigator.h"
+#include "core/settings.h"
+#include "core/snackbar.h"
+#include "features/products/product_routes.h"
+#include "features/stock/local_catalogue.h"
+#include "features/stock/local_product_row.h"
+
+#include <QQuickItem>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+const char *kDocHistoryScreen = "qrc:/qt/qml/Dorvexa/Documents/DocHistoryScreen.qml";
+} // namespace
+
+InventoryScreenState::InventoryScreenState(QObject *parent)
+    : QObject(parent)
+    , m_ctx(AppContext::instance())
+{
+}
+
+InventoryScreenState::InventoryScreenState(AppContext &ctx)
+    : m_ctx(&ctx)
+{
+}
+
+InventoryScreenState::~InventoryScreenState()
+{
+    m_alive.end();
+}
+
+void InventoryScreenState::componentComplete()
+{
+    // The container of the engine that made the page, once it is known.
+    if (AppContext *own = AppContext::of(this))
+        m_ctx = own;
+    init();
+}
+
+QCoro::Task<> InventoryScreenState::init()
+{
+    if (m_started || !m_ctx)
+        co_return;
+    m_started = true;
+    AppContext &ctx = *m_ctx;
+    const auto alive = m_alive.watch();
+    const QList<WarehouseRef> list = co_await ReceivingEndpoints::of(ctx).loadWarehouses();
+    if (!alive)
+        co_return;
+    const QString preferred = ctx.get<SettingsController>().value().defaultWarehouseId;
+    const bool listed = std::any_of(list.begin(), list.end(),
+                                    [&preferred](const WarehouseRef &w) { return w.id == preferred; });
+    const QString own = pointWarehouse();
+    if (!preferred.isEmpty() && listed)
+        m_warehouseId = preferred;
+    else if (!own.isEmpty())
+        m_warehouseId = own; // also when the list lacks it: the server knows it
+    else if (!list.isEmpty())
+        m_warehouseId = list.first().id;
+    m_warehouses.replace(list);
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QString InventoryScreenState::pointWarehouse() const
+{
+    if (!m_ctx)
+        return {};
+    const PosSession session = m_ctx->get<PosSessionController>().session();
+    return session.point ? session.point->warehouseId : QString();
+}
+
+int InventoryScreenState::warehouseIndex() const
+{
+    const QList<WarehouseRef> &list = m_warehouses.items();
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).id == m_warehouseId)
+            return i;
+    return -1;
+}
+
+void InventoryScreenState::setComment(const QString &text)
+{
+    if (text == m_comment)
+        return;
+    m_comment = text;
+    Q_EMIT commentChanged();
+}
+
+QString InventoryScreenState::summary() const
+{
+    return QString::number(m_lines.size()) + QStringLiteral(" ta mahsulot sanaldi");
+}
+
+QString InventoryScreenState::createText() const
+{
+    const QString text = m_search.trimmed();
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("«") + text + QStringLiteral("» — yangi mahsulot yaratish");
+}
+
+bool InventoryScreenState::expectsLocal() const
+{
+    const QString own = pointWarehouse();
+    return m_warehouseId.isEmpty() || own.isEmpty() || m_warehouseId == own;
+}
+
+std::optional<double> InventoryScreenState::expectedOf(const CountedLine &line) const
+{
+    if (expectsLocal())
+        return line.localAvailable;
+    return line.warehouseStock;
+}
+
+void InventoryScreenState::followExpected()
+{
+    for (CountedLine &line : m_lines) {
+        if (line.edited)
+            continue;
+        const std::optional<double> expected = expectedOf(line);
+        line.countText = expected ? stockfmt::quantity(*expected) : QString();
+    }
+}
+
+void InventoryScreenState::showLines()
+{
+    QList<InventoryLineRow> rows;
+    rows.reserve(m_lines.size());
+    for (const CountedLine &line : m_lines)
+        rows.append(InventoryLineRow::of(line, expectedOf(line)));
+    m_lineRows.replace(std::move(rows));
+}
+
+void InventoryScreenState::showHits()
+{
+    QList<InventoryHitRow> rows;
+    rows.reserve(m_hits.size());
+    for (const Product &p : m_hits) {
+        const bool counted = std::any_of(m_lines.begin(), m_lines.end(),
+                                         [&p](const CountedLine &l) { return l.productId == p.id; });
+        rows.append(InventoryHitRow::of(p, counted));
+    }
+    m_hitRows.replace(std::move(rows));
+}
+
+void InventoryScreenState::chooseWarehouse(const QString &id)
+{
+    if (id == m_warehouseId)
+        return;
+    m_warehouseId = id;
+    ++m_stockEpoch;
+    for (CountedLine &line : m_lines)
+        line.warehouseStock.reset();
+    followExpected();
+    showLines();
+    Q_EMIT changed();
+    fetchStock();
+}
+
+QCoro::Task<> InventoryScreenState::fetchStock()
+{
+    if (!m_ctx || expectsLocal())
+        co_return;
+    QStringList ids;
+    for (const CountedLine &line : m_lines)
+        if (!line.warehouseStock)
+            ids << line.productId;
+    if (ids.isEmpty())
+        co_return;
+    const QString warehouse = m_warehouseId;
+    const quint64 epoch = m_stockEpoch;
+    const auto alive = m_alive.watch();
+    ProductEndpoints &products = ProductEndpoints::of(*m_ctx);
+    const QMap<QString, double> stock = co_await products.warehouseStock(warehouse, ids);
+    // An empty answer is also what a failed read gives: the lines keep no
+    // figure rather than a wrong one, and the next read asks again.
+    if (!alive || epoch != m_stockEpoch || stock.isEmpty())
+        co_return;
+    for (CountedLine &line : m_lines)
+        if (!line.warehouseStock && ids.contains(line.productId))
+            line.warehouseStock = stock.value(line.productId, 0.0);
+    followExpected();
+    showLines();
+}
+
+void InventoryScreenState::addLine(const Product &product)
+{
+    const bool present = std::any_of(m_lines.begin(), m_lines.end(),
+                                     [&product](const CountedLine &l) { return l.productId == product.id; });
+    if (present)
+        return;
+    CountedLine line;
+    line.productId = product.id;
+    line.name = product.name;
+    line.unit = product.unit;
+    line.localAvailable = product.available;
+    m_lines.append(line);
+    followExpected();
+    showLines();
+    showHits();
+    Q_EMIT changed();
+    Q_EMIT focusLine(int(m_lines.size()) - 1);
+    fetchStock();
+}
+
+void InventoryScreenState::setCount(int row, const QString &text)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    CountedLine &line = m_lines[row];
+    line.countText = text;
+    line.edited = true;
+    if (line.marked && inventory::parseCount(text))
+        line.marked = false;
+    showLines();
+}
+
+void InventoryScreenState::removeLine(int row)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    m_lines.removeAt(row);
+    showLines();
+    showHits();
+    Q_EMIT changed();
+}
+
+void InventoryScreenState::setSearch(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    Q_EMIT searchChanged();
+    runSearch(text);
+}
+
+QCoro::Task<> InventoryScreenState::runSearch(QString text)
+{
+    if (!m_ctx)
+        co_return;
+    AppContext &ctx = *m_ctx;
+    const QString pointId = localcat::selectedPointId(ctx);
+    if (pointId.isEmpty())
+        co_return;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        m_searchRequest.dropAll();
+        m_hits.clear();
+        showHits();
+        co_return;
+    }
+    const auto ticket = m_searchRequest.begin();
+    const auto alive = m_alive.watch();
+    CatalogSync &sync = CatalogSync::of(ctx);
+    std::optional<QList<Product>> rows;
+    try {
+        rows = co_await sync.searchLocalProducts(pointId, trimmed);
+    } catch (const std::exception &) {
+        rows.reset();
+    }
+    if (!alive || !m_searchRequest.accept(ticket))
+        co_return;
+    if (!rows) {
+        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
+        co_return;
+    }
+    m_hits = rows->mid(0, kMaxHits);
+    showHits();
+}
+
+void InventoryScreenState::addHit(int row)
+{
+    if (row < 0 || row >= m_hits.size())
+        return;
+    const Product product = m_hits.at(row);
+    if (std::any_of(m_lines.begin(), m_lines.end(),
+                    [&product](const CountedLine &l) { return l.productId == product.id; }))
+        return; // the tick: nothing to add
+    addLine(product);
+    m_searchRequest.dropAll();
+    m_search.clear();
+    m_hits.clear();
+    showHits();
+    Q_EMIT searchChanged();
+}
+
+QCoro::Task<> InventoryScreenState::scanAndAdd()
+{
+    if (!m_ctx)
+        co_return;
+    AppContext &ctx = *m_ctx;
+    const QString pointId = localcat::selectedPointId(ctx);
+    if (pointId.isEmpty())
+        co_return;
+    const auto alive = m_alive.watch();
+    const std::optional<QString> code = co_await localcat::scanCode(ctx);
+    if (!alive || !code)
+        co_return;
+    CatalogSync &sync = CatalogSync::of(ctx);
+    std::optional<Product> found;
+    bool failed = false;
+    try {
+        found = co_await sync.findProductByBarcode(pointId, *code);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!alive)
+        co_return;
+    if (failed)
+        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
+    else if (!found)
+        ctx.get<Snackbar>().show(QStringLiteral("Shtrix-kod topilmadi: ") + *code);
+    else
+        addLine(*found);
+}
+
+QCoro::Task<> InventoryScreenState::createFromSearch()
+{
+    if (!m_ctx)
+        co_return;
+    const QString text = m_search.trimmed();
+    if (text.isEmpty())
+        co_return;
+    AppContext &ctx = *m_ctx;
+    const auto alive = m_alive.watch();
+    ProductFormArgs args;
+    args.initialName = text;
+    const bool created = co_await ProductRoutes::openProductForm(ctx.get<Navigator>(), args);
+    if (!alive || !created)
+        co_return;
+    const QString pointId = localcat::selectedPointId(ctx);
+    if (!pointId.isEmpty()) {
+        CatalogSync &sync = CatalogSync::of(ctx);
+        co_await sync.syncCatalog(pointId);
+        if (!alive)
+            co_return;
+    }
+    co_await runSearch(text);
+}
+
+QCoro::Task<> InventoryScreenState::saveTask()
+{
+    if (!m_ctx || m_saving)
+        co_return;
+    AppContext &ctx = *m_ctx;
+    Snackbar &snackbar = ctx.get<Snackbar>();
+    if (m_warehouseId.isEmpty()) {
+        snackbar.show(QStringLiteral("Omborni tanlang"));
+        co_return;
+    }
+    if (m_lines.isEmpty()) {
+        snackbar.show(QStringLiteral("Kamida bitta mahsulot qo'shing"));
+        co_return;
+    }
+    // A count left empty or mistyped is no count of 0: the line waits for one.
+    QList<InventoryLine> items;
+    int firstMarked = -1;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        CountedLine &line = m_lines[i];
+        const std::optional<double> actual = inventory::parseCount(line.countText);
+        line.marked = !actual;
+        if (!actual) {
+            if (firstMarked < 0)
+                firstMarked = i;
+            continue;
+        }
+        items.append(InventoryLine{*actual, line.productId});
+    }
+    if (firstMarked >= 0) {
+        showLines();
+        snackbar.show(QStringLiteral("Haqiqiy miqdorni kiriting"));
+        Q_EMIT focusLine(firstMarked);
+        co_return;
+    }
+    showLines();
+    m_saving = true;
+    Q_EMIT changed();
+    const auto alive = m_alive.watch();
+    ReceivingEndpoints &endpoints = ReceivingEndpoints::of(ctx);
+    const QString comment = m_comment.trimmed();
+    const QString warehouse = m_warehouseId;
+    const WriteResult result = co_await endpoints.createInventory(comment, items, warehouse);
+    if (!alive)
+        co_return;
+    m_saving = false;
+    Q_EMIT changed();
+    if (result.hasError()) {
+        snackbar.show(result.errorText());
+        co_return;
+    }
+    m_leaving = true;
+    const QVariant number = result.values.value(QStringLiteral("number"));
+    const QString shown = number.isValid() ? QString::number(number.toLongLong()) : QString();
+    snackbar.show(QStringLiteral("Inventarizatsiya #") + shown + QStringLiteral(" saqlandi"));
+    closePage();
+}
+
+void InventoryScreenState::openHistory()
+{
+    if (!m_ctx)
+        return;
+    const QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Inventarizatsiya tarixi")},
+                                 {QStringLiteral("showTotal"), false},
+                                 {QStringLiteral("loader"), QStringLiteral("inventories")}};
+    m_ctx->get<Navigator>().push(QUrl(QLatin1String(kDocHistoryScreen)), properties);
+}
+
+bool InventoryScreenState::tryLeave()
+{
+    if (!hasUnsaved())
+        return true;
+    askLeave();
+    return false;
+}
+
+QCoro::Task<> InventoryScreenState::askLeave()
+{
+    if (!m_ctx || m_asking)
+        co_return;
+    m_asking = true;
+    const auto alive = m_alive.watch();
+    Dialogs &dialogs = m_ctx->get<Dialogs>();
+    const QString title = QStringLiteral("Chiqib ketilsinmi?");
+    const QString text = QStringLiteral("Kiritilgan ma'lumotlar saqlanmaydi.");
+    const QString leaveText = QStringLiteral("Chiqish");
+    const QString stayText = QStringLiteral("Bekor");
+    const bool leave = co_await dialogs.confirm(title, text, leaveText, stayText, true);
+    if (!alive)
+        co_return;
+    m_asking = false;
+    if (!leave)
+        co_return;
+    m_leaving = true;
+    closePage();
+}
+
+void InventoryScreenState::closePage()
+{
+    // Only the page this state belongs to, if it is still the top route.
+    Navigator &navigator = m_ctx->get<Navigator>();
+    if (!navigator.canPop())
+        return;
+    const QQuickItem *top = navigator.topItem();
+    bool mine = !top && !parent(); // a route without a window, as in tests
+    for (const QObject *o = parent(); o && !mine; o = o->parent()) {
+        mine = o == top;
+        if (const auto *item = qobject_cast<const QQuickItem *>(o))
+            for (const QQuickItem *up = item->parentItem(); up && !mine; up = up->parentItem())
+                mine = up == top;
+    }
+    if (mine)
+        navigator.pop();
+}
