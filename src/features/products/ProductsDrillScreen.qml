@@ -53,6 +53,27 @@ Page {
                         height: visible ? implicitHeight : 0
                         onTriggered: state_.importExcel()
                     }
+                    MenuItem {
+                        id: aiItem
+                        objectName: "aiImportItem"
+                        text: "AI orqali rasm import"
+                        visible: state_.canSeeAll
+                        height: visible ? implicitHeight : 0
+                        leftPadding: 2 * Theme.unit
+                        contentItem: RowLayout {
+                            spacing: 1.5 * Theme.unit
+                            Icon {
+                                name: "auto_awesome"
+                                color: Theme.accentBlue
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: aiItem.text
+                                color: aiItem.enabled ? Theme.textOnSurface : Theme.disabled
+                            }
+                        }
+                        onTriggered: state_.openAiImport()
+                    }
                 }
             }
         }
