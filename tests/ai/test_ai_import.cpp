@@ -1,3 +1,4 @@
+#include "../demo/demo_fixture.h"
 #include "../products/products_fixture.h"
 #include "../profile/profile_fixture.h"
 #include "features/ai/ai_import_screen_state.h"
@@ -349,6 +350,33 @@ private Q_SLOTS:
         QTRY_VERIFY(networkIdle(t));
         QCOMPARE(asked, 1);
         QCOMPARE(t->get<Navigator>().depth(), 1);
+    }
+
+    // The demo back office answers as one without an AI key.
+    void demoHasNoKey()
+    {
+        DemoFixture d;
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        auto picker = std::make_unique<ScriptedImagePicker>(*d.app);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = d.t.dir.path() + QStringLiteral("/list.png");
+        QVERIFY(image.save(path));
+        picker->files << path;
+        d.app->provide<ImagePicker>(std::move(picker));
+        QStringList said;
+        connect(&d.app->get<Snackbar>(), &Snackbar::changed, this, [&] {
+            if (d.app->get<Snackbar>().shown())
+                said << d.app->get<Snackbar>().text();
+        });
+        AiImportScreenState state(*d.app);
+        auto running = state.fromListTask();
+        Navigator &navigator = d.app->get<Navigator>();
+        QTRY_COMPARE(navigator.depth(), 2);
+        navigator.pop(int(ImagePicker::Gallery));
+        await(std::move(running));
+        QCOMPARE(said.value(0), kNotConfigured);
+        QCOMPARE(navigator.depth(), 1);
     }
 
     // The products tab opens the page and reloads when it closes.

@@ -41,6 +41,8 @@ Page {
                 Menu {
                     id: menu
                     y: menuButton.height
+                    // Wide enough for the longest entry, icon included.
+                    width: Math.max(implicitWidth, aiItem.visible ? aiItem.implicitWidth : 0)
                     MenuItem {
                         objectName: "exportItem"
                         text: "Excel eksport"
@@ -69,7 +71,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 text: aiItem.text
-                                color: aiItem.enabled ? Theme.textOnSurface : Theme.disabled
+                                font: aiItem.font
                             }
                         }
                         onTriggered: state_.openAiImport()
