@@ -251,8 +251,8 @@ QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path)
     WriteResult result = judgeWrite(r, rule);
     if (result.ok) {
         result.values.insert(QStringLiteral("data"), result.payload.toObject().toVariantMap());
-        // The reply as written: parsed numbers no longer tell 12000 from 12000.0.
-        result.values.insert(QStringLiteral("body"), r.raw);
+        // Parsed numbers no longer tell 12000 from 12000.0; the list reads them here.
+        result.body = r.raw;
     }
     co_return result;
 }

@@ -171,8 +171,7 @@ QCoro::Task<> AiImportScreenState::fromListTask()
         say(result.errorText().isEmpty() ? QStringLiteral("O'qilmadi") : result.errorText());
         co_return;
     }
-    const QList<AiRow> rows =
-        aiimport::rowsOf(result.payload.toObject(), result.values.value(QStringLiteral("body")).toByteArray());
+    const QList<AiRow> rows = aiimport::rowsOf(result.payload.toObject(), result.body);
     if (rows.isEmpty()) {
         say(QStringLiteral("Qatorlar topilmadi — aniqroq surat bilan urinib ko'ring"));
         co_return;
