@@ -392,6 +392,7 @@ private Q_SLOTS:
         QTRY_COMPARE(topRoute(t), QStringLiteral("AiImportScreen.qml"));
         t->get<Navigator>().pop();
         QTRY_COMPARE(t.server.count("GET", "/api/products"), loads + 1);
+        QTRY_VERIFY(!tab->loading() && networkIdle(t));
     }
 
     // The page in a window, busy, in both looks; then the preview page with

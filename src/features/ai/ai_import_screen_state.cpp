@@ -52,7 +52,7 @@ AiImportScreenState::AiImportScreenState(AppContext &ctx)
 void AiImportScreenState::componentComplete()
 {
     if (!m_ctx)
-        m_ctx = AppContext::instance();
+        m_ctx = AppContext::of(this);
 }
 
 QUrl AiImportScreenState::screenUrl()

@@ -19,7 +19,7 @@ ListPreviewScreenState::ListPreviewScreenState(AppContext &ctx, QList<AiRow> row
 void ListPreviewScreenState::componentComplete()
 {
     if (!m_ctx)
-        m_ctx = AppContext::instance();
+        m_ctx = AppContext::of(this);
 }
 
 QVariantList ListPreviewScreenState::source() const
