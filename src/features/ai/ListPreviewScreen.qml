@@ -39,7 +39,7 @@ Page {
         // Room under the last row for the floating button.
         footer: Item {
             width: list.width
-            height: 11 * Theme.unit
+            height: 11.25 * Theme.unit
         }
         ScrollBar.vertical: ScrollBar {}
 
@@ -134,8 +134,8 @@ Page {
                 objectName: "savingSpinner"
                 visible: state_.saving
                 running: visible
-                implicitWidth: 3 * Theme.unit
-                implicitHeight: 3 * Theme.unit
+                implicitWidth: 2.25 * Theme.unit
+                implicitHeight: 2.25 * Theme.unit
                 padding: 0
                 Material.accent: Theme.textOnPrimary
             }

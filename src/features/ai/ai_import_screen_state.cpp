@@ -96,8 +96,9 @@ QCoro::Task<std::optional<QString>> AiImportScreenState::pickOne()
         co_return std::nullopt;
     ImagePicker &picker = ctx->get<ImagePicker>();
     const QVariantMap sheet{{QStringLiteral("cameraAvailable"), picker.hasCamera()}};
+    const QUrl sheetUrl = sourceSheetUrl();
     const QVariant choice =
-        productform::unwrap(co_await ctx->get<Navigator>().push(sourceSheetUrl(), sheet, Navigator::Sheet));
+        productform::unwrap(co_await ctx->get<Navigator>().push(sheetUrl, sheet, Navigator::Sheet));
     if (!alive || !ctx)
         co_return std::nullopt;
     const bool number = choice.typeId() == QMetaType::Int || choice.typeId() == QMetaType::Double;
@@ -180,8 +181,8 @@ QCoro::Task<> AiImportScreenState::fromListTask()
     for (const AiRow &row : rows)
         list << row.toMap();
     const QVariantMap properties{{QStringLiteral("rows"), list}};
-    const QVariant created =
-        productform::unwrap(co_await ctx->get<Navigator>().push(listPreviewUrl(), properties));
+    const QUrl preview = listPreviewUrl();
+    const QVariant created = productform::unwrap(co_await ctx->get<Navigator>().push(preview, properties));
     if (!alive)
         co_return;
     const bool number = created.typeId() == QMetaType::Int || created.typeId() == QMetaType::Double;

@@ -412,8 +412,9 @@ QCoro::Task<> ProductsDrillScreenState::aiImportTask()
         co_return;
     QPointer<ProductsDrillScreenState> self(this);
     const QUrl page = Routes::url(Routes::AiImport);
+    const QVariantMap none;
     Navigator &navigator = m_ctx->get<Navigator>();
-    co_await navigator.push(page);
+    co_await navigator.push(page, none);
     // Whatever the page did, the catalogue may have changed.
     if (self)
         load();
