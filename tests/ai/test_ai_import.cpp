@@ -432,6 +432,7 @@ private Q_SLOTS:
                 }
                 StackView {
                     id: stack
+                    objectName: "stack"
                     anchors.fill: parent
                     initialItem: AiImportScreen {}
                 }
@@ -458,7 +459,21 @@ private Q_SLOTS:
         QCOMPARE(findItem(row, "priceField")->property("text").toString(), QStringLiteral("9.5"));
         QCOMPARE(findItem(findItem(window.get(), "previewRow_0"), "priceField")->property("text").toString(),
                  QStringLiteral("12000"));
+        // Clicks reach the page once it has slid in.
+        QTRY_VERIFY(!window->findChild<QObject *>("stack")->property("busy").toBool());
         saveScreenshot(window.get(), "ai-preview-" + theme.toLower());
+
+        // Nok unticked: only Olma is sent.
+        t.server.on("POST", "/api/products", FakeReply::json(201, obj(R"({"data":{"id":"p1"}})")));
+        clickItem(window.get(), findItem(row, "rowCheck"));
+        QTRY_VERIFY(!findItem(row, "rowCheck")->property("checked").toBool());
+        clickItem(window.get(), findItem(window.get(), "createButton"));
+        QTRY_COMPARE(t.server.count("POST", "/api/products"), 1);
+        QTRY_VERIFY(findItem(window.get(), "createButton")->isEnabled()); // the save has ended
+        const QJsonObject sent = t.server.requestsTo("POST", "/api/products").first().json.toObject();
+        QCOMPARE(sent.value("name"), QJsonValue("Olma"));
+        QCOMPARE(sent.value("salePrice"), QJsonValue(12000));
+        QCOMPARE(sent.value("initialQuantity"), QJsonValue(5));
         window.reset();
         AppContext::setInstance(nullptr);
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join('\n')));
