@@ -379,6 +379,30 @@ private Q_SLOTS:
         QCOMPARE(navigator.depth(), 1);
     }
 
+    // The pages, sheet and dialog the flows open compile.
+    void routesCompile()
+    {
+        TestContext t;
+        AppContext::setInstance(&t.ctx());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        for (const QUrl &url : {AiImportScreenState::screenUrl(), AiImportScreenState::sourceSheetUrl(),
+                                AiImportScreenState::listPreviewUrl(), AiImportScreenState::matchResultUrl()}) {
+            QQmlComponent component(&engine, url);
+            QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        }
+        QmlHarness qml;
+        QVERIFY(qml.load("import Dorvexa.Ai\nMatchResultDialog { attached: 1; notFound: 2 }"));
+        QCOMPARE(qml.find("attachedLine")->property("text").toString(), QStringLiteral("Biriktirildi: 1 ta"));
+        QCOMPARE(qml.find("notFoundLine")->property("text").toString(),
+                 QStringLiteral("Mos mahsulot topilmadi: 2 ta"));
+        QVERIFY(qml.load("import Dorvexa.Ai\nPhotoSourceSheet { cameraAvailable: false }"));
+        QTRY_VERIFY(qml.find("galleryRow"));
+        QVERIFY(!qml.find("cameraRow")->isEnabled());
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join('\n')));
+        AppContext::setInstance(nullptr);
+    }
+
     // The products tab opens the page and reloads when it closes.
     void openedFromTheProductsTab()
     {
