@@ -249,8 +249,11 @@ QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path)
     const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/ai/vision"), std::move(form),
                                                      RepositoryFrame::aiOptions());
     WriteResult result = judgeWrite(r, rule);
-    if (result.ok)
+    if (result.ok) {
         result.values.insert(QStringLiteral("data"), result.payload.toObject().toVariantMap());
+        // Parsed numbers no longer tell 12000 from 12000.0; the list reads them here.
+        result.body = r.raw;
+    }
     co_return result;
 }
 

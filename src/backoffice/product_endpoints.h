@@ -111,7 +111,7 @@ public:
     QCoro::Task<WriteResult> deleteProduct(QString id);
     QCoro::Task<WriteResult> bulkUpdateProducts(QStringList ids, BulkProductEdit edit);
     QCoro::Task<bool> uploadProductImage(QString productId, QString path);
-    // task: "single", "list" or "match"; values: data
+    // task: "single", "list" or "match"; values: data; body: the reply's bytes
     QCoro::Task<WriteResult> aiVision(QString task, QString path);
     QCoro::Task<WriteResult> enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout);
 };

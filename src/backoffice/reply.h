@@ -46,6 +46,7 @@ public:
     bool ok = false;
     QVariantMap values; // id, number, total, ... as the operation reads them
     QJsonValue payload; // the reply's "data" on success
+    QByteArray body;    // the reply as written, where an operation keeps it
 
     QString errorText() const { return error.value_or(QString()); }
     bool hasError() const { return error.has_value(); }

@@ -27,6 +27,7 @@ constexpr std::array kTable{
     std::pair{Routes::RingtoneDialog, "Settings/RingtoneDialog.qml"},
     std::pair{Routes::LabelSizeDialog, "Settings/LabelSizeDialog.qml"},
     std::pair{Routes::TelegramLinkDialog, "Settings/TelegramLinkDialog.qml"},
+    std::pair{Routes::AiImport, "Ai/AiImportScreen.qml"},
 };
 } // namespace
 

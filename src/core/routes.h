@@ -34,6 +34,7 @@ public:
         RingtoneDialog,
         LabelSizeDialog,
         TelegramLinkDialog,
+        AiImport,
     };
     Q_ENUM(Route)
 

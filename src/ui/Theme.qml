@@ -38,6 +38,10 @@ QtObject {
     readonly property color placeholderSurface: dark ? "#505050" : "#EEEEEE"
     readonly property color placeholderIcon: "#9E9E9E"
     readonly property color scrim: "#52000000"
+    // Accents of entry cards and menu icons, the same in both looks.
+    readonly property color accentBlue: "#2196F3"
+    readonly property color accentDeepPurple: "#673AB7"
+    readonly property color accentTeal: "#009688"
     // What dim layers are tinted with.
     readonly property color shade: "#000000"
     // The window behind transparent pages when the logo look is chosen.

@@ -41,6 +41,8 @@ Page {
                 Menu {
                     id: menu
                     y: menuButton.height
+                    // Wide enough for the longest entry, icon included.
+                    width: Math.max(implicitWidth, aiItem.visible ? aiItem.implicitWidth : 0)
                     MenuItem {
                         objectName: "exportItem"
                         text: "Excel eksport"
@@ -52,6 +54,27 @@ Page {
                         visible: state_.canSeeAll
                         height: visible ? implicitHeight : 0
                         onTriggered: state_.importExcel()
+                    }
+                    MenuItem {
+                        id: aiItem
+                        objectName: "aiImportItem"
+                        text: "AI orqali rasm import"
+                        visible: state_.canSeeAll
+                        height: visible ? implicitHeight : 0
+                        leftPadding: 2 * Theme.unit
+                        contentItem: RowLayout {
+                            spacing: 1.5 * Theme.unit
+                            Icon {
+                                name: "auto_awesome"
+                                color: Theme.accentBlue
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: aiItem.text
+                                font: aiItem.font
+                            }
+                        }
+                        onTriggered: state_.openAiImport()
                     }
                 }
             }

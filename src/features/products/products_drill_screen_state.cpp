@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "core/format.h"
 #include "core/navigator.h"
+#include "core/routes.h"
 #include "core/search_match.h"
 #include "core/snackbar.h"
 #include "features/auth/auth_controller.h"
@@ -402,6 +403,20 @@ QCoro::Task<> ProductsDrillScreenState::createTask()
     Navigator &navigator = m_ctx->get<Navigator>();
     const bool saved = co_await ProductRoutes::openProductForm(navigator, ProductFormArgs{});
     if (self && saved)
+        load();
+}
+
+QCoro::Task<> ProductsDrillScreenState::aiImportTask()
+{
+    if (!m_ctx)
+        co_return;
+    QPointer<ProductsDrillScreenState> self(this);
+    const QUrl page = Routes::url(Routes::AiImport);
+    const QVariantMap none;
+    Navigator &navigator = m_ctx->get<Navigator>();
+    co_await navigator.push(page, none);
+    // Whatever the page did, the catalogue may have changed.
+    if (self)
         load();
 }
 

@@ -105,8 +105,10 @@ public:
     Q_INVOKABLE void exportExcel();
     Q_INVOKABLE void importExcel() { importTask(); }
     Q_INVOKABLE void create() { createTask(); }
+    Q_INVOKABLE void openAiImport() { aiImportTask(); }
     QCoro::Task<> importTask();
     QCoro::Task<> createTask();
+    QCoro::Task<> aiImportTask();
 
     // The product sheet of a row and its actions.
     Q_INVOKABLE void openDetail(const QString &id);

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Ui
+
+// How many photos found their product; the route closes on OK.
+DialogFrame {
+    id: dialog
+
+    property int attached
+    property int notFound
+
+    objectName: "matchResultDialog"
+    title: "Natija"
+
+    TextLabel {
+        objectName: "attachedLine"
+        text: "Biriktirildi: " + dialog.attached + " ta"
+    }
+    TextLabel {
+        objectName: "notFoundLine"
+        text: "Mos mahsulot topilmadi: " + dialog.notFound + " ta"
+    }
+
+    buttons: [
+        Button {
+            objectName: "okButton"
+            text: "OK"
+            highlighted: true
+            Accessible.name: text
+            onClicked: Navigator.pop()
+        }
+    ]
+}

@@ -1,0 +1,240 @@
+#include "features/ai/ai_import_screen_state.h"
+
+#include "backoffice/product_endpoints.h"
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/snackbar.h"
+#include "features/ai/ai_rows.h"
+#include "features/products/product_routes.h"
+#include "platform/image_picker.h"
+
+#include <QFile>
+#include <QJsonObject>
+
+namespace {
+
+QUrl moduleFile(const char *name)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Ai/") + QLatin1String(name));
+}
+
+// The picked photos are copies made for the upload.
+void dropFile(const QString &path)
+{
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+QString productIdOf(const WriteResult &result)
+{
+    if (!result.ok)
+        return {};
+    const QJsonValue id = result.payload.toObject().value(QStringLiteral("productId"));
+    if (id.isString())
+        return id.toString();
+    if (id.isDouble() && id.toDouble() == double(id.toInteger()))
+        return QString::number(id.toInteger());
+    return {};
+}
+
+} // namespace
+
+AiImportScreenState::AiImportScreenState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AiImportScreenState::AiImportScreenState(AppContext &ctx)
+    : m_ctx(&ctx)
+{
+}
+
+void AiImportScreenState::componentComplete()
+{
+    if (!m_ctx)
+        m_ctx = AppContext::of(this);
+}
+
+QUrl AiImportScreenState::screenUrl()
+{
+    return moduleFile("AiImportScreen.qml");
+}
+
+QUrl AiImportScreenState::sourceSheetUrl()
+{
+    return moduleFile("PhotoSourceSheet.qml");
+}
+
+QUrl AiImportScreenState::listPreviewUrl()
+{
+    return moduleFile("ListPreviewScreen.qml");
+}
+
+QUrl AiImportScreenState::matchResultUrl()
+{
+    return moduleFile("MatchResultDialog.qml");
+}
+
+void AiImportScreenState::setBusy(bool busy, const QString &text)
+{
+    m_busy = busy;
+    m_busyText = busy ? text : QString();
+    Q_EMIT changed();
+}
+
+void AiImportScreenState::say(const QString &text)
+{
+    if (m_ctx)
+        m_ctx->get<Snackbar>().show(text);
+}
+
+QCoro::Task<std::optional<QString>> AiImportScreenState::pickOne()
+{
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    if (!ctx)
+        co_return std::nullopt;
+    ImagePicker &picker = ctx->get<ImagePicker>();
+    const QVariantMap sheet{{QStringLiteral("cameraAvailable"), picker.hasCamera()}};
+    const QUrl sheetUrl = sourceSheetUrl();
+    const QVariant choice =
+        productform::unwrap(co_await ctx->get<Navigator>().push(sheetUrl, sheet, Navigator::Sheet));
+    if (!alive || !ctx)
+        co_return std::nullopt;
+    const bool number = choice.typeId() == QMetaType::Int || choice.typeId() == QMetaType::Double;
+    const int source = number ? choice.toInt() : -1;
+    if (source != ImagePicker::Camera && source != ImagePicker::Gallery)
+        co_return std::nullopt;
+    const std::optional<ImagePicker::Picked> picked =
+        co_await picker.pick(ImagePicker::Source(source), kPhotoQuality, kPhotoMaxWidth);
+    if (!picked)
+        co_return std::nullopt;
+    if (!alive) {
+        dropFile(picked->path);
+        co_return std::nullopt;
+    }
+    // An unreadable picture goes on with no file: the recognition then
+    // reports it as it does a file it cannot send.
+    const QString path = picked->path;
+    co_return path;
+}
+
+QCoro::Task<> AiImportScreenState::fromImageTask()
+{
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    if (!ctx || m_busy)
+        co_return;
+    const std::optional<QString> photo = co_await pickOne();
+    if (!alive || !ctx || !photo)
+        co_return;
+    const QString path = *photo;
+    setBusy(true, QStringLiteral("AI mahsulotni aniqlamoqda..."));
+    const QString task = QStringLiteral("single");
+    const WriteResult result = co_await ProductEndpoints::of(*ctx).aiVision(task, path);
+    if (!alive || !ctx) {
+        dropFile(path);
+        co_return;
+    }
+    setBusy(false);
+    if (!result.ok) {
+        dropFile(path);
+        say(result.errorText().isEmpty() ? QStringLiteral("Aniqlanmadi") : result.errorText());
+        co_return;
+    }
+    ProductFormArgs args;
+    args.initialName = result.payload.toObject().value(QStringLiteral("name")).toString();
+    args.initialImagePath = path;
+    const bool saved = co_await ProductRoutes::openProductForm(ctx->get<Navigator>(), args);
+    dropFile(path);
+    if (alive && saved)
+        say(QStringLiteral("Mahsulot yaratildi"));
+}
+
+QCoro::Task<> AiImportScreenState::fromListTask()
+{
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    if (!ctx || m_busy)
+        co_return;
+    const std::optional<QString> photo = co_await pickOne();
+    if (!alive || !ctx || !photo)
+        co_return;
+    const QString path = *photo;
+    setBusy(true, QStringLiteral("AI ro'yxatni o'qimoqda..."));
+    const QString task = QStringLiteral("list");
+    const WriteResult result = co_await ProductEndpoints::of(*ctx).aiVision(task, path);
+    dropFile(path);
+    if (!alive || !ctx)
+        co_return;
+    setBusy(false);
+    if (!result.ok) {
+        say(result.errorText().isEmpty() ? QStringLiteral("O'qilmadi") : result.errorText());
+        co_return;
+    }
+    const QList<AiRow> rows = aiimport::rowsOf(result.payload.toObject(), result.body);
+    if (rows.isEmpty()) {
+        say(QStringLiteral("Qatorlar topilmadi — aniqroq surat bilan urinib ko'ring"));
+        co_return;
+    }
+    QVariantList list;
+    for (const AiRow &row : rows)
+        list << row.toMap();
+    const QVariantMap properties{{QStringLiteral("rows"), list}};
+    const QUrl preview = listPreviewUrl();
+    const QVariant created = productform::unwrap(co_await ctx->get<Navigator>().push(preview, properties));
+    if (!alive)
+        co_return;
+    const bool number = created.typeId() == QMetaType::Int || created.typeId() == QMetaType::Double;
+    const int count = number ? created.toInt() : 0;
+    if (count > 0)
+        say(QString::number(count) + QStringLiteral(" ta mahsulot yaratildi"));
+}
+
+QCoro::Task<> AiImportScreenState::matchImagesTask()
+{
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    if (!ctx || m_busy)
+        co_return;
+    const QList<ImagePicker::Picked> photos =
+        co_await ctx->get<ImagePicker>().pickMany(kManyQuality, kPhotoMaxWidth);
+    const auto dropFrom = [&photos](qsizetype first) {
+        for (qsizetype i = first; i < photos.size(); ++i)
+            dropFile(photos.at(i).path);
+    };
+    if (!alive || !ctx) {
+        dropFrom(0);
+        co_return;
+    }
+    if (photos.isEmpty())
+        co_return;
+    int attached = 0;
+    int notFound = 0;
+    const qsizetype n = photos.size();
+    const QString task = QStringLiteral("match");
+    for (qsizetype i = 0; i < n; ++i) {
+        // Leaving the page stops the run before the next photo.
+        if (!alive || !ctx) {
+            dropFrom(i);
+            co_return;
+        }
+        setBusy(true, QStringLiteral("Biriktirilmoqda %1/%2...").arg(i + 1).arg(n));
+        const QString path = photos.at(i).path;
+        const WriteResult result = co_await ProductEndpoints::of(*ctx).aiVision(task, path);
+        const QString productId = productIdOf(result);
+        bool uploaded = false;
+        if (!productId.isEmpty() && ctx)
+            uploaded = co_await ProductEndpoints::of(*ctx).uploadProductImage(productId, path);
+        dropFile(path);
+        if (uploaded)
+            ++attached;
+        else
+            ++notFound;
+    }
+    if (!alive || !ctx)
+        co_return;
+    setBusy(false);
+    const QVariantMap counts{{QStringLiteral("attached"), attached}, {QStringLiteral("notFound"), notFound}};
+    ctx->get<Navigator>().push(matchResultUrl(), counts, Navigator::Dialog);
+}
