@@ -551,16 +551,25 @@ private Q_SLOTS:
         QCOMPARE(topFile(t), "PlaceholderScreen.qml");
     }
 
+    // The editor opens over the sheet; a saved edit closes the sheet and
+    // calls back, leaving the editor does neither.
+    void editFlow_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("left") << false;
+        QTest::newRow("saved") << true;
+    }
     void editFlow()
     {
+        QFETCH(bool, saved);
         TestContext t;
         OpenSheet open(t);
         auto leaving = open.actions.editSale(sale());
-        QCOMPARE(topFile(t), "PlaceholderScreen.qml");
-        t->get<Navigator>().pop();
+        QCOMPARE(topFile(t), "SaleEditScreen.qml");
+        t->get<Navigator>().pop(saved ? QVariant(true) : QVariant());
         await(std::move(leaving));
-        QCOMPARE(open.changes, 0);
-        QCOMPARE(topFile(t), "SaleSheet.qml");
+        QCOMPARE(open.changes, saved ? 1 : 0);
+        QCOMPARE(topFile(t), saved ? QString() : QStringLiteral("SaleSheet.qml"));
     }
 
     // A void from the window: the question with its confirming button
