@@ -4,6 +4,7 @@
 #include "features/applock/app_lock_screen_state.h"
 #include "platform/app_lifecycle.h"
 #include "platform/biometrics.h"
+#include "gated_secret_backend.h"
 #include "qml_harness.h"
 #include "test_context.h"
 
@@ -18,37 +19,13 @@ namespace {
 const QString kFlag = QStringLiteral("flag_appLock");
 const QString kPin = QStringLiteral("str_appLockPin");
 
-// A store whose reads wait until the test opens it, as a slow credential
-// store would.
-class Gate : public QObject
+// A store whose reads wait until the test opens them.
+std::shared_ptr<GatedSecretBackend> closedStore()
 {
-    Q_OBJECT
-public:
-    bool open = false;
-    void release()
-    {
-        open = true;
-        Q_EMIT opened();
-    }
-Q_SIGNALS:
-    void opened();
-};
-
-class GatedBackend final : public SecretBackend
-{
-public:
-    QCoro::Task<std::optional<QString>> read(QString key) override
-    {
-        if (!gate.open)
-            co_await qCoro(&gate, &Gate::opened);
-        co_return co_await memory.read(key);
-    }
-    QCoro::Task<> write(QString key, QString value) override { return memory.write(key, value); }
-    QCoro::Task<> remove(QString key) override { return memory.remove(key); }
-
-    Gate gate;
-    MemorySecretBackend memory;
-};
+    auto backend = std::make_shared<GatedSecretBackend>();
+    backend->reads.open = false;
+    return backend;
+}
 
 // The platform has no biometrics; this one answers as told.
 class ScriptedBiometrics final : public Biometrics
@@ -127,7 +104,7 @@ private Q_SLOTS:
         QFETCH(bool, stored);
         QFETCH(bool, failing);
         QFETCH(bool, coveredAfter);
-        auto backend = std::make_shared<GatedBackend>();
+        auto backend = closedStore();
         if (stored) {
             backend->memory.values.insert(kFlag, "1");
             backend->memory.values.insert(kPin, "1234");
@@ -143,7 +120,7 @@ private Q_SLOTS:
         if (failing)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("App lock settings unreadable"));
         QSignalSpy published(&lock, &AppLockController::changed);
-        backend->gate.release();
+        backend->reads.release();
         QTRY_COMPARE(published.count(), 1);
         QCOMPARE(lock.covered(), coveredAfter);
         QCOMPARE(lock.loaded(), !failing);
@@ -162,7 +139,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, stored);
         QmlWarnings warnings;
-        auto backend = std::make_shared<GatedBackend>();
+        auto backend = closedStore();
         if (stored) {
             backend->memory.values.insert(kFlag, "1");
             backend->memory.values.insert(kPin, "1234");
@@ -182,7 +159,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QVERIFY(gate->property("opened").toBool());
             QVERIFY(!findItem(window->contentItem(), "keypad"));
-            backend->gate.release();
+            backend->reads.release();
             QTRY_COMPARE(gate->property("opened").toBool(), stored);
             QTRY_COMPARE(findItem(window->contentItem(), "keypad") != nullptr, stored);
         }
@@ -192,14 +169,14 @@ private Q_SLOTS:
 
     void switchingOnDuringLoadingStands()
     {
-        auto backend = std::make_shared<GatedBackend>();
+        auto backend = closedStore();
         backend->memory.values.insert(kFlag, "0");
         AppContext::Options options;
         options.secrets = backend;
         AppContext ctx(options);
         auto &lock = ctx.get<AppLockController>();
         QVERIFY(await(lock.setEnabled(true, "4321")));
-        backend->gate.release();
+        backend->reads.release();
         QTRY_VERIFY(!lock.covered());
         QCOMPARE(lock.state(), (AppLockState{true, false, true}));
     }
@@ -299,7 +276,7 @@ private Q_SLOTS:
         QFETCH(bool, unlocked);
         QFETCH(int, typed);
         QFETCH(bool, error);
-        auto backend = std::make_shared<GatedBackend>();
+        auto backend = closedStore();
         backend->memory.values.insert(kFlag, "1");
         backend->memory.values.insert(kPin, pin);
         AppContext::Options options;
@@ -307,9 +284,9 @@ private Q_SLOTS:
         AppContext ctx(options);
         AppContext::setInstance(&ctx);
         auto &lock = ctx.get<AppLockController>();
-        backend->gate.release();
+        backend->reads.release();
         QTRY_VERIFY(lock.locked());
-        backend->gate.open = !slowStore;
+        backend->reads.open = !slowStore;
 
         AppLockScreenState screen;
         for (const QChar k : keys) {
@@ -320,7 +297,7 @@ private Q_SLOTS:
         }
         if (slowStore) {
             QCOMPARE(screen.typed(), 6);
-            backend->gate.release();
+            backend->reads.release();
         }
         QTRY_COMPARE(lock.locked(), !unlocked);
         QTRY_COMPARE(screen.typed(), typed);

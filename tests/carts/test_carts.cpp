@@ -2,6 +2,7 @@
 #include "core/secure_store.h"
 #include "features/carts/cart_records.h"
 #include "features/carts/carts_controller.h"
+#include "gated_secret_backend.h"
 #include "test_context.h"
 
 #include <QCoroSignal>
@@ -14,46 +15,6 @@
 namespace {
 
 const QString kStored = QStringLiteral("str_cart_state");
-
-class Gate : public QObject
-{
-    Q_OBJECT
-public:
-    bool open = true;
-    void release()
-    {
-        open = true;
-        Q_EMIT opened();
-    }
-Q_SIGNALS:
-    void opened();
-};
-
-// A store whose reads and writes can be held until released, as a slow
-// platform store would hold them.
-class GatedBackend final : public SecretBackend
-{
-public:
-    QCoro::Task<std::optional<QString>> read(QString key) override
-    {
-        if (!reads.open)
-            co_await qCoro(&reads, &Gate::opened);
-        co_return co_await memory.read(key);
-    }
-    QCoro::Task<> write(QString key, QString value) override
-    {
-        ++writesStarted;
-        if (!writes.open)
-            co_await qCoro(&writes, &Gate::opened);
-        co_await memory.write(key, value);
-    }
-    QCoro::Task<> remove(QString key) override { return memory.remove(key); }
-
-    Gate reads;
-    Gate writes;
-    int writesStarted = 0;
-    MemorySecretBackend memory;
-};
 
 Product product(const QString &id, double available, double sale = 9000, double retail = 0)
 {
@@ -264,7 +225,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QStringList, ids);
         TestContext t;
-        auto gated = std::make_shared<GatedBackend>();
+        auto gated = std::make_shared<GatedSecretBackend>();
         t.backend = gated;
         t.restart();
         const QString firstId = QStringLiteral("c%1").arg(CartsController::nextCartNumber());
@@ -302,7 +263,7 @@ private Q_SLOTS:
     void newestStateWinsAndReturnsAfterRebuild()
     {
         TestContext t;
-        auto gated = std::make_shared<GatedBackend>();
+        auto gated = std::make_shared<GatedSecretBackend>();
         t.backend = gated;
         t.restart();
         auto *carts = &restored(t);

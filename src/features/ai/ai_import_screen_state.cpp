@@ -119,27 +119,43 @@ QCoro::Task<std::optional<QString>> AiImportScreenState::pickOne()
     co_return path;
 }
 
-QCoro::Task<> AiImportScreenState::fromImageTask()
+QCoro::Task<std::optional<AiImportScreenState::Recognised>>
+AiImportScreenState::recognise(QString task, QString busyText)
 {
     const auto alive = m_alive.watch();
     QPointer<AppContext> ctx = m_ctx;
     if (!ctx || m_busy)
-        co_return;
+        co_return std::nullopt;
     const std::optional<QString> photo = co_await pickOne();
     if (!alive || !ctx || !photo)
-        co_return;
+        co_return std::nullopt;
     const QString path = *photo;
-    setBusy(true, QStringLiteral("AI mahsulotni aniqlamoqda..."));
-    const QString task = QStringLiteral("single");
+    setBusy(true, busyText);
     const WriteResult result = co_await ProductEndpoints::of(*ctx).aiVision(task, path);
     if (!alive || !ctx) {
         dropFile(path);
-        co_return;
+        co_return std::nullopt;
     }
     setBusy(false);
-    if (!result.ok) {
+    Recognised out{path, result};
+    co_return out;
+}
+
+QCoro::Task<> AiImportScreenState::fromImageTask()
+{
+    const auto alive = m_alive.watch();
+    QPointer<AppContext> ctx = m_ctx;
+    const QString task = QStringLiteral("single");
+    const QString busyText = QStringLiteral("AI mahsulotni aniqlamoqda...");
+    const auto recognised = co_await recognise(task, busyText);
+    if (!recognised)
+        co_return;
+    const QString path = recognised->path;
+    const WriteResult &result = recognised->result;
+    if (!alive || !ctx || !result.ok) {
         dropFile(path);
-        say(result.errorText().isEmpty() ? QStringLiteral("Aniqlanmadi") : result.errorText());
+        if (alive)
+            say(result.errorText().isEmpty() ? QStringLiteral("Aniqlanmadi") : result.errorText());
         co_return;
     }
     ProductFormArgs args;
@@ -155,19 +171,15 @@ QCoro::Task<> AiImportScreenState::fromListTask()
 {
     const auto alive = m_alive.watch();
     QPointer<AppContext> ctx = m_ctx;
-    if (!ctx || m_busy)
-        co_return;
-    const std::optional<QString> photo = co_await pickOne();
-    if (!alive || !ctx || !photo)
-        co_return;
-    const QString path = *photo;
-    setBusy(true, QStringLiteral("AI ro'yxatni o'qimoqda..."));
     const QString task = QStringLiteral("list");
-    const WriteResult result = co_await ProductEndpoints::of(*ctx).aiVision(task, path);
-    dropFile(path);
+    const QString busyText = QStringLiteral("AI ro'yxatni o'qimoqda...");
+    const auto recognised = co_await recognise(task, busyText);
+    if (!recognised)
+        co_return;
+    dropFile(recognised->path);
+    const WriteResult &result = recognised->result;
     if (!alive || !ctx)
         co_return;
-    setBusy(false);
     if (!result.ok) {
         say(result.errorText().isEmpty() ? QStringLiteral("O'qilmadi") : result.errorText());
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/reply.h"
 #include "ui/alive_guard.h"
 
 #include <QCoroTask>
@@ -57,6 +58,14 @@ Q_SIGNALS:
 private:
     // One photo from the camera or the gallery; none when the user backed out.
     QCoro::Task<std::optional<QString>> pickOne();
+    // One picked photo sent for recognition under the busy overlay; none when
+    // nothing was picked or the page went meanwhile.
+    struct Recognised
+    {
+        QString path;
+        WriteResult result;
+    };
+    QCoro::Task<std::optional<Recognised>> recognise(QString task, QString busyText);
     void setBusy(bool busy, const QString &text = {});
     void say(const QString &text);
 
