@@ -4,6 +4,7 @@
 #include "core/routes.h"
 
 #include <QCoroQml>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -296,4 +297,11 @@ QList<Navigator::Route> Navigator::routes() const
 QQuickItem *Navigator::topItem() const
 {
     return m_routes.isEmpty() ? nullptr : m_routes.last().item.data();
+}
+
+QVariant Navigator::plain(QVariant result)
+{
+    if (result.metaType() == QMetaType::fromType<QJSValue>())
+        return result.value<QJSValue>().toVariant();
+    return result;
 }

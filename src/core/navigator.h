@@ -49,6 +49,8 @@ public:
                                     int kind = Page);
 
     Q_INVOKABLE void pop(const QVariant &result = {});
+    // A result popped from QML arrives as a script value; this is its plain form.
+    static QVariant plain(QVariant result);
     // Pops unless the top route's guard refuses; true when it closed.
     Q_INVOKABLE bool maybePop(const QVariant &result = {});
     Q_INVOKABLE void popToFirst();

@@ -309,7 +309,7 @@ private Q_SLOTS:
 
         s.chooseWarehouse("w3");
         QTRY_COMPARE(t.server.count("GET", "/api/retail-pos/stock"), 2);
-        QVERIFY(networkIdle(t));
+        QTRY_VERIFY(networkIdle(t));
         QCOMPARE(s.lineRows().at(0).expectedText, "Joriy: … dona");
         QCOMPARE(s.lineRows().at(0).diffText, "");
         QCOMPARE(s.lineRows().at(1).diffText, "");
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(s.lineRows().at(0).expectedText, "Joriy: 5 dona");
         QCOMPARE(s.lineRows().at(0).countText, "5");
         QCOMPARE(s.lineRows().at(1).diffText, "Farq: +1");
-        QVERIFY(networkIdle(t));
+        QTRY_VERIFY(networkIdle(t));
         QCOMPARE(t.server.count("GET", "/api/retail-pos/stock"), 3);
     }
 

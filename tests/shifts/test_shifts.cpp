@@ -674,7 +674,7 @@ private Q_SLOTS:
         QCOMPARE(field->property("text").toString(), QString("95"));
         qml.key(Qt::Key_Return);
         QTRY_COMPARE(nav.depth(), 1);
-        QCOMPARE(ShiftRoutes::unwrap(await(std::move(opened))).toString(), QString("95"));
+        QCOMPARE(Navigator::plain(await(std::move(opened))).toString(), QString("95"));
     }
 };
 

@@ -98,7 +98,7 @@ QCoro::Task<std::optional<QString>> AiImportScreenState::pickOne()
     const QVariantMap sheet{{QStringLiteral("cameraAvailable"), picker.hasCamera()}};
     const QUrl sheetUrl = sourceSheetUrl();
     const QVariant choice =
-        productform::unwrap(co_await ctx->get<Navigator>().push(sheetUrl, sheet, Navigator::Sheet));
+        Navigator::plain(co_await ctx->get<Navigator>().push(sheetUrl, sheet, Navigator::Sheet));
     if (!alive || !ctx)
         co_return std::nullopt;
     const bool number = choice.typeId() == QMetaType::Int || choice.typeId() == QMetaType::Double;
@@ -194,7 +194,7 @@ QCoro::Task<> AiImportScreenState::fromListTask()
         list << row.toMap();
     const QVariantMap properties{{QStringLiteral("rows"), list}};
     const QUrl preview = listPreviewUrl();
-    const QVariant created = productform::unwrap(co_await ctx->get<Navigator>().push(preview, properties));
+    const QVariant created = Navigator::plain(co_await ctx->get<Navigator>().push(preview, properties));
     if (!alive)
         co_return;
     const bool number = created.typeId() == QMetaType::Int || created.typeId() == QMetaType::Double;

@@ -36,7 +36,7 @@ QCoro::Task<bool> showProductDetail(AppContext &ctx, Product product)
     const QUrl url = productdetail::sheet();
     Navigator &navigator = ctx.get<Navigator>();
     QVariant shown = co_await navigator.push(url, properties, Navigator::Sheet);
-    const QVariant result = productform::unwrap(std::move(shown));
+    const QVariant result = Navigator::plain(std::move(shown));
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 

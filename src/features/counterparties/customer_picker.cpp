@@ -29,16 +29,9 @@ QUrl newCustomerUrl()
     return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Counterparties/NewCustomerDialog.qml"));
 }
 
-QVariant unwrap(QVariant v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return v.value<QJSValue>().toVariant();
-    return v;
-}
-
 std::optional<Customer> customerFrom(const QVariant &result)
 {
-    const QVariant v = unwrap(result);
+    const QVariant v = Navigator::plain(result);
     if (v.metaType() != QMetaType::fromType<Customer>())
         return std::nullopt;
     return v.value<Customer>();
@@ -203,7 +196,7 @@ QCoro::Task<> CustomerPickerState::createNewTask()
     const QVariant answer = co_await ctx->get<Navigator>().push(form, start, Navigator::Dialog);
     if (!alive || !ctx)
         co_return;
-    const QVariant typedValue = customerpicker::unwrap(answer);
+    const QVariant typedValue = Navigator::plain(answer);
     if (typedValue.typeId() != QMetaType::QVariantMap)
         co_return; // "Bekor", Escape or a tap outside
     const QVariantMap typed = typedValue.toMap();

@@ -25,8 +25,6 @@ QCoro::Task<std::optional<Customer>> showCustomerPicker(Navigator &navigator);
 namespace customerpicker {
 QUrl pickerUrl();
 QUrl newCustomerUrl();
-// What a QML route closed with; JS values arrive wrapped.
-QVariant unwrap(QVariant v);
 // The customer a route closed with, as the record or wrapped by QML.
 std::optional<Customer> customerFrom(const QVariant &result);
 // What the new-customer form sends for a phone: none while it holds no

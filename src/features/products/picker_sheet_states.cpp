@@ -136,7 +136,7 @@ QCoro::Task<> SupplierSheetState::createTask()
     const auto alive = m_alive.watch();
     QPointer<AppContext> ctx = m_ctx;
     const QVariantMap start{{QStringLiteral("name"), m_query.trimmed()}};
-    const QVariant answer = productform::unwrap(
+    const QVariant answer = Navigator::plain(
         co_await ctx->get<Navigator>().push(ProductRoutes::newSupplierDialog(), start, Navigator::Dialog));
     if (!alive || !ctx || answer.typeId() != QMetaType::QVariantMap)
         co_return;

@@ -462,7 +462,7 @@ QCoro::Task<> ProductCreateScreenState::pickCountryTask()
     if (!m_ctx)
         co_return;
     const auto alive = m_alive.watch();
-    const QVariant result = productform::unwrap(
+    const QVariant result = Navigator::plain(
         co_await m_ctx->get<Navigator>().push(ProductRoutes::countrySheet(), {}, Navigator::Sheet));
     if (!alive || result.typeId() != QMetaType::QString)
         co_return;
@@ -475,7 +475,7 @@ QCoro::Task<> ProductCreateScreenState::pickSupplierTask()
     if (!m_ctx)
         co_return;
     const auto alive = m_alive.watch();
-    const QVariant result = productform::unwrap(
+    const QVariant result = Navigator::plain(
         co_await m_ctx->get<Navigator>().push(ProductRoutes::supplierSheet(), {}, Navigator::Sheet));
     if (!alive)
         co_return;

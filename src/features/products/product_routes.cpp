@@ -49,18 +49,11 @@ QVariantMap ProductRoutes::properties(const ProductFormArgs &args)
 QCoro::Task<bool> ProductRoutes::openProductForm(Navigator &navigator, ProductFormArgs args)
 {
     const QVariantMap props = properties(args);
-    const QVariant result = productform::unwrap(co_await navigator.push(productCreateScreen(), props));
+    const QVariant result = Navigator::plain(co_await navigator.push(productCreateScreen(), props));
     co_return result.typeId() == QMetaType::Bool &&result.toBool();
 }
 
 namespace productform {
-
-QVariant unwrap(QVariant v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return v.value<QJSValue>().toVariant();
-    return v;
-}
 
 std::optional<Customer> customerFrom(const QVariant &v)
 {

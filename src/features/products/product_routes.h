@@ -34,8 +34,6 @@ struct ProductRoutes
 };
 
 namespace productform {
-// What a QML route closed with; JS values arrive wrapped.
-QVariant unwrap(QVariant v);
 // The supplier a sheet closed with: the record itself or its map.
 std::optional<Customer> customerFrom(const QVariant &v);
 } // namespace productform

@@ -21,13 +21,6 @@ QString displayPhone(const QString &stored)
     return UzPhoneFormatter::formatEditUpdate({}, {stored, int(stored.size())}).text;
 }
 
-// What a QML route closed with; JS values arrive wrapped.
-QVariant unwrap(QVariant v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return v.value<QJSValue>().toVariant();
-    return v;
-}
 } // namespace
 
 ProfileScreenState::ProfileScreenState(QObject *parent)
@@ -134,7 +127,7 @@ QCoro::Task<> ProfileScreenState::changeAvatarTask()
     QPointer<ProfileScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
     const QVariantMap sheet{{QStringLiteral("cameraAvailable"), ctx->get<ImagePicker>().hasCamera()}};
-    const QVariant choice = unwrap(
+    const QVariant choice = Navigator::plain(
         co_await ctx->get<Navigator>().push(Routes::url(Routes::AvatarSourceSheet), sheet, Navigator::Sheet));
     if (!self || !ctx)
         co_return;
@@ -168,7 +161,7 @@ QCoro::Task<> ProfileScreenState::changePasswordTask()
         co_return;
     QPointer<ProfileScreenState> self(this);
     QPointer<AppContext> ctx = m_ctx;
-    const QVariant answer = unwrap(
+    const QVariant answer = Navigator::plain(
         co_await ctx->get<Navigator>().push(Routes::url(Routes::PasswordDialog), {}, Navigator::Dialog));
     if (!self || !ctx || answer.typeId() != QMetaType::QVariantMap)
         co_return;

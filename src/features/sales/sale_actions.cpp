@@ -28,12 +28,6 @@ bool topIs(Navigator &navigator, const QUrl &url)
     return routes.size() > 1 && routes.last().url == url;
 }
 
-QVariant unwrap(QVariant v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return v.value<QJSValue>().toVariant();
-    return v;
-}
 } // namespace
 
 SaleActions::SaleActions(QObject *parent)
@@ -185,7 +179,7 @@ QCoro::Task<> SaleActions::returnDialog(QJsonObject sale)
         new ReturnLines(sale), [](ReturnLines *l) { l->deleteLater(); });
     const QVariantMap properties{{QStringLiteral("lines"), QVariant::fromValue<QObject *>(lines.get())}};
     const QVariant answer =
-        unwrap(co_await ctx->get<Navigator>().push(returnSheetUrl(), properties, Navigator::Sheet));
+        Navigator::plain(co_await ctx->get<Navigator>().push(returnSheetUrl(), properties, Navigator::Sheet));
     if (!alive || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     const QJsonArray items = lines->requestItems();

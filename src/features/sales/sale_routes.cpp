@@ -16,9 +16,7 @@ QCoro::Task<bool> editSale(Navigator &navigator, QJsonObject sale)
 {
     const QUrl url = saleEditScreen();
     const QVariantMap props{{QStringLiteral("sale"), QVariant(sale)}};
-    QVariant result = co_await navigator.push(url, props);
-    if (result.metaType() == QMetaType::fromType<QJSValue>())
-        result = result.value<QJSValue>().toVariant();
+    const QVariant result = Navigator::plain(co_await navigator.push(url, props));
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 

@@ -255,10 +255,7 @@ QCoro::Task<> SettingsScreenState::editLabelSizeTask()
     const QVariant result = co_await ctx->get<Navigator>().push(dialog, shown, Navigator::Dialog);
     if (!self || !ctx || !result.isValid() || result.isNull())
         co_return;
-    // An answer from QML may still be a script value.
-    const QVariantMap typed = result.metaType() == QMetaType::fromType<QJSValue>()
-                                  ? result.value<QJSValue>().toVariant().toMap()
-                                  : result.toMap();
+    const QVariantMap typed = Navigator::plain(result).toMap();
     const auto [width, height] = labelSizeOf(typed.value(QStringLiteral("width")).toString(),
                                              typed.value(QStringLiteral("height")).toString());
     QCoro::Task<> write = quietly(ctx->get<SettingsController>().setLabelSize(width, height));

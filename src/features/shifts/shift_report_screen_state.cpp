@@ -192,7 +192,7 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
     const QUrl dialog = ShiftRoutes::closeDialog();
     auto &navigator = m_ctx->get<Navigator>();
     const QVariant closedWith = co_await navigator.push(dialog, props, Navigator::Dialog);
-    const QVariant answer = ShiftRoutes::unwrap(closedWith);
+    const QVariant answer = Navigator::plain(closedWith);
     if (!alive || answer.typeId() != QMetaType::QString)
         co_return;
     const double cash = shiftreport::closingCash(answer.toString());

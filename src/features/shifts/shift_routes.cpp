@@ -50,11 +50,4 @@ QCoro::Task<> openList(Navigator &navigator)
     co_await navigator.push(shiftsListScreen());
 }
 
-QVariant unwrap(QVariant v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return v.value<QJSValue>().toVariant();
-    return v;
-}
-
 } // namespace ShiftRoutes

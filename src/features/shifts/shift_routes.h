@@ -21,7 +21,4 @@ QVariantMap reportProperties(const QString &id, std::optional<qint64> number, bo
 QCoro::Task<> openReport(Navigator &navigator, QString id, std::optional<qint64> number, bool closable);
 QCoro::Task<> openList(Navigator &navigator);
 
-// What a QML route closed with; JS values arrive wrapped.
-QVariant unwrap(QVariant v);
-
 } // namespace ShiftRoutes

@@ -16,12 +16,6 @@ QUrl moduleFile(const char *name)
     return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Stock/") + QLatin1String(name));
 }
 
-QVariant unwrap(QVariant v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return v.value<QJSValue>().toVariant();
-    return v;
-}
 } // namespace
 
 QUrl scannerScreen()
@@ -98,7 +92,7 @@ QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Wat
 
 QCoro::Task<std::optional<QString>> scanCode(AppContext &ctx)
 {
-    const QVariant answer = unwrap(co_await ctx.get<Navigator>().push(scannerScreen()));
+    const QVariant answer = Navigator::plain(co_await ctx.get<Navigator>().push(scannerScreen()));
     std::optional<QString> code;
     if (answer.typeId() == QMetaType::QString && !answer.toString().trimmed().isEmpty())
         code = answer.toString();
