@@ -293,7 +293,7 @@ Page {
             Label {
                 objectName: "pageText"
                 text: state_.pageText
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: page.Material.hintTextColor
             }
             ComboBox {
