@@ -2,7 +2,13 @@
 # it has QML. Sources are collected from the folder itself so that areas can
 # be added side by side without touching a shared list.
 #
-#   dorvexa_module(<target> [URI Dorvexa.X] [LIBS ...] [RESOURCES ...])
+#   dorvexa_module(<target> [URI Dorvexa.X] [LIBS ...] [RESOURCES ...]
+#                  [ROUTES Name=File.qml ...])
+#
+# ROUTES registers the module's pages in the route table (core's Routes
+# enum names them; the table itself is generated from every module's list, so
+# core names no feature file). Links between the app's own modules are
+# private: an area states what it uses, and no area may use another area.
 #
 # Executables pick up every module and QML plugin with dorvexa_link_modules().
 
@@ -22,7 +28,8 @@ function(dorvexa_warnings target)
 endfunction()
 
 function(dorvexa_module target)
-  cmake_parse_arguments(M "" "URI" "LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "URI" "LIBS;RESOURCES;ROUTES" ${ARGN})
+  dorvexa_check_area_links(${target} "${M_LIBS}")
   file(GLOB cpp CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp *.h)
   file(GLOB qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.qml *.js)
   qt_add_library(${target} STATIC)
@@ -34,7 +41,16 @@ function(dorvexa_module target)
     set(DORVEXA_SOURCES_${target} "${cpp}" CACHE INTERNAL "")
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC ${M_LIBS})
+  set(own_libs)
+  set(other_libs)
+  foreach(lib IN LISTS M_LIBS)
+    if(lib MATCHES "^dorvexa_")
+      list(APPEND own_libs ${lib})
+    else()
+      list(APPEND other_libs ${lib})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${own_libs} PUBLIC ${other_libs})
   dorvexa_warnings(${target})
   if(M_URI)
     foreach(f IN LISTS qml)
@@ -49,11 +65,57 @@ function(dorvexa_module target)
       RESOURCE_PREFIX /qt/qml
       QML_FILES ${qml}
       RESOURCES ${M_RESOURCES})
+    string(REPLACE "." "/" uri_path "${M_URI}")
+    string(REGEX REPLACE "^Dorvexa/" "" uri_path "${uri_path}")
+    foreach(route IN LISTS M_ROUTES)
+      if(NOT route MATCHES "^([A-Za-z]+)=(.+)$")
+        message(FATAL_ERROR "${target}: route '${route}' is not Name=File.qml")
+      endif()
+      if(NOT CMAKE_MATCH_2 IN_LIST qml)
+        message(FATAL_ERROR "${target}: route ${CMAKE_MATCH_1} names ${CMAKE_MATCH_2}, which is not in the module")
+      endif()
+      set_property(GLOBAL APPEND PROPERTY DORVEXA_ROUTES "${CMAKE_MATCH_1}=${uri_path}/${CMAKE_MATCH_2}")
+    endforeach()
     string(REPLACE "." "_" plugin_class "${M_URI}")
     set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_PLUGINS ${target}plugin)
     set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_PLUGIN_CLASSES ${plugin_class}Plugin)
   endif()
   set_property(GLOBAL APPEND PROPERTY DORVEXA_MODULES ${target})
+endfunction()
+
+# An area (a folder of src/features) links no other area: what two areas
+# share lives in a layer below them, and pages open through the route table.
+function(dorvexa_check_area_links target libs)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT rel MATCHES "^src/features/")
+    return()
+  endif()
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "^dorvexa_(.+)$")
+      set(area ${CMAKE_MATCH_1})
+      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/features/${area})
+        message(FATAL_ERROR "${target} links the area ${lib}: open its pages through the route table")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# The route table: every module's ROUTES, bound to core's Routes enum. Call
+# once, after every module is declared.
+function(dorvexa_route_table)
+  get_property(routes GLOBAL PROPERTY DORVEXA_ROUTES)
+  list(SORT routes)
+  set(gen ${CMAKE_BINARY_DIR}/generated/dorvexa_route_table.cpp)
+  set(content "// Generated from the modules' ROUTES: where each route's page lives.\n#include \"core/routes.h\"\n\nconst Routes::Entry Routes::kTable[] = {\n")
+  set(count 0)
+  foreach(route IN LISTS routes)
+    string(REGEX MATCH "^([A-Za-z]+)=(.+)$" _ "${route}")
+    string(APPEND content "    {Routes::${CMAKE_MATCH_1}, \"${CMAKE_MATCH_2}\"},\n")
+    math(EXPR count "${count} + 1")
+  endforeach()
+  string(APPEND content "};\nconst int Routes::kTableSize = ${count};\n")
+  file(CONFIGURE OUTPUT ${gen} CONTENT "${content}")
+  target_sources(dorvexa_core PRIVATE ${gen})
 endfunction()
 
 # Links every module into an executable and imports every static QML plugin.

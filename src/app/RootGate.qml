@@ -28,7 +28,7 @@ Item {
             "loading": loadingScreen,
             "login": loginScreen,
             "lock": "qrc:/qt/qml/Dorvexa/Auth/LockScreen.qml",
-            "home": "qrc:/qt/qml/Dorvexa/Home/DorvexaShell.qml"
+            "home": "qrc:/qt/qml/Dorvexa/App/DorvexaShell.qml"
         })
 
     StackView {

@@ -4,8 +4,11 @@
 #include <QQmlEngine>
 #include <QUrl>
 
-// Every page, dialog and sheet the app opens, by name: C++ calls
-// Routes::url(Routes::Salary), QML `Routes.urlOf(Routes.Salary)`.
+// Every page, dialog and sheet one module opens in another, by name: C++
+// calls Routes::url(Routes::Account), QML `Routes.urlOf(Routes.Account)`.
+// Each module registers the routes it owns (ROUTES in its CMakeLists.txt);
+// the table binding the names to the modules' files is generated, so core
+// names no page of an area.
 class Routes : public QObject
 {
     Q_OBJECT
@@ -13,33 +16,62 @@ class Routes : public QObject
     QML_SINGLETON
 public:
     enum Route {
+        // The window and the kit.
         Main,
         RouteFrame,
         ConfirmDialog,
         UpdateDialog,
+        Placeholder,
+        // Account and settings.
         Account,
         AvatarSourceSheet,
         PasswordDialog,
         DeviceRemoveDialog,
-        Employees,
-        Attendance,
-        Salary,
-        Currencies,
-        Settings,
-        ImportResultDialog,
         Profile,
         Devices,
+        Settings,
         Fiscal,
         SetPinDialog,
         RingtoneDialog,
         LabelSizeDialog,
         TelegramLinkDialog,
+        // Catalogue and stock.
+        ProductForm,
+        ProductDetail,
+        Stock,
+        Scanner,
+        ProductCard,
+        ProductPicker,
+        LabelPrint,
         AiImport,
+        Inventory,
+        // Documents, sales and shifts.
+        ImportResultDialog,
+        DocHistory,
+        CustomerPicker,
+        NewCustomerDialog,
+        SalesHistory,
+        SaleEdit,
+        ShiftReport,
+        ShiftsList,
+        ShiftCloseDialog,
+        Notifications,
     };
     Q_ENUM(Route)
 
+    struct Entry
+    {
+        Route route;
+        const char *path; // below qrc:/qt/qml/Dorvexa/
+    };
+
     using QObject::QObject;
 
+    // Empty for a route no module registered.
     static QUrl url(Route route);
     Q_INVOKABLE QUrl urlOf(Route route) const { return url(route); }
+
+private:
+    static const Entry kTable[];
+    static const int kTableSize;
 };

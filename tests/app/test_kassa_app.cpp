@@ -3,7 +3,7 @@
 #include "core/navigator.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
-#include "features/applock/app_lock_controller.h"
+#include "session/app_lock_controller.h"
 #include "platform/app_lifecycle.h"
 #include "qml_harness.h"
 #include "test_context.h"

@@ -49,12 +49,12 @@ private Q_SLOTS:
 
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Dorvexa.Core\n"
-                          "QtObject { property url salary: Routes.urlOf(Routes.Salary)\n"
+                          "QtObject { property url settings: Routes.urlOf(Routes.Settings)\n"
                           "property string base: App.baseUrl\n property var nav: Navigator }",
                           QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
-        QCOMPARE(object->property("salary").toUrl(), Routes::url(Routes::Salary));
+        QCOMPARE(object->property("settings").toUrl(), Routes::url(Routes::Settings));
         QCOMPARE(object->property("base").toString(), own->baseUrl());
         QCOMPARE(object->property("nav").value<QObject *>(), &own->get<Navigator>());
         QCOMPARE(AppContext::of(object.get()), &own.ctx());

@@ -1,5 +1,5 @@
 #include "core/secure_store.h"
-#include "features/applock/app_lock_controller.h"
+#include "session/app_lock_controller.h"
 #include "features/applock/app_lock_gate_state.h"
 #include "features/applock/app_lock_screen_state.h"
 #include "platform/app_lifecycle.h"

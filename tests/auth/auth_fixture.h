@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "test_context.h"
 
 #include <QJsonObject>

@@ -1,10 +1,10 @@
-#include "../home/shell_window.h"
+#include "../support/shell_window.h"
 #include "core/app_config.h"
 #include "core/navigator.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "features/carts/carts_controller.h"
 #include "features/carts/product_detail_state.h"
-#include "features/products/product_routes.h"
+#include "catalogue/catalogue_routes.h"
 
 #include <QBuffer>
 #include <QImage>

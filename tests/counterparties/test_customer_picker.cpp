@@ -1,4 +1,4 @@
-#include "../home/app_window.h"
+#include "../support/app_window.h"
 #include "../profile/profile_fixture.h"
 #include "core/format.h"
 #include "core/settings.h"
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(picker->selected(), 0);
         QVERIFY(picker->enter());
         QCOMPARE(chosen.size(), 1);
-        const auto picked = customerpicker::customerFrom(chosen.first().first());
+        const auto picked = Customer::fromVariant(chosen.first().first());
         QVERIFY(picked);
         QCOMPARE(picked->id, QStringLiteral("c1"));
         QCOMPARE(picked->balance, 15000.0);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(names(*picker), (QStringList{"Aziz", "Gulnora", "Agro"})); // kept until the answer
         QTRY_COMPARE(picker->results().size(), 1);
         QVERIFY(picker->enter());
-        QCOMPARE(customerpicker::customerFrom(chosen.first().first())->id, QStringLiteral("c7"));
+        QCOMPARE(Customer::fromVariant(chosen.first().first())->id, QStringLiteral("c7"));
     }
 
     // The new-customer form: what is sent, and what happens to the answer.
@@ -208,7 +208,7 @@ private Q_SLOTS:
                  QJsonDocument::fromJson(body).object());
         if (snack.isEmpty()) {
             QTRY_COMPARE(chosen.size(), 1);
-            QCOMPARE(customerpicker::customerFrom(chosen.first().first())->id, QStringLiteral("c9"));
+            QCOMPARE(Customer::fromVariant(chosen.first().first())->id, QStringLiteral("c9"));
         } else {
             QTRY_COMPARE(snacks.texts, QStringList{snack});
             QCOMPARE(chosen.size(), 0);

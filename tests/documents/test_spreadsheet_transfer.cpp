@@ -2,7 +2,7 @@
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "../backoffice/endpoint_rows.h"
-#include "features/documents/spreadsheet_transfer.h"
+#include "backoffice/spreadsheet_transfer.h"
 #include "platform/file_opener.h"
 #include "platform/file_picker.h"
 #include "test_context.h"

@@ -4,7 +4,7 @@
 #include "backoffice/product_endpoints.h"
 #include "backoffice/receiving_endpoints.h"
 #include "core/snackbar.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "features/inventory/inventory_screen_state.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "../db/db_fixture.h"
-#include "../home/shell_window.h"
+#include "../data/db/db_fixture.h"
+#include "../support/shell_window.h"
 #include "backoffice/pos_session_controller.h"
 #include "core/navigator.h"
 #include "core/routes.h"
@@ -7,8 +7,8 @@
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
 #include "features/inventory/inventory_screen_state.h"
-#include "features/products/product_routes.h"
-#include "features/stock/local_catalogue.h"
+#include "catalogue/catalogue_routes.h"
+#include "catalogue/local_catalogue.h"
 #include "qml_harness.h"
 #include "test_context.h"
 

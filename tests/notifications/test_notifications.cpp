@@ -1,4 +1,4 @@
-#include "../home/shell_window.h"
+#include "../support/shell_window.h"
 #include "backoffice/pos_session_controller.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
@@ -6,7 +6,7 @@
 #include "features/carts/product_detail_state.h"
 #include "features/notifications/notif_unread.h"
 #include "features/notifications/notifications_screen_state.h"
-#include "features/stock/local_product_row.h"
+#include "catalogue/local_product_row.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "features/carts/product_detail_state.h"
 #include "features/notifications/notif_unread.h"
 #include "features/notifications/notifications_screen_state.h"
-#include "features/stock/local_product_row.h"
+#include "catalogue/local_product_row.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 #include "../profile/profile_fixture.h"
 #include "features/products/picker_sheet_states.h"
 #include "features/products/product_create_screen_state.h"
-#include "features/products/product_routes.h"
+#include "catalogue/catalogue_routes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

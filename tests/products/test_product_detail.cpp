@@ -1,5 +1,5 @@
-#include "../home/shell_window.h"
-#include "features/products/product_routes.h"
+#include "../support/shell_window.h"
+#include "catalogue/catalogue_routes.h"
 #include "features/products/product_sheet.h"
 #include "products_fixture.h"
 #include "qml_harness.h"

@@ -1,3 +1,4 @@
+#include "features/products/product_sheets.h"
 #include "features/products/country_table.h"
 #include "product_form_fixture.h"
 
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(form->countryText(), QString());
 
         form->pickCountry();
-        QCOMPARE(nav.routes().last().url, ProductRoutes::countrySheet());
+        QCOMPARE(nav.routes().last().url, ProductSheets::countrySheet());
         QCOMPARE(nav.routes().last().kind, Navigator::Sheet);
         nav.pop(QStringLiteral("KR"));
         QTRY_COMPARE(form->countryText(), QStringLiteral("Janubiy Koreya"));
@@ -134,7 +135,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form->countryCode(), QString());
 
         form->pickSupplier();
-        QCOMPARE(nav.routes().last().url, ProductRoutes::supplierSheet());
+        QCOMPARE(nav.routes().last().url, ProductSheets::supplierSheet());
         Customer ali;
         ali.id = QStringLiteral("cp1");
         ali.name = QStringLiteral("Ali");
@@ -184,14 +185,14 @@ private Q_SLOTS:
         QCOMPARE(t.server.requestsTo("GET", "/api/counterparties").last().queryValue("q"),
                  QStringLiteral("  Ali  "));
         sheet->create();
-        QCOMPARE(nav.routes().last().url, ProductRoutes::newSupplierDialog());
+        QCOMPARE(nav.routes().last().url, ProductSheets::newSupplierDialog());
         QCOMPARE(nav.routes().last().properties.value("name"), QVariant(QStringLiteral("Ali")));
         nav.pop(QVariantMap{{"name", " Ali "}, {"phone", phone}});
         QTRY_COMPARE(t.server.requestsTo("POST", "/api/counterparties").size(), 1);
         QCOMPARE(lastJson(t, "POST", "/api/counterparties"), body);
         if (snack.isEmpty()) {
             QTRY_COMPARE(chosen.size(), 1);
-            const auto created = productform::customerFrom(chosen.first().first());
+            const auto created = Customer::fromVariant(chosen.first().first());
             QVERIFY(created);
             QCOMPARE(created->name, QStringLiteral("Ali"));
         } else {
@@ -241,7 +242,7 @@ private Q_SLOTS:
         sheet->move(1);
         sheet->move(1);
         QVERIFY(sheet->enter());
-        QCOMPARE(productform::customerFrom(chosen.first().first())->name, QStringLiteral("ab-2"));
+        QCOMPARE(Customer::fromVariant(chosen.first().first())->name, QStringLiteral("ab-2"));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "../home/shell_window.h"
+#include "../support/shell_window.h"
 #include "product_form_fixture.h"
 
 

@@ -1,6 +1,6 @@
 #include "../demo/demo_fixture.h"
 #include "qml_harness.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "backoffice/product_endpoints.h"
 #include "features/products/product_sheet.h"
 #include "features/products/products_drill_screen_state.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../home/shell_fixture.h"
+#include "../support/shell_fixture.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "platform/image_picker.h"
 
 #include <QJsonDocument>

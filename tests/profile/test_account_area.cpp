@@ -1,4 +1,4 @@
-#include "../home/shell_window.h"
+#include "../support/shell_window.h"
 #include "core/settings.h"
 #include "core/update_service.h"
 #include "profile_fixture.h"
@@ -118,13 +118,13 @@ private Q_SLOTS:
         QTest::newRow("banner") << "accountHeader"
                                 << "profileScreen";
         QTest::newRow("employees") << "employeesEntry"
-                                   << "employeesScreen";
+                                   << "placeholderScreen";
         QTest::newRow("attendance") << "attendanceEntry"
-                                    << "attendanceScreen";
+                                    << "placeholderScreen";
         QTest::newRow("salary") << "salaryEntry"
-                                << "salaryScreen";
+                                << "placeholderScreen";
         QTest::newRow("currencies") << "currenciesEntry"
-                                    << "currenciesScreen";
+                                    << "placeholderScreen";
         QTest::newRow("settings") << "settingsEntry"
                                   << "settingsScreen";
     }
@@ -320,15 +320,14 @@ private Q_SLOTS:
         QList<std::pair<QString, int>> routes;
         for (const char *page :
              {"Auth/LoginScreen", "Auth/SmsLoginScreen", "Auth/PasswordResetScreen", "Profile/AccountScreen",
-              "Profile/ProfileScreen", "Profile/DevicesScreen", "Home/DorvexaShell", "Home/IndicatorsScreen",
-              "Home/DocumentsScreen", "Home/TasksScreen", "Products/ProductsDrillScreen",
-              "Counterparties/CounterpartiesScreen", "Employees/EmployeesScreen",
-              "Attendance/AttendanceScreen", "Salary/SalaryScreen", "Cash/CurrenciesScreen",
-              "Settings/SettingsScreen", "Documents/DocHistoryScreen"})
+              "Profile/ProfileScreen", "Profile/DevicesScreen", "App/DorvexaShell", "Dashboard/IndicatorsScreen",
+              "Documents/DocumentsScreen", "App/TasksScreen", "Products/ProductsDrillScreen",
+              "Counterparties/CounterpartiesScreen", "Ui/PlaceholderScreen", "Settings/SettingsScreen",
+              "Documents/DocHistoryScreen"})
             routes.append({QString::fromLatin1(page), int(Navigator::Page)});
         routes.append({QStringLiteral("Profile/PasswordDialog"), int(Navigator::Dialog)});
         routes.append({QStringLiteral("Profile/DeviceRemoveDialog"), int(Navigator::Dialog)});
-        routes.append({QStringLiteral("Core/UpdateDialog"), int(Navigator::Dialog)});
+        routes.append({QStringLiteral("Ui/UpdateDialog"), int(Navigator::Dialog)});
         routes.append({QStringLiteral("Products/BulkGroupDialog"), int(Navigator::Dialog)});
         routes.append({QStringLiteral("Products/BulkNumberDialog"), int(Navigator::Dialog)});
         routes.append({QStringLiteral("Profile/AvatarSourceSheet"), int(Navigator::Sheet)});

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../home/shell_fixture.h"
+#include "../support/shell_fixture.h"
 #include "backoffice/pos_session_controller.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "test_context.h"
 
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 #include "../demo/demo_fixture.h"
-#include "../home/app_window.h"
+#include "../support/app_window.h"
 #include "core/settings.h"
 #include "features/sales/return_lines.h"
 #include "features/sales/sale_actions.h"
@@ -541,7 +541,7 @@ private Q_SLOTS:
     {
         TestContext t;
         t.server.on("DELETE", "/api/retail-sales/s1", FakeReply::empty(204));
-        t->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Home/PlaceholderScreen.qml"));
+        t->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Ui/PlaceholderScreen.qml"));
         OpenSheet open(t);
         auto running = open.actions.voidSale("s1");
         t->get<Navigator>().pop(true);

@@ -1,4 +1,4 @@
-#include "features/applock/app_lock_controller.h"
+#include "session/app_lock_controller.h"
 #include "features/applock/app_lock_gate_state.h"
 #include "features/settings/ringtone_dialog_state.h"
 #include "features/settings/settings_screen_state.h"

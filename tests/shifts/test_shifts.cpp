@@ -4,7 +4,7 @@
 #include "core/navigator.h"
 #include "core/routes.h"
 #include "data/db/app_database.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "features/shifts/shift_report.h"
 #include "features/shifts/shift_report_screen_state.h"
 #include "features/shifts/shift_routes.h"

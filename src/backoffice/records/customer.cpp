@@ -1,5 +1,8 @@
 #include "backoffice/records/customer.h"
 
+#include "core/navigator.h"
+#include "core/routes.h"
+
 #include <QJsonValue>
 
 namespace {
@@ -38,4 +41,31 @@ QJsonObject Customer::toJson() const
                        {QStringLiteral("phone"), phone ? QJsonValue(*phone) : QJsonValue(QJsonValue::Null)},
                        {QStringLiteral("balance"), balance},
                        {QStringLiteral("cashbackBalance"), cashbackBalance}};
+}
+
+std::optional<Customer> Customer::fromVariant(const QVariant &value)
+{
+    const QVariant v = Navigator::plain(value);
+    if (v.metaType() == QMetaType::fromType<Customer>())
+        return v.value<Customer>();
+    if (v.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap m = v.toMap();
+    if (m.value(QStringLiteral("id")).toString().isEmpty())
+        return std::nullopt;
+    Customer c;
+    c.id = m.value(QStringLiteral("id")).toString();
+    c.name = m.value(QStringLiteral("name")).toString();
+    const QString phone = m.value(QStringLiteral("phone")).toString();
+    if (!phone.isEmpty())
+        c.phone = phone;
+    return c;
+}
+
+QCoro::Task<std::optional<Customer>> showCustomerPicker(Navigator &navigator)
+{
+    const QUrl url = Routes::url(Routes::CustomerPicker);
+    const QVariantMap none;
+    const QVariant result = co_await navigator.push(url, none, Navigator::Dialog);
+    co_return Customer::fromVariant(result);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
@@ -29,7 +30,17 @@ public:
     // None when "id" is not a text or a known key holds a value of the wrong kind.
     static std::optional<Customer> fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+    // The customer a page closed with: the record, or a map with a text "id".
+    static std::optional<Customer> fromVariant(const QVariant &value);
 
     bool operator==(const Customer &) const = default;
 };
 Q_DECLARE_METATYPE(Customer)
+
+class Navigator;
+
+// The one customer picker (a dialog of the counterparties area, reached by
+// route): a dialog over the counterparties, suppliers left out, that also
+// makes a new customer. None when it was closed without one; callers then
+// leave their data as it was.
+QCoro::Task<std::optional<Customer>> showCustomerPicker(Navigator &navigator);

@@ -5,7 +5,7 @@
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "features/ai/ai_rows.h"
-#include "features/products/product_routes.h"
+#include "catalogue/catalogue_routes.h"
 #include "platform/image_picker.h"
 
 #include <QFile>

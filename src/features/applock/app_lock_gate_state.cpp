@@ -1,7 +1,7 @@
 #include "features/applock/app_lock_gate_state.h"
 
 #include "core/app_context.h"
-#include "features/applock/app_lock_controller.h"
+#include "session/app_lock_controller.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Auth
 import Dorvexa.Core
+import Dorvexa.Session
 import Dorvexa.Ui
 
 // Sign-in by e-mail and password, with a second step for a second-factor

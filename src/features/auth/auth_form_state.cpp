@@ -1,7 +1,7 @@
 #include "features/auth/auth_form_state.h"
 
 #include "core/app_context.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 
 #include <QPointer>
 

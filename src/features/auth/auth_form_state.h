@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/auth_records.h"
+#include "session/auth_records.h"
 
 #include <QCoroTask>
 #include <QObject>

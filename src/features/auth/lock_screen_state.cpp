@@ -1,7 +1,7 @@
 #include "features/auth/lock_screen_state.h"
 
 #include "core/app_context.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 
 LockScreenState::LockScreenState(QObject *parent)
     : QObject(parent)

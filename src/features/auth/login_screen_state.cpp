@@ -1,6 +1,6 @@
 #include "features/auth/login_screen_state.h"
 
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 
 #include <QPointer>
 

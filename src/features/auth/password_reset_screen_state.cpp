@@ -3,7 +3,7 @@
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 
 #include <QPointer>
 

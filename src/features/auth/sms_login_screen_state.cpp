@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/navigator.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 
 #include <QPointer>
 

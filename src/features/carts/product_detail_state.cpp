@@ -4,20 +4,15 @@
 #include "core/app_context.h"
 #include "core/format.h"
 #include "core/navigator.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "features/carts/carts_controller.h"
-#include "features/products/product_routes.h"
-#include "features/stock/local_product_row.h"
+#include "catalogue/catalogue_routes.h"
+#include "catalogue/local_product_row.h"
 
 #include <QVariantMap>
 #include <algorithm>
 
 namespace productdetail {
-
-QUrl sheet()
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Carts/ProductDetailSheet.qml"));
-}
 
 double parseQty(const QString &text)
 {
@@ -29,16 +24,6 @@ double parseQty(const QString &text)
 }
 
 } // namespace productdetail
-
-QCoro::Task<bool> showProductDetail(AppContext &ctx, Product product)
-{
-    const QVariantMap properties{{QStringLiteral("product"), QVariant::fromValue(product)}};
-    const QUrl url = productdetail::sheet();
-    Navigator &navigator = ctx.get<Navigator>();
-    QVariant shown = co_await navigator.push(url, properties, Navigator::Sheet);
-    const QVariant result = Navigator::plain(std::move(shown));
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
-}
 
 ProductDetailState::ProductDetailState(QObject *parent)
     : QObject(parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/catalogue_routes.h"
 #include "ui/alive_guard.h"
 
 #include <QCoroTask>
@@ -18,12 +19,7 @@ class AppContext;
 class AuthController;
 class CartsController;
 
-// Opens the detail sheet of a local catalogue row and waits for it; true when
-// the product was edited and saved from it.
-QCoro::Task<bool> showProductDetail(AppContext &ctx, Product product);
-
 namespace productdetail {
-QUrl sheet();
 // The quantity field's number: "," read as "."; 0 when it is no number.
 double parseQty(const QString &text);
 } // namespace productdetail

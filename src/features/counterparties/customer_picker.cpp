@@ -29,14 +29,6 @@ QUrl newCustomerUrl()
     return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Counterparties/NewCustomerDialog.qml"));
 }
 
-std::optional<Customer> customerFrom(const QVariant &result)
-{
-    const QVariant v = Navigator::plain(result);
-    if (v.metaType() != QMetaType::fromType<Customer>())
-        return std::nullopt;
-    return v.value<Customer>();
-}
-
 std::optional<QString> phoneToSend(const QString &typed)
 {
     const QString t = typed.trimmed();
@@ -51,14 +43,6 @@ std::optional<QString> phoneToSend(const QString &typed)
 }
 
 } // namespace customerpicker
-
-QCoro::Task<std::optional<Customer>> showCustomerPicker(Navigator &navigator)
-{
-    const QUrl url = customerpicker::pickerUrl();
-    const QVariantMap none;
-    const QVariant result = co_await navigator.push(url, none, Navigator::Dialog);
-    co_return customerpicker::customerFrom(result);
-}
 
 CustomerPickerState::CustomerPickerState(QObject *parent)
     : QObject(parent)

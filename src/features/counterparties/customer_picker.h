@@ -17,16 +17,9 @@
 class AppContext;
 class Navigator;
 
-// The one customer picker: a dialog over the counterparties (suppliers left
-// out) that also makes a new customer. None when it was closed without one;
-// callers then leave their data as it was.
-QCoro::Task<std::optional<Customer>> showCustomerPicker(Navigator &navigator);
-
 namespace customerpicker {
 QUrl pickerUrl();
 QUrl newCustomerUrl();
-// The customer a route closed with, as the record or wrapped by QML.
-std::optional<Customer> customerFrom(const QVariant &result);
 // What the new-customer form sends for a phone: none while it holds no
 // national digits (as it opens, "+998 "), else the text trimmed.
 std::optional<QString> phoneToSend(const QString &typed);

@@ -1,6 +1,6 @@
 #include "features/inventory/inventory_lines.h"
 
-#include "features/stock/local_product_row.h"
+#include "catalogue/local_product_row.h"
 
 #include <QStringList>
 #include <cmath>

@@ -6,19 +6,16 @@
 #include "core/app_context.h"
 #include "core/dialogs.h"
 #include "core/navigator.h"
+#include "core/routes.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
-#include "features/products/product_routes.h"
-#include "features/stock/local_catalogue.h"
-#include "features/stock/local_product_row.h"
+#include "catalogue/catalogue_routes.h"
+#include "catalogue/local_catalogue.h"
+#include "catalogue/local_product_row.h"
 
 #include <QQuickItem>
 #include <QUrl>
 #include <algorithm>
-
-namespace {
-const char *kDocHistoryScreen = "qrc:/qt/qml/Dorvexa/Documents/DocHistoryScreen.qml";
-} // namespace
 
 InventoryScreenState::InventoryScreenState(QObject *parent)
     : QObject(parent)
@@ -410,7 +407,7 @@ void InventoryScreenState::openHistory()
     const QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Inventarizatsiya tarixi")},
                                  {QStringLiteral("showTotal"), false},
                                  {QStringLiteral("loader"), QStringLiteral("inventories")}};
-    m_ctx->get<Navigator>().push(QUrl(QLatin1String(kDocHistoryScreen)), properties);
+    m_ctx->get<Navigator>().push(Routes::url(Routes::DocHistory), properties);
 }
 
 bool InventoryScreenState::tryLeave()

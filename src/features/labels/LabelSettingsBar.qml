@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Labels
+import Dorvexa.Print
 import Dorvexa.Ui
 
 // The foot of the label page: the printer, calibration, font sizes, the

@@ -4,27 +4,6 @@
 
 #include <algorithm>
 
-LabelSourceItem LabelSourceItem::fromVariant(const QVariant &value)
-{
-    if (value.canConvert<LabelSourceItem>() && value.metaType() == QMetaType::fromType<LabelSourceItem>())
-        return value.value<LabelSourceItem>();
-    const QVariantMap map = value.toMap();
-    LabelSourceItem item;
-    item.name = map.value(QStringLiteral("name")).toString();
-    item.productId = map.value(QStringLiteral("productId")).toString();
-    bool ok = false;
-    const double quantity = map.value(QStringLiteral("quantity")).toDouble(&ok);
-    item.quantity = ok && quantity > 0 ? int(std::min(quantity, 1e9)) : 0;
-    return item;
-}
-
-QVariantMap LabelSourceItem::toMap() const
-{
-    return {{QStringLiteral("name"), name},
-            {QStringLiteral("productId"), productId},
-            {QStringLiteral("quantity"), quantity}};
-}
-
 int LabelRow::count() const
 {
     bool ok = false;

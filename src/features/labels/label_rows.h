@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/catalogue_routes.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QQmlEngine>
@@ -7,23 +9,6 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
-
-// One product to label, as the pages that open label printing pass it.
-struct LabelSourceItem
-{
-    Q_GADGET
-    Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QString productId MEMBER productId)
-    Q_PROPERTY(int quantity MEMBER quantity)
-public:
-    QString name;
-    QString productId;
-    int quantity = 0;
-
-    // From a JS object or map with the same keys; missing keys stay empty.
-    static LabelSourceItem fromVariant(const QVariant &value);
-    QVariantMap toMap() const;
-};
 
 // A row of the label page: the product as the local catalogue knows it and
 // how many labels it gets.

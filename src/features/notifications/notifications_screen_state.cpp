@@ -4,9 +4,9 @@
 #include "backoffice/task_endpoints.h"
 #include "core/app_context.h"
 #include "core/snackbar.h"
-#include "features/carts/product_detail_state.h"
+#include "catalogue/catalogue_routes.h"
 #include "features/notifications/notif_unread.h"
-#include "features/stock/local_catalogue.h"
+#include "catalogue/local_catalogue.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

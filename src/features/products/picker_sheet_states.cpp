@@ -4,7 +4,8 @@
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "features/products/product_routes.h"
+#include "catalogue/catalogue_routes.h"
+#include "features/products/product_sheets.h"
 
 #include <algorithm>
 
@@ -137,7 +138,7 @@ QCoro::Task<> SupplierSheetState::createTask()
     QPointer<AppContext> ctx = m_ctx;
     const QVariantMap start{{QStringLiteral("name"), m_query.trimmed()}};
     const QVariant answer = Navigator::plain(
-        co_await ctx->get<Navigator>().push(ProductRoutes::newSupplierDialog(), start, Navigator::Dialog));
+        co_await ctx->get<Navigator>().push(ProductSheets::newSupplierDialog(), start, Navigator::Dialog));
     if (!alive || !ctx || answer.typeId() != QMetaType::QVariantMap)
         co_return;
     const QVariantMap typed = answer.toMap();

@@ -6,7 +6,8 @@
 #include "core/snackbar.h"
 #include "features/products/country_table.h"
 #include "features/products/product_form_values.h"
-#include "features/products/product_routes.h"
+#include "catalogue/catalogue_routes.h"
+#include "features/products/product_sheets.h"
 #include "platform/image_picker.h"
 #include "ui/kit_dialogs.h"
 
@@ -463,7 +464,7 @@ QCoro::Task<> ProductCreateScreenState::pickCountryTask()
         co_return;
     const auto alive = m_alive.watch();
     const QVariant result = Navigator::plain(
-        co_await m_ctx->get<Navigator>().push(ProductRoutes::countrySheet(), {}, Navigator::Sheet));
+        co_await m_ctx->get<Navigator>().push(ProductSheets::countrySheet(), {}, Navigator::Sheet));
     if (!alive || result.typeId() != QMetaType::QString)
         co_return;
     m_countryCode = result.toString();
@@ -476,10 +477,10 @@ QCoro::Task<> ProductCreateScreenState::pickSupplierTask()
         co_return;
     const auto alive = m_alive.watch();
     const QVariant result = Navigator::plain(
-        co_await m_ctx->get<Navigator>().push(ProductRoutes::supplierSheet(), {}, Navigator::Sheet));
+        co_await m_ctx->get<Navigator>().push(ProductSheets::supplierSheet(), {}, Navigator::Sheet));
     if (!alive)
         co_return;
-    if (const auto chosen = productform::customerFrom(result)) {
+    if (const auto chosen = Customer::fromVariant(result)) {
         m_supplier = chosen;
         Q_EMIT choicesChanged();
     }

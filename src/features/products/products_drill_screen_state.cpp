@@ -1,6 +1,6 @@
 #include "features/products/products_drill_screen_state.h"
 
-#include "features/products/product_routes.h"
+#include "catalogue/catalogue_routes.h"
 #include "features/products/product_sheet.h"
 
 #include "backoffice/connectivity.h"
@@ -13,10 +13,10 @@
 #include "core/routes.h"
 #include "core/search_match.h"
 #include "core/snackbar.h"
-#include "features/auth/auth_controller.h"
-#include "features/dashboard/dash_common.h"
-#include "features/documents/spreadsheet_transfer.h"
-#include "features/labels/label_printing.h"
+#include "session/auth_controller.h"
+#include "session/roles.h"
+#include "backoffice/spreadsheet_transfer.h"
+#include "catalogue/catalogue_routes.h"
 
 #include <QPointer>
 #include <cmath>
@@ -54,7 +54,7 @@ void ProductsDrillScreenState::start()
         return;
     m_started = true;
     const auto &auth = m_ctx->get<AuthController>().state();
-    m_canSeeAll = dashScopeOf(auth.user ? auth.user->role : QString()).canSeeAll;
+    m_canSeeAll = roles::scopeOf(auth.user ? auth.user->role : QString()).canSeeAll;
     load();
     m_timer.start();
 }

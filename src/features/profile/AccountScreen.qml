@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Core
-import Dorvexa.Auth
 import Dorvexa.Profile
+import Dorvexa.Session
 import Dorvexa.Ui
 
 // The user's hub: who is signed in, then the profile, the staff pages for
@@ -124,7 +124,7 @@ Page {
                 title: "Xodimlar"
                 subtitle: "Xodimlar, rollar, maosh foizi"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Employees))
+                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Xodimlar" })
             }
             ListRow {
                 objectName: "attendanceEntry"
@@ -134,7 +134,7 @@ Page {
                 title: "Davomat"
                 subtitle: "Keldi/ketdi — kun bo'yicha"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Attendance))
+                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Davomat" })
             }
             ListRow {
                 objectName: "salaryEntry"
@@ -144,7 +144,7 @@ Page {
                 title: "Maosh (ish haqi)"
                 subtitle: "Hisob-kitob va maosh berish"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Salary))
+                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Maosh (ish haqi)" })
             }
             ListRow {
                 objectName: "currenciesEntry"
@@ -154,7 +154,7 @@ Page {
                 title: "Valyuta kurslari"
                 subtitle: "USD/EUR kursi — ombor qiymati va foyda uchun"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Currencies))
+                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Valyuta kurslari" })
             }
             ListRow {
                 objectName: "settingsEntry"

@@ -5,7 +5,7 @@
 #include "core/navigator.h"
 #include "core/routes.h"
 #include "core/snackbar.h"
-#include "features/chat/chat_repository.h"
+#include "device/device_repository.h"
 
 #include <QJsonObject>
 
@@ -67,7 +67,7 @@ QCoro::Task<> DevicesScreenState::loadTask()
     QPointer<DevicesScreenState> self(this);
     m_loading = true;
     Q_EMIT changed();
-    const QJsonArray devices = co_await m_ctx->get<ChatRepository>().loadDevices();
+    const QJsonArray devices = co_await m_ctx->get<DeviceRepository>().loadDevices();
     if (!self)
         co_return;
     const QDateTime now = m_ctx ? m_ctx->clock().now() : QDateTime::currentDateTime();
@@ -95,7 +95,7 @@ QCoro::Task<> DevicesScreenState::removeTask(int index)
                                                                 question, Navigator::Dialog);
     if (!self || !ctx || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
-    const bool removed = co_await ctx->get<ChatRepository>().removeDevice(device.id);
+    const bool removed = co_await ctx->get<DeviceRepository>().removeDevice(device.id);
     if (!self || !ctx)
         co_return;
     ctx->get<Snackbar>().show(removed ? QStringLiteral("Qurilma chiqarildi") : QStringLiteral("Xato"));

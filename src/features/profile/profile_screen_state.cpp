@@ -6,7 +6,7 @@
 #include "core/phone_input.h"
 #include "core/routes.h"
 #include "core/snackbar.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "platform/image_picker.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "core/navigator.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "features/sales/return_lines.h"
 #include "features/sales/sale_routes.h"
 #include "features/sales/sale_view.h"

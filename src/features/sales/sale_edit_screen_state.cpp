@@ -7,7 +7,7 @@
 #include "core/format.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "features/counterparties/customer_picker.h"
+#include "backoffice/records/customer.h"
 
 #include <QJSValue>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/format.h"
-#include "features/auth/auth_controller.h"
-#include "features/dashboard/dash_common.h"
+#include "session/auth_controller.h"
+#include "session/roles.h"
 #include "features/sales/sale_actions.h"
 #include "features/sales/sale_view.h"
 #include "ui/kit_dialogs.h"
@@ -186,7 +186,7 @@ void SalesHistoryScreenState::start()
         return;
     m_started = true;
     const AuthState &auth = m_ctx->get<AuthController>().state();
-    m_canModify = dashScopeOf(auth.user ? auth.user->role : QString()).canModify;
+    m_canModify = roles::scopeOf(auth.user ? auth.user->role : QString()).canModify;
     loadPoints();
     load();
 }

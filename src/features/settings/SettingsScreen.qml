@@ -2,12 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Dorvexa.AppLock
-import Dorvexa.Auth
 import Dorvexa.BackOffice
 import Dorvexa.Core
-import Dorvexa.Labels
-import Dorvexa.Profile
+import Dorvexa.Print
+import Dorvexa.Session
 import Dorvexa.Settings
 import Dorvexa.Ui
 

@@ -1,6 +1,6 @@
 #include "features/settings/ringtone_dialog_state.h"
 
-#include "features/chat/ringtones.h"
+#include "device/ringtones.h"
 
 #include <QSoundEffect>
 #include <QUrl>

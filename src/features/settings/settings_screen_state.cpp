@@ -6,8 +6,8 @@
 #include "core/routes.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
-#include "features/applock/app_lock_controller.h"
-#include "features/chat/ringtones.h"
+#include "session/app_lock_controller.h"
+#include "device/ringtones.h"
 #include "platform/image_picker.h"
 #include "ui/kit_dialogs.h"
 

@@ -8,7 +8,7 @@
 #include "core/dialogs.h"
 #include "core/format.h"
 #include "core/navigator.h"
-#include "features/auth/auth_controller.h"
+#include "session/auth_controller.h"
 #include "features/shifts/shift_routes.h"
 
 #include <QJsonArray>

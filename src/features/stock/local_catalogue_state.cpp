@@ -1,7 +1,7 @@
 #include "features/stock/local_catalogue_state.h"
 
 #include "core/app_context.h"
-#include "features/stock/local_catalogue.h"
+#include "catalogue/local_catalogue.h"
 
 LocalCatalogueState::LocalCatalogueState(QObject *parent)
     : QObject(parent)

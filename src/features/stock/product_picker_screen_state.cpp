@@ -5,7 +5,7 @@
 #include "core/format.h"
 #include "core/navigator.h"
 #include "core/search_match.h"
-#include "features/stock/local_catalogue.h"
+#include "catalogue/local_catalogue.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/stock/local_catalogue_state.h"
-#include "features/stock/local_product_row.h"
+#include "catalogue/local_product_row.h"
 #include "ui/record_list_model.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/search_match.h"
-#include "features/stock/local_catalogue.h"
+#include "catalogue/local_catalogue.h"
 
 void StockScreenState::setProducts(QList<Product> products)
 {

@@ -1,0 +1,81 @@
+#include "catalogue/catalogue_routes.h"
+
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/routes.h"
+
+#include <algorithm>
+
+QUrl ProductRoutes::productCreateScreen()
+{
+    return Routes::url(Routes::ProductForm);
+}
+
+QVariantMap ProductRoutes::properties(const ProductFormArgs &args)
+{
+    QVariantMap p;
+    const auto put = [&p](const char *key, const QString &value) {
+        if (!value.isEmpty())
+            p.insert(QLatin1String(key), value);
+    };
+    put("initialName", args.initialName);
+    put("initialBarcode", args.initialBarcode);
+    put("initialImagePath", args.initialImagePath);
+    put("productId", args.productId);
+    return p;
+}
+
+QCoro::Task<bool> ProductRoutes::openProductForm(Navigator &navigator, ProductFormArgs args)
+{
+    const QVariantMap props = properties(args);
+    const QUrl page = productCreateScreen();
+    const QVariant result = Navigator::plain(co_await navigator.push(page, props));
+    co_return result.typeId() == QMetaType::Bool && result.toBool();
+}
+
+QUrl productdetail::sheet()
+{
+    return Routes::url(Routes::ProductDetail);
+}
+
+QCoro::Task<bool> showProductDetail(AppContext &ctx, Product product)
+{
+    const QVariantMap properties{{QStringLiteral("product"), QVariant::fromValue(product)}};
+    const QUrl url = productdetail::sheet();
+    Navigator &navigator = ctx.get<Navigator>();
+    QVariant shown = co_await navigator.push(url, properties, Navigator::Sheet);
+    const QVariant result = Navigator::plain(std::move(shown));
+    co_return result.typeId() == QMetaType::Bool && result.toBool();
+}
+
+LabelSourceItem LabelSourceItem::fromVariant(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<LabelSourceItem>())
+        return value.value<LabelSourceItem>();
+    const QVariantMap map = value.toMap();
+    LabelSourceItem item;
+    item.name = map.value(QStringLiteral("name")).toString();
+    item.productId = map.value(QStringLiteral("productId")).toString();
+    bool ok = false;
+    const double quantity = map.value(QStringLiteral("quantity")).toDouble(&ok);
+    item.quantity = ok && quantity > 0 ? int(std::min(quantity, 1e9)) : 0;
+    return item;
+}
+
+QVariantMap LabelSourceItem::toMap() const
+{
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("productId"), productId},
+            {QStringLiteral("quantity"), quantity}};
+}
+
+QCoro::Task<> openLabelPrinting(AppContext &ctx, QList<LabelSourceItem> rows)
+{
+    QVariantList source;
+    for (const auto &row : rows)
+        source << row.toMap();
+    auto &navigator = ctx.get<Navigator>();
+    const QVariantMap properties{{QStringLiteral("rows"), source}};
+    const QUrl page = Routes::url(Routes::LabelPrint);
+    co_await navigator.push(page, properties);
+}

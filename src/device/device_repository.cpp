@@ -1,0 +1,46 @@
+#include "device/device_repository.h"
+
+#include "core/app_context.h"
+#include "core/device_info.h"
+
+#include <QJsonObject>
+
+DeviceRepository::DeviceRepository(AppContext &ctx)
+    : m_ctx(ctx)
+    , m_frame(ctx)
+{
+}
+
+QCoro::Task<> DeviceRepository::heartbeat()
+{
+    try {
+        const QString deviceId = co_await m_ctx.deviceInfo().id();
+        const QJsonObject body{{QStringLiteral("deviceId"), deviceId},
+                               {QStringLiteral("name"), DeviceInfo::name()},
+                               {QStringLiteral("platform"), QString::fromLatin1(kPlatform)}};
+        const QString path = QStringLiteral("/api/chat/heartbeat");
+        co_await m_frame.post(path, body);
+    } catch (const std::exception &) {
+        // An unreadable device id: this beat is skipped, the next one tries again.
+    }
+}
+
+QCoro::Task<QJsonArray> DeviceRepository::loadDevices()
+{
+    try {
+        const QString deviceId = co_await m_ctx.deviceInfo().id();
+        const QueryItems query{{QStringLiteral("deviceId"), deviceId}};
+        const QString path = QStringLiteral("/api/devices");
+        const Reply reply = co_await m_frame.get(path, query);
+        co_return readList(reply, false);
+    } catch (const std::exception &) {
+        co_return QJsonArray();
+    }
+}
+
+QCoro::Task<bool> DeviceRepository::removeDevice(QString id)
+{
+    const QString path = QStringLiteral("/api/devices/") + RepositoryFrame::seg(id);
+    const Reply reply = co_await m_frame.del(path);
+    co_return !reply.failed && reply.status == 200;
+}

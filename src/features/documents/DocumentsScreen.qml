@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Ui
+
+// The second tab: a fixed menu of the organisation's documents, money,
+// stock and reports, the same for every role. It loads nothing; the screens
+// it opens check access themselves.
+Page {
+    id: page
+
+    readonly property url placeholder: Routes.urlOf(Routes.Placeholder)
+    readonly property url stockScreen: Routes.urlOf(Routes.Stock)
+    readonly property url inventoryScreen: Routes.urlOf(Routes.Inventory)
+    readonly property url salesScreen: Routes.urlOf(Routes.SalesHistory)
+
+    // One entry per row, in order: a section heading or a tile. A tile with
+    // `url` opens that page; one with `stub` only says it is coming.
+    readonly property var entries: [
+        { "section": "Sotuv" },
+        { "title": "Mijoz buyurtmalari", "icon": "shopping_bag", "tone": Material.Blue, "kind": "orders" },
+        { "title": "Hisob-fakturalar", "icon": "shopping_bag", "tone": Material.Blue, "kind": "invoices" },
+        { "title": "Jo'natmalar (sotuvlar)", "icon": "shopping_bag", "tone": Material.Blue, "url": salesScreen },
+        { "title": "Qaytarishlar", "icon": "shopping_bag", "tone": Material.Blue, "kind": "retail-returns" },
+        { "section": "Xaridlar" },
+        { "title": "Yetkazib beruvchi buyurtmalari", "icon": "local_shipping", "tone": Material.Red, "shade": Material.ShadeA200 },
+        { "title": "Hisob-fakturalar", "icon": "local_shipping", "tone": Material.Red, "shade": Material.ShadeA200, "stub": true },
+        { "title": "Qabullar", "icon": "local_shipping", "tone": Material.Red, "shade": Material.ShadeA200 },
+        { "section": "Pul" },
+        { "title": "Kassa hisoblari", "icon": "savings", "tone": Material.Green },
+        { "title": "Xarajatlar", "icon": "receipt_long", "tone": Material.Green },
+        { "title": "To'lovlar", "icon": "account_balance_wallet", "tone": Material.Green },
+        { "section": "Ombor" },
+        { "title": "Ko'chirishlar", "icon": "inventory_2", "tone": Material.DeepPurple, "kind": "transfers" },
+        { "title": "Inventarizatsiya", "icon": "inventory_2", "tone": Material.DeepPurple, "url": inventoryScreen },
+        { "title": "Hisobdan chiqarish", "icon": "inventory_2", "tone": Material.DeepPurple },
+        { "title": "Kirim qilish (oprixod)", "icon": "inventory_2", "tone": Material.DeepPurple },
+        { "title": "Ombor qoldig'i", "icon": "inventory_2", "tone": Material.DeepPurple, "url": stockScreen },
+        { "section": "Hisobotlar" },
+        { "title": "Foyda tahlili", "icon": "savings", "tone": Material.Teal },
+        { "title": "Barcha hisobotlar", "icon": "bar_chart", "tone": Material.Teal }
+    ]
+
+    // Screens not built yet open as a page with the tile's title.
+    function open(entry) {
+        if (entry.stub) {
+            Snackbar.show("Bu bo'lim tez orada qo'shiladi");
+            return;
+        }
+        if (entry.url)
+            Navigator.push(entry.url);
+        else
+            Navigator.push(placeholder, { "screenTitle": entry.title });
+    }
+
+    objectName: "documentsScreen"
+    header: AppBar {
+        title: "Hujjatlar"
+        centerTitle: true
+    }
+
+    ListView {
+        id: list
+        objectName: "documentsList"
+        anchors.fill: parent
+        clip: true
+        model: page.entries
+        footer: Item {
+            width: 1
+            height: 2 * Theme.unit
+        }
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Loader {
+            required property var modelData
+            required property int index
+            width: list.width
+            sourceComponent: modelData.section ? sectionHeading : tile
+        }
+    }
+
+    Component {
+        id: sectionHeading
+        Label {
+            objectName: "docSection"
+            text: parent.modelData.section
+            leftPadding: 2 * Theme.unit
+            topPadding: 2.25 * Theme.unit
+            bottomPadding: 0.75 * Theme.unit
+            font.pixelSize: Theme.headingSize
+            font.weight: Font.Bold
+        }
+    }
+
+    Component {
+        id: tile
+        ItemDelegate {
+            id: row
+            readonly property var entry: parent.modelData
+            objectName: "docTile" + parent.index
+            hoverEnabled: true
+            leftPadding: 2 * Theme.unit
+            rightPadding: 2 * Theme.unit
+            text: entry.title
+            Accessible.name: entry.title
+            onClicked: page.open(entry)
+            contentItem: RowLayout {
+                spacing: 2 * Theme.unit
+                Rectangle {
+                    implicitWidth: 4.5 * Theme.unit
+                    implicitHeight: 4.5 * Theme.unit
+                    radius: width / 2
+                    color: row.entry.shade !== undefined ? Material.color(row.entry.tone, row.entry.shade)
+                                                         : Material.color(row.entry.tone)
+                    Icon {
+                        anchors.centerIn: parent
+                        name: row.entry.icon
+                        size: 2.25 * Theme.unit
+                        color: Theme.textOnPrimary
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: row.entry.title
+                    elide: Text.ElideRight
+                }
+                Icon {
+                    visible: !row.entry.stub
+                    name: "chevron_right"
+                    color: Theme.muted
+                }
+                Label {
+                    objectName: "soonLabel"
+                    visible: !!row.entry.stub
+                    text: "tez orada"
+                    font.pixelSize: Theme.captionSize
+                    color: Theme.muted
+                }
+            }
+        }
+    }
+}

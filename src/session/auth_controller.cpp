@@ -1,0 +1,360 @@
+#include "session/auth_controller.h"
+
+#include "core/api_client.h"
+#include "core/app_context.h"
+#include "core/secure_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace {
+
+const QString kNetworkText = QStringLiteral("Tarmoq xatosi — internet kerak");
+
+QString faultText(const QString &description)
+{
+    return QStringLiteral("Xato: ") + description;
+}
+
+QString transportText(const ApiError &e)
+{
+    return QStringLiteral("Tarmoq xatosi: ") +
+           (e.message().isEmpty() ? QStringLiteral("ulanib bo'lmadi") : e.message());
+}
+
+// The reply's "error" text; absent or null gives the fallback. Anything else
+// is a malformed reply, reported through `fault`.
+QString errorOf(const QJsonObject &reply, const QString &fallback, bool *fault)
+{
+    const QJsonValue e = reply.value(QLatin1String("error"));
+    if (e.isUndefined() || e.isNull())
+        return fallback;
+    if (!e.isString()) {
+        *fault = true;
+        return QStringLiteral("\"error\" is not text");
+    }
+    return e.toString();
+}
+
+// Saved accounts as stored. An element that cannot be read is skipped so that
+// one damaged entry does not cost the accounts saved after it.
+QList<SavedAccount> parseAccounts(const std::optional<QString> &stored)
+{
+    QList<SavedAccount> out;
+    if (!stored)
+        return out;
+    const QJsonDocument doc = QJsonDocument::fromJson(stored->toUtf8());
+    if (!doc.isArray())
+        return out;
+    for (const QJsonValue &v : doc.array()) {
+        if (auto account = SavedAccount::fromJson(v))
+            out.append(*account);
+    }
+    return out;
+}
+
+} // namespace
+
+AuthController::AuthController(AppContext &ctx)
+    : m_ctx(ctx)
+{
+    restore();
+}
+
+AuthController *AuthController::create(QQmlEngine *engine, QJSEngine *)
+{
+    AuthController *c = &AppContext::fromEngine(engine)->get<AuthController>();
+    QJSEngine::setObjectOwnership(c, QJSEngine::CppOwnership);
+    return c;
+}
+
+QCoro::Task<> AuthController::restore()
+{
+    QPointer<AuthController> self(this);
+    QList<SavedAccount> accounts;
+    std::optional<AuthUser> user;
+    try {
+        const auto storedAccounts = co_await m_ctx.secureStore().readAccounts();
+        if (!self)
+            co_return;
+        accounts = parseAccounts(storedAccounts);
+        const auto token = co_await m_ctx.secureStore().readToken();
+        if (!self)
+            co_return;
+        const auto storedUser = co_await m_ctx.secureStore().readUser();
+        if (!self)
+            co_return;
+        // A user that cannot be decoded counts as signed out; the gate must not
+        // wait on it forever.
+        if (token && storedUser)
+            user = AuthUser::decode(*storedUser);
+        if (!m_ctx.secureStore().backend().movedAside().isEmpty())
+            m_storeNotice = kStoreReset;
+    } catch (const SecureStoreError &e) {
+        // An unreadable store leaves nobody signed in instead of an endless spinner.
+        if (!self)
+            co_return;
+        m_storeNotice = e.message();
+    }
+    m_accounts = accounts;
+    publish(AuthState{false, user, false, false, accountUsers()});
+}
+
+QCoro::Task<LoginResult> AuthController::login(QString email, QString password, std::optional<QString> code)
+{
+    QJsonObject body{{QStringLiteral("email"), email.trimmed()}, {QStringLiteral("password"), password}};
+    if (code && !code->isEmpty())
+        body.insert(QStringLiteral("code"), *code);
+    co_return co_await signIn(QStringLiteral("/api/auth/login"), body, QStringLiteral("Kirishda xato"), true);
+}
+
+QCoro::Task<LoginResult> AuthController::smsLogin(QString phone, QString code)
+{
+    const QJsonObject body{{QStringLiteral("phone"), phone.trimmed()},
+                           {QStringLiteral("code"), code.trimmed()}};
+    co_return co_await signIn(QStringLiteral("/api/auth/sms/verify"), body, QStringLiteral("Kod noto'g'ri"),
+                              false);
+}
+
+QCoro::Task<LoginResult> AuthController::signIn(QString path, QJsonObject body, QString fallback,
+                                                bool secondFactorAllowed)
+{
+    QPointer<AuthController> self(this);
+    ApiResponse reply;
+    try {
+        reply = co_await m_ctx.apiClient().post(path, body);
+    } catch (const ApiError &e) {
+        co_return LoginResult::failure(transportText(e));
+    } catch (const std::exception &e) {
+        co_return LoginResult::failure(faultText(QString::fromUtf8(e.what())));
+    }
+    if (!self)
+        co_return LoginResult::failure(faultText(QStringLiteral("sign-in was cancelled")));
+    if (!reply.isObject())
+        co_return LoginResult::failure(faultText(reply.raw.trimmed().isEmpty()
+                                                     ? QStringLiteral("the reply is empty")
+                                                     : QStringLiteral("the reply is not a JSON object")));
+
+    const QJsonObject data = reply.json.toObject();
+    const QJsonValue token = data.value(QLatin1String("token"));
+    const bool hasToken = !token.isUndefined() && !token.isNull();
+    if (secondFactorAllowed && data.value(QLatin1String("twoFactorRequired")) == QJsonValue(true) &&
+        !hasToken)
+        co_return LoginResult::secondFactor();
+
+    if (reply.status == 200 && hasToken) {
+        if (!token.isString())
+            co_return LoginResult::failure(faultText(QStringLiteral("\"token\" is not text")));
+        QString why;
+        const auto user = AuthUser::fromJson(data.value(QLatin1String("user")), &why);
+        if (!user)
+            co_return LoginResult::failure(faultText(why));
+        try {
+            co_await completeLogin(token.toString(), *user);
+        } catch (const SecureStoreError &e) {
+            co_return LoginResult::failure(faultText(e.message()));
+        }
+        co_return LoginResult::success();
+    }
+
+    bool fault = false;
+    const QString text = errorOf(data, fallback, &fault);
+    co_return LoginResult::failure(fault ? faultText(text) : text);
+}
+
+QCoro::Task<SmsResult> AuthController::requestSmsCode(QString phone)
+{
+    const QJsonObject body{{QStringLiteral("phone"), phone.trimmed()}};
+    co_return co_await requestOk(QStringLiteral("/api/auth/sms/request"), body,
+                                 QStringLiteral("Kod yuborilmadi"));
+}
+
+QCoro::Task<SmsResult> AuthController::requestResetCode(QString phone)
+{
+    const QJsonObject body{{QStringLiteral("phone"), phone.trimmed()}};
+    co_return co_await requestOk(QStringLiteral("/api/auth/sms/reset-request"), body,
+                                 QStringLiteral("Kod yuborilmadi"));
+}
+
+QCoro::Task<SmsResult> AuthController::smsReset(QString phone, QString code, QString newPassword)
+{
+    const QJsonObject body{{QStringLiteral("phone"), phone.trimmed()},
+                           {QStringLiteral("code"), code.trimmed()},
+                           {QStringLiteral("newPassword"), newPassword}};
+    co_return co_await requestOk(QStringLiteral("/api/auth/sms/reset"), body,
+                                 QStringLiteral("Parol yangilanmadi"));
+}
+
+QCoro::Task<SmsResult> AuthController::requestOk(QString path, QJsonObject body, QString fallback)
+{
+    ApiResponse reply;
+    try {
+        reply = co_await m_ctx.apiClient().post(path, body);
+    } catch (const std::exception &) {
+        co_return SmsResult::failure(kNetworkText);
+    }
+    // An empty body is an empty object; any other non-object is a fault.
+    if (!reply.isObject() && !reply.raw.trimmed().isEmpty())
+        co_return SmsResult::failure(kNetworkText);
+    const QJsonObject data = reply.json.toObject();
+    if (reply.status == 200 && data.value(QLatin1String("ok")) == QJsonValue(true))
+        co_return SmsResult::success();
+    bool fault = false;
+    const QString text = errorOf(data, fallback, &fault);
+    co_return SmsResult::failure(fault ? kNetworkText : text);
+}
+
+QCoro::Task<> AuthController::completeLogin(QString token, AuthUser user)
+{
+    QPointer<AuthController> self(this);
+    co_await m_ctx.secureStore().saveToken(token);
+    if (!self)
+        co_return;
+    co_await m_ctx.secureStore().saveUser(user.encode());
+    if (!self)
+        co_return;
+    m_accounts.removeIf([&](const SavedAccount &a) { return a.user.id == user.id; });
+    m_accounts.append(SavedAccount{token, user});
+    co_await persistAccounts();
+    if (!self)
+        co_return;
+    m_storeNotice.clear();
+    publish(AuthState{false, user, false, false, accountUsers()});
+}
+
+QCoro::Task<> AuthController::persistAccounts()
+{
+    QJsonArray list;
+    for (const SavedAccount &a : std::as_const(m_accounts))
+        list.append(a.toJson());
+    co_await m_ctx.secureStore().saveAccounts(
+        QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+}
+
+QCoro::Task<> AuthController::switchTo(QString userId)
+{
+    QPointer<AuthController> self(this);
+    const auto it = std::find_if(m_accounts.cbegin(), m_accounts.cend(),
+                                 [&](const SavedAccount &a) { return a.user.id == userId; });
+    if (it == m_accounts.cend())
+        co_return;
+    const SavedAccount account = *it;
+    co_await m_ctx.secureStore().saveToken(account.token);
+    if (!self)
+        co_return;
+    co_await m_ctx.secureStore().saveUser(account.user.encode());
+    if (!self)
+        co_return;
+    co_await m_ctx.secureStore().clearPointId();
+    if (!self)
+        co_return;
+    AuthState next = m_state;
+    next.user = account.user;
+    next.locked = false;
+    next.addingAccount = false;
+    publish(std::move(next));
+}
+
+QCoro::Task<> AuthController::removeAccount(QString userId)
+{
+    QPointer<AuthController> self(this);
+    m_accounts.removeIf([&](const SavedAccount &a) { return a.user.id == userId; });
+    co_await persistAccounts();
+    if (!self)
+        co_return;
+    if (m_state.userId() == userId) {
+        co_await m_ctx.secureStore().clearActive();
+        if (!self)
+            co_return;
+        co_await m_ctx.secureStore().clearPointId();
+        if (!self)
+            co_return;
+        publish(AuthState{false, std::nullopt, !m_accounts.isEmpty(), false, accountUsers()});
+        co_return;
+    }
+    AuthState next = m_state;
+    next.accounts = accountUsers();
+    publish(std::move(next));
+}
+
+QCoro::Task<> AuthController::logout()
+{
+    if (!m_state.user) {
+        AuthState next = m_state;
+        next.user.reset();
+        next.locked = false;
+        publish(std::move(next));
+        co_return;
+    }
+    co_await removeAccount(QString(m_state.user->id));
+}
+
+QCoro::Task<> AuthController::updateActiveName(QString name)
+{
+    QPointer<AuthController> self(this);
+    if (!m_state.user)
+        co_return;
+    const AuthUser renamed = m_state.user->copyWith(name);
+    co_await m_ctx.secureStore().saveUser(renamed.encode());
+    if (!self)
+        co_return;
+    const auto it = std::find_if(m_accounts.begin(), m_accounts.end(),
+                                 [&](const SavedAccount &a) { return a.user.id == renamed.id; });
+    if (it != m_accounts.end()) {
+        it->user = renamed;
+        co_await persistAccounts();
+        if (!self)
+            co_return;
+    }
+    AuthState next = m_state;
+    next.user = renamed;
+    next.accounts = accountUsers();
+    publish(std::move(next));
+}
+
+void AuthController::beginAddAccount()
+{
+    AuthState next = m_state;
+    next.addingAccount = true;
+    publish(std::move(next));
+}
+
+void AuthController::cancelAddAccount()
+{
+    AuthState next = m_state;
+    next.addingAccount = false;
+    publish(std::move(next));
+}
+
+void AuthController::signOut()
+{
+    detach(logout());
+}
+
+void AuthController::detach(QCoro::Task<> task)
+{
+    [](QCoro::Task<> t) -> QCoro::Task<> {
+        try {
+            co_await std::move(t);
+        } catch (const SecureStoreError &) {
+        }
+    }(std::move(task));
+}
+
+QList<AuthUser> AuthController::accountUsers() const
+{
+    QList<AuthUser> users;
+    users.reserve(m_accounts.size());
+    for (const SavedAccount &a : m_accounts)
+        users.append(a.user);
+    return users;
+}
+
+void AuthController::publish(AuthState next)
+{
+    if (next == m_state)
+        return;
+    m_state = std::move(next);
+    Q_EMIT changed();
+}

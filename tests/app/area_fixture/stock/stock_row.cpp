@@ -1,0 +1,2 @@
+#include "features/sales/sale_view.h"
+#include "features/stock/stock_row.h"

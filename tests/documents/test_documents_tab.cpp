@@ -1,0 +1,169 @@
+#include "core/navigator.h"
+#include "core/snackbar.h"
+#include "catalogue/local_catalogue.h"
+#include "qml_harness.h"
+#include "shell_window.h"
+
+#include <QtTest>
+
+namespace {
+const QUrl kPlaceholder(QStringLiteral("qrc:/qt/qml/Dorvexa/Ui/PlaceholderScreen.qml"));
+const QUrl kInventory(QStringLiteral("qrc:/qt/qml/Dorvexa/Inventory/InventoryScreen.qml"));
+
+// Every row of the tab: "# Section" headings and tile titles, in order.
+QStringList rowsOf(QQuickItem *screen)
+{
+    QStringList out;
+    for (const QVariant &v : screen->property("entries").toList()) {
+        const QVariantMap e = v.toMap();
+        out << (e.contains("section") ? "# " + e.value("section").toString() : e.value("title").toString());
+    }
+    return out;
+}
+} // namespace
+
+class DocumentsTabTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The same menu for every role, in its order; the tiles open their
+    // screens or a titled page for those still to come; the stub only says
+    // so; nothing is asked of the server and coming back changes nothing.
+    void menuAndTargets()
+    {
+        TestContext t;
+        shell::storeSignedIn(t, shell::userJson("u1", "VIEWER"));
+        t.restart();
+        QmlHarness qml;
+        const qsizetype asked = t.server.requests.size();
+        QQuickItem *screen = qml.load("import Dorvexa.Documents\nDocumentsScreen {}");
+        QVERIFY(screen);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+        const QStringList rows = rowsOf(screen);
+        QCOMPARE(rows, (QStringList{"# Sotuv",
+                                    "Mijoz buyurtmalari",
+                                    "Hisob-fakturalar",
+                                    "Jo'natmalar (sotuvlar)",
+                                    "Qaytarishlar",
+                                    "# Xaridlar",
+                                    "Yetkazib beruvchi buyurtmalari",
+                                    "Hisob-fakturalar",
+                                    "Qabullar",
+                                    "# Pul",
+                                    "Kassa hisoblari",
+                                    "Xarajatlar",
+                                    "To'lovlar",
+                                    "# Ombor",
+                                    "Ko'chirishlar",
+                                    "Inventarizatsiya",
+                                    "Hisobdan chiqarish",
+                                    "Kirim qilish (oprixod)",
+                                    "Ombor qoldig'i",
+                                    "# Hisobotlar",
+                                    "Foyda tahlili",
+                                    "Barcha hisobotlar"}));
+        QCOMPARE(
+            std::count_if(rows.begin(), rows.end(), [](const QString &r) { return !r.startsWith("# "); }),
+            17);
+
+        auto &nav = t->get<Navigator>();
+        auto *list = qml.find("documentsList");
+        const auto tile = [&](int row) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4)); // Contain
+            const QString name = "docTile" + QString::number(row);
+            (void)QTest::qWaitFor([&] { return qml.find(name) != nullptr; });
+            return qml.find(name);
+        };
+
+        // Sales invoices are live; the purchases tile of the same title is the stub.
+        qml.click(tile(2));
+        QTRY_COMPARE(nav.depth(), 2);
+        QCOMPARE(nav.routes().last().url, kPlaceholder);
+        QCOMPARE(nav.routes().last().properties.value("screenTitle").toString(), "Hisob-fakturalar");
+        nav.pop();
+
+        QQuickItem *stub = tile(7);
+        QVERIFY(findItem(stub, "soonLabel")->isVisible());
+        qml.click(stub);
+        QTRY_COMPARE(t->get<Snackbar>().text(), "Bu bo'lim tez orada qo'shiladi");
+        QCOMPARE(t->get<Snackbar>().shownMs(), 4000);
+        QVERIFY(eventsDrained());
+        QCOMPARE(nav.depth(), 1);
+
+        qml.click(tile(18));
+        QTRY_COMPARE(nav.depth(), 2);
+        QCOMPARE(nav.routes().last().url, localcat::stockScreen());
+        nav.pop();
+
+        qml.click(tile(15));
+        QTRY_COMPARE(nav.depth(), 2);
+        QCOMPARE(nav.routes().last().url, kInventory);
+        nav.pop();
+        QVERIFY(eventsDrained());
+        QCOMPARE(rowsOf(screen), rows);
+        QCOMPARE(t.server.requests.size(), asked);
+    }
+
+    // In the real window: the second tab, its stock tile, the stock screen
+    // and the barcode page over it, then back to the tab as it was.
+    void stockFromTheWindow()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {"A"});
+        t.server.on("GET", "/api/products", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        QVERIFY(w.clickNamed("navDestination1"));
+        QTRY_VERIFY(w.find("documentsScreen"));
+        auto *list = w.find("documentsList");
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(w.find("docTile18"));
+        QVERIFY(w.clickNamed("docTile18"));
+        QTRY_VERIFY(w.find("stockScreen"));
+        // The shell's first sync may land after the screen read the database.
+        QTRY_VERIFY(!shell::localProducts(t, "A").isEmpty());
+        QVERIFY(w.clickNamed("stockRefresh"));
+        QTRY_COMPARE(w.find("stockCount")->property("text").toString(), "1 ta");
+        QVERIFY(w.clickNamed("stockScan"));
+        QTRY_VERIFY(w.find("scannerScreen"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("scannerScreen"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(w.find("documentsScreen"));
+        QCOMPARE(t->get<Navigator>().depth(), 1);
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // A picture of the tab for people: DORVEXA_SCREENSHOTS=<folder>.
+    void screenshots()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DORVEXA_SCREENSHOTS not set");
+        TestContext t;
+        QmlHarness qml;
+        for (const QString theme : {"Light", "Dark"}) {
+            auto window = qml.show(QStringLiteral(R"(
+                import QtQuick
+                import QtQuick.Controls
+                import QtQuick.Controls.Material
+                import Dorvexa.Ui
+                import Dorvexa.Documents
+                ApplicationWindow {
+                    width: 1024; height: 700
+                    Material.theme: Material.%1
+                    Component.onCompleted: Theme.dark = Material.theme === Material.Dark
+                    DocumentsScreen { anchors.fill: parent }
+                })")
+                                       .arg(theme)
+                                       .toUtf8());
+            QVERIFY(window);
+            saveScreenshot(window.get(), "documents-" + theme.toLower());
+        }
+    }
+};
+
+QTEST_MAIN(DocumentsTabTest)
+#include "test_documents_tab.moc"

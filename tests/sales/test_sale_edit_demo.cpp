@@ -1,0 +1,116 @@
+#include "../demo/demo_fixture.h"
+#include "backoffice/pos_repository.h"
+#include "features/counterparties/customer_picker.h"
+#include "sale_edit_fixture.h"
+
+#include <QImage>
+#include <QSignalSpy>
+
+using namespace saleedit_test;
+
+// The editor, its sheet and the picker against the demo back office.
+class TestSaleEditDemo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void editsADemoSale()
+    {
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        PosRepository &repo = d.app->get<PosRepository>();
+        const QJsonArray sales = await(repo.loadSales(1));
+        QVERIFY(!sales.isEmpty());
+        const QString id = sales.first().toObject().value("id").toString();
+        const std::optional<QJsonObject> sale = await(repo.saleDetail(id));
+        QVERIFY(sale);
+        const QString warehouse = sale->value("retailPoint").toObject().value("warehouseId").toString();
+        QVERIFY(!warehouse.isEmpty());
+
+        // The sheet finds products of that warehouse with their stock.
+        SaleProductSheetState sheet;
+        sheet.setProperty("warehouseId", warehouse);
+        sheet.setQuery("a");
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet.results().isEmpty() && !sheet.loading(), 10000);
+        int inStock = -1;
+        for (int i = 0; i < sheet.results().size() && inStock < 0; ++i)
+            if (sheet.results().at(i).inStock())
+                inStock = i;
+        QVERIFY(inStock >= 0);
+        QSignalSpy chosen(&sheet, &SaleProductSheetState::chosen);
+        sheet.choose(inStock);
+        QCOMPARE(chosen.size(), 1);
+
+        // Added to the sale, put on debt for a customer, and saved.
+        auto editor = openEditor(*sale);
+        QSignalSpy finished(editor.get(), &SaleEditScreenState::finished);
+        const int before = editor->lineList().size();
+        editor->addPicked(QJsonObject::fromVariantMap(chosen.first().first().toMap()));
+        QVERIFY(editor->lineList().size() >= before);
+        editor->choosePayment(4);
+        const QList<Customer> customers = await(repo.searchCustomers(QString()));
+        QVERIFY(!customers.isEmpty());
+        editor->pickCustomer();
+        d.app->get<Navigator>().pop(QVariant::fromValue(customers.first()));
+        QTRY_VERIFY(editor->hasCustomer());
+        const double total = editor->total();
+        editor->save();
+        // Unless the sale was unpaid, going on debt asks first.
+        Navigator &nav = d.app->get<Navigator>();
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || nav.routes().last().url.fileName() == "ConfirmDialog.qml",
+                                 10000);
+        if (finished.isEmpty())
+            nav.pop(true);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.first().first(), QVariant(true));
+
+        // The demo recomputed the sale from what was sent.
+        const std::optional<QJsonObject> after = await(repo.saleDetail(id));
+        QVERIFY(after);
+        QCOMPARE(after->value("paymentType").toString(), QStringLiteral("DEBT"));
+        QCOMPARE(after->value("paid").toDouble(), 0.0);
+        QCOMPARE(after->value("total").toDouble(), total);
+        QCOMPARE(after->value("counterparty").toObject().value("id").toString(), customers.first().id);
+        AppContext::setInstance(d.t.context.get());
+    }
+
+    // A new customer with a photo, made from the picker.
+    void createsADemoCustomer()
+    {
+        DemoFixture d;
+        AppContext::setInstance(d.app.get());
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        auto source = std::make_unique<profile::ScriptedPicks>(*d.app);
+        profile::ScriptedPicks &picks = *source;
+        d.app->provide<ImagePicker>(std::move(source));
+        QImage face(64, 64, QImage::Format_RGB32);
+        face.fill(Qt::darkCyan);
+        const QString file = d.t.dir.filePath("face.jpg");
+        QVERIFY(face.save(file, "JPEG"));
+        picks.next = ImagePicker::Picked{file};
+
+        CustomerPickerState picker;
+        QSignalSpy chosen(&picker, &CustomerPickerState::chosen);
+        picker.componentComplete();
+        QTRY_VERIFY_WITH_TIMEOUT(!picker.results().isEmpty(), 10000);
+        picker.createNew();
+        picker.pickPhoto();
+        QTRY_COMPARE(picker.photoPath(), file);
+        d.app->get<Navigator>().pop(QVariantMap{{"firstName", "Laylo"}, {"lastName", "Karimova"},
+                                                {"phone", "+998 90 555 11 22"}, {"telegramUsername", "laylo"}});
+        QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, 10000);
+        const auto made = Customer::fromVariant(chosen.first().first());
+        QVERIFY(made);
+        QCOMPARE(made->name, QStringLiteral("Laylo Karimova"));
+        const ApiResponse stored = await(d.api->get("/api/counterparties/" + made->id));
+        const QJsonObject cp = stored.json["data"].toObject();
+        QVERIFY(cp.value("imageUrl").toString().startsWith('/'));
+        QCOMPARE(cp.value("type").toString(), QStringLiteral("CUSTOMER"));
+        QCOMPARE(cp.value("telegramUsername").toString(), QStringLiteral("laylo"));
+        AppContext::setInstance(d.t.context.get());
+    }
+};
+
+QTEST_MAIN(TestSaleEditDemo)
+#include "test_sale_edit_demo.moc"
