@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQmlNetworkAccessManagerFactory>
@@ -82,11 +83,14 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    // A second start hands over to the running app and ends.
+    // A second start hands over to the running app and ends; when that app
+    // does not answer, it says so before ending.
     SingleInstance single(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (!single.acquire()) {
-        single.handOver();
-        return 0;
+        if (single.handOver())
+            return 0;
+        QMessageBox::warning(nullptr, QStringLiteral("DORVEXA"), SingleInstance::kNotAnswering);
+        return 1;
     }
     Ui ui;
     FirstFrameProbe probe(FirstFrameProbe::requested());

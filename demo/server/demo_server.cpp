@@ -36,12 +36,18 @@ DemoServer::~DemoServer() = default;
 quint16 DemoServer::listenLocal(quint16 port)
 {
     // Loopback only: the demo holds made-up accounts with published passwords.
-    auto *tcp = new SizeGuardServer(this, this);
+    auto *tcp = new SizeGuardServer(
+        this,
+        [this](const QByteArray &method, const QByteArray &target, const QByteArray &authorization) {
+            return admit(method, target, authorization);
+        },
+        this);
     if (!tcp->listen(QHostAddress::LocalHost, port)) {
         delete tcp;
         return 0;
     }
     bind(tcp);
+    m_guard = tcp;
     m_port = tcp->serverPort();
     return m_port;
 }
@@ -49,6 +55,26 @@ quint16 DemoServer::listenLocal(quint16 port)
 QString DemoServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void DemoServer::setTimeouts(int headerMs, int bodyIdleMs)
+{
+    if (m_guard)
+        m_guard->setTimeouts(headerMs, bodyIdleMs);
+}
+
+std::optional<std::pair<int, QString>> DemoServer::admit(const QByteArray &method, const QByteArray &target,
+                                                         const QByteArray &authorization)
+{
+    const qsizetype query = target.indexOf('?');
+    const DemoRouter::Match match =
+        m_router.match(method, pathSegments(query < 0 ? target : target.left(query)));
+    if (!match.route || match.route->access == DemoRouter::Access::Public)
+        return std::nullopt;
+    if (authorization.startsWith("Bearer ") &&
+        m_org->userForToken(QString::fromLatin1(authorization.mid(7).trimmed())))
+        return std::nullopt;
+    return std::pair{401, QStringLiteral("Avtorizatsiya kerak")};
 }
 
 DemoReply DemoServer::dispatch(DemoRequest &request)

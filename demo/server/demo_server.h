@@ -21,6 +21,9 @@ public:
     // Listens on 127.0.0.1; 0 picks a free port. Returns the port, 0 on failure.
     quint16 listenLocal(quint16 port = 0);
     QString baseUrl() const;
+    // The header and body time-outs of connections accepted from now on
+    // (shorter in tests).
+    void setTimeouts(int headerMs, int bodyIdleMs);
 
     Organisation &organisation() { return *m_org; }
 
@@ -30,11 +33,15 @@ protected:
 
 private:
     DemoReply dispatch(DemoRequest &request);
+    // A signed route's body is not read without a live session.
+    std::optional<std::pair<int, QString>> admit(const QByteArray &method, const QByteArray &target,
+                                                 const QByteArray &authorization);
 
     std::unique_ptr<Organisation> m_org;
     std::unique_ptr<MediaStore> m_media;
     DemoRouter m_router;
     quint16 m_port = 0;
+    class SizeGuardServer *m_guard = nullptr;
     // First answers of POSTs sent with an Idempotency-Key, by user, path and key.
     QHash<QString, DemoReply> m_idempotent;
 };

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimer>
 #include <limits>
 
 namespace {
@@ -14,23 +15,37 @@ constexpr qsizetype kHeaderLimit = 64 * 1024;
 class StreamWatch : public QObject
 {
 public:
-    StreamWatch(QTcpSocket *socket, QObject *httpLayer)
+    StreamWatch(QTcpSocket *socket, QObject *httpLayer, SizeGuardServer::Admission admit, int headerMs,
+                int bodyIdleMs)
         : QObject(socket)
         , m_socket(socket)
         , m_httpLayer(httpLayer)
+        , m_admit(std::move(admit))
+        , m_headerMs(headerMs)
+        , m_bodyIdleMs(bodyIdleMs)
     {
         // Connected before the HTTP layer sees the socket, so this runs first
         // on every arrival, while the bytes are still in the socket's buffer.
         connect(socket, &QTcpSocket::readyRead, this, &StreamWatch::inspect);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &StreamWatch::timedOut);
+        m_timer.start(m_headerMs);
+        // The wait for the next header starts once the last answer is out.
+        connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+            if (!m_refused && m_head.isEmpty() && m_bodyLeft == 0)
+                m_timer.start(m_headerMs);
+        });
     }
 
 private:
     void inspect()
     {
         if (m_refused) {
+            m_timer.start(m_bodyIdleMs);
             discard();
             return;
         }
+        bool completed = false;
         const QByteArray fresh = m_socket->peek(m_socket->bytesAvailable());
         qsizetype at = 0;
         while (at < fresh.size()) {
@@ -38,6 +53,7 @@ private:
                 const qsizetype take = qMin<qint64>(m_bodyLeft, fresh.size() - at);
                 m_bodyLeft -= take;
                 at += take;
+                completed = m_bodyLeft == 0;
                 continue;
             }
             const qsizetype end = (m_head + fresh.mid(at)).indexOf("\r\n\r\n");
@@ -45,6 +61,8 @@ private:
                 m_head += fresh.mid(at);
                 if (m_head.size() > kHeaderLimit)
                     refuse(431, QStringLiteral("So'rov sarlavhalari juda katta"), 0);
+                else if (completed)
+                    m_timer.start(m_headerMs); // the next request's header has its own time
                 return;
             }
             const qsizetype used = end + 4 - m_head.size();
@@ -54,7 +72,28 @@ private:
             if (!judge(m_head))
                 return;
             m_head.clear();
+            completed = m_bodyLeft == 0;
         }
+        // A body is given time while it keeps coming; a header only once.
+        if (m_bodyLeft > 0)
+            m_timer.start(m_bodyIdleMs);
+        else if (completed)
+            m_timer.start(m_headerMs);
+    }
+
+    void timedOut()
+    {
+        if (m_refused) {
+            m_socket->abort();
+            return;
+        }
+        // Nothing of a next request yet: a quiet close of a kept-alive connection.
+        if (m_head.isEmpty() && m_bodyLeft == 0) {
+            QObject::disconnect(m_socket, nullptr, m_httpLayer, nullptr);
+            m_socket->abort();
+            return;
+        }
+        refuse(408, QStringLiteral("So'rov vaqti tugadi"), 0);
     }
 
     // False when the request was refused.
@@ -63,13 +102,17 @@ private:
         qint64 length = 0;
         bool chunked = false;
         bool upload = false;
-        for (const QByteArray &line : head.split('\n')) {
+        QByteArray authorization;
+        const QList<QByteArray> lines = head.split('\n');
+        for (const QByteArray &line : lines) {
             const qsizetype colon = line.indexOf(':');
             if (colon < 0)
                 continue;
             const QByteArray name = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed().toLower();
-            if (name == "content-length") {
+            if (name == "authorization") {
+                authorization = line.mid(colon + 1).trimmed();
+            } else if (name == "content-length") {
                 bool ok = false;
                 length = value.toLongLong(&ok);
                 if (!ok || length < 0)
@@ -93,6 +136,14 @@ private:
                    length);
             return false;
         }
+        // Whoever may not send it is answered before the body is read.
+        if (length > 0 && m_admit) {
+            const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+            if (const auto refusal = m_admit(start.value(0), start.value(1), authorization)) {
+                refuse(refusal->first, refusal->second, length);
+                return false;
+            }
+        }
         m_bodyLeft = length;
         return true;
     }
@@ -110,7 +161,10 @@ private:
             QJsonDocument(QJsonObject{{QStringLiteral("error"), text}}).toJson(QJsonDocument::Compact);
         const QByteArray reason = status == 413   ? "Payload Too Large"
                                   : status == 411 ? "Length Required"
-                                                  : "Request Header Fields Too Large";
+                                  : status == 408 ? "Request Timeout"
+                                  : status == 401 ? "Unauthorized"
+                                  : status == 431 ? "Request Header Fields Too Large"
+                                                  : "Refused";
         m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
                         "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
                         QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -129,6 +183,10 @@ private:
 
     QTcpSocket *m_socket;
     QObject *m_httpLayer;
+    SizeGuardServer::Admission m_admit;
+    int m_headerMs;
+    int m_bodyIdleMs;
+    QTimer m_timer;
     QByteArray m_head;
     qint64 m_bodyLeft = 0;
     qint64 m_drainLeft = 0;
@@ -138,10 +196,17 @@ private:
 
 } // namespace
 
-SizeGuardServer::SizeGuardServer(QObject *httpLayer, QObject *parent)
+SizeGuardServer::SizeGuardServer(QObject *httpLayer, Admission admit, QObject *parent)
     : QTcpServer(parent)
     , m_httpLayer(httpLayer)
+    , m_admit(std::move(admit))
 {
+}
+
+void SizeGuardServer::setTimeouts(int headerMs, int bodyIdleMs)
+{
+    m_headerMs = headerMs;
+    m_bodyIdleMs = bodyIdleMs;
 }
 
 void SizeGuardServer::incomingConnection(qintptr descriptor)
@@ -152,6 +217,6 @@ void SizeGuardServer::incomingConnection(qintptr descriptor)
         return;
     }
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    new StreamWatch(socket, m_httpLayer);
+    new StreamWatch(socket, m_httpLayer, m_admit, m_headerMs, m_bodyIdleMs);
     addPendingConnection(socket);
 }

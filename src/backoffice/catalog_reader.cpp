@@ -1,15 +1,269 @@
 #include "backoffice/catalog_reader.h"
 
+#include "backoffice/catalog_rows.h"
 #include "backoffice/strict_json.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <simdjson.h>
 #include <utility>
 
 namespace json = simdjson::ondemand;
 
+Q_LOGGING_CATEGORY(lcCatalogue, "dorvexa.catalogue")
+
 namespace {
+
+// QJsonDocument's limit, which the old reader refused past.
+constexpr size_t kMaxDepth = 1024;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isHex(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The bytes after the body that belong to its allocation (reads only; the
+// room at the front that capacity() also counts is not among them).
+size_t roomAfter(const QByteArray &body)
+{
+    return size_t(const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd());
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// One UTF-8 character that QString::fromUtf8 takes without replacing it:
+// shortest form, no surrogate, at most U+10FFFF.
+bool utf8Char(const char *&p, const char *end)
+{
+    const auto b = uchar(*p++);
+    if (b < 0x80)
+        return true;
+    int more = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (b <= 0xc1)
+        return false;
+    if (b < 0xe0) {
+        more = 1;
+        c = b & 0x1f;
+        least = 0x80;
+    } else if (b < 0xf0) {
+        more = 2;
+        c = b & 0x0f;
+        least = 0x800;
+    } else if (b < 0xf5) {
+        more = 3;
+        c = b & 0x07;
+        least = 0x10000;
+    } else {
+        return false;
+    }
+    if (end - p < more)
+        return false;
+    for (int i = 0; i < more; ++i) {
+        const auto n = uchar(*p++);
+        if ((n & 0xc0) != 0x80)
+            return false;
+        c = (c << 6) | (n & 0x3f);
+    }
+    return c >= least && (c < 0xd800 || c > 0xdfff) && c <= 0x10ffff;
+}
+
+// The body checked by the rules QJsonDocument reads by, without recursion,
+// so that both readers refuse the same bodies: at most 1024 levels, raw
+// control characters and unknown escapes in texts taken, a number as the
+// characters it allows (".5" and "1." among them).
+class Grammar
+{
+public:
+    Grammar(const char *p, const char *end)
+        : m_p(p)
+        , m_end(end)
+    {
+    }
+
+    bool check()
+    {
+        // A byte-order mark is skipped.
+        if (m_end - m_p > 3 && std::memcmp(m_p, "\xef\xbb\xbf", 3) == 0)
+            m_p += 3;
+        const char first = token();
+        if ((first != '[' && first != '{') || !open(first))
+            return false;
+        bool opened = true;
+        while (!m_stack.empty()) {
+            int next = 0;
+            if (m_stack.back() == '[') {
+                if (opened) {
+                    if (!blanks())
+                        return false;
+                    if (*m_p == ']') {
+                        ++m_p;
+                        m_stack.pop_back();
+                        opened = false;
+                        continue;
+                    }
+                } else {
+                    const char t = token();
+                    if (t == ']') {
+                        m_stack.pop_back();
+                        continue;
+                    }
+                    if (t != ',')
+                        return false;
+                }
+                if (!blanks())
+                    return false;
+                next = value();
+            } else {
+                char t = token();
+                if (opened && t == '}') {
+                    m_stack.pop_back();
+                    opened = false;
+                    continue;
+                }
+                if (!opened) {
+                    if (t == '}') {
+                        m_stack.pop_back();
+                        continue;
+                    }
+                    if (t != ',')
+                        return false;
+                    t = token();
+                }
+                if (t != '"' || !text() || token() != ':' || !blanks())
+                    return false;
+                next = value();
+            }
+            if (next < 0)
+                return false;
+            opened = next > 0;
+        }
+        blanks();
+        return m_p == m_end;
+    }
+
+private:
+    bool blanks()
+    {
+        while (m_p < m_end && isBlank(*m_p))
+            ++m_p;
+        return m_p < m_end;
+    }
+
+    // The next structural character, taken; 0 for anything else.
+    char token()
+    {
+        if (!blanks())
+            return 0;
+        const char c = *m_p++;
+        return std::strchr("[]{}:,\"", c) && c ? c : 0;
+    }
+
+    bool open(char kind)
+    {
+        if (m_stack.size() >= kMaxDepth)
+            return false;
+        m_stack.push_back(kind);
+        return true;
+    }
+
+    bool literal(std::string_view word)
+    {
+        if (size_t(m_end - m_p) < word.size() || std::string_view(m_p, word.size()) != word)
+            return false;
+        m_p += word.size();
+        return true;
+    }
+
+    // -1 broken, 0 a whole value read, 1 a list or object opened.
+    int value()
+    {
+        switch (*m_p) {
+        case 'n':
+            return literal("null") ? 0 : -1;
+        case 't':
+            return literal("true") ? 0 : -1;
+        case 'f':
+            return literal("false") ? 0 : -1;
+        case '"':
+            ++m_p;
+            return text() ? 0 : -1;
+        case '[':
+        case '{':
+            return open(*m_p++) ? 1 : -1;
+        case ',':
+        case ']':
+        case '}':
+            return -1;
+        default:
+            return number() ? 0 : -1;
+        }
+    }
+
+    // After the opening quote, up to and past the closing one.
+    bool text()
+    {
+        while (m_p < m_end && *m_p != '"') {
+            if (*m_p != '\\') {
+                if (!utf8Char(m_p, m_end))
+                    return false;
+                continue;
+            }
+            if (++m_p >= m_end)
+                return false;
+            if (*m_p++ != 'u')
+                continue; // any other byte stands for itself
+            if (m_end - m_p < 4)
+                return false;
+            for (int i = 0; i < 4; ++i, ++m_p)
+                if (!isHex(*m_p))
+                    return false;
+        }
+        // A body never ends with a text: its list or object is still open.
+        return ++m_p < m_end;
+    }
+
+    bool number()
+    {
+        const char *start = m_p;
+        if (m_p < m_end && *m_p == '-')
+            ++m_p;
+        if (m_p < m_end && *m_p == '0')
+            ++m_p;
+        else
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        if (m_p < m_end && *m_p == '.')
+            for (++m_p; m_p < m_end && isDigit(*m_p);)
+                ++m_p;
+        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+            ++m_p;
+            if (m_p < m_end && (*m_p == '-' || *m_p == '+'))
+                ++m_p;
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        }
+        double d = 0;
+        return m_p < m_end && readNumber(std::string_view(start, size_t(m_p - start)), d);
+    }
+
+    const char *m_p;
+    const char *m_end;
+    std::vector<char> m_stack;
+};
 
 // A key as written when it holds no escape (the common case, no copy), else
 // unescaped by the parser.
@@ -17,7 +271,7 @@ bool keyOf(json::field &field, std::string_view &key)
 {
     const char *raw = field.key().raw();
     const char *end = raw;
-    // The closing quote is there: the whole body passed the parser's first stage.
+    // The closing quote is there: the whole body passed the grammar.
     while (*end != '"' && *end != '\\')
         ++end;
     if (*end == '"') {
@@ -27,13 +281,18 @@ bool keyOf(json::field &field, std::string_view &key)
     return !field.unescaped_key().get(key);
 }
 
+std::string_view trimmedToken(json::value &value)
+{
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && isBlank(token.back()))
+        token.remove_suffix(1);
+    return token;
+}
+
 // The same for a string value, which then points into the body.
 bool textOf(json::value &value, std::string_view &text)
 {
-    std::string_view token = value.raw_json_token();
-    while (!token.empty() &&
-           (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
-        token.remove_suffix(1);
+    const std::string_view token = trimmedToken(value);
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"' &&
         token.find('\\') == std::string_view::npos) {
         text = token.substr(1, token.size() - 2);
@@ -42,49 +301,7 @@ bool textOf(json::value &value, std::string_view &text)
     return !value.get_string().get(text);
 }
 
-// Reads every value below, so that broken JSON anywhere in the body refuses
-// it as the document parser does. Nesting is bounded by the parser's depth.
-bool wellFormed(json::value value)
-{
-    json::json_type type{};
-    if (value.type().get(type))
-        return false;
-    switch (type) {
-    case json::json_type::array:
-        for (auto element : value.get_array()) {
-            json::value v;
-            if (std::move(element).get(v) || !wellFormed(v))
-                return false;
-        }
-        return true;
-    case json::json_type::object:
-        for (auto field : value.get_object()) {
-            json::field f;
-            std::string_view key;
-            if (std::move(field).get(f) || !keyOf(f, key) || !wellFormed(f.value()))
-                return false;
-        }
-        return true;
-    case json::json_type::number: {
-        double d = 0;
-        return !value.get_double().get(d);
-    }
-    case json::json_type::string: {
-        std::string_view s;
-        return textOf(value, s);
-    }
-    case json::json_type::boolean: {
-        bool b = false;
-        return !value.get_bool().get(b);
-    }
-    case json::json_type::null: {
-        bool null = false;
-        return !value.is_null().get(null) && null;
-    }
-    }
-    return false;
-}
-
+// Broken: the fast parser refused a body the grammar took.
 enum class Outcome { Read, Unreadable, Broken };
 
 // The product keys, in the order of `Fields`.
@@ -125,12 +342,8 @@ public:
             if (std::move(field).get(f) || !keyOf(f, key))
                 return Outcome::Broken;
             const auto at = std::find(kKeys.begin(), kKeys.end(), key);
-            if (at == kKeys.end()) {
-                if (!wellFormed(f.value()))
-                    return Outcome::Broken;
-                continue;
-            }
-            if (!take(f.value(), m_slots[size_t(at - kKeys.begin())]))
+            // Another key's value is skipped: the grammar has checked it.
+            if (at != kKeys.end() && !take(f.value(), m_slots[size_t(at - kKeys.begin())]))
                 return Outcome::Broken;
         }
         return Outcome::Read;
@@ -188,15 +401,16 @@ private:
             slot.kind = Slot::Text;
             return textOf(value, slot.text);
         case json::json_type::number:
+            // From the token: the parser's own reading loses long fractions.
             slot.kind = Slot::Number;
-            return !value.get_double().get(slot.number);
+            return readNumber(trimmedToken(value), slot.number);
         case json::json_type::null: {
             bool null = false;
             return !value.is_null().get(null) && null;
         }
         default:
             slot.kind = Slot::Other;
-            return wellFormed(value);
+            return true;
         }
     }
 
@@ -209,19 +423,15 @@ Outcome readList(json::value data, ProductWriter &writer)
     if (data.type().get(type))
         return Outcome::Broken;
     if (type != json::json_type::array)
-        return wellFormed(data) ? Outcome::Unreadable : Outcome::Broken;
+        return Outcome::Unreadable;
     Outcome outcome = Outcome::Read;
     for (auto element : data.get_array()) {
         json::value v;
-        if (std::move(element).get(v))
-            return Outcome::Broken;
-        // After an unreadable element the rest is only checked for broken JSON.
         json::json_type elementType{};
-        if (v.type().get(elementType))
+        if (std::move(element).get(v) || v.type().get(elementType))
             return Outcome::Broken;
+        // After an unreadable element the rest is skipped.
         if (outcome != Outcome::Read || elementType != json::json_type::object) {
-            if (!wellFormed(v))
-                return Outcome::Broken;
             outcome = Outcome::Unreadable;
             continue;
         }
@@ -241,47 +451,161 @@ Outcome readList(json::value data, ProductWriter &writer)
     return outcome;
 }
 
-} // namespace
-
-bool readCatalogue(const QByteArray &body, ProductWriter &writer)
+Outcome readFast(const simdjson::padded_string_view &input, ProductWriter &writer)
 {
     // Kept between reads: its buffers, sized to the largest body so far, are
-    // ready for the next one instead of being mapped afresh.
+    // ready for the next one instead of being mapped afresh. Its depth is
+    // above the grammar's, which the fast parser does not check itself.
     thread_local json::parser parser;
+    if (parser.max_depth() <= kMaxDepth + 2 && parser.allocate(input.length(), kMaxDepth + 8))
+        return Outcome::Broken;
     json::document doc;
-    const simdjson::padded_string_view input(body.constData(), size_t(body.size()), size_t(body.capacity()));
-    if (parser.iterate(input).get(doc))
-        return false;
+    json::json_type type{};
     json::object top;
+    if (parser.iterate(input).get(doc) || doc.type().get(type))
+        return Outcome::Broken;
+    if (type != json::json_type::object)
+        return Outcome::Unreadable;
     if (doc.get_object().get(top))
-        return false;
-    bool readable = false; // the last "data" seen was a readable list
+        return Outcome::Broken;
+    Outcome last = Outcome::Unreadable; // the last "data" seen decides
     bool seen = false;
     for (auto field : top) {
         json::field f;
         std::string_view key;
         if (std::move(field).get(f) || !keyOf(f, key))
-            return false;
-        if (key != "data") {
-            if (!wellFormed(f.value()))
-                return false;
+            return Outcome::Broken;
+        if (key != "data")
             continue;
-        }
         // A repeated "data" replaces the rows of the earlier one.
         if (std::exchange(seen, true))
             writer.clear();
-        const Outcome outcome = readList(f.value(), writer);
-        if (outcome == Outcome::Broken)
-            return false;
-        readable = outcome == Outcome::Read;
+        last = readList(f.value(), writer);
+        if (last == Outcome::Broken)
+            return last;
     }
-    // Anything after the object is broken JSON.
-    const char *rest = nullptr;
-    return readable && doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
+    return last;
+}
+
+// Strings as the old reader stores them: through QString, whose lone
+// surrogates become '?'.
+bool readSlow(const QByteArray &body, ProductWriter &writer)
+{
+    const auto rows = catalogRows(body, QString());
+    if (!rows)
+        return false;
+    for (const ProductsCompanion &c : *rows) {
+        const QByteArray id = c.id.value().toUtf8();
+        const QByteArray name = c.name.value().toUtf8();
+        const QByteArray unit = c.unit.value().toUtf8();
+        const QByteArray currency = c.currency.value().toUtf8();
+        std::array<QByteArray, 5> optionals;
+        const auto optional = [&](const std::optional<QString> &v,
+                                  size_t i) -> std::optional<std::string_view> {
+            if (!v)
+                return std::nullopt;
+            optionals[i] = v->toUtf8();
+            return std::string_view(optionals[i].constData(), size_t(optionals[i].size()));
+        };
+        const auto view = [](const QByteArray &b) {
+            return std::string_view(b.constData(), size_t(b.size()));
+        };
+        ProductText p;
+        p.id = view(id);
+        p.name = view(name);
+        p.productNumber = c.productNumber.value();
+        p.article = optional(c.article.value(), 0);
+        p.barcode = optional(c.barcode.value(), 1);
+        p.unit = view(unit);
+        p.imageUrl = optional(c.imageUrl.value(), 2);
+        p.salePrice = c.salePrice.value();
+        p.retailPrice = c.retailPrice.value();
+        p.available = c.available.value();
+        p.currency = view(currency);
+        p.groupId = optional(c.groupId.value(), 3);
+        p.groupName = optional(c.groupName.value(), 4);
+        writer.add(p);
+    }
+    return true;
+}
+
+} // namespace
+
+bool readNumber(std::string_view token, double &out)
+{
+    const char *first = token.data();
+    const char *last = first + token.size();
+    // A whole number without exponent is read as an integer first, as the
+    // document parser does ("-0" is 0).
+    if (token.find_first_of("eE") == std::string_view::npos) {
+        const size_t point = token.find('.');
+        if (point == std::string_view::npos ||
+            token.find_first_not_of('0', point + 1) == std::string_view::npos) {
+            int64_t whole = 0;
+            const auto [end, error] = std::from_chars(first, last, whole);
+            if (error == std::errc() && end == last) {
+                out = double(whole);
+                return true;
+            }
+        }
+    }
+    double d = 0;
+    const auto [end, error] = std::from_chars(first, last, d, std::chars_format::general);
+    if (error != std::errc() || end != last || !std::isfinite(d))
+        return false;
+    // A number too small for a double but not written as zero is refused.
+    if (d == 0)
+        for (const char c : token.substr(0, token.find_first_of("eE")))
+            if (c >= '1' && c <= '9')
+                return false;
+    out = d;
+    return true;
+}
+
+bool catalogueWellFormed(const QByteArray &body)
+{
+    return Grammar(body.constData(), body.constData() + body.size()).check();
+}
+
+bool readCatalogue(const QByteArray &body, ProductWriter &writer)
+{
+    // Nothing is handed over from a body that is not JSON all through.
+    if (!catalogueWellFormed(body))
+        return false;
+    QByteArray copy;
+    const QByteArray *padded = &body;
+    if (roomAfter(body) < simdjson::SIMDJSON_PADDING) {
+        copy = body;
+        padForReading(copy);
+        padded = &copy;
+    }
+    const simdjson::padded_string_view input(padded->constData(), size_t(padded->size()),
+                                             size_t(padded->size()) + roomAfter(*padded));
+    switch (readFast(input, writer)) {
+    case Outcome::Read:
+        return true;
+    case Outcome::Unreadable:
+        return false;
+    case Outcome::Broken:
+        break;
+    }
+    // Well formed, but the fast parser is stricter about texts (a raw tab,
+    // "\}", a lone surrogate): this reply is read the old way.
+    qCInfo(lcCatalogue) << "Catalogue reply read with the document parser: the fast parser refused it";
+    writer.clear();
+    return readSlow(body, writer);
 }
 
 void padForReading(QByteArray &body)
 {
-    if (size_t(body.capacity() - body.size()) < simdjson::SIMDJSON_PADDING)
-        body.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    if (roomAfter(body) >= simdjson::SIMDJSON_PADDING)
+        return;
+    body.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    // Room at the front does not count; a fresh copy has none.
+    if (roomAfter(body) < simdjson::SIMDJSON_PADDING) {
+        QByteArray fresh;
+        fresh.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+        fresh.append(body);
+        body = std::move(fresh);
+    }
 }

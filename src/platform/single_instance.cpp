@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 
@@ -53,15 +54,18 @@ bool SingleInstance::acquire()
 
 bool SingleInstance::handOver()
 {
+    // One time limit for the whole exchange: a stopped app accepts the
+    // connection (the system does) but never reads.
+    const QDeadlineTimer deadline(kAnswerMs);
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(kAnswerMs))
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
         return false;
     socket.write(kActivate.data(), kActivate.size());
-    if (!socket.waitForBytesWritten(kAnswerMs))
+    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(int(deadline.remainingTime())))
         return false;
-    // The running app closes the connection once it has read the request.
-    if (socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForDisconnected(kAnswerMs);
-    return true;
+    // The running app closes the connection once it has read the request:
+    // that is its answer.
+    return socket.state() == QLocalSocket::UnconnectedState ||
+           socket.waitForDisconnected(int(qMax<qint64>(deadline.remainingTime(), 0)));
 }

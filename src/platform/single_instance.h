@@ -20,8 +20,13 @@ public:
 
     // True when this process is the running app from now on.
     bool acquire();
-    // Asks the running app to come to the front; false when it did not answer.
+    // Asks the running app to come to the front; false when it did not
+    // answer within 3 seconds (stopped or hung).
     bool handOver();
+
+    // Told by a second start whose running app did not answer.
+    static inline const QString kNotAnswering =
+        QStringLiteral("DORVEXA allaqachon ishlayapti, lekin javob bermayapti");
 
     QString serverName() const { return m_serverName; }
 

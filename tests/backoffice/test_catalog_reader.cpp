@@ -44,6 +44,36 @@ std::optional<QList<ProductsCompanion>> read(QByteArray body)
     return collect.rows;
 }
 
+// The rows as stored: a text goes through UTF-8, where a lone surrogate the
+// document parser let in becomes '?'.
+std::optional<QList<ProductsCompanion>> stored(std::optional<QList<ProductsCompanion>> rows)
+{
+    if (!rows)
+        return rows;
+    const auto utf8 = [](const QString &s) { return QString::fromUtf8(s.toUtf8()); };
+    const auto optional = [&](const Value<std::optional<QString>> &v) -> Value<std::optional<QString>> {
+        return v.value() ? std::optional<QString>(utf8(*v.value())) : std::nullopt;
+    };
+    for (ProductsCompanion &p : *rows) {
+        p.id = utf8(p.id.value());
+        p.name = utf8(p.name.value());
+        p.article = optional(p.article);
+        p.barcode = optional(p.barcode);
+        p.unit = utf8(p.unit.value());
+        p.imageUrl = optional(p.imageUrl);
+        p.currency = utf8(p.currency.value());
+        p.groupId = optional(p.groupId);
+        p.groupName = optional(p.groupName);
+    }
+    return rows;
+}
+
+// A product whose ignored key holds `depth` nested lists.
+QByteArray nested(int depth)
+{
+    return R"({"data":[{"id":"a","name":"A","x":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}]}";
+}
+
 } // namespace
 
 // The catalogue reply read two ways: through QJsonDocument into companions
@@ -91,6 +121,32 @@ private Q_SLOTS:
         row("number out of range", R"({"data":[{"id":"a","name":"x","available":1e400}]})", -1);
         row("truncated", R"({"data":[{"id":"a","name":"x"})", -1);
         row("empty body", "", -1);
+        row("broken JSON after a later key", R"({"data":[{"id":"a","name":"A"}],"b":"c":1]})", -1);
+        row("broken JSON in an earlier data", R"({"data":"x":1},"data":[{"id":"b","name":"C"}]})", -1);
+        row("raw tab and newline in a text", "{\"data\":[{\"id\":\"a\",\"name\":\"x\ty\nz\"}]}", 1);
+        row("raw control character in an ignored key",
+            "{\"data\":[{\"id\":\"a\",\"name\":\"x\"}],\"m\":\"\x01\"}", 1);
+        row("unknown escapes", "{\"data\":[{\"id\":\"a\",\"name\":\"x\\}\\q\\a\"}]}", 1);
+        row("lone surrogates",
+            "{\"data\":[{\"id\":\"a\\ud800\",\"name\":\"\\udc00x\",\"article\":\"\\ud83d\\ude00\"}]}", 1);
+        row("escaped zero", "{\"data\":[{\"id\":\"a\\u0000b\",\"name\":\"x\"}]}", 1);
+        row("a key with an unknown escape", "{\"data\":[{\"id\":\"a\",\"n\\ame\":\"x\",\"name\":\"y\"}]}", 1);
+        row("byte-order mark", "\xef\xbb\xbf{\"data\":[{\"id\":\"a\",\"name\":\"x\"}]}", 1);
+        row("numbers as the document parser writes them",
+            R"({"data":[{"id":"a","name":"x","salePrice":.5,"retailPrice":1.,"available":-0}]})", 1);
+        row("twenty fraction digits",
+            R"({"data":[{"id":"a","name":"x","salePrice":0.1000000000000000000001,"available":0.333333333333333333333}]})",
+            1);
+        row("a number too small for a double", R"({"data":[{"id":"a","name":"x","available":1e-400}]})", -1);
+        row("a number beyond a double",
+            R"({"data":[{"id":"a","name":"x","available":1.7976931348623159e308}]})", -1);
+        row("the smallest double", R"({"data":[{"id":"a","name":"x","available":4.9e-324}]})", 1);
+        row("integer beyond 64 bits", R"({"data":[{"id":"a","name":"x","available":123456789012345678901}]})",
+            1);
+        row("leading zero", R"({"data":[{"id":"a","name":"x","available":01}]})", -1);
+        row("invalid UTF-8 in a text", "{\"data\":[{\"id\":\"a\",\"name\":\"\xc3\x28\"}]}", -1);
+        row("1024 levels", nested(1021).constData(), 1);
+        row("1025 levels", nested(1022).constData(), -1);
         QDirIterator it(QStringLiteral(DORVEXA_TEST_DATA "/malformed"), QDir::Files);
         while (it.hasNext()) {
             QFile f(it.next());
@@ -103,19 +159,56 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, rows);
-        const auto reference = catalogRows(body, QStringLiteral("P"));
+        const auto reference = stored(catalogRows(body, QStringLiteral("P")));
         const auto direct = read(body);
         QCOMPARE(direct, reference);
         if (rows != -2)
             QCOMPARE(direct ? int(direct->size()) : -1, rows);
     }
 
-    // Where QJsonDocument lets broken JSON through, the reader refuses it.
-    void brokenEscapeRefused()
+    // Nesting far past the limit is refused without recursion.
+    void deepNestingRefused_data()
     {
-        const QByteArray body = "{\"data\":[{\"id\":\"a\",\"name\":\"x\\q\"}]}";
-        QVERIFY(catalogRows(body, QStringLiteral("P")));
-        QCOMPARE(read(body), std::nullopt);
+        QTest::addColumn<int>("depth");
+        for (const int depth : {1030, 50000, 200000})
+            QTest::addRow("%d", depth) << depth;
+    }
+    void deepNestingRefused()
+    {
+        QFETCH(int, depth);
+        QCOMPARE(read(nested(depth)), std::nullopt);
+        QByteArray lists = QByteArray(depth, '[') + QByteArray(depth, ']');
+        QVERIFY(!catalogueWellFormed(lists));
+    }
+
+    void longFractionsReadInFull()
+    {
+        const auto rows = read(R"({"data":[{"id":"a","name":"x","salePrice":0.1000000000000000000001,)"
+                               R"("available":0.333333333333333333333}]})");
+        QVERIFY(rows && rows->size() == 1);
+        QCOMPARE(rows->first().salePrice.value(), 0.1);
+        QCOMPARE(rows->first().available.value(), 0.333333333333333);
+    }
+
+    // The room Qt keeps at the front after remove() is not room after the
+    // body: the reader neither reads past the allocation nor is told so.
+    void roomAtTheFrontIsNotPadding()
+    {
+        const QByteArray body = R"({"data":[{"id":"a","name":"x","unit":true}],"t":true})";
+        QByteArray moved;
+        moved.reserve(64 + body.size());
+        moved.append(QByteArray(64, ' ')).append(body);
+        moved.remove(0, 64);
+        QVERIFY(moved.capacity() - moved.size() >= 64);
+        Collect collect;
+        QVERIFY(!readCatalogue(moved, collect));
+        QByteArray good = QByteArray(64, ' ') + R"({"data":[{"id":"a","name":"x"}]})";
+        good.squeeze();
+        good.remove(0, 64);
+        padForReading(good);
+        QVERIFY(good.data_ptr().freeSpaceAtEnd() >= 64);
+        QVERIFY(readCatalogue(good, collect));
+        QCOMPARE(collect.rows.size(), 1);
     }
 };
 

@@ -1,5 +1,5 @@
-#include "data/db/app_database.h"
 #include "backoffice/pos_repository.h"
+#include "data/db/app_database.h"
 #include "replies.h"
 #include "test_context.h"
 
@@ -92,6 +92,33 @@ private Q_SLOTS:
         QTest::newRow("unauthorised") << R"(401 {"error":"Token"})" << -1 << old;
         QTest::newRow("server error") << "503 {}" << -1 << old;
         QTest::newRow("transport fault") << "drop" << -1 << old;
+        for (const int depth : {1030, 50000, 200000})
+            QTest::addRow("nested %d deep", depth)
+                << "200 {\"data\":[{\"id\":\"n1\",\"name\":\"A\",\"x\":" + QString(depth, u'[') +
+                       QString(depth, u']') + "}]}"
+                << -1 << old;
+        QTest::newRow("broken after the list")
+            << "200 {\"data\":[{\"id\":\"n1\",\"name\":\"A\"}],\"b\":\"c\":1]}" << -1 << old;
+        QTest::newRow("broken earlier list")
+            << "200 {\"data\":\"x\":1},\"data\":[{\"id\":\"n1\",\"name\":\"C\"}]}" << -1 << old;
+    }
+
+    // What a back office printing its decimal type in full sends, and texts
+    // the document parser always took: stored as that parser reads them.
+    void oddButReadableReplies()
+    {
+        TestContext t;
+        QCOMPARE(sync(t, "P",
+                      "200 {\"data\":[{\"id\":\"a\",\"name\":\"Choy\tqora\",\"salePrice\":"
+                      "0.333333333333333333333,\"available\":0.1000000000000000000001},"
+                      "{\"id\":\"b\",\"name\":\"Non\\}\\ud800\"}]}"),
+                 2);
+        const QList<Product> rows = await(t->get<PosRepository>().localProducts("P"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].name, QStringLiteral("Choy\tqora"));
+        QCOMPARE(rows[0].salePrice, 0.333333333333333);
+        QCOMPARE(rows[0].available, 0.1);
+        QCOMPARE(rows[1].name, QStringLiteral("Non}?"));
     }
     void syncCatalog()
     {

@@ -1,7 +1,8 @@
-#include "data/db/app_database.h"
 #include "backoffice/connectivity.h"
 #include "backoffice/pos_repository.h"
 #include "backoffice/sync_controller.h"
+#include "core/snackbar.h"
+#include "data/db/app_database.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -163,6 +164,38 @@ private Q_SLOTS:
                 QCOMPARE(sync.count(), 0);
             }
         }
+    }
+
+    // Garbage over the file's header: the file is set aside as it is, the
+    // queued sales are read from a copy with a rebuilt header, the user is
+    // told how many were kept, and the next sync sends them.
+    void damagedHeaderKeepsTheQueue()
+    {
+        TestContext t;
+        queue(t, sales(3));
+        t.restart(); // closes the file, folding the journal in
+        QByteArray damaged;
+        {
+            QFile f(dbFile(t));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, char(0x5a)));
+            QVERIFY(f.seek(0));
+            damaged = f.readAll();
+        }
+        serveSales(t);
+        auto &sync = t->get<SyncController>();
+        QTRY_COMPARE(sync.count(), 3);
+        const QStringList kept =
+            QDir(t->options().dataDir).entryList({"dorvexa_kassa-damaged-*.sqlite"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile aside(QDir(t->options().dataDir).filePath(kept.first()));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), damaged);
+        QTRY_VERIFY(t->get<Snackbar>().text().contains("3 ta yuborilmagan savdo saqlab qolindi"));
+        QCOMPARE(t->get<Snackbar>().text(), AppDatabase::replacedNotice(3, 0, aside.fileName()));
+        await(sync.syncNow());
+        QCOMPARE(received(t), (QList<int>{1, 2, 3}));
+        QCOMPARE(sync.count(), 0);
     }
 
     // A sale whose answer was lost goes again with the same key, so the

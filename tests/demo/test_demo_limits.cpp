@@ -1,6 +1,8 @@
 #include "demo_fixture.h"
 #include "size_guard.h"
 
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 // What the demo back office holds against: oversized bodies, idle sessions
@@ -40,6 +42,65 @@ private Q_SLOTS:
         QCOMPARE(r.status, status);
         QVERIFY(!r.json["error"].toString().isEmpty());
         QCOMPARE(await(d.api->get("/api/retail-points")).status, 200);
+    }
+
+    // Slow senders cannot hold connections: a header not in within its time
+    // (however steadily its bytes trickle) and a body that stops coming are
+    // answered 408 and the connection is closed.
+    void slowSendersAreCut_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<bool>("trickle"); // a byte every 20 ms after the start
+        QTest::newRow("header trickling")
+            << QByteArray("POST /api/auth/login HTTP/1.1\r\nHost: demo\r\nX-Slow: ") << true;
+        QTest::newRow("header stopped") << QByteArray("GET /api/retail-points HTTP/1.1\r\nHost: de") << false;
+        QTest::newRow("body stopped") << QByteArray("POST /api/auth/login HTTP/1.1\r\nHost: demo\r\n"
+                                                    "Content-Type: application/json\r\n"
+                                                    "Content-Length: 100\r\n\r\n{\"email\"")
+                                      << false;
+    }
+    void slowSendersAreCut()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(bool, trickle);
+        DemoFixture d;
+        d.server->setTimeouts(300, 300);
+        QTcpSocket socket;
+        QByteArray answer;
+        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, quint16(QUrl(d.server->baseUrl()).port()));
+        QVERIFY(socket.waitForConnected());
+        socket.write(start);
+        QTimer drip;
+        connect(&drip, &QTimer::timeout, &socket, [&] {
+            if (socket.state() == QAbstractSocket::ConnectedState)
+                socket.write("a");
+        });
+        if (trickle)
+            drip.start(20);
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 20000);
+        answer += socket.readAll();
+        if (!answer.isEmpty())
+            QVERIFY2(answer.startsWith("HTTP/1.1 408"), answer.constData());
+        // The server still answers others.
+        QCOMPARE(await(d.api->get("/api/users/me")).status, 401);
+    }
+
+    // A signed route refuses a body from someone not signed in before the
+    // body is read: the answer comes while none of it has been sent.
+    void unsignedUploadRefusedBeforeItsBody()
+    {
+        DemoFixture d;
+        QTcpSocket socket;
+        QByteArray answer;
+        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, quint16(QUrl(d.server->baseUrl()).port()));
+        QVERIFY(socket.waitForConnected());
+        socket.write("POST /api/upload HTTP/1.1\r\nHost: demo\r\nAuthorization: Bearer nobody\r\n"
+                     "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 2097152\r\n\r\n");
+        QTRY_VERIFY(answer.contains("\r\n\r\n"));
+        QVERIFY2(answer.startsWith("HTTP/1.1 401"), answer.constData());
+        QVERIFY(answer.contains("Avtorizatsiya kerak"));
     }
 
     // A session ends after a day without use; each use keeps it alive.

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/types.h>
 
 // Runs the second start as a real process: this test binary again, told the
 // data folder through the environment.
@@ -35,6 +37,41 @@ private Q_SLOTS:
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QTRY_COMPARE(activated.count(), 1);
+    }
+
+    // A running app that is stopped (not gone) keeps its lock and its socket
+    // but never answers: the second start is told so instead of reporting
+    // a hand-over that did not happen.
+    void stoppedFirstStartDoesNotAnswer()
+    {
+        if (qEnvironmentVariableIsSet("DORVEXA_FIRST_START")) {
+            SingleInstance first(qEnvironmentVariable("DORVEXA_FIRST_START"));
+            QVERIFY(first.acquire());
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+            QEventLoop().exec(); // until the test ends this process
+            return;
+        }
+        QTemporaryDir dir;
+        QProcess first;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("DORVEXA_FIRST_START", dir.path());
+        first.setProcessEnvironment(env);
+        first.start(QCoreApplication::applicationFilePath(), {"stoppedFirstStartDoesNotAnswer"});
+        QVERIFY(first.waitForStarted());
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += first.readAllStandardOutput()).contains("ready"), 60000);
+
+        SingleInstance second(dir.path());
+        QVERIFY(!second.acquire());
+        QVERIFY(second.handOver()); // running: it answers
+
+        QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+        QVERIFY(!second.acquire());
+        QVERIFY(!second.handOver());
+
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished());
     }
 
     // Another data folder is another app; a released lock can be taken again.

@@ -11,12 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <cstring>
 #include <sqlite3.h>
-
 #include <unordered_map>
 #include <variant>
 
@@ -227,13 +228,21 @@ private:
 };
 
 // The queued sales of a damaged file, as far as they can be read: row by row
-// until the first fault, each column that exists.
-QList<PendingSale> readablePending(const QString &path)
+// until the first fault, each column that exists. `held` is what the file
+// says it holds, -1 when even that cannot be read.
+struct Carried
 {
     QList<PendingSale> rows;
+    bool opened = false; // the queue table could be read at all
+    qint64 held = -1;
+};
+
+Carried readPending(SQLite::Database &db)
+{
+    Carried out;
     try {
-        auto db = openFile(path, SQLite::OPEN_READONLY);
-        SQLite::Statement q(*db, "SELECT * FROM pending_sales ORDER BY rowid");
+        SQLite::Statement q(db, "SELECT * FROM pending_sales ORDER BY rowid");
+        out.opened = true;
         std::vector<int> index;
         PendingSale probe;
         visitPendingSaleColumns(probe, [&](const char *, const char *column, auto &) {
@@ -253,7 +262,7 @@ QList<PendingSale> readablePending(const QString &path)
                         read(q.getColumn(c), member, "pending_sales", column);
                 });
                 if (!row.localId.isEmpty())
-                    rows.append(std::move(row));
+                    out.rows.append(std::move(row));
             } catch (const DatabaseError &) {
                 // A row with a NULL where none belongs: skip it, keep the others.
             }
@@ -261,7 +270,85 @@ QList<PendingSale> readablePending(const QString &path)
     } catch (const std::exception &) {
         // Nothing more can be read.
     }
-    return rows;
+    if (out.opened) {
+        try {
+            out.held = db.execAndGet("SELECT COUNT(*) FROM pending_sales").getInt64();
+        } catch (const std::exception &) {
+        }
+    }
+    return out;
+}
+
+// The file's first 100 bytes as SQLite writes them for a file of `pageSize`
+// pages, in rollback mode (or WAL when its log is there), UTF-8, no free list.
+QByteArray rebuiltHeader(qint64 fileSize, int pageSize, bool wal)
+{
+    QByteArray h(100, '\0');
+    const auto put = [&h](int at, quint32 v, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i, v >>= 8)
+            h[at + i] = char(v & 0xff);
+    };
+    std::memcpy(h.data(), "SQLite format 3", 16);
+    put(16, pageSize == 65536 ? 1 : quint32(pageSize), 2);
+    h[18] = h[19] = char(wal ? 2 : 1);
+    h[21] = char(64);
+    h[22] = char(32);
+    h[23] = char(32);
+    put(24, 1, 4);                            // change counter
+    put(28, quint32(fileSize / pageSize), 4); // pages, valid with the counter below
+    put(40, 1, 4);                            // schema cookie
+    put(44, 4, 4);                            // schema format
+    put(56, 1, 4);                            // UTF-8
+    put(92, 1, 4);                            // version-valid-for, equal to the counter
+    put(96, quint32(SQLITE_VERSION_NUMBER), 4);
+    return h;
+}
+
+// A file whose header is damaged but whose pages are not: the queue read from
+// a copy with the header rebuilt, for each page size the file's length allows
+// (4096, SQLite's default, first).
+Carried readWithRebuiltHeader(const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    QTemporaryDir dir;
+    if (!dir.isValid() || size < 512)
+        return {};
+    const QString copy = dir.filePath(QStringLiteral("repair.sqlite"));
+    if (!QFile::copy(path, copy))
+        return {};
+    const bool wal = QFile::exists(path + QStringLiteral("-wal"));
+    if (wal && !QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
+        return {};
+    for (const int pageSize : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
+        if (size % pageSize != 0)
+            continue;
+        {
+            QFile f(copy);
+            if (!f.open(QIODevice::ReadWrite) || f.write(rebuiltHeader(size, pageSize, wal)) != 100)
+                return {};
+        }
+        try {
+            SQLite::Database db(copy.toStdString(), SQLite::OPEN_READWRITE);
+            Carried found = readPending(db);
+            if (found.opened)
+                return found;
+        } catch (const std::exception &) {
+        }
+        QFile::remove(copy + QStringLiteral("-shm"));
+    }
+    return {};
+}
+
+Carried readablePending(const QString &path)
+{
+    try {
+        auto db = openFile(path, SQLite::OPEN_READONLY);
+        Carried found = readPending(*db);
+        if (found.opened)
+            return found;
+    } catch (const std::exception &) {
+    }
+    return readWithRebuiltHeader(path);
 }
 
 void insertPending(SQLite::Database &db, const QList<PendingSale> &rows)
@@ -279,6 +366,21 @@ void insertPending(SQLite::Database &db, const QList<PendingSale> &rows)
 
 } // namespace
 
+QString AppDatabase::replacedNotice(int kept, int unread, const QString &keptAt)
+{
+    const QString start =
+        QStringLiteral("Mahalliy ma'lumotlar bazasi shikastlangan edi va yangisi yaratildi. "
+                       "Savdo nuqtalari va katalog keyingi sinxronlashda qaytadi; ");
+    if (unread < 0)
+        return start +
+               QStringLiteral("yuborilmagan savdolarni o'qib bo'lmadi, shikastlangan fayl: %1").arg(keptAt);
+    const QString keptText = QStringLiteral("%1 ta yuborilmagan savdo saqlab qolindi").arg(kept);
+    if (unread == 0)
+        return start + keptText + u'.';
+    return start + keptText +
+           QStringLiteral(", %1 tasini o'qib bo'lmadi, shikastlangan fayl: %2").arg(unread).arg(keptAt);
+}
+
 AppDatabase::AppDatabase(AppContext &ctx)
     : m_dir(ctx.options().dataDir)
     , m_path(m_dir.isEmpty() ? QString() : QDir(m_dir).filePath(QLatin1String(kFileName)))
@@ -288,7 +390,8 @@ AppDatabase::AppDatabase(AppContext &ctx)
     m_pool.setExpiryTimeout(-1);
     connect(
         this, &AppDatabase::replacedDamaged, this,
-        [&ctx] { ctx.get<Snackbar>().show(kReplacedNotice, 8000); }, Qt::QueuedConnection);
+        [&ctx](const QString &, const QString &notice) { ctx.get<Snackbar>().show(notice, 8000); },
+        Qt::QueuedConnection);
 }
 
 AppDatabase::~AppDatabase()
@@ -360,17 +463,19 @@ void AppDatabase::replaceDamaged()
             throw DatabaseError(
                 QStringLiteral("Cannot move the damaged local database aside: %1").arg(part.errorString()));
     }
-    const QList<PendingSale> carried = readablePending(aside);
+    const Carried carried = readablePending(aside);
     auto db = openFile(m_path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     schema::migrate(*db);
     {
         DurableWrites durable(*db);
         SQLite::Transaction tx(*db);
-        insertPending(*db, carried);
+        insertPending(*db, carried.rows);
         tx.commit();
     }
     m_db = std::move(db);
-    Q_EMIT replacedDamaged(aside);
+    const int kept = int(carried.rows.size());
+    const int unread = carried.opened ? int(qMax<qint64>(carried.held - kept, 0)) : -1;
+    Q_EMIT replacedDamaged(aside, replacedNotice(kept, unread, aside));
 }
 
 namespace {

@@ -26,7 +26,8 @@ class Database;
 // A file that is not a database or is found corrupted is not fatal: it is
 // renamed aside (kept, with its journal), a fresh one takes its place (points
 // and catalogue come back with the next sync), the queued sales that can
-// still be read are carried over, and `replacedDamaged` tells the user.
+// still be read are carried over (from a copy with a rebuilt header when the
+// header is what is damaged), and `replacedDamaged` tells the user.
 // Writes to the sales queue are durable (synchronous FULL).
 class AppDatabase : public QObject
 {
@@ -36,9 +37,10 @@ public:
     static constexpr auto kFileName = "dorvexa_kassa.sqlite";
     // Another process holding the file gets this long before a statement fails.
     static constexpr int kBusyTimeoutMs = 5000;
-    static inline const QString kReplacedNotice =
-        QStringLiteral("Mahalliy ma'lumotlar bazasi shikastlangan edi va yangisi yaratildi. Savdo nuqtalari "
-                       "va katalog keyingi sinxronlashda qaytadi; yuborilmagan savdolar saqlab qolindi.");
+    // What the user is told: how many queued sales were carried over, how
+    // many of those the file held could not be read (-1: none could, not even
+    // their number) and where the damaged file lies when any is missing.
+    static QString replacedNotice(int kept, int unread, const QString &keptAt);
 
     explicit AppDatabase(AppContext &ctx);
     ~AppDatabase() override;
@@ -74,8 +76,9 @@ public:
 Q_SIGNALS:
     // Points removed by removePointsExcept; emitted from the worker thread.
     void pointsRemoved(const QStringList &ids);
-    // The damaged file now lies at `keptAt`; emitted from the worker thread.
-    void replacedDamaged(const QString &keptAt);
+    // The damaged file now lies at `keptAt`; `notice` tells what became of
+    // its queued sales. Emitted from the worker thread.
+    void replacedDamaged(const QString &keptAt, const QString &notice);
 
 private:
     template <typename R, typename F> QCoro::Task<R> run(F work);

@@ -259,7 +259,9 @@ private Q_SLOTS:
         QFile f(kept);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);
-        QTRY_COMPARE(t->get<Snackbar>().text(), AppDatabase::kReplacedNotice);
+        // Nothing in it could be read, and the notice says so.
+        QCOMPARE(replaced.first().at(1).toString(), AppDatabase::replacedNotice(0, -1, kept));
+        QTRY_COMPARE(t->get<Snackbar>().text(), AppDatabase::replacedNotice(0, -1, kept));
         auto raw = rawDb(dbPath(t));
         QCOMPARE(userVersion(*raw), 5);
     }

@@ -1,0 +1,31 @@
+// A sale as the server sends it, through the sheet, the history line and
+// the receipt's layout in each paper format.
+#include "features/sales/sale_view.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzzApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QJsonValue json = fuzzJson(fuzzBytes(data, size));
+    if (!json.isObject())
+        return 0;
+    const QJsonObject body = json.toObject();
+    const QJsonObject sale =
+        body.value(QStringLiteral("data")).isObject() ? body.value(QStringLiteral("data")).toObject() : body;
+    (void)saleview::sheetProperties(sale, true);
+    (void)saleview::itemsSummary(sale);
+    (void)saleview::numberText(sale);
+    (void)saleview::organisationName(sale.value(QStringLiteral("entities")).toArray());
+    for (const QJsonValue &entry : sale.value(QStringLiteral("auditLog")).toArray())
+        (void)saleview::auditEntry(entry.toObject());
+    const ReceiptData receipt =
+        saleview::toReceipt(sale, QStringLiteral("Nuqta"), QStringLiteral("Sotuvchi"));
+    for (const QString format : {QStringLiteral("58"), QStringLiteral("80"), QStringLiteral("a4")})
+        (void)print::buildReceipt(receipt, format);
+    return 0;
+}

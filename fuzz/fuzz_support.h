@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// Each input as the bytes a reply body carried.
+inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// The body as the HTTP client decodes it: an object or a list, else Undefined.
+inline QJsonValue fuzzJson(const QByteArray &body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (doc.isObject())
+        return doc.object();
+    if (doc.isArray())
+        return doc.array();
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+// An application object for code that measures text (offscreen, no window).
+inline void fuzzApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
+
+// A disagreement between two readers is a finding, like a crash.
+#define FUZZ_REQUIRE(cond)                                                                                   \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            fprintf(stderr, "disagreement: %s\n", #cond);                                                    \
+            std::abort();                                                                                    \
+        }                                                                                                    \
+    } while (0)
