@@ -168,6 +168,8 @@ function(dorvexa_test name)
     endif()
   endforeach()
   target_link_libraries(${name} PRIVATE dorvexa_test_app ${libs})
+  # A test is never deployed: no scan of its QML imports for an installer.
+  set_target_properties(${name} PROPERTIES QT_QML_MODULE_NO_IMPORT_SCAN TRUE)
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
