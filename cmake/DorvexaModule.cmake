@@ -10,7 +10,8 @@
 # core names no feature file). Links between the app's own modules are
 # private: an area states what it uses, and no area may use another area.
 #
-# Executables pick up every module and QML plugin with dorvexa_link_modules().
+# The app and the benchmarks pick up every module and QML plugin with
+# dorvexa_link_modules(); the tests link them once, in dorvexa_test_app.
 
 function(dorvexa_warnings target)
   if(MSVC)
@@ -118,10 +119,8 @@ function(dorvexa_route_table)
   target_sources(dorvexa_core PRIVATE ${gen})
 endfunction()
 
-# Links every module into an executable and imports every static QML plugin.
-function(dorvexa_link_modules target)
-  get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
-  get_property(plugins GLOBAL PROPERTY DORVEXA_QML_PLUGINS)
+# The source that imports every static QML plugin of the app, generated once.
+function(dorvexa_qml_imports out)
   get_property(classes GLOBAL PROPERTY DORVEXA_QML_PLUGIN_CLASSES)
   set(gen ${CMAKE_BINARY_DIR}/generated/dorvexa_qml_imports.cpp)
   set(content "// Generated: imports every static QML module of the app.\n#include <QtQml/qqmlextensionplugin.h>\n")
@@ -129,8 +128,91 @@ function(dorvexa_link_modules target)
     string(APPEND content "Q_IMPORT_QML_PLUGIN(${c})\n")
   endforeach()
   file(CONFIGURE OUTPUT ${gen} CONTENT "${content}")
+  set(${out} ${gen} PARENT_SCOPE)
+endfunction()
+
+# Links every module into an executable and imports every static QML plugin.
+function(dorvexa_link_modules target)
+  get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
+  get_property(plugins GLOBAL PROPERTY DORVEXA_QML_PLUGINS)
+  dorvexa_qml_imports(gen)
   target_sources(${target} PRIVATE ${gen})
   target_link_libraries(${target} PRIVATE ${modules} ${plugins})
+endfunction()
+
+# Walks the link closure of the given targets. Sets <shared> to the external
+# libraries a consumer may link again (shared or header-only) and <inside> to
+# what a static link of the targets copies in (our targets, static archives).
+function(_dorvexa_link_closure shared inside)
+  set(queue ${ARGN})
+  set(seen)
+  set(out_shared)
+  set(out_inside)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^\\$<LINK_ONLY:([^$<>]*)>$")
+      set(item "${CMAKE_MATCH_1}")
+    endif()
+    # Generator expressions (object files of QML modules, config switches)
+    # and the directory markers of cross-directory links stay with the archive.
+    if(item STREQUAL "" OR item MATCHES "^\\$<" OR item MATCHES "^::@" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${item}")
+    if(TARGET ${item})
+      get_target_property(imported ${item} IMPORTED)
+      get_target_property(type ${item} TYPE)
+      if(imported AND type STREQUAL "STATIC_LIBRARY")
+        list(APPEND out_inside ${item})
+      elseif(imported)
+        list(APPEND out_shared ${item})
+      else()
+        list(APPEND out_inside ${item})
+        foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+          get_target_property(deps ${item} ${prop})
+          if(deps)
+            list(APPEND queue ${deps})
+          endif()
+        endforeach()
+      endif()
+    elseif(item MATCHES "\\.a$")
+      list(APPEND out_inside "${item}")
+    else()
+      list(APPEND out_shared "${item}")
+    endif()
+  endwhile()
+  set(${shared} ${out_shared} PARENT_SCOPE)
+  set(${inside} ${out_inside} PARENT_SCOPE)
+endfunction()
+
+# The tests link the app once: one shared library holds every module, every
+# QML plugin (imported once, here) and the test support, so each test program
+# links only its own objects against it. The app and the benchmarks keep
+# linking the modules statically.
+function(dorvexa_test_library)
+  get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
+  get_property(plugins GLOBAL PROPERTY DORVEXA_QML_PLUGINS)
+  set(lib dorvexa_test_app)
+  dorvexa_qml_imports(gen)
+  add_library(${lib} SHARED ${gen})
+  set(parts ${modules} ${plugins} dorvexa_test_support)
+  # Every object of the archives goes in, used by the library or not: the
+  # tests call into all of it. Each archive is named once inside the
+  # whole-archive span; where CMake repeats it for ordering, it adds nothing.
+  set(whole)
+  foreach(p IN LISTS parts)
+    list(APPEND whole $<TARGET_FILE:${p}>)
+  endforeach()
+  target_link_libraries(${lib} PRIVATE -Wl,--whole-archive ${whole} -Wl,--no-whole-archive ${parts})
+  # The programs compile against the parts' headers and link the shared
+  # libraries the parts use, without the parts' archives.
+  _dorvexa_link_closure(shared inside ${parts})
+  foreach(p IN LISTS inside)
+    target_include_directories(${lib} INTERFACE $<TARGET_PROPERTY:${p},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${lib} INTERFACE $<TARGET_PROPERTY:${p},INTERFACE_COMPILE_DEFINITIONS>)
+  endforeach()
+  target_link_libraries(${lib} INTERFACE ${shared})
+  set_property(GLOBAL PROPERTY DORVEXA_TEST_LIBRARY_PARTS ${inside})
 endfunction()
 
 # A QtTest executable linked like the app, run by CTest offscreen.
@@ -139,8 +221,17 @@ function(dorvexa_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
   qt_add_executable(${name} ${T_SOURCES})
   dorvexa_warnings(${name})
-  target_link_libraries(${name} PRIVATE dorvexa_test_support Qt6::Test ${T_LIBS})
-  dorvexa_link_modules(${name})
+  # What the shared library already holds is not linked a second time.
+  get_property(inside GLOBAL PROPERTY DORVEXA_TEST_LIBRARY_PARTS)
+  set(libs)
+  foreach(l IN LISTS T_LIBS)
+    if(NOT l IN_LIST inside)
+      list(APPEND libs ${l})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE dorvexa_test_app ${libs})
+  # A test is never deployed: no scan of its QML imports for an installer.
+  set_target_properties(${name} PROPERTIES QT_QML_MODULE_NO_IMPORT_SCAN TRUE)
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
