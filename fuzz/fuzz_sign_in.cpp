@@ -1,6 +1,6 @@
 // Sign-in replies: the user and the saved account read from a reply or from
 // what the store keeps.
-#include "features/auth/auth_records.h"
+#include "session/auth_records.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
