@@ -8,7 +8,7 @@
 #include "data/db/app_database.h"
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
-#include "backoffice/pos_repository.h"
+#include "backoffice/catalog_sync.h"
 #include "test_context.h"
 
 #include <SQLiteCpp/Database.h>
@@ -145,7 +145,7 @@ void rawInsert(benchmark::State &state)
 
 void syncCatalog(benchmark::State &state)
 {
-    auto &repo = fixture->t->get<PosRepository>();
+    CatalogSync &repo = CatalogSync::of(fixture->t.ctx());
     // The client's first request loads its certificates. The same point as
     // the raw insert, so both replace 100,000 rows in a table of that size.
     await(repo.syncCatalog("P"));

@@ -1,5 +1,7 @@
 #include "backoffice/cash_endpoints.h"
 
+#include "backoffice/records/record_reader.h"
+
 namespace {
 WriteRule shortRule(bool created)
 {
@@ -71,9 +73,9 @@ QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString
     co_return co_await frame().post(QStringLiteral("/api/cash-expense"), body, shortRule(true));
 }
 
-QCoro::Task<QJsonArray> CashEndpoints::loadCurrencies()
+QCoro::Task<QList<Currency>> CashEndpoints::loadCurrencies()
 {
-    co_return readList(co_await frame().get(QStringLiteral("/api/currencies")));
+    co_return records::readListOf<Currency>(co_await frame().get(QStringLiteral("/api/currencies")));
 }
 
 QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate)

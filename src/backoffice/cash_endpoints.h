@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/product_facts.h"
 
 #include <QDateTime>
 
@@ -29,6 +30,8 @@ public:
 class CashEndpoints : public EndpointFamily<CashEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     QCoro::Task<CashAccounts> loadCashAccounts();
     // Both ends are inclusive calendar dates of the times as given.
     QCoro::Task<ExpenseList> loadExpenses(QDateTime from, QDateTime to);
@@ -37,7 +40,7 @@ public:
     QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount);
     QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment,
                                            double amount);
-    QCoro::Task<QJsonArray> loadCurrencies();
+    QCoro::Task<QList<Currency>> loadCurrencies();
     // `id` is the currency row's id, not its code.
     QCoro::Task<WriteResult> updateCurrencyRate(QString id, double rate);
 };

@@ -16,6 +16,8 @@
 class CatalogSync : public EndpointFamily<CatalogSync>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     // Replaces the point's catalogue with the server's; the number of rows
     // written, or -1 on any failure, which leaves the old catalogue whole.
     QCoro::Task<int> syncCatalog(QString pointId);

@@ -34,6 +34,8 @@ struct SupplierPayment
 class CounterpartyEndpoints : public EndpointFamily<CounterpartyEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     QCoro::Task<QList<Customer>> loadCounterparties(QString q);
     QCoro::Task<QList<Customer>> searchCustomers(QString q); // every type but "SUPPLIER"
     QCoro::Task<QList<Customer>> searchSuppliers(QString q); // every type but "CUSTOMER"

@@ -1,22 +1,28 @@
 #pragma once
 
 #include "backoffice/repository_frame.h"
+#include "core/app_context.h"
 
-class AppContext;
+#include <QObject>
 
 // Base of one family of repository operations (products, sales, ...). A
-// family is declared in its own header, implemented in its own file, and
-// added to PosRepository's bases; its operations reach the shared frame
-// through frame(). `ProductEndpoints::of(ctx)` answers with the
-// repository's part for that family, so a screen includes only the family
-// it uses.
-template <typename Self> class EndpointFamily
+// family is declared in its own header and implemented in its own file; the
+// container owns one object per family, made on first use, and
+// `ProductEndpoints::of(ctx)` answers with it. Its operations reach the
+// shared frame through frame(). No family holds state between calls.
+template <typename Self> class EndpointFamily : public QObject
 {
 public:
-    // The container's repository seen as this family; defined beside PosRepository.
-    static Self &of(AppContext &ctx);
+    explicit EndpointFamily(AppContext &ctx)
+        : m_frame(ctx)
+    {
+    }
+
+    static Self &of(AppContext &ctx) { return ctx.get<Self>(); }
 
 protected:
-    virtual RepositoryFrame &frame() = 0;
-    ~EndpointFamily() = default;
+    RepositoryFrame &frame() { return m_frame; }
+
+private:
+    RepositoryFrame m_frame;
 };

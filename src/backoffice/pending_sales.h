@@ -11,6 +11,8 @@
 class PendingSales : public EndpointFamily<PendingSales>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     // Rows waiting; DatabaseError reaches the caller.
     QCoro::Task<int> pendingCount();
     // Sends the queued sales oldest first and deletes each one the server

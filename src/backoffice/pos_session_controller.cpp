@@ -1,9 +1,9 @@
 #include "backoffice/pos_session_controller.h"
 
+#include "backoffice/session_endpoints.h"
 #include "core/app_context.h"
 #include "core/secure_store.h"
 #include "data/db/app_database.h"
-#include "backoffice/pos_repository.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ namespace {
 QCoro::Task<std::optional<ShiftInfo>> shiftOrNone(AppContext &ctx, QString pointId)
 {
     try {
-        co_return co_await ctx.get<PosRepository>().activeShift(pointId);
+        co_return co_await SessionEndpoints::of(ctx).activeShift(pointId);
     } catch (const std::exception &) {
         co_return std::nullopt;
     }

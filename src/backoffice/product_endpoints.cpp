@@ -1,5 +1,6 @@
 #include "backoffice/product_endpoints.h"
 
+#include "backoffice/records/record_reader.h"
 #include "backoffice/upload_files.h"
 
 #include <QHttpMultiPart>
@@ -94,10 +95,10 @@ QCoro::Task<ProductsList> ProductEndpoints::loadProductsList()
     co_return ProductsList{*products, json::number(stats, "stockValue")};
 }
 
-QCoro::Task<QJsonArray> ProductEndpoints::loadGroups()
+QCoro::Task<QList<ProductGroup>> ProductEndpoints::loadGroups()
 {
     const Reply r = co_await frame().get(QStringLiteral("/api/groups"));
-    co_return readList(r, false);
+    co_return records::readListOf<ProductGroup>(r, false);
 }
 
 QCoro::Task<QJsonArray> ProductEndpoints::searchProducts(QString q)
@@ -113,35 +114,24 @@ QCoro::Task<QJsonArray> ProductEndpoints::searchProducts(QString q)
     co_return first;
 }
 
-QCoro::Task<std::optional<QJsonObject>> ProductEndpoints::loadProduct(QString id)
+QCoro::Task<std::optional<ProductDetail>> ProductEndpoints::loadProduct(QString id)
 {
     // Only a product the server actually returned: a refusal must never
     // reach a form that could save it back over the stored product.
     const Reply r = co_await frame().get(productPath(id));
-    co_return readObjectOpt(r);
+    co_return records::readOneOf<ProductDetail>(r);
 }
 
-QCoro::Task<QJsonArray> ProductEndpoints::loadProductStock(QString productId)
+QCoro::Task<QList<WarehouseStock>> ProductEndpoints::loadProductStock(QString productId)
 {
     const Reply r = co_await frame().get(productPath(productId));
     const auto data = readObjectOpt(r);
     if (!data)
-        co_return QJsonArray();
+        co_return QList<WarehouseStock>();
     const auto stocks = payloadList(*data, QStringLiteral("stocks"));
     if (!stocks)
-        co_return QJsonArray();
-    QJsonArray out;
-    for (const QJsonValue &v : *stocks) {
-        const QJsonObject line = v.toObject();
-        const QJsonObject warehouse = line.value(QStringLiteral("warehouse")).toObject();
-        const double quantity = json::number(line, "quantity");
-        const double reserved = json::number(line, "reserved");
-        out.append(QJsonObject{{"warehouse", json::text(warehouse, "name", QStringLiteral("—"))},
-                               {"quantity", quantity},
-                               {"reserved", reserved},
-                               {"available", quantity - reserved}});
-    }
-    co_return out;
+        co_return QList<WarehouseStock>();
+    co_return readRecords<WarehouseStock>(*stocks);
 }
 
 QCoro::Task<QMap<QString, double>> ProductEndpoints::warehouseStock(QString warehouseId,
@@ -170,10 +160,10 @@ QCoro::Task<double> ProductEndpoints::productCost(QString productId, std::option
     co_return json::number(r.object(), "cost");
 }
 
-QCoro::Task<QJsonArray> ProductEndpoints::productMovements(QString productId)
+QCoro::Task<QList<ProductMovement>> ProductEndpoints::productMovements(QString productId)
 {
     const Reply r = co_await frame().get(productPath(productId) + QStringLiteral("/movements"));
-    co_return readList(r);
+    co_return records::readListOf<ProductMovement>(r);
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::createProduct(NewProduct product)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/product_detail.h"
+#include "backoffice/records/product_facts.h"
 
 #include <QMap>
 #include <QStringList>
@@ -94,16 +96,18 @@ struct LabelJobLayout
 class ProductEndpoints : public EndpointFamily<ProductEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     QCoro::Task<ProductsList> loadProductsList();
-    QCoro::Task<QJsonArray> loadGroups();
+    QCoro::Task<QList<ProductGroup>> loadGroups();
     // At most the first 50 matches; a blank query asks nothing.
     QCoro::Task<QJsonArray> searchProducts(QString q);
-    QCoro::Task<std::optional<QJsonObject>> loadProduct(QString id);
+    QCoro::Task<std::optional<ProductDetail>> loadProduct(QString id);
     // {"warehouse", "quantity", "reserved", "available"} per warehouse.
-    QCoro::Task<QJsonArray> loadProductStock(QString productId);
+    QCoro::Task<QList<WarehouseStock>> loadProductStock(QString productId);
     QCoro::Task<QMap<QString, double>> warehouseStock(QString warehouseId, QStringList productIds);
     QCoro::Task<double> productCost(QString productId, std::optional<QString> currency = std::nullopt);
-    QCoro::Task<QJsonArray> productMovements(QString productId);
+    QCoro::Task<QList<ProductMovement>> productMovements(QString productId);
 
     QCoro::Task<WriteResult> createProduct(NewProduct product); // values: id
     QCoro::Task<WriteResult> updateProductFull(QString id, ProductUpdate product);

@@ -1,5 +1,7 @@
 #include "backoffice/receiving_endpoints.h"
 
+#include "backoffice/records/record_reader.h"
+
 #include <algorithm>
 
 std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
@@ -69,9 +71,9 @@ QCoro::Task<QList<WarehouseRef>> ReceivingEndpoints::loadWarehouses()
     co_return out;
 }
 
-QCoro::Task<QJsonArray> ReceivingEndpoints::loadLegalEntities()
+QCoro::Task<QList<LegalEntity>> ReceivingEndpoints::loadLegalEntities()
 {
-    co_return readList(co_await frame().get(QStringLiteral("/api/legal-entities")));
+    co_return records::readListOf<LegalEntity>(co_await frame().get(QStringLiteral("/api/legal-entities")));
 }
 
 QCoro::Task<QJsonArray> ReceivingEndpoints::loadReceivings(std::optional<QString> search)
@@ -185,10 +187,11 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createWriteoff(QString comment, QLi
                          std::move(warehouseId), QStringLiteral("Hisobdan chiqarib bo'lmadi"));
 }
 
-QCoro::Task<QJsonArray> ReceivingEndpoints::loadStockOps(QString type)
+QCoro::Task<QList<StockDocument>> ReceivingEndpoints::loadStockOps(QString type)
 {
     const QueryItems query = Query().add(QStringLiteral("type"), type);
-    co_return readList(co_await frame().get(QStringLiteral("/api/stock-ops"), query));
+    co_return records::readListOf<StockDocument>(
+        co_await frame().get(QStringLiteral("/api/stock-ops"), query));
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QList<InventoryLine> items,
@@ -209,7 +212,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QL
     co_return r;
 }
 
-QCoro::Task<QJsonArray> ReceivingEndpoints::loadInventories()
+QCoro::Task<QList<StockDocument>> ReceivingEndpoints::loadInventories()
 {
-    co_return readList(co_await frame().get(QStringLiteral("/api/inventories")));
+    co_return records::readListOf<StockDocument>(co_await frame().get(QStringLiteral("/api/inventories")));
 }

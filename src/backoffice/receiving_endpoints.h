@@ -2,6 +2,7 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/stock_document.h"
 
 #include <QList>
 #include <QObject>
@@ -35,8 +36,10 @@ struct InventoryLine
 class ReceivingEndpoints : public EndpointFamily<ReceivingEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     QCoro::Task<QList<WarehouseRef>> loadWarehouses();
-    QCoro::Task<QJsonArray> loadLegalEntities();
+    QCoro::Task<QList<LegalEntity>> loadLegalEntities();
     QCoro::Task<QJsonArray> loadReceivings(std::optional<QString> search = std::nullopt);
     // A proposal for a new receiving: the largest number in use plus one.
     QCoro::Task<qint64> nextReceivingNumber();
@@ -62,11 +65,11 @@ public:
     QCoro::Task<WriteResult> createReceipt(QString comment, QList<DocItemInput> items, QString warehouseId);
     QCoro::Task<WriteResult> createWriteoff(QString comment, QList<DocItemInput> items, QString warehouseId);
     // `type` is "RECEIPT" or "WRITEOFF".
-    QCoro::Task<QJsonArray> loadStockOps(QString type);
+    QCoro::Task<QList<StockDocument>> loadStockOps(QString type);
 
     QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items,
                                              QString warehouseId);
-    QCoro::Task<QJsonArray> loadInventories();
+    QCoro::Task<QList<StockDocument>> loadInventories();
 
 private:
     QCoro::Task<WriteResult> createStockOp(QString type, QString comment, QList<DocItemInput> items,

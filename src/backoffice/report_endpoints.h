@@ -19,6 +19,8 @@ struct ReportTable
 class ReportEndpoints : public EndpointFamily<ReportEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     // range: "today", "week" or "month"
     QCoro::Task<std::optional<QJsonObject>> loadIndicators(QString range);
     // The bounds go out as the calendar dates of the times as given.

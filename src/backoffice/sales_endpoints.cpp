@@ -1,6 +1,7 @@
 #include "backoffice/sales_endpoints.h"
 
 #include "backoffice/json_key_order.h"
+#include "backoffice/records/record_reader.h"
 
 namespace {
 const QString kSales = QStringLiteral("/api/retail-sales");
@@ -64,11 +65,11 @@ QCoro::Task<std::optional<QJsonObject>> SalesEndpoints::saleDetail(QString id)
     co_return readObjectOpt(r);
 }
 
-QCoro::Task<QJsonArray> SalesEndpoints::saleAudit(QString saleId)
+QCoro::Task<QList<SaleAuditEntry>> SalesEndpoints::saleAudit(QString saleId)
 {
     const Reply r = co_await frame().get(QStringLiteral("/api/audit"),
                                          Query().add("entityType", "RetailSale").add("entityId", saleId));
-    co_return readList(r);
+    co_return records::readListOf<SaleAuditEntry>(r);
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit)
@@ -133,10 +134,10 @@ QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId)
     co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule);
 }
 
-QCoro::Task<QJsonArray> SalesEndpoints::shiftsList(QString pointId)
+QCoro::Task<QList<ShiftSummary>> SalesEndpoints::shiftsList(QString pointId)
 {
     const Reply r = co_await frame().get(kShifts, Query().add("pointId", pointId));
-    co_return readList(r);
+    co_return records::readListOf<ShiftSummary>(r);
 }
 
 QCoro::Task<std::optional<QJsonObject>> SalesEndpoints::shiftReport(QString shiftId)

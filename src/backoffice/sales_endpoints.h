@@ -2,6 +2,8 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/sale_audit_entry.h"
+#include "backoffice/records/shift_summary.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -78,10 +80,12 @@ struct ShiftReport
 class SalesEndpoints : public EndpointFamily<SalesEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     QCoro::Task<QJsonArray> loadSales(int take, SalesQuery query = {});
     QCoro::Task<std::optional<SalesSummary>> salesRangeSummary(SalesSummaryQuery query);
     QCoro::Task<std::optional<QJsonObject>> saleDetail(QString id);
-    QCoro::Task<QJsonArray> saleAudit(QString saleId);
+    QCoro::Task<QList<SaleAuditEntry>> saleAudit(QString saleId);
     // A refusal with an object body but no "error" carries no text: the caller words it.
     QCoro::Task<WriteResult> updateSale(QString id, SaleEdit edit);
     QCoro::Task<WriteResult> deleteSale(QString id);
@@ -92,7 +96,7 @@ public:
     QCoro::Task<WriteResult> deleteDoc(QString id);
     QCoro::Task<WriteResult> enqueuePrint(QString saleId);
 
-    QCoro::Task<QJsonArray> shiftsList(QString pointId);
+    QCoro::Task<QList<ShiftSummary>> shiftsList(QString pointId);
     QCoro::Task<std::optional<QJsonObject>> shiftReport(QString shiftId);
     // The same report with the payment codes of its "summary"."byPaymentType"
     // in the order the server wrote them, which QJsonObject does not keep.

@@ -11,6 +11,8 @@
 class SessionEndpoints : public EndpointFamily<SessionEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     // The point's open shift, or none. Unlike the other reads, a transport
     // failure (ApiError) and a "data" that is not a shift (UnreadableRecord)
     // reach the caller.

@@ -1,5 +1,7 @@
 #include "backoffice/staff_endpoints.h"
 
+#include "backoffice/records/record_reader.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -34,9 +36,9 @@ QByteArray quotedFileName(const QString &name)
 }
 } // namespace
 
-QCoro::Task<std::optional<QJsonObject>> StaffEndpoints::loadMyProfile()
+QCoro::Task<std::optional<UserProfile>> StaffEndpoints::loadMyProfile()
 {
-    co_return readObjectOpt(co_await frame().get(kMe));
+    co_return records::readOneOf<UserProfile>(co_await frame().get(kMe));
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::updateMyProfile(QString name, QString phone, QString position)
@@ -194,9 +196,9 @@ QCoro::Task<> StaffEndpoints::telegramUnlink()
     (void)co_await frame().del(kTelegram);
 }
 
-QCoro::Task<std::optional<QJsonObject>> StaffEndpoints::orgSettings()
+QCoro::Task<std::optional<OrgSettings>> StaffEndpoints::orgSettings()
 {
-    co_return readObjectOpt(co_await frame().get(QStringLiteral("/api/organization")));
+    co_return records::readOneOf<OrgSettings>(co_await frame().get(QStringLiteral("/api/organization")));
 }
 
 QCoro::Task<bool> StaffEndpoints::updateOrgSettings(QJsonObject changes)

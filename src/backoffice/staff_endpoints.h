@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/user_profile.h"
 
 #include <optional>
 
@@ -29,7 +30,9 @@ public:
 class StaffEndpoints : public EndpointFamily<StaffEndpoints>
 {
 public:
-    QCoro::Task<std::optional<QJsonObject>> loadMyProfile();
+    using EndpointFamily::EndpointFamily;
+
+    QCoro::Task<std::optional<UserProfile>> loadMyProfile();
     QCoro::Task<WriteResult> updateMyProfile(QString name, QString phone, QString position);
     QCoro::Task<WriteResult> changePassword(QString currentPassword, QString newPassword);
     // The address of the stored file, or none (also when the file cannot be read).
@@ -58,7 +61,7 @@ public:
     // The outcome is not reported; callers read telegramLinked() again.
     QCoro::Task<> telegramUnlink();
 
-    QCoro::Task<std::optional<QJsonObject>> orgSettings();
+    QCoro::Task<std::optional<OrgSettings>> orgSettings();
     // Sends only the keys given.
     QCoro::Task<bool> updateOrgSettings(QJsonObject changes);
 };

@@ -10,6 +10,8 @@
 class SupplierOrderEndpoints : public EndpointFamily<SupplierOrderEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     QCoro::Task<QJsonArray> loadSupplierOrders();
     QCoro::Task<std::optional<QJsonObject>> loadSupplierOrder(QString id);
     // values: orders, items (0 on failure).

@@ -1,7 +1,7 @@
 #include "backoffice/sync_controller.h"
 
+#include "backoffice/pending_sales.h"
 #include "core/app_context.h"
-#include "backoffice/pos_repository.h"
 
 #include <QPointer>
 
@@ -22,7 +22,7 @@ QCoro::Task<int> SyncController::syncNow()
     m_sending = true;
     int sent = 0;
     try {
-        sent = co_await m_ctx.get<PosRepository>().pushPending(m_accepted);
+        sent = co_await PendingSales::of(m_ctx).pushPending(m_accepted);
     } catch (const std::exception &) {
         // Refused, unreadable or unwritable: the rows stay for the next tick.
     }
@@ -38,7 +38,7 @@ QCoro::Task<> SyncController::refresh()
     QPointer<SyncController> self(this);
     int n = 0;
     try {
-        n = co_await m_ctx.get<PosRepository>().pendingCount();
+        n = co_await PendingSales::of(m_ctx).pendingCount();
     } catch (const std::exception &) {
         co_return; // the count keeps its last value
     }

@@ -75,7 +75,7 @@ QCoro::Task<NotificationList> TaskEndpoints::notifications()
     const auto unread = payloadNumber(reply.object(), QStringLiteral("unread"));
     if (!items || !unread || std::abs(*unread) > 2.0e9)
         co_return NotificationList();
-    co_return NotificationList{*items, int(*unread)};
+    co_return NotificationList{readRecords<Notification>(*items), int(*unread)};
 }
 
 QCoro::Task<> TaskEndpoints::markNotificationsRead()

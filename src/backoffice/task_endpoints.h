@@ -1,24 +1,17 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/notification.h"
 #include "backoffice/task_item.h"
 
 #include <QList>
-
-struct NotificationList
-{
-    Q_GADGET
-    Q_PROPERTY(QJsonArray items MEMBER items)
-    Q_PROPERTY(int unread MEMBER unread)
-public:
-    QJsonArray items;
-    int unread = 0;
-};
 
 // The organisation's tasks and the signed-in user's notifications.
 class TaskEndpoints : public EndpointFamily<TaskEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     QCoro::Task<QList<TaskItem>> loadTasks();
     // `dueDate` is a local date and time in ISO-8601 without a zone, sent as given.
     QCoro::Task<WriteResult> createTask(std::optional<QString> counterpartyId, std::optional<QString> dueDate,

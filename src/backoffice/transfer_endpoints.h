@@ -21,6 +21,8 @@ struct ImportResult
 class TransferEndpoints : public EndpointFamily<TransferEndpoints>
 {
 public:
+    using EndpointFamily::EndpointFamily;
+
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
     static inline const QString kImportNetwork =

@@ -38,7 +38,7 @@ QUrl stockScreen()
     return moduleFile("StockScreen.qml");
 }
 
-QString selectedPointId(AppContext &ctx)
+QString posSessionPointId(AppContext &ctx)
 {
     const PosSession session = ctx.get<PosSessionController>().session();
     return session.point ? session.point->id : QString();
@@ -57,7 +57,7 @@ QCoro::Task<std::optional<QList<Product>>> load(AppContext &ctx, QString pointId
 
 QCoro::Task<std::optional<QList<Product>>> loadSelected(AppContext &ctx, AliveGuard::Watch page)
 {
-    const QString pointId = selectedPointId(ctx);
+    const QString pointId = posSessionPointId(ctx);
     if (pointId.isEmpty())
         co_return QList<Product>();
     const std::optional<QList<Product>> rows = co_await load(ctx, pointId);
@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QList<Product>>> loadSelected(AppContext &ctx, AliveGu
 QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Watch page)
 {
     std::optional<Product> found;
-    const QString pointId = selectedPointId(ctx);
+    const QString pointId = posSessionPointId(ctx);
     if (pointId.isEmpty())
         co_return found;
     const std::optional<QString> code = co_await scanCode(ctx);

@@ -28,7 +28,7 @@ QUrl stockScreen();
 inline constexpr const char *kReadFailed = "Mahalliy bazani o'qib bo'lmadi";
 
 // The selected point's id, empty without one.
-QString selectedPointId(AppContext &ctx);
+QString posSessionPointId(AppContext &ctx);
 
 // The point's rows; none when the database could not be read.
 QCoro::Task<std::optional<QList<Product>>> load(AppContext &ctx, QString pointId);

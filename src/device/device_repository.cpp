@@ -1,5 +1,6 @@
 #include "device/device_repository.h"
 
+#include "backoffice/records/record_reader.h"
 #include "core/app_context.h"
 #include "core/device_info.h"
 
@@ -25,16 +26,16 @@ QCoro::Task<> DeviceRepository::heartbeat()
     }
 }
 
-QCoro::Task<QJsonArray> DeviceRepository::loadDevices()
+QCoro::Task<QList<SignedInDevice>> DeviceRepository::loadDevices()
 {
     try {
         const QString deviceId = co_await m_ctx.deviceInfo().id();
         const QueryItems query{{QStringLiteral("deviceId"), deviceId}};
         const QString path = QStringLiteral("/api/devices");
         const Reply reply = co_await m_frame.get(path, query);
-        co_return readList(reply, false);
+        co_return records::readListOf<SignedInDevice>(reply, false);
     } catch (const std::exception &) {
-        co_return QJsonArray();
+        co_return QList<SignedInDevice>();
     }
 }
 

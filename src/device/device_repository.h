@@ -1,9 +1,10 @@
 #pragma once
 
+#include "backoffice/records/signed_in_device.h"
 #include "backoffice/repository_frame.h"
 
 #include <QCoroTask>
-#include <QJsonArray>
+#include <QList>
 #include <QObject>
 
 class AppContext;
@@ -19,9 +20,9 @@ public:
 
     // Tells the server this device is online; the reply is not read.
     QCoro::Task<> heartbeat();
-    // The account's signed-in devices as objects with "id", "name",
-    // "platform", "current" and "lastSeenAt", whatever the status.
-    QCoro::Task<QJsonArray> loadDevices();
+    // The account's signed-in devices, whatever the status; one that cannot
+    // be read empties the list.
+    QCoro::Task<QList<SignedInDevice>> loadDevices();
     // Signs a device out; true only when the server answered 200.
     QCoro::Task<bool> removeDevice(QString id);
 

@@ -38,7 +38,7 @@ QCoro::Task<> MyProfile::load()
     const quint64 generation = ++m_generation;
     m_loading = true;
     Q_EMIT changed();
-    const std::optional<QJsonObject> profile = co_await StaffEndpoints::of(m_ctx).loadMyProfile();
+    const std::optional<UserProfile> profile = co_await StaffEndpoints::of(m_ctx).loadMyProfile();
     if (!self || generation != m_generation)
         co_return;
     m_value = profile;
@@ -77,17 +77,16 @@ bool MyProfileWatch::hasData() const
     return m_profile && m_profile->value().has_value();
 }
 
-QVariantMap MyProfileWatch::profile() const
+UserProfile MyProfileWatch::profile() const
 {
-    return hasData() ? m_profile->value()->toVariantMap() : QVariantMap();
+    return hasData() ? *m_profile->value() : UserProfile();
 }
 
 QString MyProfileWatch::avatarUrl() const
 {
     if (!hasData())
         return {};
-    const QJsonValue v = m_profile->value()->value(QStringLiteral("avatarUrl"));
-    return v.isString() ? v.toString() : QString();
+    return m_profile->value()->avatarUrl;
 }
 
 void MyProfileWatch::invalidate()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "backoffice/records/user_profile.h"
+
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -22,7 +23,7 @@ public:
 
     bool loading() const { return m_loading; }
     // None while loading for the first time and when the read failed.
-    const std::optional<QJsonObject> &value() const { return m_value; }
+    const std::optional<UserProfile> &value() const { return m_value; }
 
     void watch();
     void unwatch();
@@ -38,7 +39,7 @@ private:
     AppContext &m_ctx;
     int m_watchers = 0;
     bool m_loading = false;
-    std::optional<QJsonObject> m_value;
+    std::optional<UserProfile> m_value;
     // Bumped on every load and disposal; an older answer is dropped.
     quint64 m_generation = 0;
 };
@@ -51,7 +52,7 @@ class MyProfileWatch : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
-    Q_PROPERTY(QVariantMap profile READ profile NOTIFY changed)
+    Q_PROPERTY(UserProfile profile READ profile NOTIFY changed)
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
 public:
     explicit MyProfileWatch(QObject *parent = nullptr);
@@ -62,7 +63,7 @@ public:
 
     bool loading() const;
     bool hasData() const;
-    QVariantMap profile() const;
+    UserProfile profile() const;
     // The "avatarUrl" text of a loaded profile, else empty.
     QString avatarUrl() const;
 

@@ -4,8 +4,8 @@
 // table: rows generated from an operation's texts, requests and results
 // compared as JSON text, multipart forms read back part by part.
 
+#include "backoffice/endpoint_family.h"
 #include "endpoint_rows.h"
-#include "backoffice/pos_repository.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -136,7 +136,7 @@ struct Op
 {
     QByteArray method;
     QString path;
-    std::function<QCoro::Task<QJsonValue>(PosRepository &)> run;
+    std::function<QCoro::Task<QJsonValue>(AppContext &)> run;
 };
 
 // Rows of a write whose standard outcomes follow from its texts: a refusal
@@ -198,7 +198,7 @@ inline void addReadRows(const QString &call, const QString &successReply, const 
 inline QJsonValue runOp(const Op &op, const FakeReply &reply, TestContext &t)
 {
     t.server.on(op.method, op.path, reply);
-    return await(op.run(t->get<PosRepository>()));
+    return await(op.run(t.ctx()));
 }
 
 // The request `op` sends: its method, its path as sent ("" when it must send

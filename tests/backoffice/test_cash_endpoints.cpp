@@ -1,5 +1,6 @@
+#include "backoffice/cash_endpoints.h"
 #include "endpoint_rows.h"
-#include "backoffice/pos_repository.h"
+#include "record_json.h"
 
 using namespace rows;
 
@@ -17,31 +18,31 @@ QDateTime tashkent(int day, int h, int m)
 
 QJsonValue run(TestContext &t, const QString &op)
 {
-    auto &repo = t->get<PosRepository>();
     if (op == "loadCashAccounts") {
-        const CashAccounts r = await(repo.loadCashAccounts());
+        const CashAccounts r = await(CashEndpoints::of(t.ctx()).loadCashAccounts());
         return QJsonObject{{"accounts", r.accounts}, {"total", r.total}};
     }
     if (op.startsWith("loadExpenses")) {
         const bool tk = op.endsWith(":tashkent");
-        const ExpenseList r = await(tk ? repo.loadExpenses(tashkent(5, 1, 0), tashkent(5, 23, 30))
-                                       : repo.loadExpenses(local(5, 0, 0), local(5, 23, 59, 59)));
+        const ExpenseList r =
+            await(tk ? CashEndpoints::of(t.ctx()).loadExpenses(tashkent(5, 1, 0), tashkent(5, 23, 30))
+                     : CashEndpoints::of(t.ctx()).loadExpenses(local(5, 0, 0), local(5, 23, 59, 59)));
         return QJsonObject{{"rows", r.rows}, {"total", r.total}};
     }
     if (op == "loadCashOps")
-        return await(repo.loadCashOps(local(5, 0, 0), local(6, 0, 0)));
+        return await(CashEndpoints::of(t.ctx()).loadCashOps(local(5, 0, 0), local(6, 0, 0)));
     if (op == "loadCashOps:tashkent")
-        return await(repo.loadCashOps(tashkent(5, 0, 0), tashkent(6, 0, 0)));
+        return await(CashEndpoints::of(t.ctx()).loadCashOps(tashkent(5, 0, 0), tashkent(6, 0, 0)));
     if (op == "cashInOut:in")
-        return toJson(await(repo.cashInOut("A1", QString(), true, 50000.5)));
+        return toJson(await(CashEndpoints::of(t.ctx()).cashInOut("A1", QString(), true, 50000.5)));
     if (op == "cashInOut:out")
-        return toJson(await(repo.cashInOut("A1", "olib ketildi", false, 20000)));
+        return toJson(await(CashEndpoints::of(t.ctx()).cashInOut("A1", "olib ketildi", false, 20000)));
     if (op == "createExpense")
-        return toJson(await(repo.createExpense("A1", "Ijara", "mart", 1200000.25)));
+        return toJson(await(CashEndpoints::of(t.ctx()).createExpense("A1", "Ijara", "mart", 1200000.25)));
     if (op == "loadCurrencies")
-        return await(repo.loadCurrencies());
+        return recordjson::of(await(CashEndpoints::of(t.ctx()).loadCurrencies()));
     if (op == "updateCurrencyRate")
-        return toJson(await(repo.updateCurrencyRate("C/1", 12850.5)));
+        return toJson(await(CashEndpoints::of(t.ctx()).updateCurrencyRate("C/1", 12850.5)));
     qFatal("unknown operation %s", qPrintable(op));
 }
 
@@ -151,9 +152,14 @@ private Q_SLOTS:
         QTest::newRow("expenses, data an object") << "loadExpenses"
                                                   << R"(200 {"data":{},"totalAmount":1})" << noRows;
 
-        for (const QString op : {"loadCashOps", "loadCurrencies"})
-            addOutcomes(op, R"(200 {"data":[{"code":"USD","rate":12850}]})",
-                        R"([{"code":"USD","rate":12850}])", "[]", "[]", "[]", "[]");
+        addOutcomes("loadCashOps", R"(200 {"data":[{"code":"USD","rate":12850}]})",
+                    R"([{"code":"USD","rate":12850}])", "[]", "[]", "[]", "[]");
+        addOutcomes(
+            "loadCurrencies", R"(200 {"data":[{"code":"USD","rate":12850},{"code":"UZS","isBase":true}]})",
+            R"([{"code":"USD","isBase":false},{"code":"UZS","isBase":true}])", "[]", "[]", "[]", "[]");
+        QTest::newRow("currencies: one without a code") << "loadCurrencies"
+                                                        << R"(200 {"data":[{"code":"USD"},{"isBase":true}]})"
+                                                        << "[]";
 
         // Writes with the plain rule; the body of a success is not read.
         for (const QString op : {"cashInOut:in", "cashInOut:out", "createExpense"}) {

@@ -1,4 +1,4 @@
-#include "backoffice/pos_repository.h"
+#include "backoffice/catalog_sync.h"
 #include "data/db/app_database.h"
 #include "replies.h"
 #include "test_context.h"
@@ -46,7 +46,7 @@ QStringList ids(const QList<RetailPoint> &rows)
 int sync(TestContext &t, const QString &pointId, const QString &reply)
 {
     t.server.on("GET", "/api/retail-pos/products", replyOf(reply));
-    return await(t->get<PosRepository>().syncCatalog(pointId));
+    return await(CatalogSync::of(t.ctx()).syncCatalog(pointId));
 }
 
 // Point P holds p1, p2; point Q holds q1.
@@ -113,7 +113,7 @@ private Q_SLOTS:
                       "0.333333333333333333333,\"available\":0.1000000000000000000001},"
                       "{\"id\":\"b\",\"name\":\"Non\\}\\ud800\"}]}"),
                  2);
-        const QList<Product> rows = await(t->get<PosRepository>().localProducts("P"));
+        const QList<Product> rows = await(CatalogSync::of(t.ctx()).localProducts("P"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].name, QStringLiteral("Choy\tqora"));
         QCOMPARE(rows[0].salePrice, 0.333333333333333);
@@ -127,18 +127,17 @@ private Q_SLOTS:
         QFETCH(QStringList, pointRows);
         TestContext t;
         seedCatalogues(t);
-        auto &repo = t->get<PosRepository>();
-        const QList<Product> before = await(repo.localProducts("P"));
-        const QList<Product> otherBefore = await(repo.localProducts("Q"));
+        const QList<Product> before = await(CatalogSync::of(t.ctx()).localProducts("P"));
+        const QList<Product> otherBefore = await(CatalogSync::of(t.ctx()).localProducts("Q"));
 
         QCOMPARE(sync(t, "P", reply), result);
         QCOMPARE(t.server.last().path, QStringLiteral("/api/retail-pos/products"));
         QCOMPARE(t.server.last().query, (QList<QPair<QString, QString>>{{"pointId", "P"}}));
-        const QList<Product> after = await(repo.localProducts("P"));
+        const QList<Product> after = await(CatalogSync::of(t.ctx()).localProducts("P"));
         if (result < 0)
             QCOMPARE(after, before); // row for row
         QCOMPARE(ids(after), pointRows);
-        QCOMPARE(await(repo.localProducts("Q")), otherBefore);
+        QCOMPARE(await(CatalogSync::of(t.ctx()).localProducts("Q")), otherBefore);
     }
 
     void productColumns()
@@ -161,7 +160,7 @@ private Q_SLOTS:
         const QJsonObject bare{
             {"id", "b"}, {"name", "Oddiy"}, {"unit", QJsonValue::Null}, {"barcode", QJsonValue::Null}};
         QCOMPARE(sync(t, "P", listReply({full, bare})), 2);
-        const QList<Product> rows = await(t->get<PosRepository>().localProducts("P"));
+        const QList<Product> rows = await(CatalogSync::of(t.ctx()).localProducts("P"));
         QCOMPARE(rows.size(), 2);
         const Product expectedFull{"f",        "P",    "To'liq", 12,   "A-1", "478", "kg",
                                    "/m/f.png", 1500.5, 1700,     2.25, "USD", "g",   "Ichimlik"};
@@ -216,14 +215,14 @@ private Q_SLOTS:
         t.server.on("GET", "/api/retail-points",
                     replyOf(listReply({pointJson("A", QJsonArray{QJsonObject{{"id", "s1"}, {"number", 1}}}),
                                        pointJson("B"), pointJson("C")})));
-        QCOMPARE(ids(await(t->get<PosRepository>().syncPoints())), (QStringList{"A", "B", "C"}));
+        QCOMPARE(ids(await(CatalogSync::of(t.ctx()).syncPoints())), (QStringList{"A", "B", "C"}));
         for (const QString id : {"A", "B", "C"})
             await(
                 t->get<AppDatabase>().replaceProducts(id, {ProductsCompanion::insert("p-" + id, id, "Non")}));
 
         t.clock->at = second;
         t.server.on("GET", "/api/retail-points", replyOf(reply));
-        const QList<RetailPoint> points = await(t->get<PosRepository>().syncPoints());
+        const QList<RetailPoint> points = await(CatalogSync::of(t.ctx()).syncPoints());
         QCOMPARE(ids(points), stored);
         QCOMPARE(ids(await(t->get<AppDatabase>().allPoints())), stored);
         // A dropped point's catalogue goes with it, so no search finds it.
@@ -270,7 +269,7 @@ private Q_SLOTS:
             many.append(product(QStringLiteral("m%1").arg(i), QStringLiteral("Mahsulot %1").arg(i)));
         QCOMPARE(sync(t, "P2", listReply({product("q1", "Suv"), product("uz", "Boshqa nom")})), 2);
         QCOMPARE(sync(t, "P", listReply(many)), 58);
-        const QList<Product> rows = await(t->get<PosRepository>().searchLocalProducts(point, text));
+        const QList<Product> rows = await(CatalogSync::of(t.ctx()).searchLocalProducts(point, text));
         if (found == QStringList{"<50 rows>"}) {
             QCOMPARE(rows.size(), 50);
             QCOMPARE(rows.first().id, QStringLiteral("uz"));
@@ -306,9 +305,10 @@ private Q_SLOTS:
                                  product("a7", "A", "", "777"), product("b7", "B", "777")})),
                  4);
         QCOMPARE(sync(t, "Q", listReply({product("q", "Q", "999")})), 1);
-        const auto p = await(t->get<PosRepository>().findProductByBarcode("P", code));
+        const auto p = await(CatalogSync::of(t.ctx()).findProductByBarcode("P", code));
         QCOMPARE(p ? p->id : QString(), found);
-        const auto byId = await(t->get<PosRepository>().localProductById("P", found.isEmpty() ? "q" : found));
+        const auto byId =
+            await(CatalogSync::of(t.ctx()).localProductById("P", found.isEmpty() ? "q" : found));
         QCOMPARE(byId ? byId->id : QString(), found);
     }
 
@@ -320,13 +320,14 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
         t.server.on("GET", "/api/retail-points", replyOf(listReply({pointJson("A")})));
-        auto &repo = t->get<PosRepository>();
         QCOMPARE(sync(t, "P", listReply({product("n1", "A")})), -1);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.syncPoints()));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.localProducts("P")));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.searchLocalProducts("P", "a")));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.findProductByBarcode("P", "1")));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(repo.localProductById("P", "1")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(CatalogSync::of(t.ctx()).syncPoints()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(CatalogSync::of(t.ctx()).localProducts("P")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 await(CatalogSync::of(t.ctx()).searchLocalProducts("P", "a")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 await(CatalogSync::of(t.ctx()).findProductByBarcode("P", "1")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(CatalogSync::of(t.ctx()).localProductById("P", "1")));
     }
 
     // The UI thread only hands the work over: its timers keep firing while a
@@ -361,7 +362,7 @@ private Q_SLOTS:
         elapsed.start();
         sinceTick.start();
         frame.start();
-        QCOMPARE(await(t->get<PosRepository>().syncCatalog("P")), kProducts);
+        QCOMPARE(await(CatalogSync::of(t.ctx()).syncCatalog("P")), kProducts);
         frame.stop();
         const qint64 ms = elapsed.elapsed();
         const QString seen =

@@ -1,35 +1,55 @@
+#include "backoffice/counterparty_endpoints.h"
 #include "endpoint_cases.h"
 
 namespace {
 const QHash<QString, Op> &ops()
 {
-    using R = PosRepository;
+    using R = AppContext;
     using T = QCoro::Task<QJsonValue>;
     static const QHash<QString, Op> all{
         {"loadCounterparties",
-         {"GET", "/api/counterparties", [](R &r) -> T { co_return customers(co_await r.loadCounterparties("")); }}},
+         {"GET", "/api/counterparties",
+          [](R &r) -> T {
+              co_return customers(co_await CounterpartyEndpoints::of(r).loadCounterparties(""));
+          }}},
         {"searchCustomers",
-         {"GET", "/api/counterparties", [](R &r) -> T { co_return customers(co_await r.searchCustomers("Ali")); }}},
+         {"GET", "/api/counterparties",
+          [](R &r) -> T {
+              co_return customers(co_await CounterpartyEndpoints::of(r).searchCustomers("Ali"));
+          }}},
         {"searchSuppliers",
-         {"GET", "/api/counterparties", [](R &r) -> T { co_return customers(co_await r.searchSuppliers("Ali")); }}},
+         {"GET", "/api/counterparties",
+          [](R &r) -> T {
+              co_return customers(co_await CounterpartyEndpoints::of(r).searchSuppliers("Ali"));
+          }}},
         {"createCounterparty",
          {"POST", "/api/counterparties",
-          [](R &r) -> T { co_return summary(co_await r.createCounterparty("Ali", QString(""), "BOTH")); }}},
+          [](R &r) -> T {
+              co_return summary(
+                  co_await CounterpartyEndpoints::of(r).createCounterparty("Ali", QString(""), "BOTH"));
+          }}},
         {"createCounterparty with phone",
          {"POST", "/api/counterparties",
-          [](R &r) -> T { co_return summary(co_await r.createCounterparty("Ali", QString("+998901234567"), "SUPPLIER")); }}},
+          [](R &r) -> T {
+              co_return summary(co_await CounterpartyEndpoints::of(r).createCounterparty(
+                  "Ali", QString("+998901234567"), "SUPPLIER"));
+          }}},
         {"updateCounterparty",
          {"PUT", "/api/counterparties/c/1",
-          [](R &r) -> T { co_return summary(co_await r.updateCounterparty("c/1", "Vali", "")); }}},
+          [](R &r) -> T {
+              co_return summary(co_await CounterpartyEndpoints::of(r).updateCounterparty("c/1", "Vali", ""));
+          }}},
         {"createCustomer",
-         {"POST", "/api/counterparties", [](R &r) -> T {
+         {"POST", "/api/counterparties",
+          [](R &r) -> T {
               NewCustomer c;
               c.name = "Ali Valiyev";
               c.firstName = "Ali";
-              co_return summary(co_await r.createCustomer(c));
+              co_return summary(co_await CounterpartyEndpoints::of(r).createCustomer(c));
           }}},
         {"createCustomer full",
-         {"POST", "/api/counterparties", [](R &r) -> T {
+         {"POST", "/api/counterparties",
+          [](R &r) -> T {
               NewCustomer c;
               c.name = "Ali Valiyev";
               c.phone = "+998901234567";
@@ -38,24 +58,34 @@ const QHash<QString, Op> &ops()
               c.imageUrl = "/m/a.png";
               c.lastName = "Valiyev";
               c.telegramUsername = "ali";
-              co_return summary(co_await r.createCustomer(c));
+              co_return summary(co_await CounterpartyEndpoints::of(r).createCustomer(c));
           }}},
         {"sendDebtReminder",
-         {"POST", "/api/marketing/remind", [](R &r) -> T { co_return summary(co_await r.sendDebtReminder("c1")); }}},
+         {"POST", "/api/marketing/remind",
+          [](R &r) -> T {
+              co_return summary(co_await CounterpartyEndpoints::of(r).sendDebtReminder("c1"));
+          }}},
         {"loadCounterpartyPayments",
-         {"GET", "/api/counterparties/c1/payments", [](R &r) -> T { co_return co_await r.loadCounterpartyPayments("c1"); }}},
-        {"loadPayments", {"GET", "/api/payments", [](R &r) -> T { co_return co_await r.loadPayments(" ijara ", 30); }}},
-        {"loadPayments blank", {"GET", "/api/payments", [](R &r) -> T { co_return co_await r.loadPayments("   ", 0); }}},
+         {"GET", "/api/counterparties/c1/payments",
+          [](R &r) -> T { co_return co_await CounterpartyEndpoints::of(r).loadCounterpartyPayments("c1"); }}},
+        {"loadPayments",
+         {"GET", "/api/payments",
+          [](R &r) -> T { co_return co_await CounterpartyEndpoints::of(r).loadPayments(" ijara ", 30); }}},
+        {"loadPayments blank",
+         {"GET", "/api/payments",
+          [](R &r) -> T { co_return co_await CounterpartyEndpoints::of(r).loadPayments("   ", 0); }}},
         {"paySupplier",
-         {"POST", "/api/payments", [](R &r) -> T {
+         {"POST", "/api/payments",
+          [](R &r) -> T {
               SupplierPayment p;
               p.counterpartyId = "c1";
               p.amount = 500000;
               p.allocationAmount = 1000; // ignored without a receiving
-              co_return summary(co_await r.paySupplier(p));
+              co_return summary(co_await CounterpartyEndpoints::of(r).paySupplier(p));
           }}},
         {"paySupplier allocated",
-         {"POST", "/api/payments", [](R &r) -> T {
+         {"POST", "/api/payments",
+          [](R &r) -> T {
               SupplierPayment p;
               p.counterpartyId = "c1";
               p.amount = 500000;
@@ -63,37 +93,59 @@ const QHash<QString, Op> &ops()
               p.receivingId = "rc1";
               p.currency = "USD";
               p.date = "2024-02-01T00:00:00.000Z";
-              co_return summary(co_await r.paySupplier(p));
+              co_return summary(co_await CounterpartyEndpoints::of(r).paySupplier(p));
           }}},
         {"paySupplier part",
-         {"POST", "/api/payments", [](R &r) -> T {
+         {"POST", "/api/payments",
+          [](R &r) -> T {
               SupplierPayment p;
               p.counterpartyId = "c1";
               p.amount = 500000;
               p.receivingId = "rc1";
               p.allocationAmount = 200000.5;
-              co_return summary(co_await r.paySupplier(p));
+              co_return summary(co_await CounterpartyEndpoints::of(r).paySupplier(p));
           }}},
-        {"repayDebt", {"POST", "/api/payments", [](R &r) -> T { co_return summary(co_await r.repayDebt("c1", 75000)); }}},
+        {"repayDebt",
+         {"POST", "/api/payments",
+          [](R &r) -> T {
+              co_return summary(co_await CounterpartyEndpoints::of(r).repayDebt("c1", 75000));
+          }}},
         {"createPayment",
          {"POST", "/api/payments",
-          [](R &r) -> T { co_return summary(co_await r.createPayment("INCOMING", "c1", 1000.5)); }}},
+          [](R &r) -> T {
+              co_return summary(
+                  co_await CounterpartyEndpoints::of(r).createPayment("INCOMING", "c1", 1000.5));
+          }}},
         {"createPayment allocated",
-         {"POST", "/api/payments", [](R &r) -> T {
-              co_return summary(co_await r.createPayment("OUTGOING", "c1", 2000, QString(""), QString("rc1")));
+         {"POST", "/api/payments",
+          [](R &r) -> T {
+              co_return summary(co_await CounterpartyEndpoints::of(r).createPayment(
+                  "OUTGOING", "c1", 2000, QString(""), QString("rc1")));
           }}},
         {"updatePayment",
-         {"PUT", "/api/payments/p1", [](R &r) -> T { co_return summary(co_await r.updatePayment("p1", 300.0, "")); }}},
+         {"PUT", "/api/payments/p1",
+          [](R &r) -> T {
+              co_return summary(co_await CounterpartyEndpoints::of(r).updatePayment("p1", 300.0, ""));
+          }}},
         {"updatePayment comment only",
          {"PUT", "/api/payments/p1",
-          [](R &r) -> T { co_return summary(co_await r.updatePayment("p1", std::nullopt, "Tuzatildi")); }}},
-        {"deletePayment", {"DELETE", "/api/payments/p1", [](R &r) -> T { co_return summary(co_await r.deletePayment("p1")); }}},
+          [](R &r) -> T {
+              co_return summary(
+                  co_await CounterpartyEndpoints::of(r).updatePayment("p1", std::nullopt, "Tuzatildi"));
+          }}},
+        {"deletePayment",
+         {"DELETE", "/api/payments/p1",
+          [](R &r) -> T { co_return summary(co_await CounterpartyEndpoints::of(r).deletePayment("p1")); }}},
         {"allocatePayment",
          {"POST", "/api/payments/p1/allocations",
-          [](R &r) -> T { co_return summary(co_await r.allocatePayment("p1", "rc1", 400)); }}},
+          [](R &r) -> T {
+              co_return summary(co_await CounterpartyEndpoints::of(r).allocatePayment("p1", "rc1", 400));
+          }}},
         {"deallocatePayment",
          {"DELETE", "/api/payments/p1/allocations/a/1",
-          [](R &r) -> T { co_return summary(co_await r.deallocatePayment("p1", "a/1")); }}},
+          [](R &r) -> T {
+              co_return summary(co_await CounterpartyEndpoints::of(r).deallocatePayment("p1", "a/1"));
+          }}},
     };
     return all;
 }

@@ -1,5 +1,5 @@
 #include "backoffice/connectivity.h"
-#include "backoffice/pos_repository.h"
+#include "backoffice/pending_sales.h"
 #include "backoffice/sync_controller.h"
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
@@ -307,8 +307,8 @@ private Q_SLOTS:
         auto &sync = t->get<SyncController>();
         QCOMPARE(await(sync.syncNow()), 0);
         QCOMPARE(sync.count(), 0);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(t->get<PosRepository>().pendingCount()));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(t->get<PosRepository>().pushPending()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(PendingSales::of(t.ctx()).pendingCount()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, await(PendingSales::of(t.ctx()).pushPending()));
         QCOMPARE(t.server.requests.size(), 0);
     }
 

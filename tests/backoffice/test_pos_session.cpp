@@ -1,8 +1,9 @@
+#include "backoffice/catalog_sync.h"
+#include "backoffice/pos_session_controller.h"
+#include "backoffice/session_endpoints.h"
+#include "backoffice/strict_json.h"
 #include "core/secure_store.h"
 #include "data/db/app_database.h"
-#include "backoffice/pos_repository.h"
-#include "backoffice/pos_session_controller.h"
-#include "backoffice/strict_json.h"
 #include "replies.h"
 #include "test_context.h"
 
@@ -52,7 +53,7 @@ QCoro::Task<> shellBootstrap(AppContext &ctx)
     const PosSession restored = co_await c.settled();
     if (restored.hasPoint())
         co_return;
-    const QList<RetailPoint> points = co_await ctx.get<PosRepository>().syncPoints();
+    const QList<RetailPoint> points = co_await CatalogSync::of(ctx).syncPoints();
     if (!points.isEmpty())
         co_await ctx.get<PosSessionController>().selectPoint(points.first());
 }
@@ -104,7 +105,7 @@ private Q_SLOTS:
         t.server.on("GET", "/api/retail-shifts", replyOf(reply));
         QString got;
         try {
-            const auto shift = await(t->get<PosRepository>().activeShift("p/1"));
+            const auto shift = await(SessionEndpoints::of(t.ctx()).activeShift("p/1"));
             got = shift ? shift->id : QStringLiteral("none");
             if (shift)
                 QCOMPARE(shift->number, qint64(4));
@@ -189,11 +190,11 @@ private Q_SLOTS:
         await(c.selectPoint(point("B")));
         t.server.on("GET", "/api/retail-points",
                     replyOf(R"(200 {"data":[{"id":"B","name":"B","warehouseId":"w"}]})"));
-        await(t->get<PosRepository>().syncPoints());
+        await(CatalogSync::of(t.ctx()).syncPoints());
         QTest::qWait(0);
         QCOMPARE(c.session().pointId(), QStringLiteral("B"));
         t.server.on("GET", "/api/retail-points", replyOf(R"(200 {"data":[]})"));
-        await(t->get<PosRepository>().syncPoints());
+        await(CatalogSync::of(t.ctx()).syncPoints());
         QTRY_VERIFY(!c.session().hasPoint());
         QVERIFY(!savedId(t));
     }
@@ -351,7 +352,7 @@ private Q_SLOTS:
         for (const QByteArray &body : malformedBodies()) {
             t.server.on("GET", "/api/retail-shifts", FakeReply::text(200, body, "application/json"));
             try {
-                await(t->get<PosRepository>().activeShift("p"));
+                await(SessionEndpoints::of(t.ctx()).activeShift("p"));
             } catch (const UnreadableRecord &) {
             }
         }

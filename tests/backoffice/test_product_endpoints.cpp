@@ -1,4 +1,6 @@
+#include "backoffice/product_endpoints.h"
 #include "endpoint_cases.h"
+#include "record_json.h"
 
 namespace {
 QJsonValue productsList(const ProductsList &l)
@@ -60,44 +62,58 @@ ProductUpdate fullUpdate()
 
 const QHash<QString, Op> &ops()
 {
-    using R = PosRepository;
+    using R = AppContext;
     using T = QCoro::Task<QJsonValue>;
     static const QHash<QString, Op> all{
         {"loadProductsList",
-         {"GET", "/api/products", [](R &r) -> T { co_return productsList(co_await r.loadProductsList()); }}},
-        {"loadGroups", {"GET", "/api/groups", [](R &r) -> T { co_return co_await r.loadGroups(); }}},
+         {"GET", "/api/products",
+          [](R &r) -> T { co_return productsList(co_await ProductEndpoints::of(r).loadProductsList()); }}},
+        {"loadGroups",
+         {"GET", "/api/groups",
+          [](R &r) -> T { co_return recordjson::of(co_await ProductEndpoints::of(r).loadGroups()); }}},
         {"searchProducts",
-         {"GET", "/api/products", [](R &r) -> T { co_return co_await r.searchProducts(" cola "); }}},
+         {"GET", "/api/products",
+          [](R &r) -> T { co_return co_await ProductEndpoints::of(r).searchProducts(" cola "); }}},
         {"searchProducts blank",
-         {"GET", "/api/products", [](R &r) -> T { co_return co_await r.searchProducts("  "); }}},
+         {"GET", "/api/products",
+          [](R &r) -> T { co_return co_await ProductEndpoints::of(r).searchProducts("  "); }}},
         {"loadProduct",
-         {"GET", "/api/products/p/1", [](R &r) -> T { co_return optional(co_await r.loadProduct("p/1")); }}},
+         {"GET", "/api/products/p/1",
+          [](R &r) -> T { co_return recordjson::of(co_await ProductEndpoints::of(r).loadProduct("p/1")); }}},
         {"loadProductStock",
-         {"GET", "/api/products/p1", [](R &r) -> T { co_return co_await r.loadProductStock("p1"); }}},
+         {"GET", "/api/products/p1",
+          [](R &r) -> T {
+              co_return recordjson::of(co_await ProductEndpoints::of(r).loadProductStock("p1"));
+          }}},
         {"warehouseStock",
          {"GET", "/api/retail-pos/stock",
           [](R &r) -> T {
               const QStringList ids{"a", "b"};
-              co_return stockMap(co_await r.warehouseStock("w1", ids));
+              co_return stockMap(co_await ProductEndpoints::of(r).warehouseStock("w1", ids));
           }}},
         {"warehouseStock no ids",
          {"GET", "/api/retail-pos/stock",
-          [](R &r) -> T { co_return stockMap(co_await r.warehouseStock("w1", QStringList())); }}},
+          [](R &r) -> T {
+              co_return stockMap(co_await ProductEndpoints::of(r).warehouseStock("w1", QStringList()));
+          }}},
         {"productCost",
          {"GET", "/api/products/p1/cost",
-          [](R &r) -> T { co_return co_await r.productCost("p1", QString("USD")); }}},
+          [](R &r) -> T { co_return co_await ProductEndpoints::of(r).productCost("p1", QString("USD")); }}},
         {"productCost no currency",
-         {"GET", "/api/products/p1/cost", [](R &r) -> T { co_return co_await r.productCost("p1"); }}},
+         {"GET", "/api/products/p1/cost",
+          [](R &r) -> T { co_return co_await ProductEndpoints::of(r).productCost("p1"); }}},
         {"productMovements",
          {"GET", "/api/products/p1/movements",
-          [](R &r) -> T { co_return co_await r.productMovements("p1"); }}},
+          [](R &r) -> T {
+              co_return recordjson::of(co_await ProductEndpoints::of(r).productMovements("p1"));
+          }}},
         {"createProduct",
          {"POST", "/api/products",
           [](R &r) -> T {
               NewProduct p;
               p.name = "Non";
               p.salePrice = 3000;
-              co_return summary(co_await r.createProduct(p));
+              co_return summary(co_await ProductEndpoints::of(r).createProduct(p));
           }}},
         {"createProduct blank barcode",
          {"POST", "/api/products",
@@ -106,35 +122,39 @@ const QHash<QString, Op> &ops()
               p.name = "Non";
               p.salePrice = 3000;
               p.barcode = "  ";
-              co_return summary(co_await r.createProduct(p));
+              co_return summary(co_await ProductEndpoints::of(r).createProduct(p));
           }}},
         {"createProduct full",
          {"POST", "/api/products",
-          [](R &r) -> T { co_return summary(co_await r.createProduct(fullProduct())); }}},
+          [](R &r) -> T {
+              co_return summary(co_await ProductEndpoints::of(r).createProduct(fullProduct()));
+          }}},
         {"updateProductFull",
          {"PUT", "/api/products/p1",
           [](R &r) -> T {
               ProductUpdate u;
               u.name = "Non";
               u.unit = "dona";
-              co_return summary(co_await r.updateProductFull("p1", u));
+              co_return summary(co_await ProductEndpoints::of(r).updateProductFull("p1", u));
           }}},
         {"updateProductFull full",
          {"PUT", "/api/products/p1",
-          [](R &r) -> T { co_return summary(co_await r.updateProductFull("p1", fullUpdate())); }}},
+          [](R &r) -> T {
+              co_return summary(co_await ProductEndpoints::of(r).updateProductFull("p1", fullUpdate()));
+          }}},
         {"duplicateProduct",
          {"POST", "/api/products/p1/duplicate",
-          [](R &r) -> T { co_return summary(co_await r.duplicateProduct("p1")); }}},
+          [](R &r) -> T { co_return summary(co_await ProductEndpoints::of(r).duplicateProduct("p1")); }}},
         {"deleteProduct",
          {"DELETE", "/api/products/p1",
-          [](R &r) -> T { co_return summary(co_await r.deleteProduct("p1")); }}},
+          [](R &r) -> T { co_return summary(co_await ProductEndpoints::of(r).deleteProduct("p1")); }}},
         {"bulkUpdateProducts",
          {"PATCH", "/api/products/bulk",
           [](R &r) -> T {
               const QStringList ids{"a", "b"};
               BulkProductEdit edit;
               edit.archived = true;
-              co_return summary(co_await r.bulkUpdateProducts(ids, edit));
+              co_return summary(co_await ProductEndpoints::of(r).bulkUpdateProducts(ids, edit));
           }}},
         {"bulkUpdateProducts clear group",
          {"PATCH", "/api/products/bulk",
@@ -143,7 +163,7 @@ const QHash<QString, Op> &ops()
               edit.clearGroup = true;
               edit.groupId = "g1";
               const QStringList ids{"a"};
-              co_return summary(co_await r.bulkUpdateProducts(ids, edit));
+              co_return summary(co_await ProductEndpoints::of(r).bulkUpdateProducts(ids, edit));
           }}},
         {"bulkUpdateProducts fields",
          {"PATCH", "/api/products/bulk",
@@ -153,23 +173,33 @@ const QHash<QString, Op> &ops()
               edit.minStock = 4;
               edit.salePrice = 9900;
               const QStringList ids{"a"};
-              co_return summary(co_await r.bulkUpdateProducts(ids, edit));
+              co_return summary(co_await ProductEndpoints::of(r).bulkUpdateProducts(ids, edit));
           }}},
         {"uploadProductImage",
          {"POST", "/api/upload",
-          [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("photo.png")); }}},
+          [](R &r) -> T {
+              co_return co_await ProductEndpoints::of(r).uploadProductImage("p1", file("photo.png"));
+          }}},
         {"uploadProductImage unknown type",
          {"POST", "/api/upload",
-          [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("scan.qqzz")); }}},
+          [](R &r) -> T {
+              co_return co_await ProductEndpoints::of(r).uploadProductImage("p1", file("scan.qqzz"));
+          }}},
         {"uploadProductImage missing file",
          {"POST", "/api/upload",
-          [](R &r) -> T { co_return co_await r.uploadProductImage("p1", file("gone.png")); }}},
+          [](R &r) -> T {
+              co_return co_await ProductEndpoints::of(r).uploadProductImage("p1", file("gone.png"));
+          }}},
         {"aiVision",
          {"POST", "/api/ai/vision",
-          [](R &r) -> T { co_return summary(co_await r.aiVision("single", file("photo.png"))); }}},
+          [](R &r) -> T {
+              co_return summary(co_await ProductEndpoints::of(r).aiVision("single", file("photo.png")));
+          }}},
         {"aiVision missing file",
          {"POST", "/api/ai/vision",
-          [](R &r) -> T { co_return summary(co_await r.aiVision("list", file("gone.jpg"))); }}},
+          [](R &r) -> T {
+              co_return summary(co_await ProductEndpoints::of(r).aiVision("list", file("gone.jpg")));
+          }}},
         {"enqueueLabelPrint",
          {"POST", "/api/print-jobs",
           [](R &r) -> T {
@@ -184,7 +214,7 @@ const QHash<QString, Op> &ops()
                                           .widthMm = 40,
                                           .showPrice = true,
                                           .storeName = "Dokon 1"};
-              co_return summary(co_await r.enqueueLabelPrint(items, layout));
+              co_return summary(co_await ProductEndpoints::of(r).enqueueLabelPrint(items, layout));
           }}},
     };
     return all;
@@ -361,6 +391,10 @@ private Q_SLOTS:
         QTest::newRow("groups read any status") << "loadGroups"
                                                 << R"(404 {"data":[{"id":"g1"}]})"
                                                 << R"([{"id":"g1"}])";
+        QTest::newRow("groups: one without an id")
+            << "loadGroups"
+            << R"(200 {"data":[{"id":"g1","name":"Non"},{"name":"Suv"}]})"
+            << "[]";
 
         QJsonArray eighty;
         for (int i = 0; i < 80; ++i)
@@ -379,6 +413,13 @@ private Q_SLOTS:
         QTest::newRow("product body without data") << "loadProduct"
                                                    << R"(200 {"id":"p/1"})"
                                                    << "null";
+        QTest::newRow("product without an id") << "loadProduct"
+                                               << R"(200 {"data":{"name":"Cola"}})"
+                                               << "null";
+        QTest::newRow("product with fields of other kinds")
+            << "loadProduct"
+            << R"(200 {"data":{"id":5,"salePrice":"12","groupId":true}})"
+            << R"({"id":"5","name":""})";
 
         addReadRows("loadProductStock",
                     R"(200 {"data":{"stocks":[{"warehouse":{"name":"Asosiy"},"quantity":3,"reserved":5},
@@ -409,7 +450,17 @@ private Q_SLOTS:
                                                           << R"(200 {"data":{"a":"2.5","b":3}})"
                                                           << R"({"a":0,"b":3})";
 
-        addReadRows("productMovements", R"(200 {"data":[{"qty":1}]})", R"([{"qty":1}])", "[]");
+        addReadRows(
+            "productMovements", R"(200 {"data":[{"qty":1,"kind":"in","date":"2026-12-01T05:00:00Z"}]})",
+            R"([{"kind":"in","doc":"","docType":"","warehouse":"","qty":1,"price":0,"date":"2026-12-01T05:00:00Z"}])",
+            "[]");
+        QTest::newRow("movements: one not an object") << "productMovements"
+                                                      << R"(200 {"data":[{"qty":1},null]})"
+                                                      << "[]";
+        QTest::newRow("movements: a quantity as text is 0")
+            << "productMovements"
+            << R"(200 {"data":[{"qty":"3","doc":7}]})"
+            << R"([{"kind":"","doc":"","docType":"","warehouse":"","qty":0,"price":0}])";
 
         addWriteRows("createProduct", R"(201 {"data":{"id":"p9"}})", R"({"ok":true,"error":null,"id":"p9"})",
                      {"Saqlanmadi"});

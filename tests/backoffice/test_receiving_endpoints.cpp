@@ -1,5 +1,6 @@
+#include "backoffice/receiving_endpoints.h"
 #include "endpoint_rows.h"
-#include "backoffice/pos_repository.h"
+#include "record_json.h"
 
 using namespace rows;
 
@@ -16,61 +17,62 @@ const char *linesJson =
 // Runs one operation, named as in the rows ("op" or "op:variant"), with fixed arguments.
 QJsonValue run(TestContext &t, const QString &op)
 {
-    auto &repo = t->get<PosRepository>();
     const QString id = QStringLiteral("R/1");
     const QString date = QStringLiteral("2025-03-05T07:00:00.000Z");
     if (op == "loadWarehouses") {
         QJsonArray out;
-        for (const auto &w : await(repo.loadWarehouses()))
+        for (const auto &w : await(ReceivingEndpoints::of(t.ctx()).loadWarehouses()))
             out.append(QJsonObject{{"id", w.id}, {"name", w.name}});
         return out;
     }
     if (op == "loadLegalEntities")
-        return await(repo.loadLegalEntities());
+        return recordjson::of(await(ReceivingEndpoints::of(t.ctx()).loadLegalEntities()));
     if (op == "loadReceivings")
-        return await(repo.loadReceivings());
+        return await(ReceivingEndpoints::of(t.ctx()).loadReceivings());
     if (op == "loadReceivings:search")
-        return await(repo.loadReceivings(QStringLiteral("  7 Oy  ")));
+        return await(ReceivingEndpoints::of(t.ctx()).loadReceivings(QStringLiteral("  7 Oy  ")));
     if (op == "loadReceivings:blank")
-        return await(repo.loadReceivings(QStringLiteral("   ")));
+        return await(ReceivingEndpoints::of(t.ctx()).loadReceivings(QStringLiteral("   ")));
     if (op == "nextReceivingNumber")
-        return toJson(await(repo.nextReceivingNumber()));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).nextReceivingNumber()));
     if (op == "loadReceiving")
-        return toJson(await(repo.loadReceiving(id)));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).loadReceiving(id)));
     if (op == "createReceiving")
-        return toJson(
-            await(repo.createReceiving("C1", "W1", date, lines(), 7, QStringLiteral("USD"),
-                                       QStringLiteral("L1"), QStringLiteral("U1"), QStringLiteral("note"))));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceiving(
+            "C1", "W1", date, lines(), 7, QStringLiteral("USD"), QStringLiteral("L1"), QStringLiteral("U1"),
+            QStringLiteral("note"))));
     if (op == "createReceiving:bare")
-        return toJson(await(repo.createReceiving("C1", "W1", date, {}, std::nullopt, std::nullopt,
-                                                 std::nullopt, std::nullopt, QString())));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceiving(
+            "C1", "W1", date, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, QString())));
     if (op == "updateReceiving")
-        return toJson(
-            await(repo.updateReceiving(id, "C1", "W1", date, lines(), 7, QStringLiteral("USD"),
-                                       QStringLiteral("L1"), QStringLiteral("U1"), QStringLiteral("note"))));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).updateReceiving(
+            id, "C1", "W1", date, lines(), 7, QStringLiteral("USD"), QStringLiteral("L1"),
+            QStringLiteral("U1"), QStringLiteral("note"))));
     if (op == "updateReceiving:emptyComment")
-        return toJson(await(repo.updateReceiving(id, "C1", "W1", date, {}, std::nullopt, std::nullopt,
-                                                 std::nullopt, std::nullopt, QString())));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).updateReceiving(
+            id, "C1", "W1", date, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, QString())));
     if (op == "updateReceiving:noComment")
-        return toJson(await(repo.updateReceiving(id, "C1", "W1", date, {}, std::nullopt, std::nullopt,
-                                                 std::nullopt, std::nullopt, std::nullopt)));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).updateReceiving(
+            id, "C1", "W1", date, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt)));
     if (op == "deleteReceiving")
-        return toJson(await(repo.deleteReceiving(id)));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).deleteReceiving(id)));
     if (op == "createReceipt")
-        return toJson(await(repo.createReceipt("keldi", lines(), "W1")));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceipt("keldi", lines(), "W1")));
     if (op == "createReceipt:noComment")
-        return toJson(await(repo.createReceipt(QString(), lines(), "W1")));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceipt(QString(), lines(), "W1")));
     if (op == "createWriteoff")
-        return toJson(await(repo.createWriteoff("singan", lines(), "W1")));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).createWriteoff("singan", lines(), "W1")));
     if (op == "loadStockOps")
-        return await(repo.loadStockOps("WRITEOFF"));
+        return recordjson::of(await(ReceivingEndpoints::of(t.ctx()).loadStockOps("WRITEOFF")));
     if (op == "createInventory")
-        return toJson(await(
-            repo.createInventory(QString(), {InventoryLine{.actual = 3, .productId = "P1"}, InventoryLine{.actual = 0.25, .productId = "P2"}}, "W1")));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).createInventory(
+            QString(),
+            {InventoryLine{.actual = 3, .productId = "P1"}, InventoryLine{.actual = 0.25, .productId = "P2"}},
+            "W1")));
     if (op == "createInventory:comment")
-        return toJson(await(repo.createInventory("oy oxiri", {}, "W1")));
+        return toJson(await(ReceivingEndpoints::of(t.ctx()).createInventory("oy oxiri", {}, "W1")));
     if (op == "loadInventories")
-        return await(repo.loadInventories());
+        return recordjson::of(await(ReceivingEndpoints::of(t.ctx()).loadInventories()));
     qFatal("unknown operation %s", qPrintable(op));
 }
 
@@ -222,9 +224,25 @@ private Q_SLOTS:
         QTest::newRow("warehouse with a numeric id empties the list")
             << "loadWarehouses"
             << R"(200 {"data":[{"id":5,"name":"A"}]})" << none;
-        for (const QString op : {"loadLegalEntities", "loadReceivings", "loadStockOps", "loadInventories"})
-            addOutcomes(op, R"(200 {"data":[{"id":"X","isMain":true}]})", R"([{"id":"X","isMain":true}])",
-                        none, none, none, none);
+        addOutcomes("loadReceivings", R"(200 {"data":[{"id":"X","isMain":true}]})",
+                    R"([{"id":"X","isMain":true}])", none, none, none, none);
+        addOutcomes("loadLegalEntities", R"(200 {"data":[{"id":"X","isMain":true}]})",
+                    R"([{"id":"X","name":"","isMain":true}])", none, none, none, none);
+        QTest::newRow("legal entities: one not an object") << "loadLegalEntities"
+                                                           << R"(200 {"data":[{"id":"X"},"Y"]})" << none;
+        const QString doc =
+            R"([{"id":"X","number":"7","warehouse":"Asosiy","items":2,"total":5,"comment":"",)"
+            R"("date":"2025-03-05T07:30:00Z"}])";
+        for (const QString op : {"loadStockOps", "loadInventories"}) {
+            addOutcomes(op,
+                        R"(200 {"data":[{"id":"X","number":7,"date":"2025-03-05T07:30:00Z",)"
+                        R"("warehouse":{"name":"Asosiy"},"_count":{"items":2},"total":5}]})",
+                        doc, none, none, none, none);
+            QTest::newRow(qPrintable(op + ": wrong kinds fall back"))
+                << op << R"(200 {"data":[{"number":true,"date":5,"warehouse":"W","_count":[1],"total":"x"}]})"
+                << R"([{"id":"","number":"","warehouse":"","items":0,"total":0,"comment":""}])";
+            QTest::newRow(qPrintable(op + ": one not an object")) << op << R"(200 {"data":[{},[]]})" << none;
+        }
         QTest::newRow("list read: data is an object") << "loadReceivings"
                                                       << R"(200 {"data":{"id":"X"}})" << none;
 

@@ -1,3 +1,4 @@
+#include "backoffice/report_endpoints.h"
 #include "endpoint_cases.h"
 
 #include <QTimeZone>
@@ -17,51 +18,76 @@ QJsonArray conversation()
 
 const QHash<QString, Op> &ops()
 {
-    using R = PosRepository;
+    using R = AppContext;
     using T = QCoro::Task<QJsonValue>;
     static const QHash<QString, Op> all{
         {"loadIndicators",
-         {"GET", "/api/indicators", [](R &r) -> T { co_return optional(co_await r.loadIndicators("week")); }}},
+         {"GET", "/api/indicators",
+          [](R &r) -> T { co_return optional(co_await ReportEndpoints::of(r).loadIndicators("week")); }}},
         {"loadReport",
-         {"GET", "/api/reports/product-profit", [](R &r) -> T { co_return table(co_await r.loadReport("product-profit")); }}},
+         {"GET", "/api/reports/product-profit",
+          [](R &r) -> T { co_return table(co_await ReportEndpoints::of(r).loadReport("product-profit")); }}},
         {"loadReport dated",
-         {"GET", "/api/reports/abc", [](R &r) -> T {
+         {"GET", "/api/reports/abc",
+          [](R &r) -> T {
               // 23:30 here is already the next day in UTC; 02:00 in Tashkent is still the day before here.
               const QDateTime from(QDate(2024, 3, 5), QTime(23, 30));
               const QDateTime to(QDate(2024, 3, 6), QTime(2, 0), QTimeZone(5 * 3600));
-              co_return table(co_await r.loadReport("abc", from, to));
+              co_return table(co_await ReportEndpoints::of(r).loadReport("abc", from, to));
           }}},
-        {"loadDocs", {"GET", "/api/transfers", [](R &r) -> T { co_return co_await r.loadDocs("transfers"); }}},
+        {"loadDocs",
+         {"GET", "/api/transfers",
+          [](R &r) -> T { co_return co_await ReportEndpoints::of(r).loadDocs("transfers"); }}},
         {"loadDoc",
-         {"GET", "/api/retail-returns/d/1", [](R &r) -> T { co_return optional(co_await r.loadDoc("retail-returns", "d/1")); }}},
+         {"GET", "/api/retail-returns/d/1",
+          [](R &r) -> T {
+              co_return optional(co_await ReportEndpoints::of(r).loadDoc("retail-returns", "d/1"));
+          }}},
         {"askAssistant",
-         {"POST", "/api/assistant", [](R &r) -> T { co_return summary(co_await r.askAssistant(conversation())); }}},
+         {"POST", "/api/assistant",
+          [](R &r) -> T {
+              co_return summary(co_await ReportEndpoints::of(r).askAssistant(conversation()));
+          }}},
         {"askAssistant png",
          {"POST", "/api/assistant",
-          [](R &r) -> T { co_return summary(co_await r.askAssistant(conversation(), file("IMG.PNG"))); }}},
+          [](R &r) -> T {
+              co_return summary(
+                  co_await ReportEndpoints::of(r).askAssistant(conversation(), file("IMG.PNG")));
+          }}},
         {"askAssistant heic",
          {"POST", "/api/assistant",
-          [](R &r) -> T { co_return summary(co_await r.askAssistant(conversation(), file("photo.heic"))); }}},
+          [](R &r) -> T {
+              co_return summary(
+                  co_await ReportEndpoints::of(r).askAssistant(conversation(), file("photo.heic")));
+          }}},
         {"askAssistant missing image",
          {"POST", "/api/assistant",
-          [](R &r) -> T { co_return summary(co_await r.askAssistant(conversation(), file("gone.png"))); }}},
+          [](R &r) -> T {
+              co_return summary(
+                  co_await ReportEndpoints::of(r).askAssistant(conversation(), file("gone.png")));
+          }}},
         {"executeAssistantAction",
-         {"POST", "/api/assistant/execute", [](R &r) -> T {
+         {"POST", "/api/assistant/execute",
+          [](R &r) -> T {
               const QJsonObject action{{"type", "create_task"}, {"summary", "Vazifa"}};
-              co_return summary(co_await r.executeAssistantAction(action));
+              co_return summary(co_await ReportEndpoints::of(r).executeAssistantAction(action));
           }}},
         {"scanReceiving",
-         {"POST", "/api/assistant/scan-receiving", [](R &r) -> T {
+         {"POST", "/api/assistant/scan-receiving",
+          [](R &r) -> T {
               const QStringList paths{file("a.webp"), file("b.gif")};
-              co_return summary(co_await r.scanReceiving(paths));
+              co_return summary(co_await ReportEndpoints::of(r).scanReceiving(paths));
           }}},
         {"scanReceiving nothing",
          {"POST", "/api/assistant/scan-receiving",
-          [](R &r) -> T { co_return summary(co_await r.scanReceiving(QStringList())); }}},
+          [](R &r) -> T {
+              co_return summary(co_await ReportEndpoints::of(r).scanReceiving(QStringList()));
+          }}},
         {"scanReceiving missing file",
-         {"POST", "/api/assistant/scan-receiving", [](R &r) -> T {
+         {"POST", "/api/assistant/scan-receiving",
+          [](R &r) -> T {
               const QStringList paths{file("a.webp"), file("gone.jpg")};
-              co_return summary(co_await r.scanReceiving(paths));
+              co_return summary(co_await ReportEndpoints::of(r).scanReceiving(paths));
           }}},
     };
     return all;

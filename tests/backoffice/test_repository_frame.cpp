@@ -1,5 +1,5 @@
+#include "backoffice/repository_frame.h"
 #include "endpoint_rows.h"
-#include "backoffice/pos_repository.h"
 #include "test_context.h"
 
 #include <QDir>
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         TestContext t;
         t.server.on("POST", "/api/w", replyOf(reply));
-        auto &repo = t->get<PosRepository>();
+        RepositoryFrame repo(t.ctx());
         const WriteResult r = await(repo.write("POST", "/api/w", QJsonObject{{"a", 1}}, ruleNamed(rule)));
         QCOMPARE(r.ok, ok);
         QCOMPARE(r.error.value_or("<none>"), error);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         TestContext t;
         t.server.on("POST", "/api/ai", stall ? FakeReply::stall() : FakeReply::drop());
-        auto &repo = t->get<PosRepository>();
+        RepositoryFrame repo(t.ctx());
         RequestOptions o;
         o.receiveTimeout = 200ms;
         const Reply r = await(repo.call("POST", "/api/ai", {}, QJsonObject{{"q", "x"}}, o));
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QFETCH(int, listSize);
         TestContext t;
         t.server.on("GET", "/api/r", replyOf(reply));
-        auto &repo = t->get<PosRepository>();
+        RepositoryFrame repo(t.ctx());
         const Reply r = await(repo.get("/api/r"));
         const QJsonArray list = readList(r);
         QCOMPARE(int(list.size()), qMax(listSize, 0));
@@ -176,7 +176,7 @@ private Q_SLOTS:
     {
         TestContext t;
         t.server.onPrefix("GET", "/api/", [](const RecordedRequest &) { return FakeReply::json(QJsonObject{}); });
-        auto &repo = t->get<PosRepository>();
+        RepositoryFrame repo(t.ctx());
         await(repo.get("/api/products/" + RepositoryFrame::seg("a/b c"), Query().add("q", "+998 90").add("n", 5)));
         QCOMPARE(t.server.last().path, QStringLiteral("/api/products/a/b c"));
         QVERIFY(t.server.last().rawPathAndQuery.startsWith("/api/products/a%2Fb%20c?"));
@@ -187,7 +187,7 @@ private Q_SLOTS:
     void malformedCorpusNeverCrashesTheRules()
     {
         TestContext t;
-        auto &repo = t->get<PosRepository>();
+        RepositoryFrame repo(t.ctx());
         for (const QByteArray &body : malformedBodies()) {
             for (int status : {200, 201, 400, 403}) {
                 t.server.on("POST", "/api/m", FakeReply::text(status, body, "application/json"));

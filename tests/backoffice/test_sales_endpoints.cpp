@@ -1,4 +1,6 @@
+#include "backoffice/sales_endpoints.h"
 #include "endpoint_cases.h"
+#include "record_json.h"
 
 #include <QTimeZone>
 
@@ -33,12 +35,15 @@ QJsonArray saleItems()
 
 const QHash<QString, Op> &ops()
 {
-    using R = PosRepository;
+    using R = AppContext;
     using T = QCoro::Task<QJsonValue>;
     static const QHash<QString, Op> all{
-        {"loadSales", {"GET", "/api/retail-sales", [](R &r) -> T { co_return co_await r.loadSales(50); }}},
+        {"loadSales",
+         {"GET", "/api/retail-sales",
+          [](R &r) -> T { co_return co_await SalesEndpoints::of(r).loadSales(50); }}},
         {"loadSales filters",
-         {"GET", "/api/retail-sales", [](R &r) -> T {
+         {"GET", "/api/retail-sales",
+          [](R &r) -> T {
               SalesQuery q;
               q.q = "  kola ";
               q.skip = 20;
@@ -49,76 +54,104 @@ const QHash<QString, Op> &ops()
               q.retailPointId = "rp1";
               q.sort = "date";
               q.dir = "desc";
-              co_return co_await r.loadSales(20, q);
+              co_return co_await SalesEndpoints::of(r).loadSales(20, q);
           }}},
         {"loadSales blank q",
-         {"GET", "/api/retail-sales", [](R &r) -> T {
+         {"GET", "/api/retail-sales",
+          [](R &r) -> T {
               SalesQuery q;
               q.q = "   ";
               q.sellerId = "u1";
-              co_return co_await r.loadSales(10, q);
+              co_return co_await SalesEndpoints::of(r).loadSales(10, q);
           }}},
         {"salesRangeSummary",
-         {"GET", "/api/retail-sales", [](R &r) -> T { co_return summaryOf(co_await r.salesRangeSummary({})); }}},
+         {"GET", "/api/retail-sales",
+          [](R &r) -> T { co_return summaryOf(co_await SalesEndpoints::of(r).salesRangeSummary({})); }}},
         {"salesRangeSummary filters",
-         {"GET", "/api/retail-sales", [](R &r) -> T {
+         {"GET", "/api/retail-sales",
+          [](R &r) -> T {
               SalesSummaryQuery q;
               q.q = " x ";
               q.from = tashkentMidnight();
               q.to = localMidnight();
               q.retailPointId = "rp1";
-              co_return summaryOf(co_await r.salesRangeSummary(q));
+              co_return summaryOf(co_await SalesEndpoints::of(r).salesRangeSummary(q));
           }}},
-        {"saleDetail", {"GET", "/api/retail-sales/s/1", [](R &r) -> T { co_return optional(co_await r.saleDetail("s/1")); }}},
-        {"saleAudit", {"GET", "/api/audit", [](R &r) -> T { co_return co_await r.saleAudit("s1"); }}},
+        {"saleDetail",
+         {"GET", "/api/retail-sales/s/1",
+          [](R &r) -> T { co_return optional(co_await SalesEndpoints::of(r).saleDetail("s/1")); }}},
+        {"saleAudit",
+         {"GET", "/api/audit",
+          [](R &r) -> T { co_return recordjson::of(co_await SalesEndpoints::of(r).saleAudit("s1")); }}},
         {"updateSale",
-         {"PUT", "/api/retail-sales/s1", [](R &r) -> T {
+         {"PUT", "/api/retail-sales/s1",
+          [](R &r) -> T {
               SaleEdit e;
               e.items = saleItems();
               e.paid = 5000;
               e.paymentType = "CASH";
-              co_return summary(co_await r.updateSale("s1", e));
+              co_return summary(co_await SalesEndpoints::of(r).updateSale("s1", e));
           }}},
         {"updateSale full",
-         {"PUT", "/api/retail-sales/s1", [](R &r) -> T {
+         {"PUT", "/api/retail-sales/s1",
+          [](R &r) -> T {
               SaleEdit e;
               e.items = saleItems();
               e.paid = 0;
               e.paymentType = "DEBT";
               e.counterpartyId = "c1";
               e.number = 17;
-              co_return summary(co_await r.updateSale("s1", e));
+              co_return summary(co_await SalesEndpoints::of(r).updateSale("s1", e));
           }}},
-        {"deleteSale", {"DELETE", "/api/retail-sales/s1", [](R &r) -> T { co_return summary(co_await r.deleteSale("s1")); }}},
+        {"deleteSale",
+         {"DELETE", "/api/retail-sales/s1",
+          [](R &r) -> T { co_return summary(co_await SalesEndpoints::of(r).deleteSale("s1")); }}},
         {"createReturn",
          {"POST", "/api/retail-returns",
-          [](R &r) -> T { co_return summary(co_await r.createReturn(saleItems(), std::nullopt, "sh1")); }}},
+          [](R &r) -> T {
+              co_return summary(
+                  co_await SalesEndpoints::of(r).createReturn(saleItems(), std::nullopt, "sh1"));
+          }}},
         {"createReturn for a sale",
          {"POST", "/api/retail-returns",
-          [](R &r) -> T { co_return summary(co_await r.createReturn(saleItems(), QString("s1"), "sh1")); }}},
+          [](R &r) -> T {
+              co_return summary(
+                  co_await SalesEndpoints::of(r).createReturn(saleItems(), QString("s1"), "sh1"));
+          }}},
         {"updateRetailReturn",
-         {"PUT", "/api/retail-returns/r1", [](R &r) -> T {
+         {"PUT", "/api/retail-returns/r1",
+          [](R &r) -> T {
               ReturnEdit e;
               e.comment = "Singan";
               e.items = {DocItemInput{"p1", 2, 500}};
               e.saleId = "s1";
-              co_return summary(co_await r.updateRetailReturn("r1", e));
+              co_return summary(co_await SalesEndpoints::of(r).updateRetailReturn("r1", e));
           }}},
         {"updateRetailReturn no comment",
-         {"PUT", "/api/retail-returns/r1", [](R &r) -> T {
+         {"PUT", "/api/retail-returns/r1",
+          [](R &r) -> T {
               ReturnEdit e;
               e.saleId = "s1";
-              co_return summary(co_await r.updateRetailReturn("r1", e));
+              co_return summary(co_await SalesEndpoints::of(r).updateRetailReturn("r1", e));
           }}},
-        {"deleteDoc", {"DELETE", "/api/retail-returns/r1", [](R &r) -> T { co_return summary(co_await r.deleteDoc("r1")); }}},
-        {"enqueuePrint", {"POST", "/api/print-jobs", [](R &r) -> T { co_return summary(co_await r.enqueuePrint("s1")); }}},
-        {"shiftsList", {"GET", "/api/retail-shifts", [](R &r) -> T { co_return co_await r.shiftsList("rp1"); }}},
+        {"deleteDoc",
+         {"DELETE", "/api/retail-returns/r1",
+          [](R &r) -> T { co_return summary(co_await SalesEndpoints::of(r).deleteDoc("r1")); }}},
+        {"enqueuePrint",
+         {"POST", "/api/print-jobs",
+          [](R &r) -> T { co_return summary(co_await SalesEndpoints::of(r).enqueuePrint("s1")); }}},
+        {"shiftsList",
+         {"GET", "/api/retail-shifts",
+          [](R &r) -> T { co_return recordjson::of(co_await SalesEndpoints::of(r).shiftsList("rp1")); }}},
         {"shiftReport",
-         {"GET", "/api/retail-shifts/sh1", [](R &r) -> T { co_return optional(co_await r.shiftReport("sh1")); }}},
-        {"shiftSales", {"GET", "/api/retail-sales", [](R &r) -> T { co_return co_await r.shiftSales("sh1"); }}},
+         {"GET", "/api/retail-shifts/sh1",
+          [](R &r) -> T { co_return optional(co_await SalesEndpoints::of(r).shiftReport("sh1")); }}},
+        {"shiftSales",
+         {"GET", "/api/retail-sales",
+          [](R &r) -> T { co_return co_await SalesEndpoints::of(r).shiftSales("sh1"); }}},
         {"closeShift",
          {"PATCH", "/api/retail-shifts/sh1",
-          [](R &r) -> T { co_return summary(co_await r.closeShift("sh1", 150000.5)); }}},
+          [](R &r) -> T { co_return summary(co_await SalesEndpoints::of(r).closeShift("sh1", 150000.5)); }}},
     };
     return all;
 }
@@ -204,7 +237,12 @@ private Q_SLOTS:
 
         addReadRows("saleDetail", R"(200 {"data":{"id":"s/1","items":[]}})", R"({"id":"s/1","items":[]})", "null");
         QTest::newRow("sale as a list") << "saleDetail" << R"(200 {"data":[{"id":"s1"}]})" << "null";
-        addReadRows("saleAudit", R"(200 {"data":[{"action":"UPDATE"}]})", R"([{"action":"UPDATE"}])", "[]");
+        addReadRows("saleAudit", R"(200 {"data":[{"action":"UPDATE","createdAt":"2024-05-10T07:30:00Z"}]})",
+                    R"([{"action":"UPDATE","userName":"","details":"","createdAt":"2024-05-10T07:30:00Z"}])",
+                    "[]");
+        QTest::newRow("audit: one not an object") << "saleAudit"
+                                                  << R"(200 {"data":[{"action":"UPDATE"},1]})"
+                                                  << "[]";
 
         addWriteRows("updateSale", "200 {}", R"({"ok":true,"error":null})", {"Saqlanmadi", net, "<none>"});
         addWriteRows("deleteSale", "200 {}", R"({"ok":true,"error":null})", {"Bekor qilinmadi", net, "<none>"});
@@ -223,7 +261,11 @@ private Q_SLOTS:
         addWriteRows("enqueuePrint", "201 {}", R"({"ok":true,"error":null})", {"Yuborilmadi"});
         QTest::newRow("receipt job 200") << "enqueuePrint" << R"(200 {"data":{"id":"j1"}})" << R"({"ok":true,"error":null})";
 
-        addReadRows("shiftsList", R"(200 {"data":[{"id":"sh1"}]})", R"([{"id":"sh1"}])", "[]");
+        addReadRows("shiftsList", R"(200 {"data":[{"id":"sh1","number":4,"_count":{"sales":2}}]})",
+                    R"([{"id":"sh1","status":"","number":4,"sales":2}])", "[]");
+        QTest::newRow("shifts: one not an object") << "shiftsList"
+                                                   << R"(200 {"data":[{"id":"sh1"},"sh2"]})"
+                                                   << "[]";
         addReadRows("shiftReport", R"(200 {"data":{"summary":{"salesCount":2}}})", R"({"summary":{"salesCount":2}})",
                     "null");
         addReadRows("shiftSales", R"(200 {"data":[{"number":1}]})", R"([{"number":1}])", "[]");

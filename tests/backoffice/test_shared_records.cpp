@@ -1,6 +1,15 @@
 #include "backoffice/catalog_rows.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/notification.h"
+#include "backoffice/records/product_detail.h"
+#include "backoffice/records/product_facts.h"
+#include "backoffice/records/record_reader.h"
+#include "backoffice/records/sale_audit_entry.h"
 #include "backoffice/records/sale_values.h"
+#include "backoffice/records/shift_summary.h"
+#include "backoffice/records/signed_in_device.h"
+#include "backoffice/records/stock_document.h"
+#include "backoffice/records/user_profile.h"
 #include "backoffice/shift_info.h"
 #include "backoffice/strict_json.h"
 #include "backoffice/task_item.h"
@@ -222,6 +231,33 @@ private Q_SLOTS:
         QCOMPARE(int(readRecords<TaskItem>(a).size()), size);
     }
 
+    // Records whose screens act on the id refuse an item without one; a list
+    // holding such an item, or a non-object, is refused whole.
+    void idRequired_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("devices");
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("products");
+        QTest::newRow("all with ids") << R"([{"id":"a"},{"id":7}])" << 2 << 2 << 2;
+        QTest::newRow("an empty id") << R"([{"id":"a"},{"id":""}])" << 0 << 0 << 0;
+        QTest::newRow("an id with a fraction") << R"([{"id":1.5}])" << 0 << 0 << 0;
+        QTest::newRow("an id that is an object") << R"([{"id":{"id":"a"}}])" << 0 << 0 << 0;
+        QTest::newRow("a huge id") << R"([{"id":1e300}])" << 0 << 0 << 0;
+        QTest::newRow("one not an object") << R"([{"id":"a"},"b"])" << 0 << 0 << 0;
+    }
+    void idRequired()
+    {
+        QFETCH(QString, list);
+        const QJsonValue v = QJsonDocument::fromJson(list.toUtf8()).array();
+        QTEST(int(records::listOf<SignedInDevice>(v).size()), "devices");
+        QTEST(int(records::listOf<ProductGroup>(v).size()), "groups");
+        QTEST(int(records::listOf<ProductDetail>(v).size()), "products");
+        // The history lists need no id; a non-object still refuses them.
+        const bool mixed = QTest::currentDataTag() == QLatin1String("one not an object");
+        QCOMPARE(int(records::listOf<StockDocument>(v).size()), mixed ? 0 : int(v.toArray().size()));
+    }
+
     // Every record parser over each malformed reply: the body itself, its
     // "data" and each element of it. Reaching the end is the test.
     void malformedCorpus()
@@ -243,11 +279,26 @@ private Q_SLOTS:
                 (void)Customer::fromJson(o);
                 (void)ShiftInfo::fromJson(o);
                 (void)TaskItem::fromJson(o);
+                (void)Notification::fromJson(o);
+                (void)SignedInDevice::fromJson(o);
+                (void)StockDocument::fromJson(o);
+                (void)LegalEntity::fromJson(o);
+                (void)SaleAuditEntry::fromJson(o);
+                (void)WarehouseStock::fromJson(o);
+                (void)ProductMovement::fromJson(o);
+                (void)ProductGroup::fromJson(o);
+                (void)Currency::fromJson(o);
+                (void)ProductDetail::fromJson(o);
+                (void)ShiftSummary::fromJson(o);
+                (void)UserProfile::fromJson(o);
+                (void)OrgSettings::fromJson(o);
                 (void)productRow(o, "P");
                 (void)pointRow(o, QDateTime::currentDateTime());
             }
             (void)readRecords<Customer>(data.toArray());
             (void)readRecords<TaskItem>(doc.array());
+            (void)records::listOf<ProductMovement>(data);
+            (void)records::listOf<ShiftSummary>(QJsonValue(doc.array()));
         }
         QVERIFY(files > 10);
     }

@@ -1,5 +1,6 @@
+#include "backoffice/staff_endpoints.h"
 #include "endpoint_rows.h"
-#include "backoffice/pos_repository.h"
+#include "record_json.h"
 
 using namespace rows;
 
@@ -17,56 +18,58 @@ QString avatarFile(TestContext &t)
 
 QJsonValue run(TestContext &t, const QString &op)
 {
-    auto &repo = t->get<PosRepository>();
     if (op == "loadMyProfile")
-        return toJson(await(repo.loadMyProfile()));
+        return recordjson::of(await(StaffEndpoints::of(t.ctx()).loadMyProfile()));
     if (op == "updateMyProfile")
-        return toJson(await(repo.updateMyProfile("Ali", "+998901234567", "Kassir")));
+        return toJson(await(StaffEndpoints::of(t.ctx()).updateMyProfile("Ali", "+998901234567", "Kassir")));
     if (op == "changePassword")
-        return toJson(await(repo.changePassword("eski12", "yangi123")));
+        return toJson(await(StaffEndpoints::of(t.ctx()).changePassword("eski12", "yangi123")));
     if (op == "uploadAvatar")
-        return toJson(await(repo.uploadAvatar(avatarFile(t))));
+        return toJson(await(StaffEndpoints::of(t.ctx()).uploadAvatar(avatarFile(t))));
     if (op == "loadUsers")
-        return await(repo.loadUsers());
+        return await(StaffEndpoints::of(t.ctx()).loadUsers());
     if (op == "createUser")
-        return toJson(await(repo.createUser("ali@dorvexa.uz", "Ali", "maxfiy1", QStringLiteral("Sotuvchi"),
-                                            "CASHIER", 1.5, QStringLiteral("W1"))));
+        return toJson(await(StaffEndpoints::of(t.ctx()).createUser("ali@dorvexa.uz", "Ali", "maxfiy1",
+                                                                   QStringLiteral("Sotuvchi"), "CASHIER", 1.5,
+                                                                   QStringLiteral("W1"))));
     if (op == "createUser:bare")
-        return toJson(await(
-            repo.createUser("ali@dorvexa.uz", "Ali", "maxfiy1", std::nullopt, "VIEWER", 0, std::nullopt)));
+        return toJson(await(StaffEndpoints::of(t.ctx()).createUser("ali@dorvexa.uz", "Ali", "maxfiy1",
+                                                                   std::nullopt, "VIEWER", 0, std::nullopt)));
     if (op == "updateUser")
-        return toJson(await(repo.updateUser("U/1", QStringLiteral("Ali"), QStringLiteral("maxfiy2"),
-                                            "Sotuvchi", "MANAGER", 2, QStringLiteral("W1"))));
+        return toJson(await(StaffEndpoints::of(t.ctx()).updateUser("U/1", QStringLiteral("Ali"),
+                                                                   QStringLiteral("maxfiy2"), "Sotuvchi",
+                                                                   "MANAGER", 2, QStringLiteral("W1"))));
     if (op == "updateUser:bare")
-        return toJson(
-            await(repo.updateUser("U/1", std::nullopt, std::nullopt, QString(), "ADMIN", 0, std::nullopt)));
+        return toJson(await(StaffEndpoints::of(t.ctx()).updateUser("U/1", std::nullopt, std::nullopt,
+                                                                   QString(), "ADMIN", 0, std::nullopt)));
     if (op == "loadSalaries")
-        return await(repo.loadSalaries());
+        return await(StaffEndpoints::of(t.ctx()).loadSalaries());
     if (op == "loadSalaryHistory") {
-        const SalaryHistory r = await(repo.loadSalaryHistory("U/1"));
+        const SalaryHistory r = await(StaffEndpoints::of(t.ctx()).loadSalaryHistory("U/1"));
         return QJsonObject{{"payments", r.payments}, {"total", r.total}};
     }
     if (op == "paySalary")
-        return toJson(await(repo.paySalary("U1", 250000.5)));
+        return toJson(await(StaffEndpoints::of(t.ctx()).paySalary("U1", 250000.5)));
     if (op == "loadWorkSessions") {
-        const WorkSessions r = await(repo.loadWorkSessions("2025-03"));
+        const WorkSessions r = await(StaffEndpoints::of(t.ctx()).loadWorkSessions("2025-03"));
         return QJsonObject{{"employees", r.employees}, {"sessions", r.sessions}};
     }
     if (op == "saveWorkSession")
-        return toJson(
-            await(repo.saveWorkSession("U1", "2025-03-05", "2025-03-05T09:00", "2025-03-05T18:00")));
+        return toJson(await(StaffEndpoints::of(t.ctx()).saveWorkSession(
+            "U1", "2025-03-05", "2025-03-05T09:00", "2025-03-05T18:00")));
     if (op == "telegramLinked")
-        return toJson(await(repo.telegramLinked()));
+        return toJson(await(StaffEndpoints::of(t.ctx()).telegramLinked()));
     if (op == "telegramLink")
-        return toJson(await(repo.telegramLink()));
+        return toJson(await(StaffEndpoints::of(t.ctx()).telegramLink()));
     if (op == "telegramUnlink") {
-        await(repo.telegramUnlink());
+        await(StaffEndpoints::of(t.ctx()).telegramUnlink());
         return QJsonValue(QJsonValue::Null);
     }
     if (op == "orgSettings")
-        return toJson(await(repo.orgSettings()));
+        return recordjson::of(await(StaffEndpoints::of(t.ctx()).orgSettings()));
     if (op == "updateOrgSettings")
-        return toJson(await(repo.updateOrgSettings({{"lowStockNotify", true}, {"lowStockEmail", "a@b.uz"}})));
+        return toJson(await(StaffEndpoints::of(t.ctx()).updateOrgSettings(
+            {{"lowStockNotify", true}, {"lowStockEmail", "a@b.uz"}})));
     qFatal("unknown operation %s", qPrintable(op));
 }
 
@@ -181,7 +184,7 @@ private Q_SLOTS:
     {
         TestContext t;
         answerAll(t.server, FakeReply::json(QJsonObject{{"url", "/uploads/a.jpg"}}));
-        QCOMPARE(toJson(await(t->get<PosRepository>().uploadAvatar(avatarFile(t)))),
+        QCOMPARE(toJson(await(StaffEndpoints::of(t.ctx()).uploadAvatar(avatarFile(t)))),
                  QJsonValue("/uploads/a.jpg"));
         QCOMPARE(t.server.requests.size(), 1);
         const RecordedRequest r = t.server.last();
@@ -198,9 +201,8 @@ private Q_SLOTS:
     {
         TestContext t;
         answerAll(t.server, FakeReply::json(QJsonObject{{"url", "/uploads/a.jpg"}}));
-        auto &repo = t->get<PosRepository>();
-        QCOMPARE(await(repo.uploadAvatar(t.dir.filePath("yoq.png"))), std::nullopt);
-        QCOMPARE(await(repo.uploadAvatar(t.dir.path())), std::nullopt);
+        QCOMPARE(await(StaffEndpoints::of(t.ctx()).uploadAvatar(t.dir.filePath("yoq.png"))), std::nullopt);
+        QCOMPARE(await(StaffEndpoints::of(t.ctx()).uploadAvatar(t.dir.path())), std::nullopt);
         QVERIFY(t.server.requests.isEmpty());
     }
 
@@ -208,12 +210,18 @@ private Q_SLOTS:
     {
         addOutcomeColumns();
 
-        for (const QString op : {"loadMyProfile", "orgSettings"}) {
-            addOutcomes(op, R"(200 {"data":{"name":"Ali"}})", R"({"name":"Ali"})", "null", "null", "null",
-                        "null");
+        addOutcomes("loadMyProfile", R"(200 {"data":{"name":"Ali","phone":5}})",
+                    R"({"name":"Ali","phone":"","position":"","avatarUrl":"","email":"","role":""})", "null",
+                    "null", "null", "null");
+        addOutcomes("orgSettings", R"(200 {"data":{"lowStockEmail":true}})",
+                    R"({"lowStockNotify":true,"lowStockEmail":true})", "null", "null", "null", "null");
+        QTest::newRow("orgSettings: a flag of another kind is its default")
+            << "orgSettings"
+            << R"(200 {"data":{"lowStockNotify":"no","lowStockEmail":1}})"
+            << R"({"lowStockNotify":true,"lowStockEmail":false})";
+        for (const QString op : {"loadMyProfile", "orgSettings"})
             QTest::newRow(qPrintable(op + ": data a list")) << op << R"(200 {"data":[]})"
                                                             << "null";
-        }
         for (const QString op : {"loadUsers", "loadSalaries"})
             addOutcomes(op, R"(200 {"data":[{"id":"U1","role":"ADMIN"}]})", R"([{"id":"U1","role":"ADMIN"}])",
                         "[]", "[]", "[]", "[]");

@@ -1,5 +1,5 @@
+#include "backoffice/supplier_order_endpoints.h"
 #include "endpoint_rows.h"
-#include "backoffice/pos_repository.h"
 
 using namespace rows;
 
@@ -8,22 +8,22 @@ const QString net = QStringLiteral("Tarmoq xatosi — internet kerak");
 
 QJsonValue run(TestContext &t, const QString &op)
 {
-    auto &repo = t->get<PosRepository>();
     const QString id = QStringLiteral("O/1");
     if (op == "loadSupplierOrders")
-        return await(repo.loadSupplierOrders());
+        return await(SupplierOrderEndpoints::of(t.ctx()).loadSupplierOrders());
     if (op == "loadSupplierOrder")
-        return toJson(await(repo.loadSupplierOrder(id)));
+        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).loadSupplierOrder(id)));
     if (op == "runAutoReorder")
-        return toJson(await(repo.runAutoReorder()));
+        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).runAutoReorder()));
     if (op == "reorderDraft")
-        return toJson(await(repo.reorderDraft("S/1")));
+        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).reorderDraft("S/1")));
     if (op == "createSupplierOrder")
-        return toJson(await(repo.createSupplierOrder("C1", {DocItemInput{"P1", 10, 12000}}, "W1")));
+        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).createSupplierOrder(
+            "C1", {DocItemInput{"P1", 10, 12000}}, "W1")));
     if (op == "sendSupplierOrderTelegram")
-        return toJson(await(repo.sendSupplierOrderTelegram(id)));
+        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).sendSupplierOrderTelegram(id)));
     if (op == "receiveSupplierOrder")
-        return toJson(await(repo.receiveSupplierOrder(id)));
+        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).receiveSupplierOrder(id)));
     qFatal("unknown operation %s", qPrintable(op));
 }
 

@@ -1,5 +1,5 @@
+#include "backoffice/task_endpoints.h"
 #include "endpoint_rows.h"
-#include "backoffice/pos_repository.h"
 
 using namespace rows;
 
@@ -8,34 +8,41 @@ const QString due = QStringLiteral("2025-03-05T18:30:00.000");
 
 QJsonValue run(TestContext &t, const QString &op)
 {
-    auto &repo = t->get<PosRepository>();
     if (op == "loadTasks") {
         QJsonArray out;
-        for (const TaskItem &task : await(repo.loadTasks()))
+        for (const TaskItem &task : await(TaskEndpoints::of(t.ctx()).loadTasks()))
             out.append(QJsonObject{{"id", task.id}, {"status", task.status}, {"done", task.done()}});
         return out;
     }
     if (op == "createTask")
-        return toJson(await(repo.createTask(QStringLiteral("C1"), due, "HIGH", "Qo'ng'iroq qilish",
-                                            QStringLiteral("narx haqida"))));
+        return toJson(await(TaskEndpoints::of(t.ctx()).createTask(
+            QStringLiteral("C1"), due, "HIGH", "Qo'ng'iroq qilish", QStringLiteral("narx haqida"))));
     if (op == "createTask:bare")
-        return toJson(await(repo.createTask(std::nullopt, std::nullopt, "NORMAL", "Sanash", QString())));
+        return toJson(await(TaskEndpoints::of(t.ctx()).createTask(std::nullopt, std::nullopt, "NORMAL",
+                                                                  "Sanash", QString())));
     if (op == "createTask:status")
-        return toJson(
-            await(repo.createTask(std::nullopt, std::nullopt, "LOW", "Sanash", std::nullopt, "DONE")));
+        return toJson(await(TaskEndpoints::of(t.ctx()).createTask(std::nullopt, std::nullopt, "LOW", "Sanash",
+                                                                  std::nullopt, "DONE")));
     if (op == "updateTask")
-        return toJson(await(repo.updateTask("T/1", "DONE")));
+        return toJson(await(TaskEndpoints::of(t.ctx()).updateTask("T/1", "DONE")));
     if (op == "updateTask:all")
-        return toJson(await(repo.updateTask("T/1", "IN_PROGRESS", QStringLiteral("Sanash"), QString(), due,
-                                            QStringLiteral("URGENT"))));
+        return toJson(await(TaskEndpoints::of(t.ctx()).updateTask(
+            "T/1", "IN_PROGRESS", QStringLiteral("Sanash"), QString(), due, QStringLiteral("URGENT"))));
     if (op == "deleteTask")
-        return toJson(await(repo.deleteTask("T/1")));
+        return toJson(await(TaskEndpoints::of(t.ctx()).deleteTask("T/1")));
     if (op == "notifications") {
-        const NotificationList r = await(repo.notifications());
-        return QJsonObject{{"items", r.items}, {"unread", r.unread}};
+        const NotificationList r = await(TaskEndpoints::of(t.ctx()).notifications());
+        QJsonArray items;
+        for (const Notification &n : r.items) {
+            QJsonObject o{{"type", n.type}, {"label", n.label}, {"href", n.href}};
+            if (n.read)
+                o.insert("read", *n.read);
+            items.append(o);
+        }
+        return QJsonObject{{"items", items}, {"unread", r.unread}};
     }
     if (op == "markNotificationsRead") {
-        await(repo.markNotificationsRead());
+        await(TaskEndpoints::of(t.ctx()).markNotificationsRead());
         return QJsonValue(QJsonValue::Null);
     }
     qFatal("unknown operation %s", qPrintable(op));

@@ -1,6 +1,6 @@
+#include "backoffice/transfer_endpoints.h"
 #include "endpoint_rows.h"
 #include "features/documents/doc_history_row.h"
-#include "backoffice/pos_repository.h"
 #include "test_context.h"
 
 #include <QDir>
@@ -50,7 +50,7 @@ private Q_SLOTS:
         writeFile(target, QByteArray(400 * 1024, 'x'));
 
         qint64 lastDone = 0;
-        const WriteResult r = await(t->get<PosRepository>().downloadExport(
+        const WriteResult r = await(TransferEndpoints::of(t.ctx()).downloadExport(
             "products/export", "mahsulotlar.xlsx",
             [&](qint64 done, qint64) { lastDone = qMax(lastDone, done); }));
 
@@ -83,8 +83,8 @@ private Q_SLOTS:
         QFETCH(QString, error);
         TestContext t;
         t.server.on("GET", "/api/counterparties/export", rows::replyOf(reply));
-        const WriteResult r =
-            await(t->get<PosRepository>().downloadExport("counterparties/export", "kontragentlar.csv"));
+        const WriteResult r = await(
+            TransferEndpoints::of(t.ctx()).downloadExport("counterparties/export", "kontragentlar.csv"));
         QCOMPARE(r.errorText(), error);
         QVERIFY(!r.values.contains("path"));
         QVERIFY(!QFile::exists(t->options().tempDir + "/kontragentlar.csv"));
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(target + "/inside"));
 
         const WriteResult r =
-            await(t->get<PosRepository>().downloadExport("products/export", "mahsulotlar.xlsx"));
+            await(TransferEndpoints::of(t.ctx()).downloadExport("products/export", "mahsulotlar.xlsx"));
         QVERIFY2(r.errorText().startsWith("Fayl saqlanmadi: "), qPrintable(r.errorText()));
         QVERIFY(r.errorText().size() > QStringLiteral("Fayl saqlanmadi: ").size());
         QVERIFY(QFileInfo(target).isDir());
@@ -115,7 +115,7 @@ private Q_SLOTS:
         t.server.on("POST", "/api/products/import", FakeReply::json(QJsonObject{{"created", 2}}));
 
         qint64 sent = 0;
-        const ImportResult r = await(t->get<PosRepository>().uploadImport(
+        const ImportResult r = await(TransferEndpoints::of(t.ctx()).uploadImport(
             "products/import", file, [&](qint64 done, qint64) { sent = qMax(sent, done); }));
 
         QVERIFY(!r.error);
@@ -175,7 +175,8 @@ private Q_SLOTS:
         const QString file = t.dir.path() + "/k.csv";
         writeFile(file, "name;phone\nAli;901234567\n");
         t.server.on("POST", "/api/counterparties/import", rows::replyOf(reply));
-        const ImportResult r = await(t->get<PosRepository>().uploadImport("counterparties/import", file));
+        const ImportResult r =
+            await(TransferEndpoints::of(t.ctx()).uploadImport("counterparties/import", file));
         QCOMPARE(r.error.value_or("<none>"), error);
         QCOMPARE(r.created, qint64(created));
         QCOMPARE(r.skipped, qint64(skipped));
@@ -186,8 +187,8 @@ private Q_SLOTS:
     {
         TestContext t;
         t.server.on("POST", "/api/products/import", FakeReply::json(QJsonObject{{"created", 1}}));
-        const ImportResult r =
-            await(t->get<PosRepository>().uploadImport("products/import", t.dir.path() + "/gone.xlsx"));
+        const ImportResult r = await(
+            TransferEndpoints::of(t.ctx()).uploadImport("products/import", t.dir.path() + "/gone.xlsx"));
         QCOMPARE(r.error.value_or("<none>"), kImportNet);
         QCOMPARE(r.created, qint64(0));
         QCOMPARE(t.server.requests.size(), 0);
@@ -198,20 +199,21 @@ private Q_SLOTS:
         TestContext t;
         const QString file = t.dir.path() + "/k.csv";
         writeFile(file, "a");
-        auto &repo = t->get<PosRepository>();
         for (const QByteArray &body : rows::malformedBodies()) {
             // The same bodies as import replies, and as history documents.
             for (int status : {200, 400}) {
                 t.server.on("POST", "/api/x/import", FakeReply::text(status, body, "application/json"));
-                const ImportResult r = await(repo.uploadImport("x/import", file));
+                const ImportResult r = await(TransferEndpoints::of(t.ctx()).uploadImport("x/import", file));
                 QVERIFY(!r.error || (r.created == 0 && r.skipped == 0 && r.errors.isEmpty()));
             }
             const QJsonDocument doc = QJsonDocument::fromJson(body);
             const QJsonArray docs = doc.isArray() ? doc.array() : QJsonArray{doc.object()};
             for (const QJsonValue &d : docs) {
-                (void)DocHistoryRow::fromJson(d.toObject(), true);
+                if (const auto read = StockDocument::fromJson(d.toObject()))
+                    (void)DocHistoryRow::of(*read, true);
                 for (const QJsonValue &v : d.toObject())
-                    (void)DocHistoryRow::fromJson(v.toObject(), true);
+                    if (const auto read = StockDocument::fromJson(v.toObject()))
+                        (void)DocHistoryRow::of(*read, true);
             }
         }
     }

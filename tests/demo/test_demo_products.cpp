@@ -1,4 +1,5 @@
-#include "backoffice/pos_repository.h"
+#include "backoffice/product_endpoints.h"
+#include "backoffice/transfer_endpoints.h"
 #include "demo_fixture.h"
 #include "xlsx.h"
 
@@ -16,11 +17,11 @@ private Q_SLOTS:
     {
         DemoFixture d;
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
-        auto &repo = d.app->get<PosRepository>();
-        const int listed = int(await(repo.loadProductsList()).products.size());
+        const int listed = int(await(ProductEndpoints::of(*d.app).loadProductsList()).products.size());
         QVERIFY(listed >= 250);
 
-        const WriteResult saved = await(repo.downloadExport("products/export", "mahsulotlar.xlsx"));
+        const WriteResult saved =
+            await(TransferEndpoints::of(*d.app).downloadExport("products/export", "mahsulotlar.xlsx"));
         const QString path = saved.text("path");
         QVERIFY2(!path.isEmpty(), qPrintable(saved.errorText()));
         QFile file(path);
@@ -31,7 +32,7 @@ private Q_SLOTS:
         QCOMPARE(rows->size() - 1, listed);
 
         // The same file again: every row is already in the catalogue.
-        const ImportResult again = await(repo.uploadImport("products/import", path));
+        const ImportResult again = await(TransferEndpoints::of(*d.app).uploadImport("products/import", path));
         QVERIFY(!again.error);
         QCOMPARE(again.created, 0);
         QCOMPARE(again.skipped, listed);
@@ -41,18 +42,20 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("Nomi;Sotish narxi;Guruh\nYangi choy;12000,5;Ichimliklar\n;5;\nSut;-3;\n");
         out.close();
-        const ImportResult imported = await(repo.uploadImport("products/import", csv));
+        const ImportResult imported =
+            await(TransferEndpoints::of(*d.app).uploadImport("products/import", csv));
         QCOMPARE(imported.created, 1);
         QCOMPARE(imported.errors,
                  (QStringList{"3-qator: nom kiritilmagan", "4-qator: \"Sotish narxi\" noto'g'ri"}));
-        const QJsonArray found = await(repo.searchProducts("Yangi choy"));
+        const QJsonArray found = await(ProductEndpoints::of(*d.app).searchProducts("Yangi choy"));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first()["salePrice"].toDouble(), 12000.5);
         QCOMPARE(found.first()["groupId"].toString(), "grp-01");
 
         // Importing is for administrators.
         QCOMPARE(d.signIn(DemoFixture::kCashier).status, 200);
-        const ImportResult refused = await(repo.uploadImport("products/import", csv));
+        const ImportResult refused =
+            await(TransferEndpoints::of(*d.app).uploadImport("products/import", csv));
         QVERIFY(refused.error);
         QCOMPARE(refused.created, 0);
     }

@@ -1,5 +1,14 @@
+#include "backoffice/cash_endpoints.h"
+#include "backoffice/catalog_sync.h"
+#include "backoffice/counterparty_endpoints.h"
+#include "backoffice/product_endpoints.h"
+#include "backoffice/receiving_endpoints.h"
+#include "backoffice/report_endpoints.h"
+#include "backoffice/sales_endpoints.h"
+#include "backoffice/staff_endpoints.h"
+#include "backoffice/supplier_order_endpoints.h"
+#include "backoffice/task_endpoints.h"
 #include "demo_fixture.h"
-#include "backoffice/pos_repository.h"
 
 #include <QtTest>
 
@@ -18,16 +27,15 @@ private Q_SLOTS:
     {
         DemoFixture d;
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
-        auto &repo = d.app->get<PosRepository>();
-        const QList<RetailPoint> points = await(repo.syncPoints());
+        const QList<RetailPoint> points = await(CatalogSync::of(*d.app).syncPoints());
         QCOMPARE(points.size(), 2);
         QVERIFY(!points.first().openShiftId.value_or(QString()).isEmpty());
-        const int written = await(repo.syncCatalog(points.first().id));
+        const int written = await(CatalogSync::of(*d.app).syncCatalog(points.first().id));
         QVERIFY2(written >= 250, qPrintable(QString::number(written)));
-        const QList<Product> local = await(repo.localProducts(points.first().id));
+        const QList<Product> local = await(CatalogSync::of(*d.app).localProducts(points.first().id));
         QCOMPARE(local.size(), written);
-        const auto found =
-            await(repo.findProductByBarcode(points.first().id, local.first().barcode.value_or(QString())));
+        const auto found = await(CatalogSync::of(*d.app).findProductByBarcode(
+            points.first().id, local.first().barcode.value_or(QString())));
         QVERIFY(found.has_value());
     }
 
@@ -35,19 +43,18 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        auto &repo = d.app->get<PosRepository>();
         NewProduct product;
         product.name = QStringLiteral("Sinov mahsuloti");
         product.salePrice = 12000;
-        const WriteResult made = await(repo.createProduct(product));
+        const WriteResult made = await(ProductEndpoints::of(*d.app).createProduct(product));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         const QString id = made.text("id");
-        QVERIFY(hasRow(await(repo.loadProductsList()).products, "id", id));
-        QVERIFY(!await(repo.deleteProduct(id)).hasError());
-        QVERIFY(!hasRow(await(repo.loadProductsList()).products, "id", id));
+        QVERIFY(hasRow(await(ProductEndpoints::of(*d.app).loadProductsList()).products, "id", id));
+        QVERIFY(!await(ProductEndpoints::of(*d.app).deleteProduct(id)).hasError());
+        QVERIFY(!hasRow(await(ProductEndpoints::of(*d.app).loadProductsList()).products, "id", id));
 
         d.signIn(DemoFixture::kCashier);
-        QCOMPARE(await(repo.createProduct(product)).errorText(),
+        QCOMPARE(await(ProductEndpoints::of(*d.app).createProduct(product)).errorText(),
                  QStringLiteral("Mahsulot qo'shish faqat administrator uchun"));
     }
 
@@ -55,74 +62,78 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kCashier);
-        auto &repo = d.app->get<PosRepository>();
         const QString shift = QStringLiteral("sh-rp-1-30");
-        const auto report = [&] { return await(repo.shiftReport(shift)).value_or(QJsonObject()); };
+        const auto report = [&] {
+            return await(SalesEndpoints::of(*d.app).shiftReport(shift)).value_or(QJsonObject());
+        };
         const auto summary = [&](const char *key) {
             return report().value("summary").toObject().value(key).toDouble();
         };
         const double returnsBefore = summary("returnsCount");
-        const WriteResult ret = await(repo.createReturn(
+        const WriteResult ret = await(SalesEndpoints::of(*d.app).createReturn(
             QJsonArray{QJsonObject{{"productId", "prd-000005"}, {"quantity", 1}, {"price", 5000}}},
             std::nullopt, shift));
         QVERIFY2(!ret.hasError(), qPrintable(ret.errorText()));
         QVERIFY(ret.values.value("number").toLongLong() > 0);
         QCOMPARE(summary("returnsCount"), returnsBefore + 1);
 
-        QVERIFY(!await(repo.closeShift(shift, summary("expectedCash"))).hasError());
+        QVERIFY(!await(SalesEndpoints::of(*d.app).closeShift(shift, summary("expectedCash"))).hasError());
         QCOMPARE(report().value("status").toString(), QStringLiteral("CLOSED"));
-        QCOMPARE(await(repo.closeShift(shift, 0)).errorText(), QStringLiteral("Smena allaqachon yopilgan"));
+        QCOMPARE(await(SalesEndpoints::of(*d.app).closeShift(shift, 0)).errorText(),
+                 QStringLiteral("Smena allaqachon yopilgan"));
     }
 
     void counterpartiesAndPayments()
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        auto &repo = d.app->get<PosRepository>();
-        const WriteResult made = await(repo.createCounterparty(
+        const WriteResult made = await(CounterpartyEndpoints::of(*d.app).createCounterparty(
             QStringLiteral("Yangi mijoz"), QStringLiteral("+998 90 000 11 22"), "CUSTOMER"));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         const QString id = made.values.value("customer").value<Customer>().id;
         QVERIFY(!id.isEmpty());
         const auto balanceOf = [&](const QString &who) {
-            for (const Customer &c : await(repo.loadCounterparties(QString())))
+            for (const Customer &c : await(CounterpartyEndpoints::of(*d.app).loadCounterparties(QString())))
                 if (c.id == who)
                     return c.balance;
             return -1.0;
         };
         const double owed = balanceOf("cp-c1");
-        QVERIFY(!await(repo.repayDebt("cp-c1", 50000)).hasError());
+        QVERIFY(!await(CounterpartyEndpoints::of(*d.app).repayDebt("cp-c1", 50000)).hasError());
         QCOMPARE(balanceOf("cp-c1"), owed - 50000);
-        QCOMPARE(await(repo.sendDebtReminder("cp-c1")).text("channel"), QStringLiteral("sms"));
-        QVERIFY(await(repo.sendDebtReminder(id)).hasError());
+        QCOMPARE(await(CounterpartyEndpoints::of(*d.app).sendDebtReminder("cp-c1")).text("channel"),
+                 QStringLiteral("sms"));
+        QVERIFY(await(CounterpartyEndpoints::of(*d.app).sendDebtReminder(id)).hasError());
     }
 
     void indicatorsAndDocuments()
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        auto &repo = d.app->get<PosRepository>();
-        const QJsonObject today = await(repo.loadIndicators("today")).value_or(QJsonObject());
+        const QJsonObject today =
+            await(ReportEndpoints::of(*d.app).loadIndicators("today")).value_or(QJsonObject());
         QCOMPARE(today.value("labels").toArray().size(), 24);
-        QVERIFY(!await(repo.loadDocs("retail-returns")).isEmpty());
+        QVERIFY(!await(ReportEndpoints::of(*d.app).loadDocs("retail-returns")).isEmpty());
     }
 
     void stockDocuments()
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        auto &repo = d.app->get<PosRepository>();
-        const WriteResult made =
-            await(repo.createReceipt(QStringLiteral("Sinov kirimi"), oneLine(), "wh-main"));
+        const WriteResult made = await(ReceivingEndpoints::of(*d.app).createReceipt(
+            QStringLiteral("Sinov kirimi"), oneLine(), "wh-main"));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         QVERIFY(made.values.value("number").toLongLong() > 0);
-        QVERIFY(hasRow(await(repo.loadStockOps("RECEIPT")), "comment", QStringLiteral("Sinov kirimi")));
+        const QList<StockDocument> receipts = await(ReceivingEndpoints::of(*d.app).loadStockOps("RECEIPT"));
+        QVERIFY(std::any_of(receipts.begin(), receipts.end(), [](const StockDocument &doc) {
+            return doc.comment == QStringLiteral("Sinov kirimi");
+        }));
 
         // A cashier gets the administrator-only text.
         d.signIn(DemoFixture::kCashier);
-        const WriteResult refused =
-            await(repo.createReceiving("cp-s1", "wh-main", "2025-03-05T07:00:00.000Z", oneLine(),
-                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+        const WriteResult refused = await(ReceivingEndpoints::of(*d.app).createReceiving(
+            "cp-s1", "wh-main", "2025-03-05T07:00:00.000Z", oneLine(), std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt));
         QCOMPARE(refused.errorText(), QStringLiteral("Kirim faqat administrator uchun"));
     }
 
@@ -130,48 +141,52 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        auto &repo = d.app->get<PosRepository>();
-        const qint64 nextReceiving = await(repo.nextReceivingNumber());
-        const WriteResult order = await(repo.createSupplierOrder("cp-s6", oneLine(), "wh-main"));
+        const qint64 nextReceiving = await(ReceivingEndpoints::of(*d.app).nextReceivingNumber());
+        const WriteResult order =
+            await(SupplierOrderEndpoints::of(*d.app).createSupplierOrder("cp-s6", oneLine(), "wh-main"));
         QVERIFY2(!order.hasError(), qPrintable(order.errorText()));
         const QString id = order.text("id");
-        const WriteResult received = await(repo.receiveSupplierOrder(id));
+        const WriteResult received = await(SupplierOrderEndpoints::of(*d.app).receiveSupplierOrder(id));
         QVERIFY2(!received.hasError(), qPrintable(received.errorText()));
         QCOMPARE(received.values.value("number").toLongLong(), nextReceiving);
-        QCOMPARE(await(repo.loadSupplierOrder(id)).value_or(QJsonObject()).value("status").toString(),
+        QCOMPARE(await(SupplierOrderEndpoints::of(*d.app).loadSupplierOrder(id))
+                     .value_or(QJsonObject())
+                     .value("status")
+                     .toString(),
                  QStringLiteral("SHIPPED"));
-        QVERIFY(await(repo.receiveSupplierOrder(id)).hasError());
+        QVERIFY(await(SupplierOrderEndpoints::of(*d.app).receiveSupplierOrder(id)).hasError());
     }
 
     void cashAndExpenses()
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        auto &repo = d.app->get<PosRepository>();
-        const double before = await(repo.loadCashAccounts()).total;
+        const double before = await(CashEndpoints::of(*d.app).loadCashAccounts()).total;
         QVERIFY(before > 0);
-        const WriteResult spent = await(repo.createExpense("ca-1", "Transport", "Sinov xarajati", 25000));
+        const WriteResult spent =
+            await(CashEndpoints::of(*d.app).createExpense("ca-1", "Transport", "Sinov xarajati", 25000));
         QVERIFY2(!spent.hasError(), qPrintable(spent.errorText()));
-        QCOMPARE(await(repo.loadCashAccounts()).total, before - 25000);
-        const WriteResult none = await(repo.cashInOut("ca-1", "", true, 0));
+        QCOMPARE(await(CashEndpoints::of(*d.app).loadCashAccounts()).total, before - 25000);
+        const WriteResult none = await(CashEndpoints::of(*d.app).cashInOut("ca-1", "", true, 0));
         QVERIFY(none.hasError());
-        QCOMPARE(await(repo.loadCashAccounts()).total, before - 25000);
+        QCOMPARE(await(CashEndpoints::of(*d.app).loadCashAccounts()).total, before - 25000);
     }
 
     void staff()
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        auto &repo = d.app->get<PosRepository>();
-        const WriteResult made =
-            await(repo.createUser("yangi@baraka-market.uz", "Yangi xodim", "parol123",
-                                  QStringLiteral("Sotuvchi"), "CASHIER", 2, std::nullopt));
+        const WriteResult made = await(
+            StaffEndpoints::of(*d.app).createUser("yangi@baraka-market.uz", "Yangi xodim", "parol123",
+                                                  QStringLiteral("Sotuvchi"), "CASHIER", 2, std::nullopt));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
-        QVERIFY(hasRow(await(repo.loadUsers()), "email", QStringLiteral("yangi@baraka-market.uz")));
+        QVERIFY(hasRow(await(StaffEndpoints::of(*d.app).loadUsers()), "email",
+                       QStringLiteral("yangi@baraka-market.uz")));
         QCOMPARE(d.signIn("yangi@baraka-market.uz", "parol123").status, 200);
-        const WriteResult renamed = await(repo.updateMyProfile("Yangi Xodim", "+998900000000", "Sotuvchi"));
+        const WriteResult renamed =
+            await(StaffEndpoints::of(*d.app).updateMyProfile("Yangi Xodim", "+998900000000", "Sotuvchi"));
         QVERIFY(!renamed.hasError());
-        QCOMPARE(await(repo.loadMyProfile()).value_or(QJsonObject()).value("name").toString(),
+        QCOMPARE(await(StaffEndpoints::of(*d.app).loadMyProfile()).value_or(UserProfile()).name,
                  QStringLiteral("Yangi Xodim"));
     }
 
@@ -179,20 +194,19 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kCashier);
-        auto &repo = d.app->get<PosRepository>();
-        const WriteResult made =
-            await(repo.createTask(QStringLiteral("cp-c1"), QStringLiteral("2025-03-06T18:00:00"), "HIGH",
-                                  QStringLiteral("Mijozga qo'ng'iroq qilish")));
+        const WriteResult made = await(TaskEndpoints::of(*d.app).createTask(
+            QStringLiteral("cp-c1"), QStringLiteral("2025-03-06T18:00:00"), "HIGH",
+            QStringLiteral("Mijozga qo'ng'iroq qilish")));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         QString id;
-        for (const TaskItem &task : await(repo.loadTasks()))
+        for (const TaskItem &task : await(TaskEndpoints::of(*d.app).loadTasks()))
             if (task.title == QStringLiteral("Mijozga qo'ng'iroq qilish"))
                 id = task.id;
         QVERIFY(!id.isEmpty());
-        QVERIFY(await(repo.deleteTask(id)));
-        for (const TaskItem &task : await(repo.loadTasks()))
+        QVERIFY(await(TaskEndpoints::of(*d.app).deleteTask(id)));
+        for (const TaskItem &task : await(TaskEndpoints::of(*d.app).loadTasks()))
             QVERIFY(task.id != id);
-        QVERIFY(!await(repo.deleteTask(id)));
+        QVERIFY(!await(TaskEndpoints::of(*d.app).deleteTask(id)));
     }
 };
 

@@ -17,8 +17,17 @@ QJsonValue runChat(TestContext &t, const QString &op)
         await(chat.heartbeat());
         return QJsonValue(QJsonValue::Null);
     }
-    if (op == QLatin1String("loadDevices"))
-        return await(chat.loadDevices());
+    if (op == QLatin1String("loadDevices")) {
+        QJsonArray out;
+        for (const SignedInDevice &d : await(chat.loadDevices()))
+            out.append(QJsonObject{
+                {"id", d.id},
+                {"name", d.name ? QJsonValue(*d.name) : QJsonValue(QJsonValue::Null)},
+                {"platform", d.platform},
+                {"current", d.current},
+                {"lastSeenAt", d.lastSeenAt ? QJsonValue(*d.lastSeenAt) : QJsonValue(QJsonValue::Null)}});
+        return out;
+    }
     if (op == QLatin1String("removeDevice"))
         return await(chat.removeDevice(QStringLiteral("d 1/x")));
     return QJsonValue(QJsonValue::Undefined);
@@ -76,6 +85,16 @@ private Q_SLOTS:
         QTest::newRow("devices: 500") << "loadDevices"
                                       << R"(500 {"data":)" + list + "}"
                                       << "[]";
+        QTest::newRow("devices: one without an id") << "loadDevices"
+                                                    << R"(200 {"data":[{"id":"a"},{"name":"PC"}]})"
+                                                    << "[]";
+        QTest::newRow("devices: an element not an object") << "loadDevices"
+                                                           << R"(200 {"data":[{"id":"a"},"b"]})"
+                                                           << "[]";
+        QTest::newRow("devices: a name of another kind is none")
+            << "loadDevices"
+            << R"(200 {"data":[{"id":7,"name":5,"platform":"ios","current":true}]})"
+            << R"([{"id":"7","name":null,"platform":"ios","current":true,"lastSeenAt":null}])";
         QTest::newRow("devices: transport fault") << "loadDevices"
                                                   << "drop"
                                                   << "[]";
@@ -111,4 +130,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(DeviceRepositoryTest)
-#include "test_chat_repository.moc"
+#include "test_device_repository.moc"

@@ -1,7 +1,8 @@
-#include "qml_harness.h"
+#include "backoffice/records/record_reader.h"
+#include "backoffice/repository_frame.h"
 #include "features/documents/doc_history_row.h"
 #include "features/documents/doc_history_screen_state.h"
-#include "backoffice/pos_repository.h"
+#include "qml_harness.h"
 #include "test_context.h"
 
 #include <QJsonDocument>
@@ -119,7 +120,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, document);
         QFETCH(bool, showTotal);
-        const DocHistoryRow row = DocHistoryRow::fromJson(doc(document), showTotal);
+        const std::optional<StockDocument> read = StockDocument::fromJson(doc(document));
+        QVERIFY(read);
+        const DocHistoryRow row = DocHistoryRow::of(*read, showTotal);
         QTEST(row.number, "number");
         QTEST(row.title, "title");
         QTEST(row.subtitle, "subtitle");
@@ -179,12 +182,13 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("GET", "/api/custom", FakeReply::json(QJsonObject{{"data", docs({doc("{}")})}}));
         DocHistoryScreenState state;
-        state.setLoader(
-            QVariant::fromValue(DocHistoryLoader{[throws](PosRepository &repo) -> QCoro::Task<QJsonArray> {
-                const Reply r = co_await repo.get(QStringLiteral("/api/custom"));
+        state.setLoader(QVariant::fromValue(
+            DocHistoryLoader{[throws](AppContext &ctx) -> QCoro::Task<QList<StockDocument>> {
+                RepositoryFrame frame(ctx);
+                const Reply r = co_await frame.get(QStringLiteral("/api/custom"));
                 if (throws)
                     throw std::runtime_error("broken loader");
-                co_return readList(r);
+                co_return records::readListOf<StockDocument>(r);
             }}));
         await(state.reload());
         QVERIFY(!state.loading());
@@ -257,8 +261,10 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("GET", "/api/custom",
                     FakeReply::json(QJsonObject{{"data", docs({doc(R"({"number":41})")})}}));
-        const DocHistoryLoader loader{[](PosRepository &repo) -> QCoro::Task<QJsonArray> {
-            co_return readList(co_await repo.get(QStringLiteral("/api/custom")));
+        const DocHistoryLoader loader{[](AppContext &ctx) -> QCoro::Task<QList<StockDocument>> {
+            RepositoryFrame frame(ctx);
+            const Reply r = co_await frame.get(QStringLiteral("/api/custom"));
+            co_return records::readListOf<StockDocument>(r);
         }};
         QmlWarnings catcher;
         QmlHarness qml;

@@ -26,11 +26,7 @@ private Q_SLOTS:
         await(app.get<PosSessionController>().selectPoint(points.first()));
         QVERIFY(await(CatalogSync::of(app).syncCatalog(points.first().id)) > 0);
         const Product counted = await(CatalogSync::of(app).localProducts(points.first().id)).first();
-        const qint64 last = await(ReceivingEndpoints::of(app).loadInventories())
-                                .first()
-                                .toObject()
-                                .value("number")
-                                .toInteger();
+        const qint64 last = await(ReceivingEndpoints::of(app).loadInventories()).first().number.toLongLong();
 
         InventoryScreenState s(app);
         await(s.init());
@@ -41,9 +37,9 @@ private Q_SLOTS:
         await(s.saveTask());
         const QString number = QString::number(last + 1);
         QCOMPARE(app.get<Snackbar>().text(), "Inventarizatsiya #" + number + " saqlandi");
-        const QJsonObject saved = await(ReceivingEndpoints::of(app).loadInventories()).first().toObject();
-        QCOMPARE(saved.value("number").toInteger(), last + 1);
-        QCOMPARE(saved.value("_count").toObject().value("items").toInt(), 1);
+        const StockDocument saved = await(ReceivingEndpoints::of(app).loadInventories()).first();
+        QCOMPARE(saved.number.toLongLong(), last + 1);
+        QCOMPARE(saved.itemCount, 1);
         const QMap<QString, double> stock =
             await(ProductEndpoints::of(app).warehouseStock(s.warehouseId(), {counted.id}));
         QCOMPARE(stock.value(counted.id), 7.5);

@@ -140,7 +140,9 @@ private Q_SLOTS:
     void movements()
     {
         QFETCH(QJsonObject, movement);
-        const MovementRow row = MovementRow::of(movement);
+        const std::optional<ProductMovement> read = ProductMovement::fromJson(movement);
+        QVERIFY(read);
+        const MovementRow row = MovementRow::of(*read);
         QFETCH(QString, subtitle);
         QCOMPARE(row.subtitle, subtitle);
         QFETCH(QString, amount);

@@ -186,6 +186,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::newRow("no data object") << FakeReply::json(obj(R"({"data":[1]})"));
+        QTest::newRow("a product without an id") << FakeReply::json(obj(R"({"data":{"name":"Cola"}})"));
         QTest::newRow("refused") << FakeReply::json(404, obj(R"({"error":"Topilmadi"})"));
         QTest::newRow("server fault") << FakeReply::json(500, obj("{}"));
         QTest::newRow("connection dropped") << FakeReply::drop();

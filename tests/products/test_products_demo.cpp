@@ -23,16 +23,16 @@ private Q_SLOTS:
         AppContext::setInstance(d.app.get());
         QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
         auto &products = ProductEndpoints::of(*d.app);
-        const QJsonArray stocks = await(products.loadProductStock("prd-000005"));
+        const QList<WarehouseStock> stocks = await(products.loadProductStock("prd-000005"));
         QCOMPARE(stocks.size(), 3);
         QStringList lines;
         for (const WarehouseLine &l : productsheet::warehouseLines(stocks))
             lines << l.name + " " + l.text;
         static const QRegularExpression held(QStringLiteral("^Markaziy ombor \\d+ \\(band: 3\\)$"));
         QVERIFY2(!lines.filter(held).isEmpty(), qPrintable(lines.join(", ")));
-        const QJsonArray movements = await(products.productMovements("prd-000005"));
+        const QList<ProductMovement> movements = await(products.productMovements("prd-000005"));
         QVERIFY(!movements.isEmpty());
-        const MovementRow first = MovementRow::of(movements.first().toObject());
+        const MovementRow first = MovementRow::of(movements.first());
         QVERIFY(!first.title.isEmpty() && !first.subtitle.isEmpty());
     }
 

@@ -1,5 +1,6 @@
-#include "qml_harness.h"
+#include "backoffice/catalog_sync.h"
 #include "products_fixture.h"
+#include "qml_harness.h"
 
 #include <QJsonDocument>
 
@@ -101,7 +102,7 @@ private Q_SLOTS:
                         FakeReply::json(QJsonObject{
                             {"data", QJsonArray{product("l1", "Sut", {{"available", 0}, {"salePrice", 9000}}),
                                                 product("l2", "Non", {{"available", 3}})}}}));
-            QCOMPARE(await(t->get<PosRepository>().syncCatalog("A")), 2);
+            QCOMPARE(await(CatalogSync::of(t.ctx()).syncCatalog("A")), 2);
             auto points = await(t->get<AppDatabase>().allPoints());
             await(t->get<PosSessionController>().selectPoint(points.first()));
         }

@@ -1,5 +1,6 @@
 #include "../demo/demo_fixture.h"
-#include "backoffice/pos_repository.h"
+#include "backoffice/counterparty_endpoints.h"
+#include "backoffice/sales_endpoints.h"
 #include "features/counterparties/customer_picker.h"
 #include "sale_edit_fixture.h"
 
@@ -19,11 +20,10 @@ private Q_SLOTS:
         DemoFixture d;
         AppContext::setInstance(d.app.get());
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
-        PosRepository &repo = d.app->get<PosRepository>();
-        const QJsonArray sales = await(repo.loadSales(1));
+        const QJsonArray sales = await(SalesEndpoints::of(*d.app).loadSales(1));
         QVERIFY(!sales.isEmpty());
         const QString id = sales.first().toObject().value("id").toString();
-        const std::optional<QJsonObject> sale = await(repo.saleDetail(id));
+        const std::optional<QJsonObject> sale = await(SalesEndpoints::of(*d.app).saleDetail(id));
         QVERIFY(sale);
         const QString warehouse = sale->value("retailPoint").toObject().value("warehouseId").toString();
         QVERIFY(!warehouse.isEmpty());
@@ -49,7 +49,7 @@ private Q_SLOTS:
         editor->addPicked(QJsonObject::fromVariantMap(chosen.first().first().toMap()));
         QVERIFY(editor->lineList().size() >= before);
         editor->choosePayment(4);
-        const QList<Customer> customers = await(repo.searchCustomers(QString()));
+        const QList<Customer> customers = await(CounterpartyEndpoints::of(*d.app).searchCustomers(QString()));
         QVERIFY(!customers.isEmpty());
         editor->pickCustomer();
         d.app->get<Navigator>().pop(QVariant::fromValue(customers.first()));
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(finished.first().first(), QVariant(true));
 
         // The demo recomputed the sale from what was sent.
-        const std::optional<QJsonObject> after = await(repo.saleDetail(id));
+        const std::optional<QJsonObject> after = await(SalesEndpoints::of(*d.app).saleDetail(id));
         QVERIFY(after);
         QCOMPARE(after->value("paymentType").toString(), QStringLiteral("DEBT"));
         QCOMPARE(after->value("paid").toDouble(), 0.0);

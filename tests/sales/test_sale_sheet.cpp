@@ -1,5 +1,6 @@
 #include "../demo/demo_fixture.h"
 #include "../support/app_window.h"
+#include "backoffice/records/record_reader.h"
 #include "core/settings.h"
 #include "features/sales/return_lines.h"
 #include "features/sales/sale_actions.h"
@@ -165,23 +166,29 @@ private Q_SLOTS:
 
     void organisationAndHistory()
     {
-        QCOMPARE(saleview::organisationName(
-                     QJsonArray{obj(R"({"name":"A"})"), obj(R"({"name":"B","isMain":true})")}),
-                 "B");
-        QCOMPARE(saleview::organisationName(QJsonArray{obj(R"({"name":"A"})"), obj(R"({"name":"B"})")}), "A");
-        QCOMPARE(saleview::organisationName(QJsonArray{obj(R"({"name":""})")}), "");
-        QCOMPARE(saleview::organisationName(QJsonArray{}), "");
+        const auto entities = [](const char *json) {
+            return records::listOf<LegalEntity>(QJsonDocument::fromJson(json).array());
+        };
+        QCOMPARE(saleview::organisationName(entities(R"([{"name":"A"},{"name":"B","isMain":true}])")), "B");
+        QCOMPARE(saleview::organisationName(entities(R"([{"name":"A"},{"name":"B"}])")), "A");
+        QCOMPARE(saleview::organisationName(entities(R"([{"name":""}])")), "");
+        QCOMPARE(saleview::organisationName(entities("[]")), "");
+        // One entity that is not an object: none is named rather than a wrong one.
+        QCOMPARE(saleview::organisationName(entities(R"([{"name":"A"},7])")), "");
 
-        const QVariantMap move = saleview::auditEntry(obj(R"({"action":"MOVE","details":""})"));
+        const auto audit = [](const QJsonObject &o) {
+            return saleview::auditEntry(*SaleAuditEntry::fromJson(o));
+        };
+        const QVariantMap move = audit(obj(R"({"action":"MOVE","details":""})"));
         QCOMPARE(move.value("text").toString(), "MOVE · —");
         QCOMPARE(move.value("tone").toString(), "muted");
         QCOMPARE(move.value("icon").toString(), "history");
         QCOMPARE(move.value("details").toString(), "");
-        const QVariantMap created = saleview::auditEntry(obj(
+        const QVariantMap created = audit(obj(
             R"({"action":"CREATE","userName":"Ali","createdAt":"2024-05-10T07:30:00Z","details":"Jami"})"));
         QCOMPARE(created.value("text").toString(), "Yaratildi · Ali · 10.05.2024 12:30:00");
         QCOMPARE(created.value("tone").toString(), "success");
-        QCOMPARE(saleview::auditEntry(obj(R"({"action":7})")).value("text").toString(), " · —");
+        QCOMPARE(audit(obj(R"({"action":7})")).value("text").toString(), " · —");
     }
 
     void receipt_data()

@@ -1,15 +1,16 @@
 #include "../demo/demo_fixture.h"
 #include "../profile/profile_fixture.h"
-#include "backoffice/pos_repository.h"
+#include "backoffice/receiving_endpoints.h"
+#include "backoffice/staff_endpoints.h"
 #include "core/navigator.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
-#include "session/app_lock_controller.h"
 #include "features/applock/app_lock_gate_state.h"
-#include "session/auth_controller.h"
 #include "platform/app_lifecycle.h"
 #include "platform/url_opener.h"
 #include "qml_harness.h"
+#include "session/app_lock_controller.h"
+#include "session/auth_controller.h"
 
 #include <QDir>
 #include <QtTest>
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!app.get<AppLockController>().locked());
 
         // The default warehouse from the shop's own list.
-        const QList<WarehouseRef> warehouses = await(app.get<PosRepository>().receivings().loadWarehouses());
+        const QList<WarehouseRef> warehouses = await(ReceivingEndpoints::of(app).loadWarehouses());
         QVERIFY(!warehouses.isEmpty());
         p.click("warehouseRow");
         QTRY_COMPARE(topRoute(app), QStringLiteral("ChoiceDialog.qml"));
@@ -146,7 +147,7 @@ private Q_SLOTS:
 
         // Low-stock e-mail kept by the server.
         p.click("lowStockEmail");
-        QTRY_COMPARE(await(app.get<PosRepository>().staff().orgSettings())->value("lowStockEmail").toBool(), true);
+        QTRY_COMPARE(await(StaffEndpoints::of(app).orgSettings())->lowStockEmail, true);
 
         // Telegram: the bot's link goes to the browser; the row then reads "linked".
         p.click("telegramButton");

@@ -452,17 +452,20 @@ private Q_SLOTS:
                                                 << "30.04.2024 09:00:00 · 0 ta chek · Yopilgan" << false;
         QTest::newRow("nothing known") << QJsonObject{} << "Smena #"
                                        << " · 0 ta chek · Yopilgan" << false;
+        // A number sent as text is of the wrong kind: left out, not shown half-read.
         QTest::newRow("wrong kinds") << QJsonObject{{"number", "x"},
                                                     {"status", 1},
                                                     {"openedAt", "yesterday"},
                                                     {"_count", 3}}
-                                     << "Smena #x"
+                                     << "Smena #"
                                      << " · 0 ta chek · Yopilgan" << false;
     }
     void shiftRows()
     {
         QFETCH(QJsonObject, shift);
-        const ShiftRow row = ShiftRow::of(shift);
+        const std::optional<ShiftSummary> read = ShiftSummary::fromJson(shift);
+        QVERIFY(read);
+        const ShiftRow row = ShiftRow::of(*read);
         QTEST(row.title, "title");
         QTEST(row.subtitle, "subtitle");
         QTEST(row.open, "open");

@@ -3,10 +3,10 @@
 // A back office for the shell's background work: retail points, shifts, the
 // catalogue, the heartbeat and the update manifest.
 
+#include "backoffice/catalog_sync.h"
 #include "core/device_info.h"
 #include "core/secure_store.h"
 #include "data/db/app_database.h"
-#include "backoffice/pos_repository.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -60,7 +60,7 @@ inline void serveBackground(TestContext &t)
 inline QStringList localProducts(TestContext &t, const QString &pointId)
 {
     QStringList ids;
-    for (const Product &p : await(t->get<PosRepository>().localProducts(pointId)))
+    for (const Product &p : await(CatalogSync::of(t.ctx()).localProducts(pointId)))
         ids << p.id;
     return ids;
 }

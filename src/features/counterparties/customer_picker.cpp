@@ -1,6 +1,7 @@
 #include "features/counterparties/customer_picker.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/counterparty_endpoints.h"
+#include "backoffice/staff_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
@@ -107,7 +108,7 @@ QCoro::Task<> CustomerPickerState::searchTask(QString query)
     const auto alive = m_alive.watch();
     setLoading(true);
     // Sent as typed: the server decides what blanks mean.
-    const QList<Customer> found = co_await m_ctx->get<PosRepository>().searchCustomers(query);
+    const QList<Customer> found = co_await CounterpartyEndpoints::of(*m_ctx).searchCustomers(query);
     if (!alive || !m_search.accept(ticket))
         co_return; // gone, or a newer search was started
     m_rows.replace(found);
@@ -193,7 +194,7 @@ QCoro::Task<> CustomerPickerState::createNewTask()
     const QString photo = m_photoPath;
     if (!photo.isEmpty()) {
         // A failed upload is not reported: the customer is made without a photo.
-        imageUrl = co_await ctx->get<PosRepository>().uploadAvatar(photo);
+        imageUrl = co_await StaffEndpoints::of(*ctx).uploadAvatar(photo);
         if (!alive || !ctx)
             co_return;
     }
@@ -206,7 +207,7 @@ QCoro::Task<> CustomerPickerState::createNewTask()
     c.firstName = first;
     c.imageUrl = imageUrl;
     c.telegramUsername = trimmedOrNone(field("telegramUsername"));
-    const WriteResult result = co_await ctx->get<PosRepository>().createCustomer(c);
+    const WriteResult result = co_await CounterpartyEndpoints::of(*ctx).createCustomer(c);
     if (!alive || !ctx)
         co_return;
     const QVariant created = result.values.value(QStringLiteral("customer"));

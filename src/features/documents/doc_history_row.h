@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "backoffice/records/stock_document.h"
+
 #include <QObject>
 #include <QString>
 
@@ -18,11 +19,11 @@ public:
     QString subtitle; // "<n> ta mahsulot"
     QString total;    // "<amount> so'm", empty when not shown
 
-    static DocHistoryRow fromJson(const QJsonObject &doc, bool showTotal);
+    static DocHistoryRow of(const StockDocument &doc, bool showTotal);
 
     // An ISO-8601 text in the computer's own time zone, "dd.MM.yyyy HH:mm:ss";
     // empty when absent or unreadable.
-    static QString localDateTime(const QJsonValue &date);
+    static QString localDateTime(const std::optional<QString> &date);
 
     bool operator==(const DocHistoryRow &) const = default;
 };

@@ -1,6 +1,6 @@
 #include "features/documents/doc_history_screen_state.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/receiving_endpoints.h"
 #include "core/app_context.h"
 
 #include <QPointer>
@@ -24,8 +24,8 @@ void DocHistoryScreenState::showRows()
 {
     QList<DocHistoryRow> rows;
     rows.reserve(m_documents.size());
-    for (const QJsonValue &doc : std::as_const(m_documents))
-        rows.append(DocHistoryRow::fromJson(doc.toObject(), m_showTotal));
+    for (const StockDocument &doc : std::as_const(m_documents))
+        rows.append(DocHistoryRow::of(doc, m_showTotal));
     m_rows.replace(std::move(rows));
 }
 
@@ -42,9 +42,9 @@ DocHistoryLoader DocHistoryScreenState::resolvedLoader() const
     // The loaders the stock editors open the screen with, by name.
     const QString name = m_loader.toString();
     if (name == QLatin1String("inventories"))
-        return {[](PosRepository &repo) { return repo.loadInventories(); }};
+        return {[](AppContext &ctx) { return ReceivingEndpoints::of(ctx).loadInventories(); }};
     if (name == QLatin1String("RECEIPT") || name == QLatin1String("WRITEOFF"))
-        return {[name](PosRepository &repo) { return repo.loadStockOps(name); }};
+        return {[name](AppContext &ctx) { return ReceivingEndpoints::of(ctx).loadStockOps(name); }};
     return {};
 }
 
@@ -61,12 +61,12 @@ QCoro::Task<> DocHistoryScreenState::reload()
     Q_EMIT changed();
 
     QPointer<DocHistoryScreenState> self(this);
-    QJsonArray documents;
+    QList<StockDocument> documents;
     AppContext *ctx = AppContext::of(this);
     const DocHistoryLoader loader = resolvedLoader();
     if (ctx && loader.load) {
         try {
-            documents = co_await loader.load(ctx->get<PosRepository>());
+            documents = co_await loader.load(*ctx);
         } catch (const std::exception &) {
             // The named loaders never throw; another one that does shows the empty list.
         }

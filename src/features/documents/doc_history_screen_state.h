@@ -4,20 +4,19 @@
 #include "ui/record_list_model.h"
 
 #include <QCoroTask>
-#include <QJsonArray>
 #include <QObject>
 #include <QQmlEngine>
 #include <functional>
 
-class PosRepository;
+class AppContext;
 
-// How the history screen reads its documents: given the repository, the
+// How the history screen reads its documents: given the container, the
 // documents in the order they are shown.
 struct DocHistoryLoader
 {
     Q_GADGET
 public:
-    std::function<QCoro::Task<QJsonArray>(PosRepository &)> load;
+    std::function<QCoro::Task<QList<StockDocument>>(AppContext &)> load;
 };
 Q_DECLARE_METATYPE(DocHistoryLoader)
 
@@ -62,7 +61,7 @@ private:
     QVariant m_loader;
     void showRows();
 
-    QJsonArray m_documents;
+    QList<StockDocument> m_documents;
     RecordListModel<DocHistoryRow> m_rows;
     bool m_loading = true;
     quint64 m_generation = 0;

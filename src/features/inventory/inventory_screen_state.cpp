@@ -244,7 +244,7 @@ QCoro::Task<> InventoryScreenState::runSearch(QString text)
     if (!m_ctx)
         co_return;
     AppContext &ctx = *m_ctx;
-    const QString pointId = localcat::selectedPointId(ctx);
+    const QString pointId = localcat::posSessionPointId(ctx);
     if (pointId.isEmpty())
         co_return;
     const QString trimmed = text.trimmed();
@@ -294,7 +294,7 @@ QCoro::Task<> InventoryScreenState::scanAndAdd()
     if (!m_ctx)
         co_return;
     AppContext &ctx = *m_ctx;
-    const QString pointId = localcat::selectedPointId(ctx);
+    const QString pointId = localcat::posSessionPointId(ctx);
     if (pointId.isEmpty())
         co_return;
     const auto alive = m_alive.watch();
@@ -333,7 +333,7 @@ QCoro::Task<> InventoryScreenState::createFromSearch()
     const bool created = co_await ProductRoutes::openProductForm(ctx.get<Navigator>(), args);
     if (!alive || !created)
         co_return;
-    const QString pointId = localcat::selectedPointId(ctx);
+    const QString pointId = localcat::posSessionPointId(ctx);
     if (!pointId.isEmpty()) {
         CatalogSync &sync = CatalogSync::of(ctx);
         co_await sync.syncCatalog(pointId);

@@ -1,7 +1,8 @@
 #include "features/labels/label_print_screen_state.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
+#include "backoffice/product_endpoints.h"
 #include "core/app_context.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
@@ -84,8 +85,7 @@ QCoro::Task<> LabelPrintScreenState::load()
     bool unreadable = false;
     if (!pointId.isEmpty()) {
         try {
-            auto &repo = m_ctx->get<PosRepository>();
-            const QList<Product> products = co_await repo.localProducts(pointId);
+            const QList<Product> products = co_await CatalogSync::of(*m_ctx).localProducts(pointId);
             for (const Product &p : products)
                 byId.insert(p.id, p); // a later row of the same id wins
         } catch (const std::exception &) {
@@ -330,8 +330,8 @@ QCoro::Task<> LabelPrintScreenState::printTask(bool central)
                                     options.offsetXmm,    options.offsetYmm, options.priceScale,
                                     options.widthMm,      options.showPrice, options.storeName};
         try {
-            auto &repo = ctx->get<PosRepository>();
-            const WriteResult result = co_await repo.enqueueLabelPrint(jobItems, layout);
+            const WriteResult result =
+                co_await ProductEndpoints::of(*ctx).enqueueLabelPrint(jobItems, layout);
             message = result.ok ? QStringLiteral("Markaziy printerga yuborildi")
                                 : result.error.value_or(QStringLiteral("Yuborilmadi"));
         } catch (const std::exception &) {

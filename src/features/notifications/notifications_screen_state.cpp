@@ -2,20 +2,19 @@
 
 #include "backoffice/catalog_sync.h"
 #include "backoffice/task_endpoints.h"
+#include "catalogue/catalogue_routes.h"
+#include "catalogue/local_catalogue.h"
 #include "core/app_context.h"
 #include "core/snackbar.h"
-#include "catalogue/catalogue_routes.h"
 #include "features/notifications/notif_unread.h"
-#include "catalogue/local_catalogue.h"
 
-#include <QJsonArray>
 #include <QRegularExpression>
 
-NotificationRow NotificationRow::of(const QJsonObject &json)
+NotificationRow NotificationRow::of(const Notification &n)
 {
     NotificationRow row;
-    row.title = json.value(QLatin1String("label")).toString();
-    const QString type = json.value(QLatin1String("type")).toString();
+    row.title = n.label;
+    const QString &type = n.type;
     if (type == QLatin1String("db"))
         row.iconName = QStringLiteral("inventory_2");
     else if (type == QLatin1String("orders"))
@@ -26,9 +25,8 @@ NotificationRow NotificationRow::of(const QJsonObject &json)
         row.iconName = QStringLiteral("task_alt");
     else
         row.iconName = QStringLiteral("notifications");
-    const QJsonValue read = json.value(QLatin1String("read"));
-    row.unread = read.isBool() && !read.toBool();
-    row.href = json.value(QLatin1String("href")).toString();
+    row.unread = n.unread();
+    row.href = n.href;
     row.productLink = row.href.contains(QLatin1String("/products/"));
     return row;
 }
@@ -96,8 +94,8 @@ QCoro::Task<> NotificationsScreenState::load()
     if (!alive)
         co_return;
     QList<NotificationRow> rows;
-    for (const QJsonValue &item : list.items)
-        rows.append(NotificationRow::of(item.toObject()));
+    for (const Notification &item : list.items)
+        rows.append(NotificationRow::of(item));
     m_rows.replace(rows);
     m_loading = false;
     Q_EMIT changed();
@@ -109,7 +107,7 @@ QCoro::Task<> NotificationsScreenState::openHref(QString href)
     if (!m_ctx || productId.isEmpty())
         co_return;
     AppContext &ctx = *m_ctx;
-    const QString pointId = localcat::selectedPointId(ctx);
+    const QString pointId = localcat::posSessionPointId(ctx);
     if (pointId.isEmpty())
         co_return;
     const auto alive = m_alive.watch();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "backoffice/records/notification.h"
 #include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
@@ -29,7 +29,7 @@ public:
     bool productLink = false; // the link names a product: the row opens it
     QString href;
 
-    static NotificationRow of(const QJsonObject &json);
+    static NotificationRow of(const Notification &n);
     friend bool operator==(const NotificationRow &, const NotificationRow &) = default;
 };
 Q_DECLARE_METATYPE(NotificationRow)

@@ -1,10 +1,10 @@
 #include "features/products/picker_sheet_states.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/counterparty_endpoints.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "catalogue/catalogue_routes.h"
 #include "features/products/product_sheets.h"
 
 #include <algorithm>
@@ -106,7 +106,7 @@ QCoro::Task<> SupplierSheetState::searchTask(QString query)
         Q_EMIT loadingChanged();
     }
     // Sent as typed: the server decides what blanks mean.
-    const QList<Customer> found = co_await m_ctx->get<PosRepository>().loadCounterparties(query);
+    const QList<Customer> found = co_await CounterpartyEndpoints::of(*m_ctx).loadCounterparties(query);
     if (!alive || !m_search.accept(ticket))
         co_return; // gone, or a newer search was started
     m_rows.replace(found);
@@ -147,8 +147,8 @@ QCoro::Task<> SupplierSheetState::createTask()
     if (name.isEmpty())
         co_return;
     const std::optional<QString> phoneToSend = phone.isEmpty() ? std::nullopt : std::optional<QString>(phone);
-    const WriteResult result =
-        co_await ctx->get<PosRepository>().createCounterparty(name, phoneToSend, QStringLiteral("SUPPLIER"));
+    const WriteResult result = co_await CounterpartyEndpoints::of(*ctx).createCounterparty(
+        name, phoneToSend, QStringLiteral("SUPPLIER"));
     if (!alive || !ctx)
         co_return;
     const QVariant created = result.values.value(QStringLiteral("customer"));

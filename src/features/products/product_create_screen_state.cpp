@@ -1,12 +1,13 @@
 #include "features/products/product_create_screen_state.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/cash_endpoints.h"
+#include "backoffice/product_endpoints.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "features/products/country_table.h"
 #include "features/products/product_form_values.h"
-#include "catalogue/catalogue_routes.h"
 #include "features/products/product_sheets.h"
 #include "platform/image_picker.h"
 #include "ui/kit_dialogs.h"
@@ -178,68 +179,57 @@ QString ProductCreateScreenState::stockText() const
 
 // Loading
 
-void ProductCreateScreenState::applyReferences(const QJsonArray &currencies, const QJsonArray &groups)
+void ProductCreateScreenState::applyReferences(const QList<Currency> &currencies,
+                                               const QList<ProductGroup> &groups)
 {
     QList<FormOption> codes;
     QString defaultCode;
     bool baseFound = false;
-    for (const QJsonValue &v : currencies) {
-        const QJsonObject row = v.toObject();
-        const QString code = json::text(row, QStringLiteral("code"));
-        if (!row.value(QStringLiteral("code")).isString())
-            continue;
-        codes.append({code, code});
-        if (!baseFound && json::flag(row, QStringLiteral("isBase"))) {
-            defaultCode = code;
+    for (const Currency &c : currencies) {
+        codes.append({c.code, c.code});
+        if (!baseFound && c.isBase) {
+            defaultCode = c.code;
             baseFound = true;
         }
     }
     if (!baseFound)
-        defaultCode = currencies.isEmpty()
-                          ? QStringLiteral("UZS")
-                          : json::text(currencies.first().toObject(), QStringLiteral("code"));
+        defaultCode = currencies.isEmpty() ? QStringLiteral("UZS") : currencies.first().code;
     m_currencies.replace(codes);
     m_saleCurrency = defaultCode;
     m_buyCurrency = defaultCode;
 
     QList<FormOption> groupRows{FormOption{QString(), kNoGroup}};
-    for (const QJsonValue &v : groups) {
-        const QJsonObject row = v.toObject();
-        groupRows.append({json::id(row.value(QStringLiteral("id"))),
-                          json::text(row, QStringLiteral("name"), QStringLiteral("—"))});
-    }
+    for (const ProductGroup &g : groups)
+        groupRows.append({g.id, g.name.value_or(QStringLiteral("—"))});
     m_groups.replace(groupRows);
 }
 
-void ProductCreateScreenState::applyProduct(const QJsonObject &p)
+void ProductCreateScreenState::applyProduct(const ProductDetail &p)
 {
-    m_name = json::text(p, QStringLiteral("name"));
-    m_article = json::text(p, QStringLiteral("article"));
-    const auto number = json::numberOpt(p, QStringLiteral("productNumber"));
+    m_name = p.name;
+    m_article = p.article;
+    const auto &number = p.productNumber;
     m_productNumber = number && std::abs(*number) < 9e15 ? QString::number(qint64(*number)) : QString();
-    setBarcodeTexts({json::text(p, QStringLiteral("barcode"))});
-    m_salePrice = productform::formatNumber(json::numberOpt(p, QStringLiteral("salePrice")));
-    m_buyPrice = productform::formatNumber(json::numberOpt(p, QStringLiteral("buyPrice")));
-    m_unit = json::textOpt(p, QStringLiteral("unit")).value_or(QStringLiteral("dona"));
+    setBarcodeTexts({p.barcode});
+    m_salePrice = productform::formatNumber(p.salePrice);
+    m_buyPrice = productform::formatNumber(p.buyPrice);
+    m_unit = p.unit.value_or(QStringLiteral("dona"));
     m_unitLabel = m_unit;
-    m_available = json::numberOpt(p, QStringLiteral("available"));
-    m_minStock = productform::formatNumber(json::numberOpt(p, QStringLiteral("minStock")));
-    m_weight = productform::formatNumber(json::numberOpt(p, QStringLiteral("weight")));
-    m_description = json::text(p, QStringLiteral("description"));
-    if (const auto code = json::textOpt(p, QStringLiteral("saleCurrencyCode")))
-        m_saleCurrency = *code;
-    if (const auto code = json::textOpt(p, QStringLiteral("buyCurrencyCode")))
-        m_buyCurrency = *code;
-    m_imageUrl = json::text(p, QStringLiteral("imageUrl"));
-    const QJsonValue group = p.value(QStringLiteral("groupId"));
-    m_groupId = group.isString() || group.isDouble() ? std::optional<QString>(json::id(group)) : std::nullopt;
-    m_countryCode = json::text(p, QStringLiteral("countryCode"));
-    const QJsonValue supplierId = p.value(QStringLiteral("supplierId"));
-    if (supplierId.isString() || supplierId.isDouble()) {
+    m_available = p.available;
+    m_minStock = productform::formatNumber(p.minStock);
+    m_weight = productform::formatNumber(p.weight);
+    m_description = p.description;
+    if (p.saleCurrencyCode)
+        m_saleCurrency = *p.saleCurrencyCode;
+    if (p.buyCurrencyCode)
+        m_buyCurrency = *p.buyCurrencyCode;
+    m_imageUrl = p.imageUrl;
+    m_groupId = p.groupId;
+    m_countryCode = p.countryCode;
+    if (p.supplierId) {
         Customer s;
-        s.id = json::id(supplierId);
-        s.name = json::text(p.value(QStringLiteral("supplier")).toObject(), QStringLiteral("name"),
-                            QStringLiteral("—"));
+        s.id = *p.supplierId;
+        s.name = p.supplierName.value_or(QStringLiteral("—"));
         m_supplier = s;
     } else {
         m_supplier.reset();
@@ -251,18 +241,17 @@ QCoro::Task<> ProductCreateScreenState::loadTask()
     if (!m_ctx)
         co_return;
     const auto alive = m_alive.watch();
-    PosRepository &repo = m_ctx->get<PosRepository>();
     // Both references are asked for at once.
-    auto currenciesTask = repo.loadCurrencies();
-    auto groupsTask = repo.loadGroups();
-    const QJsonArray currencies = co_await std::move(currenciesTask);
-    const QJsonArray groups = co_await std::move(groupsTask);
+    auto currenciesTask = CashEndpoints::of(*m_ctx).loadCurrencies();
+    auto groupsTask = ProductEndpoints::of(*m_ctx).loadGroups();
+    const QList<Currency> currencies = co_await std::move(currenciesTask);
+    const QList<ProductGroup> groups = co_await std::move(groupsTask);
     if (!alive)
         co_return;
-    std::optional<QJsonObject> product;
+    std::optional<ProductDetail> product;
     if (editMode()) {
         const QString id = m_productId;
-        product = co_await m_ctx->get<PosRepository>().loadProduct(id);
+        product = co_await ProductEndpoints::of(*m_ctx).loadProduct(id);
         if (!alive)
             co_return;
     }
@@ -357,7 +346,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         p.weight = weightToSend;
         p.saleCurrencyCode = m_saleCurrency;
         p.buyCurrencyCode = m_buyCurrency;
-        result = co_await ctx->get<PosRepository>().createProduct(p);
+        result = co_await ProductEndpoints::of(*ctx).createProduct(p);
         id = result.text(QStringLiteral("id"));
     } else {
         ProductUpdate u;
@@ -377,7 +366,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         u.weight = weightToSend;
         u.productNumber = number;
         const QString productId = m_productId;
-        result = co_await ctx->get<PosRepository>().updateProductFull(productId, u);
+        result = co_await ProductEndpoints::of(*ctx).updateProductFull(productId, u);
         id = productId;
     }
     if (!alive || !ctx)
@@ -391,7 +380,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     bool uploaded = true;
     if (!m_pickedImage.isEmpty() && !id.isEmpty()) {
         const QString path = m_pickedImage;
-        uploaded = co_await ctx->get<PosRepository>().uploadProductImage(id, path);
+        uploaded = co_await ProductEndpoints::of(*ctx).uploadProductImage(id, path);
         if (!alive)
             co_return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "backoffice/records/customer.h"
+#include "backoffice/records/product_detail.h"
+#include "backoffice/records/product_facts.h"
 #include "features/products/product_form_rows.h"
 #include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
@@ -166,8 +168,8 @@ Q_SIGNALS:
 private:
     void set(QString &field, const QString &v);
     void say(const QString &text);
-    void applyReferences(const QJsonArray &currencies, const QJsonArray &groups);
-    void applyProduct(const QJsonObject &p);
+    void applyReferences(const QList<Currency> &currencies, const QList<ProductGroup> &groups);
+    void applyProduct(const ProductDetail &p);
     void setBarcodeTexts(QStringList texts);
     int currencyIndex(const std::optional<QString> &code) const;
     void forgetOwnPick();

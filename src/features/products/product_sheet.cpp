@@ -24,21 +24,6 @@ QString priced(double amount, const QString &currency)
     return currency.isEmpty() ? fmt::money(amount) : fmt::money(amount) + u' ' + currency;
 }
 
-double number(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? v.toDouble() : 0.0;
-}
-
-QString text(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return fmt::qty(v.toDouble());
-    return {};
-}
 } // namespace
 
 namespace productsheet {
@@ -60,20 +45,19 @@ Lines lines(const CatalogItem &p)
     return out;
 }
 
-QList<WarehouseLine> warehouseLines(const QJsonArray &stocks)
+QList<WarehouseLine> warehouseLines(const QList<WarehouseStock> &stocks)
 {
     QList<WarehouseLine> out;
-    for (const QJsonValue &v : stocks) {
-        const QJsonObject s = v.toObject();
-        const double quantity = number(s, "quantity");
+    for (const WarehouseStock &s : stocks) {
+        const double quantity = s.quantity;
         if (quantity == 0)
             continue;
-        const double reserved = number(s, "reserved");
+        const double reserved = s.reserved;
         WarehouseLine line;
-        line.name = orDash(text(s, "warehouse"));
-        line.text = reserved > 0 ? fmt::qty(number(s, "available")) + QStringLiteral(" (band: ") +
-                                       fmt::qty(reserved) + u')'
-                                 : fmt::qty(quantity);
+        line.name = orDash(s.warehouse);
+        line.text = reserved > 0
+                        ? fmt::qty(s.available()) + QStringLiteral(" (band: ") + fmt::qty(reserved) + u')'
+                        : fmt::qty(quantity);
         out << line;
     }
     if (out.size() < 2)
@@ -83,22 +67,21 @@ QList<WarehouseLine> warehouseLines(const QJsonArray &stocks)
 
 } // namespace productsheet
 
-MovementRow MovementRow::of(const QJsonObject &m)
+MovementRow MovementRow::of(const ProductMovement &m)
 {
     MovementRow row;
-    row.incoming = m.value(QLatin1String("kind")).toString() == u"in";
-    row.title = text(m, "doc");
-    QStringList parts{text(m, "docType")};
-    const QString warehouse = text(m, "warehouse");
+    row.incoming = m.incoming();
+    row.title = m.doc;
+    QStringList parts{m.docType};
+    const QString &warehouse = m.warehouse;
     if (!warehouse.isEmpty())
         parts << warehouse;
-    const QDateTime time = QDateTime::fromString(text(m, "date"), Qt::ISODateWithMs);
+    const QDateTime time = QDateTime::fromString(m.date.value_or(QString()), Qt::ISODateWithMs);
     if (time.isValid())
         parts << fmt::fmtDateTime(time);
     row.subtitle = parts.join(QStringLiteral(" · "));
-    row.amountText =
-        (row.incoming ? QStringLiteral("+") : QStringLiteral("\u2212")) + fmt::qty(number(m, "qty"));
-    const double price = number(m, "price");
+    row.amountText = (row.incoming ? QStringLiteral("+") : QStringLiteral("\u2212")) + fmt::qty(m.qty);
+    const double price = m.price;
     if (price > 0)
         row.priceText = fmt::money(price) + QStringLiteral(" so'm");
     return row;
@@ -120,7 +103,7 @@ QCoro::Task<> WarehouseStockState::load()
     if (!m_ctx || m_productId.isEmpty())
         co_return;
     const auto alive = m_alive.watch();
-    const QJsonArray stocks = co_await ProductEndpoints::of(*m_ctx).loadProductStock(m_productId);
+    const QList<WarehouseStock> stocks = co_await ProductEndpoints::of(*m_ctx).loadProductStock(m_productId);
     if (alive)
         m_rows.replace(productsheet::warehouseLines(stocks));
 }
@@ -141,12 +124,12 @@ QCoro::Task<> ProductMovementsScreenState::load()
     if (!m_ctx)
         co_return;
     const auto alive = m_alive.watch();
-    const QJsonArray list = co_await ProductEndpoints::of(*m_ctx).productMovements(m_productId);
+    const QList<ProductMovement> list = co_await ProductEndpoints::of(*m_ctx).productMovements(m_productId);
     if (!alive)
         co_return;
     QList<MovementRow> rows;
-    for (const QJsonValue &v : list)
-        rows << MovementRow::of(v.toObject());
+    for (const ProductMovement &m : list)
+        rows << MovementRow::of(m);
     m_rows.replace(std::move(rows));
     m_loading = false;
     Q_EMIT changed();

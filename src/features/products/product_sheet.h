@@ -1,11 +1,10 @@
 #pragma once
 
+#include "backoffice/records/product_facts.h"
 #include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
 
 #include <QCoroTask>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
@@ -45,7 +44,7 @@ public:
     QString priceText;  // "12,000 so'm", empty without a price
     bool incoming = false;
 
-    static MovementRow of(const QJsonObject &movement);
+    static MovementRow of(const ProductMovement &movement);
     friend bool operator==(const MovementRow &, const MovementRow &) = default;
 };
 Q_DECLARE_METATYPE(MovementRow)
@@ -63,7 +62,7 @@ Lines lines(const CatalogItem &item);
 
 // The warehouses holding stock, in the server's order; none when fewer than
 // two hold any, since one warehouse says nothing the "Qoldiq" line does not.
-QList<WarehouseLine> warehouseLines(const QJsonArray &stocks);
+QList<WarehouseLine> warehouseLines(const QList<WarehouseStock> &stocks);
 
 } // namespace productsheet
 

@@ -1,11 +1,11 @@
 #include "features/products/products_drill_screen_state.h"
 
-#include "catalogue/catalogue_routes.h"
-#include "features/products/product_sheet.h"
-
+#include "backoffice/catalog_sync.h"
 #include "backoffice/connectivity.h"
-#include "backoffice/pos_repository.h"
 #include "backoffice/pos_session_controller.h"
+#include "backoffice/product_endpoints.h"
+#include "backoffice/spreadsheet_transfer.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
 #include "core/format.h"
@@ -13,10 +13,9 @@
 #include "core/routes.h"
 #include "core/search_match.h"
 #include "core/snackbar.h"
+#include "features/products/product_sheet.h"
 #include "session/auth_controller.h"
 #include "session/roles.h"
-#include "backoffice/spreadsheet_transfer.h"
-#include "catalogue/catalogue_routes.h"
 
 #include <QPointer>
 #include <cmath>
@@ -24,16 +23,11 @@
 namespace {
 const QString kDialogs = QStringLiteral("qrc:/qt/qml/Dorvexa/Products/");
 
-catalog::Groups groupsOf(const QJsonArray &list)
+catalog::Groups groupsOf(const QList<ProductGroup> &list)
 {
     catalog::Groups out;
-    for (const QJsonValue &v : list) {
-        const QJsonObject g = v.toObject();
-        const QJsonValue id = g.value(QStringLiteral("id"));
-        if (!id.isString())
-            continue;
-        out.append({id.toString(), g.value(QStringLiteral("name")).toString()});
-    }
+    for (const ProductGroup &g : list)
+        out.append({g.id, g.nameText()});
     return out;
 }
 } // namespace
@@ -169,8 +163,7 @@ QCoro::Task<> ProductsDrillScreenState::load()
 
     QPointer<ProductsDrillScreenState> self(this);
     AppContext &ctx = *m_ctx;
-    auto &repo = ctx.get<PosRepository>();
-    const ProductsList list = co_await repo.loadProductsList();
+    const ProductsList list = co_await ProductEndpoints::of(ctx).loadProductsList();
     if (!self)
         co_return;
     std::optional<QList<Product>> local;
@@ -178,7 +171,7 @@ QCoro::Task<> ProductsDrillScreenState::load()
         const PosSession session = ctx.get<PosSessionController>().session();
         if (session.point) {
             try {
-                local = co_await repo.localProducts(session.point->id);
+                local = co_await CatalogSync::of(ctx).localProducts(session.point->id);
             } catch (const std::exception &) {
                 local = QList<Product>(); // an unreadable local catalogue shows as empty
             }
@@ -187,7 +180,7 @@ QCoro::Task<> ProductsDrillScreenState::load()
         }
     }
     if (m_groups.isEmpty()) {
-        const QJsonArray groups = co_await repo.loadGroups();
+        const QList<ProductGroup> groups = co_await ProductEndpoints::of(ctx).loadGroups();
         if (!self)
             co_return;
         if (m_groups.isEmpty())
@@ -213,7 +206,7 @@ QCoro::Task<> ProductsDrillScreenState::quietReload()
         co_return;
     const quint64 request = ++m_requests;
     QPointer<ProductsDrillScreenState> self(this);
-    const ProductsList list = co_await m_ctx->get<PosRepository>().loadProductsList();
+    const ProductsList list = co_await ProductEndpoints::of(*m_ctx).loadProductsList();
     if (!self || list.products.isEmpty() || request < m_latestLoad || request < m_shown)
         co_return;
     m_shown = request;
@@ -287,7 +280,7 @@ QCoro::Task<> ProductsDrillScreenState::runBulk(BulkProductEdit edit, QString su
     QPointer<ProductsDrillScreenState> self(this);
     AppContext &ctx = *m_ctx;
     const QStringList ids = m_selected;
-    const WriteResult result = co_await ctx.get<PosRepository>().bulkUpdateProducts(ids, edit);
+    const WriteResult result = co_await ProductEndpoints::of(ctx).bulkUpdateProducts(ids, edit);
     if (!self)
         co_return;
     if (result.ok) {
@@ -486,7 +479,7 @@ QCoro::Task<> ProductsDrillScreenState::duplicateTask(QString id)
     if (navigator.canPop())
         navigator.pop();
     ctx.get<Snackbar>().show(QStringLiteral("Nusxa olinmoqda..."));
-    const WriteResult result = co_await ctx.get<PosRepository>().duplicateProduct(id);
+    const WriteResult result = co_await ProductEndpoints::of(ctx).duplicateProduct(id);
     if (!self)
         co_return;
     const QString copyId = result.text(QStringLiteral("id"));
@@ -520,7 +513,7 @@ QCoro::Task<> ProductsDrillScreenState::deleteTask(QString id, QString name)
     const bool confirmed = co_await ctx.get<Dialogs>().confirm(title, text, yes, no, true);
     if (!self || !confirmed)
         co_return;
-    const WriteResult result = co_await ctx.get<PosRepository>().deleteProduct(id);
+    const WriteResult result = co_await ProductEndpoints::of(ctx).deleteProduct(id);
     if (!self)
         co_return;
     if (result.ok) {

@@ -7,8 +7,6 @@
 #include "core/snackbar.h"
 #include "device/device_repository.h"
 
-#include <QJsonObject>
-
 DevicesScreenState::DevicesScreenState(QObject *parent)
     : QObject(parent)
     , m_devices(this)
@@ -47,17 +45,15 @@ QString DevicesScreenState::platformIcon(const QString &platform)
     return QStringLiteral("smartphone");
 }
 
-QString DevicesScreenState::displayName(const QJsonObject &device)
+QString DevicesScreenState::displayName(const SignedInDevice &device)
 {
-    return json::textOpt(device, QStringLiteral("name")).value_or(QStringLiteral("Qurilma"));
+    return device.name.value_or(QStringLiteral("Qurilma"));
 }
 
-DeviceRow DevicesScreenState::rowOf(const QJsonObject &device, const QDateTime &now)
+DeviceRow DevicesScreenState::rowOf(const SignedInDevice &device, const QDateTime &now)
 {
-    return {json::id(device.value(QStringLiteral("id"))), displayName(device),
-            platformIcon(json::text(device, QStringLiteral("platform"))),
-            device.value(QStringLiteral("current")).toBool(false),
-            relativeTime(json::text(device, QStringLiteral("lastSeenAt")), now)};
+    return {device.id, displayName(device), platformIcon(device.platform), device.current,
+            relativeTime(device.lastSeenAt.value_or(QString()), now)};
 }
 
 QCoro::Task<> DevicesScreenState::loadTask()
@@ -67,14 +63,14 @@ QCoro::Task<> DevicesScreenState::loadTask()
     QPointer<DevicesScreenState> self(this);
     m_loading = true;
     Q_EMIT changed();
-    const QJsonArray devices = co_await m_ctx->get<DeviceRepository>().loadDevices();
+    const QList<SignedInDevice> devices = co_await m_ctx->get<DeviceRepository>().loadDevices();
     if (!self)
         co_return;
     const QDateTime now = m_ctx ? m_ctx->clock().now() : QDateTime::currentDateTime();
     QList<DeviceRow> rows;
     rows.reserve(devices.size());
-    for (const QJsonValue &d : devices)
-        rows.append(rowOf(d.toObject(), now));
+    for (const SignedInDevice &d : devices)
+        rows.append(rowOf(d, now));
     m_devices.replace(std::move(rows));
     m_loading = false;
     Q_EMIT changed();

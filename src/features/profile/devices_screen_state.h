@@ -1,11 +1,11 @@
 #pragma once
 
+#include "backoffice/records/signed_in_device.h"
 #include "core/app_context.h"
 #include "ui/record_list_model.h"
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -65,8 +65,8 @@ public:
     static QString relativeTime(const QString &lastSeenAt, const QDateTime &now);
     // "desktop_windows" for "windows", "phone_iphone" for "ios", else "smartphone".
     static QString platformIcon(const QString &platform);
-    static QString displayName(const QJsonObject &device);
-    static DeviceRow rowOf(const QJsonObject &device, const QDateTime &now);
+    static QString displayName(const SignedInDevice &device);
+    static DeviceRow rowOf(const SignedInDevice &device, const QDateTime &now);
 
 Q_SIGNALS:
     void changed();

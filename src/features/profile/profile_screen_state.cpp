@@ -73,16 +73,16 @@ QCoro::Task<> ProfileScreenState::loadTask()
     if (!m_ctx)
         co_return;
     QPointer<ProfileScreenState> self(this);
-    const std::optional<QJsonObject> profile = co_await StaffEndpoints::of(*m_ctx).loadMyProfile();
+    const std::optional<UserProfile> profile = co_await StaffEndpoints::of(*m_ctx).loadMyProfile();
     if (!self)
         co_return;
     if (profile) {
-        m_name = json::text(*profile, QStringLiteral("name"));
-        m_phone = displayPhone(json::text(*profile, QStringLiteral("phone")));
-        m_position = json::text(*profile, QStringLiteral("position"));
-        m_avatarUrl = json::text(*profile, QStringLiteral("avatarUrl"));
-        m_email = json::text(*profile, QStringLiteral("email"));
-        m_role = json::text(*profile, QStringLiteral("role"));
+        m_name = profile->name;
+        m_phone = displayPhone(profile->phone);
+        m_position = profile->position;
+        m_avatarUrl = profile->avatarUrl;
+        m_email = profile->email;
+        m_role = profile->role;
     }
     m_loading = false;
     Q_EMIT changed();

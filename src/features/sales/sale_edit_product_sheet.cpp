@@ -1,6 +1,6 @@
 #include "features/sales/sale_edit_product_sheet.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/product_endpoints.h"
 #include "backoffice/records/sale_values.h"
 #include "core/app_context.h"
 #include "core/snackbar.h"
@@ -103,7 +103,7 @@ QCoro::Task<> SaleProductSheetState::searchTask(QString query)
     const auto alive = m_alive.watch();
     QPointer<AppContext> ctx = m_ctx;
     setLoading(true);
-    const QJsonArray found = co_await ctx->get<PosRepository>().searchProducts(q);
+    const QJsonArray found = co_await ProductEndpoints::of(*ctx).searchProducts(q);
     if (!alive || !ctx || !m_search.isLatest(ticket))
         co_return;
     QMap<QString, double> stock;
@@ -114,7 +114,7 @@ QCoro::Task<> SaleProductSheetState::searchTask(QString query)
         for (const QJsonValue &p : found)
             if (const QString id = textOf(p.toObject().value(QLatin1String("id"))); !id.isEmpty())
                 ids << id;
-        stock = co_await ctx->get<PosRepository>().warehouseStock(warehouse, ids);
+        stock = co_await ProductEndpoints::of(*ctx).warehouseStock(warehouse, ids);
         if (!alive || !ctx)
             co_return;
     }

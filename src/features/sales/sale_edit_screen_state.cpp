@@ -1,13 +1,13 @@
 #include "features/sales/sale_edit_screen_state.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/records/customer.h"
 #include "backoffice/records/sale_values.h"
+#include "backoffice/sales_endpoints.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
 #include "core/format.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "backoffice/records/customer.h"
 
 #include <QJSValue>
 #include <cmath>
@@ -274,7 +274,7 @@ QCoro::Task<> SaleEditScreenState::saveTask()
     edit.number = saleNumber(m_sale);
 
     setSaving(true);
-    const WriteResult result = co_await ctx->get<PosRepository>().updateSale(saleId, edit);
+    const WriteResult result = co_await SalesEndpoints::of(*ctx).updateSale(saleId, edit);
     if (!alive || !ctx)
         co_return;
     setSaving(false);

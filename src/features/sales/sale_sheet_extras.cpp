@@ -27,7 +27,7 @@ void SaleSheetExtras::componentComplete()
 QCoro::Task<> SaleSheetExtras::loadOrganisation()
 {
     const auto alive = m_alive.watch();
-    const QJsonArray entities = co_await ReceivingEndpoints::of(*m_ctx).loadLegalEntities();
+    const QList<LegalEntity> entities = co_await ReceivingEndpoints::of(*m_ctx).loadLegalEntities();
     if (!alive)
         co_return;
     m_organisation = saleview::organisationName(entities);
@@ -39,13 +39,12 @@ QCoro::Task<> SaleSheetExtras::loadHistory()
     if (m_saleId.isEmpty())
         co_return;
     const auto alive = m_alive.watch();
-    const QJsonArray entries = co_await SalesEndpoints::of(*m_ctx).saleAudit(m_saleId);
+    const QList<SaleAuditEntry> entries = co_await SalesEndpoints::of(*m_ctx).saleAudit(m_saleId);
     if (!alive)
         co_return;
     QVariantList history;
-    for (const QJsonValue &v : entries)
-        if (v.isObject())
-            history << saleview::auditEntry(v.toObject());
+    for (const SaleAuditEntry &entry : entries)
+        history << saleview::auditEntry(entry);
     m_history = history;
     Q_EMIT changed();
 }

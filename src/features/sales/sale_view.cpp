@@ -71,33 +71,26 @@ ActionMeta actionMeta(const QString &action)
     return {action, QStringLiteral("muted"), QStringLiteral("history")};
 }
 
-QVariantMap auditEntry(const QJsonObject &entry)
+QVariantMap auditEntry(const SaleAuditEntry &entry)
 {
-    const ActionMeta meta = actionMeta(text(entry, "action"));
-    const QString user = text(entry, "userName");
+    const ActionMeta meta = actionMeta(entry.action);
+    const QString &user = entry.userName;
     QString line = meta.label + QStringLiteral(" · ") + (user.isEmpty() ? QStringLiteral("—") : user);
-    const QDateTime at = QDateTime::fromString(text(entry, "createdAt"), Qt::ISODateWithMs);
+    const QDateTime at = QDateTime::fromString(entry.createdAt.value_or(QString()), Qt::ISODateWithMs);
     if (at.isValid())
         line += QStringLiteral(" · ") + fmt::fmtDateTime(at);
     return {{QStringLiteral("text"), line},
-            {QStringLiteral("details"), text(entry, "details")},
+            {QStringLiteral("details"), entry.details},
             {QStringLiteral("tone"), meta.tone},
             {QStringLiteral("icon"), meta.icon}};
 }
 
-QString organisationName(const QJsonArray &entities)
+QString organisationName(const QList<LegalEntity> &entities)
 {
-    QJsonObject chosen;
-    for (const QJsonValue &v : entities) {
-        const QJsonObject e = v.toObject();
-        if (e.value(QLatin1String("isMain")).toBool()) {
-            chosen = e;
-            break;
-        }
-    }
-    if (chosen.isEmpty() && !entities.isEmpty())
-        chosen = entities.first().toObject();
-    return text(chosen, "name");
+    for (const LegalEntity &e : entities)
+        if (e.isMain)
+            return e.name;
+    return entities.isEmpty() ? QString() : entities.first().name;
 }
 
 QVariantMap sheetProperties(const QJsonObject &sale, bool canEdit)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/records/sale_audit_entry.h"
+#include "backoffice/records/stock_document.h"
 #include "print/receipt_document.h"
 
 #include <QJsonArray>
@@ -33,9 +35,9 @@ struct ActionMeta
 ActionMeta actionMeta(const QString &action);
 
 // One audit entry as the sheet shows it: {text, details, tone, icon}.
-QVariantMap auditEntry(const QJsonObject &entry);
+QVariantMap auditEntry(const SaleAuditEntry &entry);
 // The main legal entity's name (else the first entity's); empty when none has one.
-QString organisationName(const QJsonArray &entities);
+QString organisationName(const QList<LegalEntity> &entities);
 
 // Every text and flag the sheet shows, as the route's properties.
 QVariantMap sheetProperties(const QJsonObject &sale, bool canEdit);

@@ -1,6 +1,6 @@
 #include "features/settings/low_stock_state.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/staff_endpoints.h"
 #include "core/app_context.h"
 
 #include <QJsonObject>
@@ -28,15 +28,13 @@ QCoro::Task<> LowStockState::loadTask()
     QPointer<AppContext> ctx = m_ctx;
     if (!ctx)
         co_return;
-    const std::optional<QJsonObject> org = co_await ctx->get<PosRepository>().staff().orgSettings();
+    const std::optional<OrgSettings> org = co_await StaffEndpoints::of(*ctx).orgSettings();
     if (!self)
         co_return;
-    const QJsonObject record = org.value_or(QJsonObject());
-    // A value of another type counts as missing.
-    const QJsonValue notify = record.value(QStringLiteral("lowStockNotify"));
-    const QJsonValue email = record.value(QStringLiteral("lowStockEmail"));
-    m_notify = notify.isBool() ? notify.toBool() : true;
-    m_email = email.isBool() ? email.toBool() : false;
+    // A failed read shows the defaults.
+    const OrgSettings settings = org.value_or(OrgSettings());
+    m_notify = settings.lowStockNotify;
+    m_email = settings.lowStockEmail;
     m_loading = false;
     Q_EMIT changed();
 }
@@ -61,5 +59,5 @@ QCoro::Task<> LowStockState::save()
     if (!ctx)
         co_return;
     const QJsonObject both{{QStringLiteral("lowStockNotify"), m_notify}, {QStringLiteral("lowStockEmail"), m_email}};
-    (void)co_await ctx->get<PosRepository>().staff().updateOrgSettings(both);
+    (void)co_await StaffEndpoints::of(*ctx).updateOrgSettings(both);
 }

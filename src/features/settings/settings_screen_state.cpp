@@ -1,14 +1,14 @@
 #include "features/settings/settings_screen_state.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/receiving_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/routes.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
-#include "session/app_lock_controller.h"
 #include "device/ringtones.h"
 #include "platform/image_picker.h"
+#include "session/app_lock_controller.h"
 #include "ui/kit_dialogs.h"
 
 #include <QDateTime>
@@ -306,7 +306,7 @@ QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
     if (!m_ctx)
         co_return;
     QPointer<AppContext> ctx = m_ctx;
-    const QList<WarehouseRef> warehouses = co_await ctx->get<PosRepository>().receivings().loadWarehouses();
+    const QList<WarehouseRef> warehouses = co_await ReceivingEndpoints::of(*ctx).loadWarehouses();
     if (!self || !ctx)
         co_return;
     QStringList options{QStringLiteral("Joriy nuqta ombori (standart)")};

@@ -1,6 +1,6 @@
 #include "features/settings/telegram_link_state.h"
 
-#include "backoffice/pos_repository.h"
+#include "backoffice/staff_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/routes.h"
@@ -50,7 +50,7 @@ QCoro::Task<> TelegramLinkState::loadTask()
     QPointer<AppContext> ctx = m_ctx;
     if (!ctx)
         co_return;
-    const bool linked = co_await ctx->get<PosRepository>().staff().telegramLinked();
+    const bool linked = co_await StaffEndpoints::of(*ctx).telegramLinked();
     if (!self)
         co_return;
     m_linked = linked;
@@ -65,7 +65,7 @@ QCoro::Task<> TelegramLinkState::connectTask()
     if (!ctx || m_busy)
         co_return;
     setBusy(true);
-    const std::optional<QString> link = co_await ctx->get<PosRepository>().staff().telegramLink();
+    const std::optional<QString> link = co_await StaffEndpoints::of(*ctx).telegramLink();
     if (!self)
         co_return;
     setBusy(false);
@@ -96,7 +96,7 @@ QCoro::Task<> TelegramLinkState::disconnectTask()
     if (!ctx || m_busy)
         co_return;
     setBusy(true);
-    co_await ctx->get<PosRepository>().staff().telegramUnlink();
+    co_await StaffEndpoints::of(*ctx).telegramUnlink();
     if (!self)
         co_return;
     co_await loadTask();

@@ -1,30 +1,26 @@
 #include "features/shifts/shift_row.h"
 
 #include "core/format.h"
-#include "features/shifts/shift_report.h"
 
 #include <cmath>
 
-ShiftRow ShiftRow::of(const QJsonObject &shift)
+ShiftRow ShiftRow::of(const ShiftSummary &shift)
 {
     ShiftRow row;
-    row.id = shift.value(QLatin1String("id")).toString();
-    const QJsonValue number = shift.value(QLatin1String("number"));
+    row.id = shift.id;
     QString numberText;
-    if (number.isDouble() && std::isfinite(number.toDouble())) {
-        numberText = fmt::qty(number.toDouble());
-        if (std::abs(number.toDouble()) < 9e15)
-            row.number = qint64(std::trunc(number.toDouble()));
-    } else if (number.isString()) {
-        numberText = number.toString();
+    if (shift.number) {
+        numberText = fmt::qty(*shift.number);
+        if (std::abs(*shift.number) < 9e15)
+            row.number = qint64(std::trunc(*shift.number));
     }
     row.title = QStringLiteral("Smena #") + numberText;
-    row.open = shift.value(QLatin1String("status")).toString() == QLatin1String("OPEN");
+    row.open = shift.open();
     // A time that cannot be read is left out rather than shown as another time.
-    const QString opened = fmt::fmtDateTime(
-        QDateTime::fromString(shift.value(QLatin1String("openedAt")).toString(), Qt::ISODateWithMs));
-    const QJsonValue sales = shift.value(QLatin1String("_count")).toObject().value(QLatin1String("sales"));
-    row.lead = opened + QStringLiteral(" · ") + shiftreport::countText(sales) + QStringLiteral(" ta chek · ");
+    const QString opened =
+        fmt::fmtDateTime(QDateTime::fromString(shift.openedAt.value_or(QString()), Qt::ISODateWithMs));
+    const QString sales = shift.salesCount ? fmt::qty(*shift.salesCount) : QStringLiteral("0");
+    row.lead = opened + QStringLiteral(" · ") + sales + QStringLiteral(" ta chek · ");
     row.subtitle = row.lead + (row.open ? QStringLiteral("🟢 Ochiq") : QStringLiteral("Yopilgan"));
     return row;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "backoffice/records/shift_summary.h"
+
 #include <QDateTime>
-#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +26,7 @@ public:
     bool open = false;
     std::optional<qint64> number;
 
-    static ShiftRow of(const QJsonObject &shift);
+    static ShiftRow of(const ShiftSummary &shift);
     friend bool operator==(const ShiftRow &, const ShiftRow &) = default;
 };
 Q_DECLARE_METATYPE(ShiftRow)

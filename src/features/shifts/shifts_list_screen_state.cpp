@@ -65,7 +65,7 @@ QCoro::Task<> ShiftsListScreenState::load()
     m_loading = true;
     m_noPoint = false;
     Q_EMIT changed();
-    QJsonArray list;
+    QList<ShiftSummary> list;
     try {
         auto &sales = SalesEndpoints::of(*m_ctx);
         list = co_await sales.shiftsList(pointId);
@@ -75,8 +75,8 @@ QCoro::Task<> ShiftsListScreenState::load()
     if (!alive || load != m_loads)
         co_return;
     QList<ShiftRow> rows;
-    for (const QJsonValue &v : list)
-        rows.append(ShiftRow::of(v.toObject()));
+    for (const ShiftSummary &shift : list)
+        rows.append(ShiftRow::of(shift));
     m_rows.replace(rows);
     m_loading = false;
     Q_EMIT changed();

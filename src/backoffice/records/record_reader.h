@@ -1,0 +1,47 @@
+#pragma once
+
+#include "backoffice/reply.h"
+#include "backoffice/strict_json.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <optional>
+
+// Readers of server records for the screens. The rule every reader keeps: an
+// element that is not an object, or a record missing its id, refuses the whole
+// list (the caller then shows its read error or its empty list); an optional
+// field of another kind falls back to its default, as the json:: helpers do.
+namespace records {
+
+// The id as text when it is a text or a whole number; none otherwise.
+std::optional<QString> idOf(const QJsonValue &v);
+
+// Every element read with T::fromJson; an element that is not an object or
+// that T cannot read empties the list.
+template <typename T> QList<T> listOf(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return {};
+    return readRecords<T>(value.toArray());
+}
+
+// The "data" list of a successful reply, read as records.
+template <typename T> QList<T> readListOf(const Reply &reply, bool statusTest = true)
+{
+    return readRecords<T>(readList(reply, statusTest));
+}
+
+// The "data" object of a successful reply, read as one record.
+template <typename T> std::optional<T> readOneOf(const Reply &reply, bool statusTest = true)
+{
+    const std::optional<QJsonObject> o = readObjectOpt(reply, statusTest);
+    if (!o)
+        return std::nullopt;
+    return T::fromJson(*o);
+}
+
+// A nested object member, or an empty one when absent or of another kind.
+QJsonObject member(const QJsonObject &o, const QString &key);
+
+} // namespace records

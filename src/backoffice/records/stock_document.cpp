@@ -1,0 +1,27 @@
+#include "backoffice/records/stock_document.h"
+
+#include "backoffice/records/record_reader.h"
+
+std::optional<StockDocument> StockDocument::fromJson(const QJsonObject &json)
+{
+    StockDocument d;
+    d.id = records::idOf(json.value(QStringLiteral("id"))).value_or(QString());
+    const QJsonValue number = json.value(QStringLiteral("number"));
+    if (number.isString() || number.isDouble())
+        d.number = json::display(number);
+    d.date = json::textOpt(json, QStringLiteral("date"));
+    d.warehouseName = json::text(records::member(json, QStringLiteral("warehouse")), QStringLiteral("name"));
+    d.itemCount = json::integer(records::member(json, QStringLiteral("_count")), QStringLiteral("items"));
+    d.total = json::number(json, QStringLiteral("total"));
+    d.comment = json::text(json, QStringLiteral("comment"));
+    return d;
+}
+
+std::optional<LegalEntity> LegalEntity::fromJson(const QJsonObject &json)
+{
+    LegalEntity e;
+    e.id = records::idOf(json.value(QStringLiteral("id"))).value_or(QString());
+    e.name = json::text(json, QStringLiteral("name"));
+    e.isMain = json::flag(json, QStringLiteral("isMain"));
+    return e;
+}
