@@ -23,7 +23,7 @@ public:
     // "platform", "current" and "lastSeenAt", whatever the status.
     QCoro::Task<QJsonArray> loadDevices();
     // Signs a device out; true only when the server answered 200.
-    QCoro::Task<bool> removeDevice(QString id);
+    QCoro::Task<bool> removeDevice(QString id, ActionKey key = {});
 
     static constexpr auto kPlatform = "windows";
 
