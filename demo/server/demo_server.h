@@ -1,5 +1,6 @@
 #pragma once
 
+#include "idempotency.h"
 #include "organisation.h"
 #include "router.h"
 
@@ -35,6 +36,5 @@ private:
     std::unique_ptr<MediaStore> m_media;
     DemoRouter m_router;
     quint16 m_port = 0;
-    // First answers of POSTs sent with an Idempotency-Key, by user, path and key.
-    QHash<QString, DemoReply> m_idempotent;
+    IdempotencyStore m_idempotent;
 };
