@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/customer.h"
 #include "features/products/product_form_rows.h"
 #include "ui/alive_guard.h"
@@ -209,5 +210,6 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     QString m_loadError;
+    RetryKey m_saveKey;
     AliveGuard m_alive; // the last member: it goes first
 };
