@@ -96,27 +96,16 @@ DemoReply DemoServer::dispatch(DemoRequest &request)
             request.user.role != QLatin1String("ADMIN"))
             return DemoReply::error(403, QStringLiteral("Ruxsat yo'q"));
     }
-    // A repeated POST with the same key gets the first answer and changes nothing.
-    const QByteArray key = request.header("Idempotency-Key");
-    const QString slot =
-        request.method == "POST" && !key.isEmpty()
-            ? request.user.id + u'\n' + request.segments.join(u'/') + u'\n' + QString::fromUtf8(key)
-            : QString();
-    if (!slot.isEmpty()) {
-        if (const auto it = m_idempotent.constFind(slot); it != m_idempotent.constEnd())
-            return *it;
-    }
-    DemoReply reply;
-    try {
-        reply = match.route->handler(request);
-    } catch (const Refusal &r) {
-        reply = DemoReply::error(r.status, r.text);
-    } catch (...) {
-        reply = DemoReply::error(500, QStringLiteral("Ichki xato"));
-    }
-    if (!slot.isEmpty() && reply.status < 500)
-        m_idempotent.insert(slot, reply);
-    return reply;
+    // A repeated write with the same key gets the first answer and changes nothing.
+    return m_idempotent.run(request, m_org->now(), [&] {
+        try {
+            return match.route->handler(request);
+        } catch (const Refusal &r) {
+            return DemoReply::error(r.status, r.text);
+        } catch (...) {
+            return DemoReply::error(500, QStringLiteral("Ichki xato"));
+        }
+    });
 }
 
 bool DemoServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "idempotency.h"
 #include "organisation.h"
 #include "router.h"
 
@@ -42,6 +43,5 @@ private:
     DemoRouter m_router;
     quint16 m_port = 0;
     class SizeGuardServer *m_guard = nullptr;
-    // First answers of POSTs sent with an Idempotency-Key, by user, path and key.
-    QHash<QString, DemoReply> m_idempotent;
+    IdempotencyStore m_idempotent;
 };

@@ -53,24 +53,24 @@ QCoro::Task<QJsonArray> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
 }
 
 QCoro::Task<WriteResult> CashEndpoints::cashInOut(QString accountId, QString comment, bool isIncome,
-                                                  double amount)
+                                                  double amount, ActionKey key)
 {
     // Money taken out goes where expenses go, without an article.
     const QString path = isIncome ? QStringLiteral("/api/cash-income") : QStringLiteral("/api/cash-expense");
     const QJsonObject body{{QStringLiteral("accountId"), accountId},
                            {QStringLiteral("amount"), amount},
                            {QStringLiteral("comment"), comment}};
-    co_return co_await frame().post(path, body, shortRule(true));
+    co_return co_await frame().post(path, body, shortRule(true), key);
 }
 
 QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString article, QString comment,
-                                                      double amount)
+                                                      double amount, ActionKey key)
 {
     const QJsonObject body{{QStringLiteral("accountId"), accountId},
                            {QStringLiteral("amount"), amount},
                            {QStringLiteral("article"), article},
                            {QStringLiteral("comment"), comment}};
-    co_return co_await frame().post(QStringLiteral("/api/cash-expense"), body, shortRule(true));
+    co_return co_await frame().post(QStringLiteral("/api/cash-expense"), body, shortRule(true), key);
 }
 
 QCoro::Task<QList<Currency>> CashEndpoints::loadCurrencies()
@@ -78,9 +78,9 @@ QCoro::Task<QList<Currency>> CashEndpoints::loadCurrencies()
     co_return records::readListOf<Currency>(co_await frame().get(QStringLiteral("/api/currencies")));
 }
 
-QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate)
+QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate, ActionKey key)
 {
     const QJsonObject body{{QStringLiteral("rate"), rate}};
     co_return co_await frame().put(QStringLiteral("/api/currencies/") + RepositoryFrame::seg(id), body,
-                                   shortRule(false));
+                                   shortRule(false), key);
 }

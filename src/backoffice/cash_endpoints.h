@@ -37,10 +37,11 @@ public:
     QCoro::Task<ExpenseList> loadExpenses(QDateTime from, QDateTime to);
     // Sent in UTC; the end is exclusive.
     QCoro::Task<QJsonArray> loadCashOps(QDateTime from, QDateTime to);
-    QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount);
-    QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment,
-                                           double amount);
+    QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount,
+                                       ActionKey key = {});
+    QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment, double amount,
+                                           ActionKey key = {});
     QCoro::Task<QList<Currency>> loadCurrencies();
     // `id` is the currency row's id, not its code.
-    QCoro::Task<WriteResult> updateCurrencyRate(QString id, double rate);
+    QCoro::Task<WriteResult> updateCurrencyRate(QString id, double rate, ActionKey key = {});
 };

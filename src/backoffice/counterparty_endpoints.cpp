@@ -69,23 +69,24 @@ QCoro::Task<QList<Customer>> CounterpartyEndpoints::searchSuppliers(QString q)
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::createCounterparty(QString name, std::optional<QString> phone,
-                                                                   QString type)
+                                                                   QString type, ActionKey key)
 {
     QJsonObject body{{"name", name}, {"type", type}};
     if (phone && !phone->isEmpty())
         body.insert("phone", *phone);
     const WriteRule rule = objectReply(QStringLiteral("Saqlanmadi"), NeedData::Object);
-    co_return withCustomer(co_await frame().post(kCounterparties, body, rule), rule);
+    co_return withCustomer(co_await frame().post(kCounterparties, body, rule, key), rule);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::updateCounterparty(QString id, QString name, QString phone)
+QCoro::Task<WriteResult> CounterpartyEndpoints::updateCounterparty(QString id, QString name, QString phone,
+                                                                   ActionKey key)
 {
     const QJsonObject body{{"name", name}, {"phone", phone}};
     co_return co_await frame().put(kCounterparties + u'/' + RepositoryFrame::seg(id), body,
-                                   statusFirst(kXato));
+                                   statusFirst(kXato), key);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::createCustomer(NewCustomer c)
+QCoro::Task<WriteResult> CounterpartyEndpoints::createCustomer(NewCustomer c, ActionKey key)
 {
     QJsonObject body{{"name", c.name}, {"type", "CUSTOMER"}};
     if (c.phone)
@@ -100,15 +101,15 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::createCustomer(NewCustomer c)
     if (c.imageUrl)
         body.insert("imageUrl", *c.imageUrl);
     const WriteRule rule = objectReply(kXato, NeedData::Object);
-    co_return withCustomer(co_await frame().post(kCounterparties, body, rule), rule);
+    co_return withCustomer(co_await frame().post(kCounterparties, body, rule, key), rule);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counterpartyId)
+QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counterpartyId, ActionKey key)
 {
     WriteRule rule = objectReply(kXato, NeedData::Object);
     rule.success = {200};
     const QJsonObject body{{"counterpartyId", counterpartyId}};
-    WriteResult result = co_await frame().post(QStringLiteral("/api/marketing/remind"), body, rule);
+    WriteResult result = co_await frame().post(QStringLiteral("/api/marketing/remind"), body, rule, key);
     result.takeText(QStringLiteral("channel"));
     co_return result;
 }
@@ -127,12 +128,12 @@ QCoro::Task<QJsonArray> CounterpartyEndpoints::loadPayments(QString search, int 
     co_return readList(r);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::postPayment(QJsonObject body)
+QCoro::Task<WriteResult> CounterpartyEndpoints::postPayment(QJsonObject body, ActionKey key)
 {
-    co_return co_await frame().post(kPayments, body, objectReply(kXato, NeedData::Present));
+    co_return co_await frame().post(kPayments, body, objectReply(kXato, NeedData::Present), key);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::paySupplier(SupplierPayment p)
+QCoro::Task<WriteResult> CounterpartyEndpoints::paySupplier(SupplierPayment p, ActionKey key)
 {
     QJsonObject body{{"type", "OUTGOING"}, {"counterpartyId", p.counterpartyId}, {"amount", p.amount}};
     if (p.currency)
@@ -145,18 +146,20 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::paySupplier(SupplierPayment p)
         body.insert("allocations",
                     QJsonArray{QJsonObject{{"receivingId", *p.receivingId},
                                            {"amount", p.allocationAmount.value_or(p.amount)}}});
-    co_return co_await postPayment(body);
+    co_return co_await postPayment(body, key);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::repayDebt(QString counterpartyId, double amount)
+QCoro::Task<WriteResult> CounterpartyEndpoints::repayDebt(QString counterpartyId, double amount,
+                                                          ActionKey key)
 {
     const QJsonObject body{{"type", "INCOMING"}, {"counterpartyId", counterpartyId}, {"amount", amount}};
-    co_return co_await postPayment(body);
+    co_return co_await postPayment(body, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::createPayment(QString type, QString counterpartyId,
                                                               double amount, std::optional<QString> comment,
-                                                              std::optional<QString> receivingId)
+                                                              std::optional<QString> receivingId,
+                                                              ActionKey key)
 {
     QJsonObject body{{"type", type}, {"counterpartyId", counterpartyId}, {"amount", amount}};
     if (comment)
@@ -164,39 +167,40 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::createPayment(QString type, QStr
     if (receivingId)
         body.insert("allocations",
                     QJsonArray{QJsonObject{{"receivingId", *receivingId}, {"amount", amount}}});
-    co_return co_await postPayment(body);
+    co_return co_await postPayment(body, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::updatePayment(QString id, std::optional<double> amount,
-                                                              QString comment)
+                                                              QString comment, ActionKey key)
 {
     QJsonObject body;
     if (amount)
         body.insert("amount", *amount);
     body.insert("comment", comment);
     co_return co_await frame().put(kPayments + u'/' + RepositoryFrame::seg(id), body,
-                                   statusFirst(QStringLiteral("Saqlanmadi")));
+                                   statusFirst(QStringLiteral("Saqlanmadi")), key);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::deletePayment(QString id)
+QCoro::Task<WriteResult> CounterpartyEndpoints::deletePayment(QString id, ActionKey key)
 {
     co_return co_await frame().del(kPayments + u'/' + RepositoryFrame::seg(id),
-                                   statusFirst(QStringLiteral("O'chirilmadi")));
+                                   statusFirst(QStringLiteral("O'chirilmadi")), key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::allocatePayment(QString paymentId, QString receivingId,
-                                                                double amount)
+                                                                double amount, ActionKey key)
 {
     WriteRule rule = statusFirst(kXato);
     rule.created();
     const QJsonObject body{{"receivingId", receivingId}, {"amount", amount}};
     co_return co_await frame().post(
-        kPayments + u'/' + RepositoryFrame::seg(paymentId) + QStringLiteral("/allocations"), body, rule);
+        kPayments + u'/' + RepositoryFrame::seg(paymentId) + QStringLiteral("/allocations"), body, rule, key);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::deallocatePayment(QString paymentId, QString allocId)
+QCoro::Task<WriteResult> CounterpartyEndpoints::deallocatePayment(QString paymentId, QString allocId,
+                                                                  ActionKey key)
 {
     co_return co_await frame().del(kPayments + u'/' + RepositoryFrame::seg(paymentId) +
                                        QStringLiteral("/allocations/") + RepositoryFrame::seg(allocId),
-                                   statusFirst(kXato));
+                                   statusFirst(kXato), key);
 }

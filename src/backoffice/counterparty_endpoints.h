@@ -40,25 +40,29 @@ public:
     QCoro::Task<QList<Customer>> searchCustomers(QString q); // every type but "SUPPLIER"
     QCoro::Task<QList<Customer>> searchSuppliers(QString q); // every type but "CUSTOMER"
     // values: customer
-    QCoro::Task<WriteResult> createCounterparty(QString name, std::optional<QString> phone, QString type);
-    QCoro::Task<WriteResult> updateCounterparty(QString id, QString name, QString phone);
-    QCoro::Task<WriteResult> createCustomer(NewCustomer customer);     // values: customer
-    QCoro::Task<WriteResult> sendDebtReminder(QString counterpartyId); // values: channel
+    QCoro::Task<WriteResult> createCounterparty(QString name, std::optional<QString> phone, QString type,
+                                                ActionKey key = {});
+    QCoro::Task<WriteResult> updateCounterparty(QString id, QString name, QString phone, ActionKey key = {});
+    QCoro::Task<WriteResult> createCustomer(NewCustomer customer, ActionKey key = {});     // values: customer
+    QCoro::Task<WriteResult> sendDebtReminder(QString counterpartyId, ActionKey key = {}); // values: channel
 
     QCoro::Task<QJsonArray> loadCounterpartyPayments(QString id);
     QCoro::Task<QJsonArray> loadPayments(QString search, int skip);
-    QCoro::Task<WriteResult> paySupplier(SupplierPayment payment);
-    QCoro::Task<WriteResult> repayDebt(QString counterpartyId, double amount);
+    QCoro::Task<WriteResult> paySupplier(SupplierPayment payment, ActionKey key = {});
+    QCoro::Task<WriteResult> repayDebt(QString counterpartyId, double amount, ActionKey key = {});
     // type: "INCOMING" or "OUTGOING"; a receiving gets the whole amount
     QCoro::Task<WriteResult> createPayment(QString type, QString counterpartyId, double amount,
                                            std::optional<QString> comment = std::nullopt,
-                                           std::optional<QString> receivingId = std::nullopt);
-    QCoro::Task<WriteResult> updatePayment(QString id, std::optional<double> amount, QString comment);
-    QCoro::Task<WriteResult> deletePayment(QString id);
-    QCoro::Task<WriteResult> allocatePayment(QString paymentId, QString receivingId, double amount);
-    QCoro::Task<WriteResult> deallocatePayment(QString paymentId, QString allocId);
+                                           std::optional<QString> receivingId = std::nullopt,
+                                           ActionKey key = {});
+    QCoro::Task<WriteResult> updatePayment(QString id, std::optional<double> amount, QString comment,
+                                           ActionKey key = {});
+    QCoro::Task<WriteResult> deletePayment(QString id, ActionKey key = {});
+    QCoro::Task<WriteResult> allocatePayment(QString paymentId, QString receivingId, double amount,
+                                             ActionKey key = {});
+    QCoro::Task<WriteResult> deallocatePayment(QString paymentId, QString allocId, ActionKey key = {});
 
 private:
     QCoro::Task<QList<Customer>> counterparties(QString q, QString excludedType);
-    QCoro::Task<WriteResult> postPayment(QJsonObject body);
+    QCoro::Task<WriteResult> postPayment(QJsonObject body, ActionKey key);
 };

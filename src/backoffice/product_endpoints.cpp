@@ -166,39 +166,40 @@ QCoro::Task<QList<ProductMovement>> ProductEndpoints::productMovements(QString p
     co_return records::readListOf<ProductMovement>(r);
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::createProduct(NewProduct product)
+QCoro::Task<WriteResult> ProductEndpoints::createProduct(NewProduct product, ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("Saqlanmadi"));
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.adminText = QStringLiteral("Mahsulot qo'shish faqat administrator uchun");
-    WriteResult result = co_await frame().post(kProducts, product.toJson(), rule);
+    WriteResult result = co_await frame().post(kProducts, product.toJson(), rule, key);
     result.takeText(QStringLiteral("id"));
     co_return result;
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::updateProductFull(QString id, ProductUpdate product)
+QCoro::Task<WriteResult> ProductEndpoints::updateProductFull(QString id, ProductUpdate product, ActionKey key)
 {
     co_return co_await frame().put(productPath(id), product.toJson(),
-                                   WriteRule::of(QStringLiteral("Saqlanmadi")));
+                                   WriteRule::of(QStringLiteral("Saqlanmadi")), key);
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::duplicateProduct(QString id)
+QCoro::Task<WriteResult> ProductEndpoints::duplicateProduct(QString id, ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("Nusxa olinmadi"), WriteRule::kNetworkShort);
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
-    WriteResult result = co_await frame().post(productPath(id) + QStringLiteral("/duplicate"), rule);
+    WriteResult result = co_await frame().post(productPath(id) + QStringLiteral("/duplicate"), rule, key);
     result.takeText(QStringLiteral("id")); // the copy's id
     co_return result;
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::deleteProduct(QString id)
+QCoro::Task<WriteResult> ProductEndpoints::deleteProduct(QString id, ActionKey key)
 {
-    co_return co_await frame().del(productPath(id), WriteRule::of(QStringLiteral("O'chirilmadi")));
+    co_return co_await frame().del(productPath(id), WriteRule::of(QStringLiteral("O'chirilmadi")), key);
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::bulkUpdateProducts(QStringList ids, BulkProductEdit edit)
+QCoro::Task<WriteResult> ProductEndpoints::bulkUpdateProducts(QStringList ids, BulkProductEdit edit,
+                                                              ActionKey key)
 {
     QJsonObject body{{"ids", QJsonArray::fromStringList(ids)}};
     if (edit.clearGroup)
@@ -212,21 +213,22 @@ QCoro::Task<WriteResult> ProductEndpoints::bulkUpdateProducts(QStringList ids, B
     if (edit.archived)
         body.insert("archived", *edit.archived);
     co_return co_await frame().patch(kProducts + QStringLiteral("/bulk"), body,
-                                     WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort));
+                                     WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort),
+                                     key);
 }
 
-QCoro::Task<bool> ProductEndpoints::uploadProductImage(QString productId, QString path)
+QCoro::Task<bool> ProductEndpoints::uploadProductImage(QString productId, QString path, ActionKey key)
 {
     auto form = fileForm(
         {{QStringLiteral("kind"), QStringLiteral("product-image")}, {QStringLiteral("productId"), productId}},
         path);
     if (!form)
         co_return false;
-    const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/upload"), std::move(form));
+    const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/upload"), std::move(form), key);
     co_return !r.failed && r.status == 200;
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path)
+QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path, ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("AI javob bermadi"),
                                    QStringLiteral("Tarmoq xatosi yoki rasm juda katta"));
@@ -236,7 +238,7 @@ QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path)
     auto form = fileForm({{QStringLiteral("task"), task}}, path);
     if (!form)
         co_return WriteResult::failure(rule.network);
-    const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/ai/vision"), std::move(form),
+    const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/ai/vision"), std::move(form), key,
                                                      RepositoryFrame::aiOptions());
     WriteResult result = judgeWrite(r, rule);
     if (result.ok) {
@@ -247,7 +249,8 @@ QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path)
     co_return result;
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout)
+QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout,
+                                                             ActionKey key)
 {
     QJsonArray lines;
     for (const auto &item : items)
@@ -268,5 +271,5 @@ QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem>
     WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
     rule.created();
     const QJsonObject body{{"type", "LABEL"}, {"payload", payload}};
-    co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule);
+    co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
 }

@@ -109,13 +109,14 @@ public:
     QCoro::Task<double> productCost(QString productId, std::optional<QString> currency = std::nullopt);
     QCoro::Task<QList<ProductMovement>> productMovements(QString productId);
 
-    QCoro::Task<WriteResult> createProduct(NewProduct product); // values: id
-    QCoro::Task<WriteResult> updateProductFull(QString id, ProductUpdate product);
-    QCoro::Task<WriteResult> duplicateProduct(QString id); // values: id of the copy
-    QCoro::Task<WriteResult> deleteProduct(QString id);
-    QCoro::Task<WriteResult> bulkUpdateProducts(QStringList ids, BulkProductEdit edit);
-    QCoro::Task<bool> uploadProductImage(QString productId, QString path);
+    QCoro::Task<WriteResult> createProduct(NewProduct product, ActionKey key = {}); // values: id
+    QCoro::Task<WriteResult> updateProductFull(QString id, ProductUpdate product, ActionKey key = {});
+    QCoro::Task<WriteResult> duplicateProduct(QString id, ActionKey key = {}); // values: id of the copy
+    QCoro::Task<WriteResult> deleteProduct(QString id, ActionKey key = {});
+    QCoro::Task<WriteResult> bulkUpdateProducts(QStringList ids, BulkProductEdit edit, ActionKey key = {});
+    QCoro::Task<bool> uploadProductImage(QString productId, QString path, ActionKey key = {});
     // task: "single", "list" or "match"; values: data; body: the reply's bytes
-    QCoro::Task<WriteResult> aiVision(QString task, QString path);
-    QCoro::Task<WriteResult> enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout);
+    QCoro::Task<WriteResult> aiVision(QString task, QString path, ActionKey key = {});
+    QCoro::Task<WriteResult> enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout,
+                                               ActionKey key = {});
 };

@@ -100,11 +100,10 @@ QCoro::Task<std::optional<QJsonObject>> ReceivingEndpoints::loadReceiving(QStrin
     co_return readObjectOpt(reply, false);
 }
 
-QCoro::Task<WriteResult>
-ReceivingEndpoints::createReceiving(QString counterpartyId, QString warehouseId, QString date,
-                                    QList<DocItemInput> items, std::optional<qint64> number,
-                                    std::optional<QString> currency, std::optional<QString> legalEntityId,
-                                    std::optional<QString> acceptedById, std::optional<QString> comment)
+QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
+    QString counterpartyId, QString warehouseId, QString date, QList<DocItemInput> items,
+    std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
+    std::optional<QString> acceptedById, std::optional<QString> comment, ActionKey key)
 {
     QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
                      {QStringLiteral("warehouseId"), warehouseId},
@@ -117,17 +116,16 @@ ReceivingEndpoints::createReceiving(QString counterpartyId, QString warehouseId,
     WriteRule rule =
         documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
     rule.success = {201};
-    WriteResult r = co_await frame().post(QStringLiteral("/api/receivings"), body, rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/receivings"), body, rule, key);
     if (r.ok)
         takeReceivingValues(r);
     co_return r;
 }
 
-QCoro::Task<WriteResult>
-ReceivingEndpoints::updateReceiving(QString id, QString counterpartyId, QString warehouseId, QString date,
-                                    QList<DocItemInput> items, std::optional<qint64> number,
-                                    std::optional<QString> currency, std::optional<QString> legalEntityId,
-                                    std::optional<QString> acceptedById, std::optional<QString> comment)
+QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
+    QString id, QString counterpartyId, QString warehouseId, QString date, QList<DocItemInput> items,
+    std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
+    std::optional<QString> acceptedById, std::optional<QString> comment, ActionKey key)
 {
     QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
                      {QStringLiteral("warehouseId"), warehouseId}};
@@ -143,48 +141,48 @@ ReceivingEndpoints::updateReceiving(QString id, QString counterpartyId, QString 
     rule.wrongDataIsFault = true;
     rule.emptyBodyFallback = true;
     const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
-    WriteResult r = co_await frame().put(path, body, rule);
+    WriteResult r = co_await frame().put(path, body, rule, key);
     if (r.ok)
         takeReceivingValues(r);
     co_return r;
 }
 
-QCoro::Task<WriteResult> ReceivingEndpoints::deleteReceiving(QString id)
+QCoro::Task<WriteResult> ReceivingEndpoints::deleteReceiving(QString id, ActionKey key)
 {
     WriteRule rule;
     rule.fallback = QStringLiteral("O'chirilmadi");
     rule.emptyBodyFallback = true;
     const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
-    co_return co_await frame().del(path, rule);
+    co_return co_await frame().del(path, rule, key);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString comment,
                                                            QList<DocItemInput> items, QString warehouseId,
-                                                           QString fallback)
+                                                           QString fallback, ActionKey key)
 {
     QJsonObject body{{QStringLiteral("type"), type}, {QStringLiteral("warehouseId"), warehouseId}};
     if (!comment.isEmpty())
         body.insert(QStringLiteral("comment"), comment);
     body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
     const WriteRule rule = documentRule(fallback, QStringLiteral("Ruxsat yo'q"));
-    WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule, key);
     if (r.ok)
         r.takeInteger(QStringLiteral("number"));
     co_return r;
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createReceipt(QString comment, QList<DocItemInput> items,
-                                                           QString warehouseId)
+                                                           QString warehouseId, ActionKey key)
 {
     return createStockOp(QStringLiteral("RECEIPT"), std::move(comment), std::move(items),
-                         std::move(warehouseId), QStringLiteral("Kirim qilib bo'lmadi"));
+                         std::move(warehouseId), QStringLiteral("Kirim qilib bo'lmadi"), key);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createWriteoff(QString comment, QList<DocItemInput> items,
-                                                            QString warehouseId)
+                                                            QString warehouseId, ActionKey key)
 {
     return createStockOp(QStringLiteral("WRITEOFF"), std::move(comment), std::move(items),
-                         std::move(warehouseId), QStringLiteral("Hisobdan chiqarib bo'lmadi"));
+                         std::move(warehouseId), QStringLiteral("Hisobdan chiqarib bo'lmadi"), key);
 }
 
 QCoro::Task<QList<StockDocument>> ReceivingEndpoints::loadStockOps(QString type)
@@ -195,7 +193,7 @@ QCoro::Task<QList<StockDocument>> ReceivingEndpoints::loadStockOps(QString type)
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QList<InventoryLine> items,
-                                                             QString warehouseId)
+                                                             QString warehouseId, ActionKey key)
 {
     QJsonObject body{{QStringLiteral("warehouseId"), warehouseId}};
     if (!comment.isEmpty())
@@ -206,7 +204,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QL
     body.insert(QStringLiteral("items"), lines);
     const WriteRule rule =
         documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
-    WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule, key);
     if (r.ok)
         r.takeInteger(QStringLiteral("number"));
     co_return r;

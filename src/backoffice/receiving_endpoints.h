@@ -52,26 +52,28 @@ public:
                                              std::optional<QString> currency,
                                              std::optional<QString> legalEntityId,
                                              std::optional<QString> acceptedById,
-                                             std::optional<QString> comment);
+                                             std::optional<QString> comment, ActionKey key = {});
     QCoro::Task<WriteResult> updateReceiving(QString id, QString counterpartyId, QString warehouseId,
                                              QString date, QList<DocItemInput> items,
                                              std::optional<qint64> number, std::optional<QString> currency,
                                              std::optional<QString> legalEntityId,
                                              std::optional<QString> acceptedById,
-                                             std::optional<QString> comment);
-    QCoro::Task<WriteResult> deleteReceiving(QString id);
+                                             std::optional<QString> comment, ActionKey key = {});
+    QCoro::Task<WriteResult> deleteReceiving(QString id, ActionKey key = {});
 
     // values: number.
-    QCoro::Task<WriteResult> createReceipt(QString comment, QList<DocItemInput> items, QString warehouseId);
-    QCoro::Task<WriteResult> createWriteoff(QString comment, QList<DocItemInput> items, QString warehouseId);
+    QCoro::Task<WriteResult> createReceipt(QString comment, QList<DocItemInput> items, QString warehouseId,
+                                           ActionKey key = {});
+    QCoro::Task<WriteResult> createWriteoff(QString comment, QList<DocItemInput> items, QString warehouseId,
+                                            ActionKey key = {});
     // `type` is "RECEIPT" or "WRITEOFF".
     QCoro::Task<QList<StockDocument>> loadStockOps(QString type);
 
-    QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items,
-                                             QString warehouseId);
+    QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items, QString warehouseId,
+                                             ActionKey key = {});
     QCoro::Task<QList<StockDocument>> loadInventories();
 
 private:
     QCoro::Task<WriteResult> createStockOp(QString type, QString comment, QList<DocItemInput> items,
-                                           QString warehouseId, QString fallback);
+                                           QString warehouseId, QString fallback, ActionKey key);
 };

@@ -99,7 +99,20 @@ bool dataSatisfies(const std::optional<QJsonValue> &d, NeedData need)
 }
 } // namespace
 
+namespace {
+WriteResult judgeReply(const Reply &reply, const WriteRule &rule);
+}
+
 WriteResult judgeWrite(const Reply &reply, const WriteRule &rule)
+{
+    WriteResult result = judgeReply(reply, rule);
+    result.status = reply.status;
+    result.unanswered = reply.failed;
+    return result;
+}
+
+namespace {
+WriteResult judgeReply(const Reply &reply, const WriteRule &rule)
 {
     if (reply.failed) {
         if (reply.failure == ApiError::Kind::Tls)
@@ -145,6 +158,7 @@ WriteResult judgeWrite(const Reply &reply, const WriteRule &rule)
         return WriteResult::failure(rule.network);
     return WriteResult::failure(rule.fallback);
 }
+} // namespace
 
 std::optional<QJsonValue> readData(const Reply &reply, bool statusTest)
 {

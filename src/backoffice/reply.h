@@ -47,6 +47,11 @@ public:
     QVariantMap values; // id, number, total, ... as the operation reads them
     QJsonValue payload; // the reply's "data" on success
     QByteArray body;    // the reply as written, where an operation keeps it
+    // The status of the reply; 0 when none came.
+    int status = 0;
+    // No answer below 500 came: the server may or may not have applied the
+    // write, so trying again must carry the same key.
+    bool unanswered = false;
 
     QString errorText() const { return error.value_or(QString()); }
     bool hasError() const { return error.has_value(); }

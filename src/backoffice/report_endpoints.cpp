@@ -53,7 +53,8 @@ QCoro::Task<std::optional<QJsonObject>> ReportEndpoints::loadDoc(QString kind, Q
     co_return readObjectOpt(r);
 }
 
-QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QJsonArray messages, std::optional<QString> imagePath)
+QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QJsonArray messages, std::optional<QString> imagePath,
+                                                       ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("Javob olinmadi"));
     rule.data = NeedData::Object;
@@ -68,7 +69,7 @@ QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QJsonArray messages, std:
         body.insert("image", *image);
     }
     const Reply r =
-        co_await frame().post(QStringLiteral("/api/assistant"), body, RepositoryFrame::aiOptions());
+        co_await frame().post(QStringLiteral("/api/assistant"), body, key, RepositoryFrame::aiOptions());
     WriteResult result = judgeWrite(r, rule);
     if (result.ok) {
         const QJsonObject data = result.payload.toObject();
@@ -79,13 +80,13 @@ QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QJsonArray messages, std:
     co_return result;
 }
 
-QCoro::Task<WriteResult> ReportEndpoints::executeAssistantAction(QJsonObject action)
+QCoro::Task<WriteResult> ReportEndpoints::executeAssistantAction(QJsonObject action, ActionKey key)
 {
     using namespace std::chrono_literals;
     RequestOptions options;
     options.receiveTimeout = 60s;
     const QJsonObject body{{"action", action}};
-    const Reply r = co_await frame().post(QStringLiteral("/api/assistant/execute"), body, options);
+    const Reply r = co_await frame().post(QStringLiteral("/api/assistant/execute"), body, key, options);
     WriteRule rule = WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort);
     rule.data = NeedData::Object;
     rule.wrongDataIsFault = true;
@@ -96,7 +97,7 @@ QCoro::Task<WriteResult> ReportEndpoints::executeAssistantAction(QJsonObject act
     co_return result;
 }
 
-QCoro::Task<WriteResult> ReportEndpoints::scanReceiving(QStringList paths)
+QCoro::Task<WriteResult> ReportEndpoints::scanReceiving(QStringList paths, ActionKey key)
 {
     if (paths.isEmpty())
         co_return WriteResult::failure(QStringLiteral("Rasm yo'q"));
@@ -112,7 +113,7 @@ QCoro::Task<WriteResult> ReportEndpoints::scanReceiving(QStringList paths)
         images.append(*image);
     }
     const QJsonObject body{{"images", images}};
-    const Reply r = co_await frame().post(QStringLiteral("/api/assistant/scan-receiving"), body,
+    const Reply r = co_await frame().post(QStringLiteral("/api/assistant/scan-receiving"), body, key,
                                           RepositoryFrame::aiOptions());
     WriteResult result = judgeWrite(r, rule);
     if (result.ok)

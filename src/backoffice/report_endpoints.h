@@ -31,10 +31,10 @@ public:
     QCoro::Task<std::optional<QJsonObject>> loadDoc(QString kind, QString id);
 
     // messages: {"role", "content"} objects; values: reply and, when proposed, action
-    QCoro::Task<WriteResult> askAssistant(QJsonArray messages,
-                                          std::optional<QString> imagePath = std::nullopt);
+    QCoro::Task<WriteResult>
+    askAssistant(QJsonArray messages, std::optional<QString> imagePath = std::nullopt, ActionKey key = {});
     // values: result
-    QCoro::Task<WriteResult> executeAssistantAction(QJsonObject action);
+    QCoro::Task<WriteResult> executeAssistantAction(QJsonObject action, ActionKey key = {});
     // values: draft (the receiving read from the photographed invoices)
-    QCoro::Task<WriteResult> scanReceiving(QStringList paths);
+    QCoro::Task<WriteResult> scanReceiving(QStringList paths, ActionKey key = {});
 };

@@ -15,6 +15,14 @@ QByteArray encode(const QJsonValue &body)
         return QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
     return {};
 }
+
+bool carriesKey(const RequestOptions &options)
+{
+    for (const auto &[name, value] : options.headers)
+        if (name.compare(ActionKey::kHeader, Qt::CaseInsensitive) == 0 && !value.isEmpty())
+            return true;
+    return false;
+}
 } // namespace
 
 RepositoryFrame::RepositoryFrame(AppContext &ctx)
@@ -31,9 +39,19 @@ RequestOptions RepositoryFrame::aiOptions()
     return o;
 }
 
+RequestOptions RepositoryFrame::keyed(RequestOptions options, const ActionKey &key)
+{
+    options.headers.append({QByteArray(ActionKey::kHeader), key.value()});
+    return options;
+}
+
 QCoro::Task<Reply> RepositoryFrame::call(QByteArray verb, QString path, QueryItems query, QJsonValue body,
                                          RequestOptions options)
 {
+    // A write without its action's key could be applied twice; it is not sent.
+    if (verb != "GET" && !carriesKey(options))
+        co_return Reply::of(
+            ApiError(ApiError::Kind::Other, 0, QStringLiteral("write without Idempotency-Key")));
     try {
         const ApiResponse r = co_await m_ctx.apiClient().send(verb, path, query, encode(body), {}, options);
         co_return Reply::of(r);
@@ -51,58 +69,61 @@ QCoro::Task<Reply> RepositoryFrame::get(QString path, QueryItems query, RequestO
                 QJsonValue(QJsonValue::Undefined), std::move(options));
 }
 
-QCoro::Task<Reply> RepositoryFrame::post(QString path, QJsonValue body, RequestOptions options)
+QCoro::Task<Reply> RepositoryFrame::post(QString path, QJsonValue body, ActionKey key, RequestOptions options)
 {
-    return call(QByteArrayLiteral("POST"), std::move(path), {}, std::move(body), std::move(options));
+    return call(QByteArrayLiteral("POST"), std::move(path), {}, std::move(body),
+                keyed(std::move(options), key));
 }
 
-QCoro::Task<Reply> RepositoryFrame::put(QString path, QJsonValue body)
+QCoro::Task<Reply> RepositoryFrame::put(QString path, QJsonValue body, ActionKey key)
 {
-    return call(QByteArrayLiteral("PUT"), std::move(path), {}, std::move(body));
+    return call(QByteArrayLiteral("PUT"), std::move(path), {}, std::move(body), keyed({}, key));
 }
 
-QCoro::Task<Reply> RepositoryFrame::patch(QString path, QJsonValue body)
+QCoro::Task<Reply> RepositoryFrame::patch(QString path, QJsonValue body, ActionKey key)
 {
-    return call(QByteArrayLiteral("PATCH"), std::move(path), {}, std::move(body));
+    return call(QByteArrayLiteral("PATCH"), std::move(path), {}, std::move(body), keyed({}, key));
 }
 
-QCoro::Task<Reply> RepositoryFrame::del(QString path)
+QCoro::Task<Reply> RepositoryFrame::del(QString path, ActionKey key)
 {
-    return call(QByteArrayLiteral("DELETE"), std::move(path));
+    return call(QByteArrayLiteral("DELETE"), std::move(path), {}, QJsonValue(QJsonValue::Undefined),
+                keyed({}, key));
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::post(QString path, QJsonValue body, WriteRule rule)
+QCoro::Task<WriteResult> RepositoryFrame::post(QString path, QJsonValue body, WriteRule rule, ActionKey key)
 {
-    return write(QByteArrayLiteral("POST"), std::move(path), std::move(body), std::move(rule));
+    return write(QByteArrayLiteral("POST"), std::move(path), std::move(body), std::move(rule), key);
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::post(QString path, WriteRule rule)
+QCoro::Task<WriteResult> RepositoryFrame::post(QString path, WriteRule rule, ActionKey key)
 {
     return write(QByteArrayLiteral("POST"), std::move(path), QJsonValue(QJsonValue::Undefined),
-                 std::move(rule));
+                 std::move(rule), key);
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::put(QString path, QJsonValue body, WriteRule rule)
+QCoro::Task<WriteResult> RepositoryFrame::put(QString path, QJsonValue body, WriteRule rule, ActionKey key)
 {
-    return write(QByteArrayLiteral("PUT"), std::move(path), std::move(body), std::move(rule));
+    return write(QByteArrayLiteral("PUT"), std::move(path), std::move(body), std::move(rule), key);
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::patch(QString path, QJsonValue body, WriteRule rule)
+QCoro::Task<WriteResult> RepositoryFrame::patch(QString path, QJsonValue body, WriteRule rule, ActionKey key)
 {
-    return write(QByteArrayLiteral("PATCH"), std::move(path), std::move(body), std::move(rule));
+    return write(QByteArrayLiteral("PATCH"), std::move(path), std::move(body), std::move(rule), key);
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::del(QString path, WriteRule rule)
+QCoro::Task<WriteResult> RepositoryFrame::del(QString path, WriteRule rule, ActionKey key)
 {
     return write(QByteArrayLiteral("DELETE"), std::move(path), QJsonValue(QJsonValue::Undefined),
-                 std::move(rule));
+                 std::move(rule), key);
 }
 
 QCoro::Task<Reply> RepositoryFrame::uploadMultipart(QString path, std::unique_ptr<QHttpMultiPart> form,
-                                                    RequestOptions options)
+                                                    ActionKey key, RequestOptions options)
 {
     try {
-        co_return Reply::of(co_await m_ctx.apiClient().sendMultipart(path, std::move(form), options));
+        const RequestOptions withKey = keyed(std::move(options), key);
+        co_return Reply::of(co_await m_ctx.apiClient().sendMultipart(path, std::move(form), withKey));
     } catch (const ApiError &e) {
         co_return Reply::of(e);
     } catch (const std::exception &) {
@@ -115,12 +136,13 @@ QCoro::Task<Reply> RepositoryFrame::download(QString path, QueryItems query, Req
     return get(std::move(path), std::move(query), std::move(options));
 }
 
-QCoro::Task<Reply> RepositoryFrame::uploadStream(QString path, QIODevice *body, qint64 size,
+QCoro::Task<Reply> RepositoryFrame::uploadStream(QString path, QIODevice *body, qint64 size, ActionKey key,
                                                  RequestOptions options)
 {
     Headers headers{{QByteArrayLiteral("content-length"), QByteArray::number(size)}};
     return stream(QByteArrayLiteral("POST"), std::move(path), body,
-                  QByteArrayLiteral("application/octet-stream"), std::move(headers), std::move(options));
+                  QByteArrayLiteral("application/octet-stream"), std::move(headers),
+                  keyed(std::move(options), key));
 }
 
 QCoro::Task<Reply> RepositoryFrame::stream(QByteArray verb, QString path, QIODevice *body, QByteArray type,
@@ -135,8 +157,11 @@ QCoro::Task<Reply> RepositoryFrame::stream(QByteArray verb, QString path, QIODev
     }
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::write(QByteArray verb, QString path, QJsonValue body, WriteRule rule)
+QCoro::Task<WriteResult> RepositoryFrame::write(QByteArray verb, QString path, QJsonValue body,
+                                                WriteRule rule, ActionKey key)
 {
-    const Reply r = co_await call(verb, path, {}, body);
+    const QueryItems noQuery;
+    const RequestOptions options = keyed({}, key);
+    const Reply r = co_await call(verb, path, noQuery, body, options);
     co_return judgeWrite(r, rule);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/reply.h"
 
 #include <QCoroTask>
@@ -12,6 +13,10 @@ class QIODevice;
 // request and classify its reply, and the raw transport for uploads,
 // downloads and requests with their own time-outs. Holds no state between
 // calls; the client is read from the container on each call.
+//
+// Every POST, PUT, PATCH and DELETE carries the Idempotency-Key of the user
+// action it belongs to: the write helpers take an ActionKey, and call()
+// refuses a write that comes without the header.
 class RepositoryFrame
 {
 public:
@@ -21,7 +26,8 @@ public:
     QCoro::Task<Reply> call(QByteArray verb, QString path, QueryItems query = {},
                             QJsonValue body = QJsonValue(QJsonValue::Undefined), RequestOptions options = {});
     // A write in one line: send, then judge the reply by the rule.
-    QCoro::Task<WriteResult> write(QByteArray verb, QString path, QJsonValue body, WriteRule rule);
+    QCoro::Task<WriteResult> write(QByteArray verb, QString path, QJsonValue body, WriteRule rule,
+                                   ActionKey key);
 
     // One helper per verb, so no operation spells a verb. They are plain
     // functions, not coroutines: GCC 12 destroys some temporaries of a
@@ -31,25 +37,29 @@ public:
     // destructor or a capturing lambda needed by a co_await goes into a
     // local first.
     QCoro::Task<Reply> get(QString path, QueryItems query = {}, RequestOptions options = {});
-    QCoro::Task<Reply> post(QString path, QJsonValue body = QJsonValue(QJsonValue::Undefined),
-                            RequestOptions options = {});
-    QCoro::Task<Reply> put(QString path, QJsonValue body);
-    QCoro::Task<Reply> patch(QString path, QJsonValue body);
-    QCoro::Task<Reply> del(QString path);
+    // An undefined body sends none.
+    QCoro::Task<Reply> post(QString path, QJsonValue body, ActionKey key, RequestOptions options = {});
+    QCoro::Task<Reply> put(QString path, QJsonValue body, ActionKey key);
+    QCoro::Task<Reply> patch(QString path, QJsonValue body, ActionKey key);
+    QCoro::Task<Reply> del(QString path, ActionKey key);
     // Writes judged by their rule.
-    QCoro::Task<WriteResult> post(QString path, QJsonValue body, WriteRule rule);
-    QCoro::Task<WriteResult> post(QString path, WriteRule rule); // no body
-    QCoro::Task<WriteResult> put(QString path, QJsonValue body, WriteRule rule);
-    QCoro::Task<WriteResult> patch(QString path, QJsonValue body, WriteRule rule);
-    QCoro::Task<WriteResult> del(QString path, WriteRule rule);
+    QCoro::Task<WriteResult> post(QString path, QJsonValue body, WriteRule rule, ActionKey key);
+    QCoro::Task<WriteResult> post(QString path, WriteRule rule, ActionKey key); // no body
+    QCoro::Task<WriteResult> put(QString path, QJsonValue body, WriteRule rule, ActionKey key);
+    QCoro::Task<WriteResult> patch(QString path, QJsonValue body, WriteRule rule, ActionKey key);
+    QCoro::Task<WriteResult> del(QString path, WriteRule rule, ActionKey key);
 
     // Raw transport.
-    QCoro::Task<Reply> uploadMultipart(QString path, std::unique_ptr<QHttpMultiPart> form,
+    QCoro::Task<Reply> uploadMultipart(QString path, std::unique_ptr<QHttpMultiPart> form, ActionKey key,
                                        RequestOptions options = {});
     // The reply is kept as raw bytes.
     QCoro::Task<Reply> download(QString path, QueryItems query = {}, RequestOptions options = {});
     // application/octet-stream with a content-length header; `body` must outlive the call.
-    QCoro::Task<Reply> uploadStream(QString path, QIODevice *body, qint64 size, RequestOptions options = {});
+    QCoro::Task<Reply> uploadStream(QString path, QIODevice *body, qint64 size, ActionKey key,
+                                    RequestOptions options = {});
+
+    // The options with the action's key among their headers.
+    static RequestOptions keyed(RequestOptions options, const ActionKey &key);
 
     AppContext &context() { return m_ctx; }
 

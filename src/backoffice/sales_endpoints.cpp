@@ -72,7 +72,7 @@ QCoro::Task<QList<SaleAuditEntry>> SalesEndpoints::saleAudit(QString saleId)
     co_return records::readListOf<SaleAuditEntry>(r);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit)
+QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit, ActionKey key)
 {
     QJsonObject body{{"items", edit.items}, {"paymentType", edit.paymentType}, {"paid", edit.paid}};
     if (edit.counterpartyId)
@@ -82,19 +82,32 @@ QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit)
         body.insert("number", *edit.number);
     WriteRule rule = WriteRule::of(QStringLiteral("Saqlanmadi"));
     rule.bareObjectNoError = true;
-    co_return co_await frame().put(kSales + u'/' + RepositoryFrame::seg(id), body, rule);
+    co_return co_await frame().put(kSales + u'/' + RepositoryFrame::seg(id), body, rule, key);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::deleteSale(QString id)
+QCoro::Task<WriteResult> SalesEndpoints::deleteSale(QString id, ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("Bekor qilinmadi"));
     rule.success = {200, 204};
     rule.bareObjectNoError = true;
-    co_return co_await frame().del(kSales + u'/' + RepositoryFrame::seg(id), rule);
+    co_return co_await frame().del(kSales + u'/' + RepositoryFrame::seg(id), rule, key);
+}
+
+QCoro::Task<std::optional<bool>> SalesEndpoints::saleVoided(QString id)
+{
+    const Reply r = co_await frame().get(kSales + u'/' + RepositoryFrame::seg(id));
+    if (r.failed)
+        co_return std::nullopt;
+    if (r.status == 404)
+        co_return true;
+    const std::optional<QJsonValue> data = r.status == 200 ? r.data() : std::nullopt;
+    if (!data || !data->isObject())
+        co_return std::nullopt;
+    co_return data->toObject().value(QLatin1String("voided")) == QJsonValue(true);
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::createReturn(QJsonArray items, std::optional<QString> saleId,
-                                                      QString shiftId)
+                                                      QString shiftId, ActionKey key)
 {
     QJsonObject body{{"shiftId", shiftId}};
     if (saleId)
@@ -104,34 +117,34 @@ QCoro::Task<WriteResult> SalesEndpoints::createReturn(QJsonArray items, std::opt
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.objectFirst = true;
-    WriteResult result = co_await frame().post(kReturns, body, rule);
+    WriteResult result = co_await frame().post(kReturns, body, rule, key);
     result.takeInteger(QStringLiteral("number"));
     co_return result;
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(QString id, ReturnEdit edit)
+QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(QString id, ReturnEdit edit, ActionKey key)
 {
     QJsonObject body{{"saleId", edit.saleId}};
     if (edit.comment)
         body.insert("comment", *edit.comment);
     body.insert("items", DocItemInput::toJson(edit.items));
     co_return co_await frame().put(kReturns + u'/' + RepositoryFrame::seg(id), body,
-                                   WriteRule::of(QStringLiteral("Saqlanmadi")));
+                                   WriteRule::of(QStringLiteral("Saqlanmadi")), key);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::deleteDoc(QString id)
+QCoro::Task<WriteResult> SalesEndpoints::deleteDoc(QString id, ActionKey key)
 {
     co_return co_await frame().del(kReturns + u'/' + RepositoryFrame::seg(id),
-                                   WriteRule::of(QStringLiteral("O'chirilmadi")));
+                                   WriteRule::of(QStringLiteral("O'chirilmadi")), key);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId)
+QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId, ActionKey key)
 {
     // Judged like the label job, so the caller can tell the user whether the receipt was queued.
     WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
     rule.created();
     const QJsonObject body{{"saleId", saleId}};
-    co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule);
+    co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
 }
 
 QCoro::Task<QList<ShiftSummary>> SalesEndpoints::shiftsList(QString pointId)
@@ -163,12 +176,12 @@ QCoro::Task<QJsonArray> SalesEndpoints::shiftSales(QString shiftId)
     co_return readList(r);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double closingCash)
+QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double closingCash, ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("Smena yopilmadi"),
                                    QStringLiteral("Tarmoq xatosi — smena yopish uchun internet kerak"));
     rule.data = NeedData::Present;
     rule.objectFirst = true;
     const QJsonObject body{{"closingCash", closingCash}};
-    co_return co_await frame().patch(kShifts + u'/' + RepositoryFrame::seg(shiftId), body, rule);
+    co_return co_await frame().patch(kShifts + u'/' + RepositoryFrame::seg(shiftId), body, rule, key);
 }

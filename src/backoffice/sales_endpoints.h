@@ -87,14 +87,17 @@ public:
     QCoro::Task<std::optional<QJsonObject>> saleDetail(QString id);
     QCoro::Task<QList<SaleAuditEntry>> saleAudit(QString saleId);
     // A refusal with an object body but no "error" carries no text: the caller words it.
-    QCoro::Task<WriteResult> updateSale(QString id, SaleEdit edit);
-    QCoro::Task<WriteResult> deleteSale(QString id);
+    QCoro::Task<WriteResult> updateSale(QString id, SaleEdit edit, ActionKey key = {});
+    QCoro::Task<WriteResult> deleteSale(QString id, ActionKey key = {});
+    // Whether the sale is voided: the server marks it so or no longer has it
+    // (404). Empty when no answer tells.
+    QCoro::Task<std::optional<bool>> saleVoided(QString id);
 
-    QCoro::Task<WriteResult> createReturn(QJsonArray items, std::optional<QString> saleId,
-                                          QString shiftId); // values: number
-    QCoro::Task<WriteResult> updateRetailReturn(QString id, ReturnEdit edit);
-    QCoro::Task<WriteResult> deleteDoc(QString id);
-    QCoro::Task<WriteResult> enqueuePrint(QString saleId);
+    QCoro::Task<WriteResult> createReturn(QJsonArray items, std::optional<QString> saleId, QString shiftId,
+                                          ActionKey key = {}); // values: number
+    QCoro::Task<WriteResult> updateRetailReturn(QString id, ReturnEdit edit, ActionKey key = {});
+    QCoro::Task<WriteResult> deleteDoc(QString id, ActionKey key = {});
+    QCoro::Task<WriteResult> enqueuePrint(QString saleId, ActionKey key = {});
 
     QCoro::Task<QList<ShiftSummary>> shiftsList(QString pointId);
     QCoro::Task<std::optional<QJsonObject>> shiftReport(QString shiftId);
@@ -102,5 +105,5 @@ public:
     // in the order the server wrote them, which QJsonObject does not keep.
     QCoro::Task<std::optional<ShiftReport>> shiftReportInOrder(QString shiftId);
     QCoro::Task<QJsonArray> shiftSales(QString shiftId);
-    QCoro::Task<WriteResult> closeShift(QString shiftId, double closingCash);
+    QCoro::Task<WriteResult> closeShift(QString shiftId, double closingCash, ActionKey key = {});
 };

@@ -41,22 +41,24 @@ QCoro::Task<std::optional<UserProfile>> StaffEndpoints::loadMyProfile()
     co_return records::readOneOf<UserProfile>(co_await frame().get(kMe));
 }
 
-QCoro::Task<WriteResult> StaffEndpoints::updateMyProfile(QString name, QString phone, QString position)
+QCoro::Task<WriteResult> StaffEndpoints::updateMyProfile(QString name, QString phone, QString position,
+                                                         ActionKey key)
 {
     const QJsonObject body{{QStringLiteral("name"), name},
                            {QStringLiteral("phone"), phone},
                            {QStringLiteral("position"), position}};
-    co_return co_await frame().patch(kMe, body, shortRule(QStringLiteral("Saqlanmadi")));
+    co_return co_await frame().patch(kMe, body, shortRule(QStringLiteral("Saqlanmadi")), key);
 }
 
-QCoro::Task<WriteResult> StaffEndpoints::changePassword(QString currentPassword, QString newPassword)
+QCoro::Task<WriteResult> StaffEndpoints::changePassword(QString currentPassword, QString newPassword,
+                                                        ActionKey key)
 {
     const QJsonObject body{{QStringLiteral("currentPassword"), currentPassword},
                            {QStringLiteral("newPassword"), newPassword}};
-    co_return co_await frame().put(kMe, body, shortRule(QStringLiteral("O'zgartirilmadi")));
+    co_return co_await frame().put(kMe, body, shortRule(QStringLiteral("O'zgartirilmadi")), key);
 }
 
-QCoro::Task<std::optional<QString>> StaffEndpoints::uploadAvatar(QString path)
+QCoro::Task<std::optional<QString>> StaffEndpoints::uploadAvatar(QString path, ActionKey key)
 {
     auto file = std::make_unique<QFile>(path);
     if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly))
@@ -77,7 +79,7 @@ QCoro::Task<std::optional<QString>> StaffEndpoints::uploadAvatar(QString path)
     file.release()->setParent(form.get());
     form->append(part);
 
-    const Reply reply = co_await frame().uploadMultipart(QStringLiteral("/api/upload"), std::move(form));
+    const Reply reply = co_await frame().uploadMultipart(QStringLiteral("/api/upload"), std::move(form), key);
     if (reply.failed || reply.status != 200 || !reply.isObject())
         co_return std::nullopt;
     co_return json::textOpt(reply.object(), QStringLiteral("url"));
@@ -91,7 +93,7 @@ QCoro::Task<QJsonArray> StaffEndpoints::loadUsers()
 QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name, QString password,
                                                     std::optional<QString> position, QString role,
                                                     double salaryPercent,
-                                                    std::optional<QString> salaryWarehouseId)
+                                                    std::optional<QString> salaryWarehouseId, ActionKey key)
 {
     QJsonObject body{{QStringLiteral("name"), name},
                      {QStringLiteral("email"), email},
@@ -105,13 +107,13 @@ QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name,
     WriteRule rule = shortRule(QStringLiteral("Saqlanmadi"), true);
     rule.adminText = QStringLiteral("Faqat administrator");
     rule.adminFirst = true;
-    co_return co_await frame().post(QStringLiteral("/api/users"), body, rule);
+    co_return co_await frame().post(QStringLiteral("/api/users"), body, rule, key);
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QString> name,
                                                     std::optional<QString> password, QString position,
                                                     QString role, double salaryPercent,
-                                                    std::optional<QString> salaryWarehouseId)
+                                                    std::optional<QString> salaryWarehouseId, ActionKey key)
 {
     QJsonObject body{{QStringLiteral("role"), role},
                      {QStringLiteral("position"), position},
@@ -122,7 +124,7 @@ QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QS
     if (password)
         body.insert(QStringLiteral("password"), *password);
     co_return co_await frame().patch(QStringLiteral("/api/users/") + RepositoryFrame::seg(id), body,
-                                     shortRule(QStringLiteral("Saqlanmadi")));
+                                     shortRule(QStringLiteral("Saqlanmadi")), key);
 }
 
 QCoro::Task<QJsonArray> StaffEndpoints::loadSalaries()
@@ -143,11 +145,11 @@ QCoro::Task<SalaryHistory> StaffEndpoints::loadSalaryHistory(QString userId)
     co_return SalaryHistory{*payments, *total};
 }
 
-QCoro::Task<WriteResult> StaffEndpoints::paySalary(QString userId, double amount)
+QCoro::Task<WriteResult> StaffEndpoints::paySalary(QString userId, double amount, ActionKey key)
 {
     const QJsonObject body{{QStringLiteral("userId"), userId}, {QStringLiteral("amount"), amount}};
     co_return co_await frame().post(QStringLiteral("/api/salary"), body,
-                                    shortRule(QStringLiteral("Berilmadi"), true));
+                                    shortRule(QStringLiteral("Berilmadi"), true), key);
 }
 
 QCoro::Task<WorkSessions> StaffEndpoints::loadWorkSessions(QString month)
@@ -164,14 +166,14 @@ QCoro::Task<WorkSessions> StaffEndpoints::loadWorkSessions(QString month)
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(QString userId, QString day, QString checkIn,
-                                                         QString checkOut)
+                                                         QString checkOut, ActionKey key)
 {
     const QJsonObject body{{QStringLiteral("userId"), userId},
                            {QStringLiteral("day"), day},
                            {QStringLiteral("checkIn"), checkIn},
                            {QStringLiteral("checkOut"), checkOut}};
     co_return co_await frame().post(QStringLiteral("/api/work-sessions"), body,
-                                    shortRule(QStringLiteral("Saqlanmadi"), true));
+                                    shortRule(QStringLiteral("Saqlanmadi"), true), key);
 }
 
 QCoro::Task<bool> StaffEndpoints::telegramLinked()
@@ -183,17 +185,18 @@ QCoro::Task<bool> StaffEndpoints::telegramLinked()
         QJsonValue(true);
 }
 
-QCoro::Task<std::optional<QString>> StaffEndpoints::telegramLink()
+QCoro::Task<std::optional<QString>> StaffEndpoints::telegramLink(ActionKey key)
 {
-    const Reply reply = co_await frame().post(kTelegram);
+    const QJsonValue noBody(QJsonValue::Undefined);
+    const Reply reply = co_await frame().post(kTelegram, noBody, key);
     if (const auto data = readObjectOpt(reply))
         co_return json::textOpt(*data, QStringLiteral("link"));
     co_return std::nullopt;
 }
 
-QCoro::Task<> StaffEndpoints::telegramUnlink()
+QCoro::Task<> StaffEndpoints::telegramUnlink(ActionKey key)
 {
-    (void)co_await frame().del(kTelegram);
+    (void)co_await frame().del(kTelegram, key);
 }
 
 QCoro::Task<std::optional<OrgSettings>> StaffEndpoints::orgSettings()
@@ -201,8 +204,8 @@ QCoro::Task<std::optional<OrgSettings>> StaffEndpoints::orgSettings()
     co_return records::readOneOf<OrgSettings>(co_await frame().get(QStringLiteral("/api/organization")));
 }
 
-QCoro::Task<bool> StaffEndpoints::updateOrgSettings(QJsonObject changes)
+QCoro::Task<bool> StaffEndpoints::updateOrgSettings(QJsonObject changes, ActionKey key)
 {
-    const Reply reply = co_await frame().patch(QStringLiteral("/api/organization"), changes);
+    const Reply reply = co_await frame().patch(QStringLiteral("/api/organization"), changes, key);
     co_return !reply.failed && reply.status == 200;
 }

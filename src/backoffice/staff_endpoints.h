@@ -33,35 +33,38 @@ public:
     using EndpointFamily::EndpointFamily;
 
     QCoro::Task<std::optional<UserProfile>> loadMyProfile();
-    QCoro::Task<WriteResult> updateMyProfile(QString name, QString phone, QString position);
-    QCoro::Task<WriteResult> changePassword(QString currentPassword, QString newPassword);
+    QCoro::Task<WriteResult> updateMyProfile(QString name, QString phone, QString position,
+                                             ActionKey key = {});
+    QCoro::Task<WriteResult> changePassword(QString currentPassword, QString newPassword, ActionKey key = {});
     // The address of the stored file, or none (also when the file cannot be read).
-    QCoro::Task<std::optional<QString>> uploadAvatar(QString path);
+    QCoro::Task<std::optional<QString>> uploadAvatar(QString path, ActionKey key = {});
 
     QCoro::Task<QJsonArray> loadUsers();
     QCoro::Task<WriteResult> createUser(QString email, QString name, QString password,
                                         std::optional<QString> position, QString role, double salaryPercent,
-                                        std::optional<QString> salaryWarehouseId);
+                                        std::optional<QString> salaryWarehouseId, ActionKey key = {});
     // No password given leaves it unchanged.
     QCoro::Task<WriteResult> updateUser(QString id, std::optional<QString> name,
                                         std::optional<QString> password, QString position, QString role,
-                                        double salaryPercent, std::optional<QString> salaryWarehouseId);
+                                        double salaryPercent, std::optional<QString> salaryWarehouseId,
+                                        ActionKey key = {});
 
     QCoro::Task<QJsonArray> loadSalaries();
     QCoro::Task<SalaryHistory> loadSalaryHistory(QString userId);
-    QCoro::Task<WriteResult> paySalary(QString userId, double amount);
+    QCoro::Task<WriteResult> paySalary(QString userId, double amount, ActionKey key = {});
 
     // `month` is "yyyy-MM"; `day` is "yyyy-MM-dd".
     QCoro::Task<WorkSessions> loadWorkSessions(QString month);
-    QCoro::Task<WriteResult> saveWorkSession(QString userId, QString day, QString checkIn, QString checkOut);
+    QCoro::Task<WriteResult> saveWorkSession(QString userId, QString day, QString checkIn, QString checkOut,
+                                             ActionKey key = {});
 
     QCoro::Task<bool> telegramLinked();
     // The address that connects the user's Telegram, or none.
-    QCoro::Task<std::optional<QString>> telegramLink();
+    QCoro::Task<std::optional<QString>> telegramLink(ActionKey key = {});
     // The outcome is not reported; callers read telegramLinked() again.
-    QCoro::Task<> telegramUnlink();
+    QCoro::Task<> telegramUnlink(ActionKey key = {});
 
     QCoro::Task<std::optional<OrgSettings>> orgSettings();
     // Sends only the keys given.
-    QCoro::Task<bool> updateOrgSettings(QJsonObject changes);
+    QCoro::Task<bool> updateOrgSettings(QJsonObject changes, ActionKey key = {});
 };

@@ -28,12 +28,12 @@ QCoro::Task<std::optional<QJsonObject>> SupplierOrderEndpoints::loadSupplierOrde
     co_return readObjectOpt(co_await frame().get(orderPath(id, {})), false);
 }
 
-QCoro::Task<WriteResult> SupplierOrderEndpoints::runAutoReorder()
+QCoro::Task<WriteResult> SupplierOrderEndpoints::runAutoReorder(ActionKey key)
 {
     WriteRule rule = objectDataRule(QStringLiteral("Xato"), NeedData::ObjectOrAbsent);
     rule.network = WriteRule::kNetworkShort;
     rule.nonObjectRefused = true;
-    WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders/auto-reorder"), rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders/auto-reorder"), rule, key);
     const QJsonObject data = r.payload.toObject();
     r.values.insert(QStringLiteral("orders"), r.ok ? json::integer(data, QStringLiteral("orders")) : 0);
     r.values.insert(QStringLiteral("items"), r.ok ? json::integer(data, QStringLiteral("items")) : 0);
@@ -52,14 +52,14 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::reorderDraft(QString supplierId
 
 QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(QString counterpartyId,
                                                                      QList<DocItemInput> items,
-                                                                     QString warehouseId)
+                                                                     QString warehouseId, ActionKey key)
 {
     const QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
                            {QStringLiteral("warehouseId"), warehouseId},
                            {QStringLiteral("items"), DocItemInput::toJson(items)}};
     WriteRule rule = objectDataRule(QStringLiteral("Buyurtma saqlanmadi"), NeedData::Object);
     rule.success = {201};
-    WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders"), body, rule);
+    WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders"), body, rule, key);
     if (r.ok) {
         r.takeText(QStringLiteral("id"));
         r.takeInteger(QStringLiteral("number"));
@@ -67,21 +67,21 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(QString cou
     co_return r;
 }
 
-QCoro::Task<WriteResult> SupplierOrderEndpoints::sendSupplierOrderTelegram(QString id)
+QCoro::Task<WriteResult> SupplierOrderEndpoints::sendSupplierOrderTelegram(QString id, ActionKey key)
 {
     WriteRule rule = objectDataRule(QStringLiteral("Yuborilmadi"), NeedData::Object);
     rule.accepts = [](const QJsonValue &data) {
         return data.toObject().value(QStringLiteral("sent")) == QJsonValue(true);
     };
-    co_return co_await frame().post(orderPath(id, QStringLiteral("/send-telegram")), rule);
+    co_return co_await frame().post(orderPath(id, QStringLiteral("/send-telegram")), rule, key);
 }
 
-QCoro::Task<WriteResult> SupplierOrderEndpoints::receiveSupplierOrder(QString id)
+QCoro::Task<WriteResult> SupplierOrderEndpoints::receiveSupplierOrder(QString id, ActionKey key)
 {
     WriteRule rule = objectDataRule(QStringLiteral("Kirim qilinmadi"), NeedData::ObjectOrAbsent);
     rule.created();
     rule.emptyBodyFallback = true;
-    WriteResult r = co_await frame().post(orderPath(id, QStringLiteral("/receive")), rule);
+    WriteResult r = co_await frame().post(orderPath(id, QStringLiteral("/receive")), rule, key);
     if (r.ok)
         r.takeInteger(QStringLiteral("number"));
     co_return r;

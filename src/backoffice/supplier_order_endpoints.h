@@ -15,13 +15,13 @@ public:
     QCoro::Task<QJsonArray> loadSupplierOrders();
     QCoro::Task<std::optional<QJsonObject>> loadSupplierOrder(QString id);
     // values: orders, items (0 on failure).
-    QCoro::Task<WriteResult> runAutoReorder();
+    QCoro::Task<WriteResult> runAutoReorder(ActionKey key = {});
     // values: draft (the draft object); payload holds it as JSON.
     QCoro::Task<WriteResult> reorderDraft(QString supplierId);
     // values: id, number.
     QCoro::Task<WriteResult> createSupplierOrder(QString counterpartyId, QList<DocItemInput> items,
-                                                 QString warehouseId);
-    QCoro::Task<WriteResult> sendSupplierOrderTelegram(QString id);
+                                                 QString warehouseId, ActionKey key = {});
+    QCoro::Task<WriteResult> sendSupplierOrderTelegram(QString id, ActionKey key = {});
     // values: number, of the receiving made from the order.
-    QCoro::Task<WriteResult> receiveSupplierOrder(QString id);
+    QCoro::Task<WriteResult> receiveSupplierOrder(QString id, ActionKey key = {});
 };

@@ -18,7 +18,7 @@ QCoro::Task<QList<TaskItem>> TaskEndpoints::loadTasks()
 QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counterpartyId,
                                                    std::optional<QString> dueDate, QString priority,
                                                    QString title, std::optional<QString> description,
-                                                   QString status)
+                                                   QString status, ActionKey key)
 {
     QJsonObject body{{QStringLiteral("title"), title}};
     if (description && !description->isEmpty())
@@ -33,13 +33,13 @@ QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counte
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
     rule.created();
-    co_return co_await frame().post(kTasks, body, rule);
+    co_return co_await frame().post(kTasks, body, rule, key);
 }
 
 QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, std::optional<QString> title,
                                                    std::optional<QString> description,
                                                    std::optional<QString> dueDate,
-                                                   std::optional<QString> priority)
+                                                   std::optional<QString> priority, ActionKey key)
 {
     QJsonObject body;
     if (title)
@@ -56,12 +56,12 @@ QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, s
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
     rule.network = WriteRule::kNetworkShort;
-    co_return co_await frame().put(kTasks + QLatin1Char('/') + RepositoryFrame::seg(id), body, rule);
+    co_return co_await frame().put(kTasks + QLatin1Char('/') + RepositoryFrame::seg(id), body, rule, key);
 }
 
-QCoro::Task<bool> TaskEndpoints::deleteTask(QString id)
+QCoro::Task<bool> TaskEndpoints::deleteTask(QString id, ActionKey key)
 {
-    const Reply reply = co_await frame().del(kTasks + QLatin1Char('/') + RepositoryFrame::seg(id));
+    const Reply reply = co_await frame().del(kTasks + QLatin1Char('/') + RepositoryFrame::seg(id), key);
     co_return !reply.failed && reply.status == 200;
 }
 
@@ -78,7 +78,8 @@ QCoro::Task<NotificationList> TaskEndpoints::notifications()
     co_return NotificationList{readRecords<Notification>(*items), int(*unread)};
 }
 
-QCoro::Task<> TaskEndpoints::markNotificationsRead()
+QCoro::Task<> TaskEndpoints::markNotificationsRead(ActionKey key)
 {
-    (void)co_await frame().post(kNotifications);
+    const QJsonValue noBody(QJsonValue::Undefined);
+    (void)co_await frame().post(kNotifications, noBody, key);
 }

@@ -17,17 +17,17 @@ public:
     QCoro::Task<WriteResult> createTask(std::optional<QString> counterpartyId, std::optional<QString> dueDate,
                                         QString priority, QString title,
                                         std::optional<QString> description = std::nullopt,
-                                        QString status = QStringLiteral("NEW"));
+                                        QString status = QStringLiteral("NEW"), ActionKey key = {});
     // Only the fields given are sent; a status change alone sends "status" alone.
     QCoro::Task<WriteResult> updateTask(QString id, QString status,
                                         std::optional<QString> title = std::nullopt,
                                         std::optional<QString> description = std::nullopt,
                                         std::optional<QString> dueDate = std::nullopt,
-                                        std::optional<QString> priority = std::nullopt);
+                                        std::optional<QString> priority = std::nullopt, ActionKey key = {});
     // True only on status 200.
-    QCoro::Task<bool> deleteTask(QString id);
+    QCoro::Task<bool> deleteTask(QString id, ActionKey key = {});
 
     QCoro::Task<NotificationList> notifications();
     // The outcome is not reported.
-    QCoro::Task<> markNotificationsRead();
+    QCoro::Task<> markNotificationsRead(ActionKey key = {});
 };

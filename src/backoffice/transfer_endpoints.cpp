@@ -51,7 +51,8 @@ QCoro::Task<WriteResult> TransferEndpoints::downloadExport(QString path, QString
     co_return result;
 }
 
-QCoro::Task<ImportResult> TransferEndpoints::uploadImport(QString path, QString filePath, Progress onProgress)
+QCoro::Task<ImportResult> TransferEndpoints::uploadImport(QString path, QString filePath, Progress onProgress,
+                                                          ActionKey key)
 {
     ImportResult result;
     auto file = std::make_unique<QFile>(filePath);
@@ -62,7 +63,7 @@ QCoro::Task<ImportResult> TransferEndpoints::uploadImport(QString path, QString 
     RequestOptions options;
     options.onSendProgress = std::move(onProgress);
     const qint64 size = file->size();
-    const Reply r = co_await frame().uploadStream("/api/" + path, file.get(), size, std::move(options));
+    const Reply r = co_await frame().uploadStream("/api/" + path, file.get(), size, key, std::move(options));
     if (r.failed) {
         result.error = kImportNetwork;
         co_return result;

@@ -32,5 +32,6 @@ public:
     // replacing a file of that name. values["path"] is the file's full path.
     QCoro::Task<WriteResult> downloadExport(QString path, QString fileName, Progress onProgress = {});
     // POST "/api/" + path with the file's bytes as an octet stream.
-    QCoro::Task<ImportResult> uploadImport(QString path, QString filePath, Progress onProgress = {});
+    QCoro::Task<ImportResult> uploadImport(QString path, QString filePath, Progress onProgress = {},
+                                           ActionKey key = {});
 };

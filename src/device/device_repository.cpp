@@ -20,7 +20,9 @@ QCoro::Task<> DeviceRepository::heartbeat()
                                {QStringLiteral("name"), DeviceInfo::name()},
                                {QStringLiteral("platform"), QString::fromLatin1(kPlatform)}};
         const QString path = QStringLiteral("/api/chat/heartbeat");
-        co_await m_frame.post(path, body);
+        // Each beat is its own action.
+        const ActionKey key;
+        co_await m_frame.post(path, body, key);
     } catch (const std::exception &) {
         // An unreadable device id: this beat is skipped, the next one tries again.
     }
@@ -39,9 +41,9 @@ QCoro::Task<QList<SignedInDevice>> DeviceRepository::loadDevices()
     }
 }
 
-QCoro::Task<bool> DeviceRepository::removeDevice(QString id)
+QCoro::Task<bool> DeviceRepository::removeDevice(QString id, ActionKey key)
 {
     const QString path = QStringLiteral("/api/devices/") + RepositoryFrame::seg(id);
-    const Reply reply = co_await m_frame.del(path);
+    const Reply reply = co_await m_frame.del(path, key);
     co_return !reply.failed && reply.status == 200;
 }

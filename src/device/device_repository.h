@@ -24,7 +24,7 @@ public:
     // be read empties the list.
     QCoro::Task<QList<SignedInDevice>> loadDevices();
     // Signs a device out; true only when the server answered 200.
-    QCoro::Task<bool> removeDevice(QString id);
+    QCoro::Task<bool> removeDevice(QString id, ActionKey key = {});
 
     static constexpr auto kPlatform = "windows";
 

@@ -215,6 +215,26 @@ private Q_SLOTS:
         }
     }
 
+    // The answer to the create is lost after the server read it: one
+    // customer is made, and it is the one chosen.
+    void lostAnswerMakesOneCustomer()
+    {
+        TestContext t;
+        t.server.honourKeys = true;
+        t.server.on("GET", "/api/counterparties", FakeReply::json(obj(kPartners)));
+        t.server.on("POST", "/api/counterparties",
+                    FakeReply::json(201, obj(R"({"data":{"id":"c9","name":"Ali"}})")));
+        t.server.dropAfterRead("POST", "/api/counterparties");
+        auto picker = openPicker();
+        QSignalSpy chosen(picker.get(), &CustomerPickerState::chosen);
+        picker->createNew();
+        t->get<Navigator>().pop(QVariantMap{{"firstName", "Ali"}, {"phone", "+998 "}});
+        QTRY_COMPARE(chosen.size(), 1);
+        QCOMPARE(Customer::fromVariant(chosen.first().first())->id, QStringLiteral("c9"));
+        QCOMPARE(t.server.handled("POST", "/api/counterparties"), 1);
+        QCOMPARE(t.server.count("POST", "/api/counterparties"), 2);
+    }
+
     // A form closed with a blank first name, or by "Bekor", does nothing.
     void createNothing()
     {

@@ -245,6 +245,28 @@ private Q_SLOTS:
         }
     }
 
+    // The answer to the save is lost after the server read it: one
+    // inventory is recorded and the page says it was saved.
+    void lostAnswerSavesOnce()
+    {
+        TestContext t;
+        selectPoint(t, "w1", {row("p1", "Oq non", 3)});
+        serveWarehouses(t, {"w1"});
+        t.server.honourKeys = true;
+        t.server.on("POST", "/api/inventories", FakeReply::json(201, obj(R"({"data":{"number":7}})")));
+        t.server.dropAfterRead("POST", "/api/inventories");
+        auto &nav = t->get<Navigator>();
+        auto page = nav.push(kInventory);
+        InventoryScreenState s(t.ctx());
+        await(s.init());
+        s.addLine(product("p1", "Oq non", 3));
+        s.setCount(0, "2");
+        await(s.saveTask());
+        QCOMPARE(t->get<Snackbar>().text(), "Inventarizatsiya #7 saqlandi");
+        QCOMPARE(t.server.handled("POST", "/api/inventories"), 1);
+        QCOMPARE(t.server.count("POST", "/api/inventories"), 2);
+    }
+
     // An emptied or mistyped count stops the save and marks its line until
     // it holds a number again.
     void countWithoutNumber()

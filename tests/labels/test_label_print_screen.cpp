@@ -191,6 +191,23 @@ private Q_SLOTS:
         QCOMPARE(items.at(2).toObject().value("price").toDouble(), 0.0);
     }
 
+    // The answer to the job is lost after the server read it: the labels
+    // are queued once and the page says they were sent.
+    void lostAnswerQueuesOnce()
+    {
+        TestContext t;
+        selectPoint(t);
+        t.server.honourKeys = true;
+        t.server.on("POST", "/api/print-jobs",
+                    FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "job1"}}}}));
+        t.server.dropAfterRead("POST", "/api/print-jobs");
+        auto s = screen(t);
+        await(s->printTask(true));
+        QCOMPARE(t->get<Snackbar>().text(), QString("Markaziy printerga yuborildi"));
+        QCOMPARE(t.server.handled("POST", "/api/print-jobs"), 1);
+        QCOMPARE(t.server.count("POST", "/api/print-jobs"), 2);
+    }
+
     void serverJobWithoutPoint()
     {
         TestContext t;

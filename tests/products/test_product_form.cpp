@@ -208,6 +208,26 @@ private Q_SLOTS:
         QVERIFY(snacks.texts.contains("Mahsulot yuklanmadi"));
     }
 
+    // The answer to the create is lost after the server read it: one
+    // product is made and the form says so.
+    void lostAnswerMakesOneProduct()
+    {
+        TestContext t;
+        serveReferences(t);
+        t.server.honourKeys = true;
+        t.server.on("POST", "/api/products", FakeReply::json(201, obj(R"({"data":{"id":"p9"}})")));
+        t.server.dropAfterRead("POST", "/api/products");
+        SnackLog snacks(t);
+        auto form = openForm({}, QStringLiteral("Cola"));
+        QSignalSpy finished(form.get(), &ProductCreateScreenState::finished);
+        form->setSalePrice(QStringLiteral("5"));
+        await(form->saveTask());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(snacks.texts, QStringList{"Mahsulot qo'shildi"});
+        QCOMPARE(t.server.handled("POST", "/api/products"), 1);
+        QCOMPARE(t.server.count("POST", "/api/products"), 2);
+    }
+
     void refusedSaves_data()
     {
         QTest::addColumn<QString>("name");

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::newRow("server error text") << "" << FakeReply::json(400, obj(R"({"error":"E"})")) << "E" << 1;
         QTest::newRow("refused without text") << "" << FakeReply::json(400, QJsonObject()) << "Saqlanmadi" << 1;
         QTest::newRow("not json") << "" << FakeReply::text(400, "<html>") << "Saqlanmadi" << 1;
-        // The network layer may retry a dropped connection once.
+        // The network layer may send a dropped write again, as the same action.
         QTest::newRow("no connection") << "" << FakeReply::drop() << "Tarmoq xatosi — internet kerak" << -1;
     }
     void saveRefused()
@@ -110,10 +110,59 @@ private Q_SLOTS:
         QVERIFY(networkIdle(t));
         if (puts >= 0)
             QCOMPARE(t.server.count("PUT", "/api/retail-sales/s1"), puts);
+        const auto sent = t.server.requestsTo("PUT", "/api/retail-sales/s1");
+        if (!sent.isEmpty())
+            QCOMPARE(sent.first().header("Idempotency-Key"), sent.last().header("Idempotency-Key"));
         QCOMPARE(finished.size(), 0);
         // The page keeps what was typed.
         QCOMPARE(editor->lineList().size(), change == "remove" ? 0 : 2);
         QCOMPARE(editor->payType(), change == "debt" ? QStringLiteral("DEBT") : QStringLiteral("CASH"));
+    }
+
+    // The answer to the save is lost after the server read it: the sale is
+    // updated once and the page says so. Saved again after a time-out, the
+    // same form is the same action; a changed form is another.
+    void lostAnswerIsSavedOnce()
+    {
+        TestContext t;
+        SnackLog snacks(t);
+        t.server.honourKeys = true;
+        t.server.on("PUT", "/api/retail-sales/s1", FakeReply::json(obj(R"({"data":{"id":"s1"}})")));
+        t.server.dropAfterRead("PUT", "/api/retail-sales/s1");
+        auto editor = openEditor(cashSale());
+        QSignalSpy finished(editor.get(), &SaleEditScreenState::finished);
+        editor->save();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(snacks.texts, QStringList{"Chek yangilandi"});
+        QCOMPARE(t.server.handled("PUT", "/api/retail-sales/s1"), 1);
+        QCOMPARE(t.server.count("PUT", "/api/retail-sales/s1"), 2);
+    }
+    void retryAfterNoAnswerKeepsTheKey()
+    {
+        TestContext t;
+        SnackLog snacks(t);
+        t.server.on("PUT", "/api/retail-sales/s1", FakeReply::drop());
+        auto editor = openEditor(cashSale());
+        const auto keys = [&t] {
+            QSet<QByteArray> out;
+            for (const auto &r : t.server.requestsTo("PUT", "/api/retail-sales/s1"))
+                out << r.header("Idempotency-Key");
+            return out;
+        };
+        editor->save();
+        QTRY_VERIFY(!snacks.texts.isEmpty());
+        QTRY_VERIFY(!editor->saving());
+        editor->save();
+        QTRY_COMPARE(snacks.texts.size(), 2);
+        QTRY_VERIFY(!editor->saving());
+        QCOMPARE(keys().size(), 1);
+        // Another form is another action.
+        editor->setQuantityText(0, "1");
+        editor->save();
+        answerQuestion(t, true);
+        QTRY_COMPARE(snacks.texts.size(), 3);
+        QTRY_VERIFY(!editor->saving());
+        QCOMPARE(keys().size(), 2);
     }
 
     // Saving would replace the discount and the paid amount: it says which

@@ -338,8 +338,9 @@ private Q_SLOTS:
         OpenSheet open(t);
         await(open.actions.printSale(sale()));
         const auto sent = t.server.requestsTo("POST", "/api/print-jobs");
-        // A dropped connection is tried once more by the network layer.
+        // The network layer sends a dropped write again, as the same action.
         QCOMPARE(sent.size(), reply.mode == FakeReply::Mode::Drop ? 2 : 1);
+        QCOMPARE(sent.first().header("Idempotency-Key"), sent.last().header("Idempotency-Key"));
         QCOMPARE(sent.first().json.toObject(), obj(R"({"saleId":"s1"})"));
         QCOMPARE(snacks.texts, QStringList{text});
         QVERIFY(printer.jobs.isEmpty());
@@ -493,6 +494,7 @@ private Q_SLOTS:
         const auto sent = t.server.requestsTo("POST", "/api/retail-returns");
         if (answer.toBool() && !zeroAll) {
             QCOMPARE(sent.size(), reply.mode == FakeReply::Mode::Drop ? 2 : 1);
+            QCOMPARE(sent.first().header("Idempotency-Key"), sent.last().header("Idempotency-Key"));
             QCOMPARE(
                 sent.first().json.toObject(),
                 obj(R"({"shiftId":"sh1","saleId":"s1","items":[{"productId":"p2","quantity":1,"price":5000},
@@ -541,6 +543,98 @@ private Q_SLOTS:
         const int tries = reply.mode == FakeReply::Mode::Drop ? 2 : 1;
         QCOMPARE(t.server.requestsTo("DELETE", "/api/retail-sales/s1").size(), confirmed ? tries : 0);
         QCOMPARE(topFile(t), changes ? QString() : QStringLiteral("SaleSheet.qml"));
+    }
+
+    // The answer to a write is lost after the server read it: the network
+    // layer sends it again with the same key, the server applies it once and
+    // the user is told it was done.
+    void lostAnswerIsAppliedOnce_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("return") << "return" << QByteArray("POST") << "/api/retail-returns"
+                                << FakeReply::json(201, obj(R"({"data":{"id":"r1","number":12}})"))
+                                << "Qaytarma №12 yaratildi";
+        QTest::newRow("void") << "void" << QByteArray("DELETE") << "/api/retail-sales/s1"
+                              << FakeReply::empty(204) << "Chek o'chirildi";
+        QTest::newRow("receipt print")
+            << "print" << QByteArray("POST") << "/api/print-jobs"
+            << FakeReply::json(201, obj(R"({"data":{"id":"j1"}})")) << "Chek markaziy printerga yuborildi";
+    }
+    void lostAnswerIsAppliedOnce()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, text);
+        TestContext t;
+        Snacks snacks(t);
+        selectPoint(t, true);
+        recorder(t);
+        await(t->get<SettingsController>().setPrintTarget("server"));
+        t.server.honourKeys = true;
+        t.server.on(method, path, reply);
+        t.server.dropAfterRead(method, path);
+        OpenSheet open(t);
+        if (action == "return") {
+            auto running = open.actions.returnDialog(sale());
+            auto *lines = qobject_cast<ReturnLines *>(
+                t->get<Navigator>().routes().last().properties.value("lines").value<QObject *>());
+            QVERIFY(lines);
+            lines->minus(0);
+            t->get<Navigator>().pop(true);
+            await(std::move(running));
+        } else if (action == "void") {
+            auto running = open.actions.voidSale("s1");
+            t->get<Navigator>().pop(true);
+            await(std::move(running));
+        } else {
+            await(open.actions.printSale(sale()));
+        }
+        QCOMPARE(snacks.texts, QStringList{text});
+        QCOMPARE(t.server.handled(method, path), 1);
+        const auto sent = t.server.requestsTo(method, path);
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(sent.first().header("Idempotency-Key"), sent.last().header("Idempotency-Key"));
+    }
+
+    // A server that does not honour the key voids the sale on the first send
+    // and answers the second with 404: the sale is read again, and a voided
+    // sale is reported as voided.
+    void voidAnsweredNotFound_data()
+    {
+        QTest::addColumn<FakeReply>("reread");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("gone") << FakeReply::json(404, obj(R"({"error":"Sotuv topilmadi"})"))
+                              << "Chek o'chirildi" << 1;
+        QTest::newRow("marked voided")
+            << FakeReply::json(obj(R"({"data":{"id":"s1","voided":true}})")) << "Chek o'chirildi" << 1;
+        QTest::newRow("still live") << FakeReply::json(obj(R"({"data":{"id":"s1"}})")) << "Sotuv topilmadi"
+                                    << 0;
+        QTest::newRow("re-read fails") << FakeReply::drop() << "Sotuv topilmadi" << 0;
+    }
+    void voidAnsweredNotFound()
+    {
+        QFETCH(FakeReply, reread);
+        QFETCH(QString, text);
+        QFETCH(int, changes);
+        TestContext t;
+        Snacks snacks(t);
+        t.server.on("DELETE", "/api/retail-sales/s1",
+                    FakeReply::json(404, obj(R"({"error":"Sotuv topilmadi"})")));
+        t.server.on("GET", "/api/retail-sales/s1", reread);
+        OpenSheet open(t);
+        auto running = open.actions.voidSale("s1");
+        t->get<Navigator>().pop(true);
+        await(std::move(running));
+        QCOMPARE(snacks.texts, QStringList{text});
+        QCOMPARE(open.changes, changes);
     }
 
     // Closed by the user while the void ran: the opener's page stays.

@@ -350,6 +350,53 @@ private Q_SLOTS:
         }
     }
 
+    // The answer to the close is lost after the server read it. A server
+    // that honours the key closes the shift once; one that does not answers
+    // the second send "already closed", and the shift read again decides.
+    void lostCloseAnswer_data()
+    {
+        QTest::addColumn<bool>("honoured");
+        QTest::addColumn<QString>("reread");
+        QTest::addColumn<QString>("error"); // empty: closed
+        QTest::newRow("key honoured") << true << ""
+                                      << "";
+        QTest::newRow("already closed, read closed") << false << "CLOSED"
+                                                     << "";
+        QTest::newRow("already closed, read open") << false << "OPEN"
+                                                   << "Smena allaqachon yopilgan";
+    }
+    void lostCloseAnswer()
+    {
+        QFETCH(bool, honoured);
+        QFETCH(QString, reread);
+        QFETCH(QString, error);
+        TestContext t;
+        selectPoint(t);
+        serveReport(t, "S1");
+        t.server.honourKeys = honoured;
+        int patches = 0;
+        t.server.on("PATCH", "/api/retail-shifts/S1", [&patches](const RecordedRequest &) {
+            return ++patches == 1 ? FakeReply::json(QJsonObject{
+                                        {"data", QJsonObject{{"id", "S1"}, {"status", "CLOSED"}}}})
+                                  : FakeReply::json(400, QJsonObject{{"error", "Smena allaqachon yopilgan"}});
+        });
+        t.server.dropAfterRead("PATCH", "/api/retail-shifts/S1");
+        auto s = report({}, {}, true);
+        t.server.on("GET", "/api/retail-shifts/S1",
+                    FakeReply::json(QJsonObject{{"data", QJsonObject{{"id", "S1"}, {"status", reread}}}}));
+        QSignalSpy closed(s.get(), &ShiftReportScreenState::closed);
+        auto task = s->closeTask();
+        const auto cash = routeOpened(t, ShiftRoutes::closeDialog());
+        QVERIFY(cash);
+        t->get<Navigator>().pop(QVariant(QStringLiteral("1235")));
+        await(std::move(task));
+        QCOMPARE(patches, 1 + (honoured ? 0 : 1));
+        QCOMPARE(t.server.count("PATCH", "/api/retail-shifts/S1"), 2);
+        QCOMPARE(closed.count(), error.isEmpty() ? 1 : 0);
+        QCOMPARE(s->error(), error);
+        QCOMPARE(t->get<PosSessionController>().session().hasShift(), !error.isEmpty());
+    }
+
     void zReport_data()
     {
         QTest::addColumn<QByteArray>("byType");

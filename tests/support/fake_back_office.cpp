@@ -154,6 +154,16 @@ void FakeBackOffice::clearRoutes()
     m_prefixRoutes.clear();
 }
 
+void FakeBackOffice::dropAfterRead(const QByteArray &method, const QString &path, int times)
+{
+    m_drops[routeKey(method, path)] = times;
+}
+
+int FakeBackOffice::handled(const QByteArray &method, const QString &path) const
+{
+    return m_handled.value(routeKey(method, path));
+}
+
 QList<RecordedRequest> FakeBackOffice::requestsTo(const QByteArray &method, const QString &path) const
 {
     QList<RecordedRequest> out;
@@ -185,15 +195,33 @@ bool FakeBackOffice::handleRequest(const QHttpServerRequest &request, QTcpSocket
     requests.append(rec);
 
     const QString key = routeKey(rec.method, rec.path);
-    Handler handler = m_routes.value(key);
-    if (!handler) {
-        for (const auto &[prefix, h] : m_prefixRoutes)
-            if (key.startsWith(prefix))
-                handler = h;
-    }
-    const FakeReply reply =
-        handler ? handler(rec)
+    const QByteArray idempotency = rec.header("Idempotency-Key");
+    const QString answerSlot = honourKeys && rec.method != "GET" && !idempotency.isEmpty()
+                                   ? key + u'\n' + QString::fromUtf8(idempotency)
+                                   : QString();
+    FakeReply reply;
+    if (!answerSlot.isEmpty() && m_firstAnswers.contains(answerSlot)) {
+        reply = m_firstAnswers.value(answerSlot);
+    } else {
+        Handler handler = m_routes.value(key);
+        if (!handler) {
+            for (const auto &[prefix, h] : m_prefixRoutes)
+                if (key.startsWith(prefix))
+                    handler = h;
+        }
+        reply =
+            handler
+                ? handler(rec)
                 : FakeReply::json(404, QJsonObject{{QStringLiteral("error"), QStringLiteral("Not found")}});
+        ++m_handled[key];
+        if (!answerSlot.isEmpty() && reply.mode == FakeReply::Mode::Normal && reply.status < 500)
+            m_firstAnswers.insert(answerSlot, reply);
+    }
+    if (int &drops = m_drops[key]; drops > 0) {
+        --drops;
+        socket->abort();
+        return true;
+    }
     respond(request, socket, reply);
     return true;
 }

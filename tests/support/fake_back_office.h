@@ -69,6 +69,15 @@ public:
     void onPrefix(const QByteArray &method, const QString &prefix, Handler handler);
     void clearRoutes();
 
+    // The next `times` requests to this route are read and acted on, and then
+    // the connection closes without an answer: a reply lost on its way back.
+    void dropAfterRead(const QByteArray &method, const QString &path, int times = 1);
+    // On: a write repeated with the same Idempotency-Key gets its first answer
+    // and the route does not act again, as a real back office does.
+    bool honourKeys = false;
+    // How often the route acted on a request (a replayed write does not count).
+    int handled(const QByteArray &method, const QString &path) const;
+
     QList<RecordedRequest> requests;
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
     int count(const QByteArray &method, const QString &path) const;
@@ -91,5 +100,8 @@ private:
     QHash<QString, Handler> m_routes;
     QList<QPair<QString, Handler>> m_prefixRoutes;
     QList<std::shared_ptr<void>> m_held;
+    QHash<QString, int> m_drops;
+    QHash<QString, int> m_handled;
+    QHash<QString, FakeReply> m_firstAnswers; // by route and key
     int m_heldBack = 0;
 };

@@ -207,9 +207,14 @@ QCoro::Task<> CustomerPickerState::createNewTask()
     c.firstName = first;
     c.imageUrl = imageUrl;
     c.telegramUsername = trimmedOrNone(field("telegramUsername"));
-    const WriteResult result = co_await CounterpartyEndpoints::of(*ctx).createCustomer(c);
+    // The same form sent again after a lost answer makes one customer.
+    const QStringList content{c.name, c.phone.value_or(QString()), c.email.value_or(QString()),
+                              c.telegramUsername.value_or(QString()), photo};
+    const ActionKey key = m_createKey.forAttempt(content.join(QChar(0)).toUtf8());
+    const WriteResult result = co_await CounterpartyEndpoints::of(*ctx).createCustomer(c, key);
     if (!alive || !ctx)
         co_return;
+    m_createKey.settle(result.unanswered);
     const QVariant created = result.values.value(QStringLiteral("customer"));
     if (created.metaType() == QMetaType::fromType<Customer>()) {
         Q_EMIT chosen(created);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/customer.h"
 #include "ui/alive_guard.h"
 #include "ui/debouncer.h"
@@ -99,5 +100,6 @@ private:
     RecordListModel<Customer> m_rows;
     Debouncer m_pause;
     LatestRequest m_search;
+    RetryKey m_createKey;
     AliveGuard m_alive; // the last member: it goes first
 };

@@ -384,9 +384,15 @@ QCoro::Task<> InventoryScreenState::saveTask()
     ReceivingEndpoints &endpoints = ReceivingEndpoints::of(ctx);
     const QString comment = m_comment.trimmed();
     const QString warehouse = m_warehouseId;
-    const WriteResult result = co_await endpoints.createInventory(comment, items, warehouse);
+    // The same count saved again after a lost answer is one inventory.
+    QStringList content{comment, warehouse};
+    for (const InventoryLine &i : items)
+        content << i.productId << QString::number(i.actual, 'g', 17);
+    const ActionKey key = m_saveKey.forAttempt(content.join(QChar(0)).toUtf8());
+    const WriteResult result = co_await endpoints.createInventory(comment, items, warehouse, key);
     if (!alive)
         co_return;
+    m_saveKey.settle(result.unanswered);
     m_saving = false;
     Q_EMIT changed();
     if (result.hasError()) {

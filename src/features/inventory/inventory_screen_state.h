@@ -124,5 +124,6 @@ private:
     bool m_leaving = false;
     bool m_asking = false;
     bool m_started = false;
+    RetryKey m_saveKey;
     AliveGuard m_alive;
 };

@@ -330,8 +330,19 @@ QCoro::Task<> LabelPrintScreenState::printTask(bool central)
                                     options.offsetXmm,    options.offsetYmm, options.priceScale,
                                     options.widthMm,      options.showPrice, options.storeName};
         try {
-            const WriteResult result =
-                co_await ProductEndpoints::of(*ctx).enqueueLabelPrint(jobItems, layout);
+            auto &repo = ProductEndpoints::of(*ctx);
+            // The same labels sent again after a lost answer print once.
+            QStringList content;
+            for (const auto &i : jobItems)
+                content << i.name << i.barcode.value_or(QString()) << QString::number(i.price, 'f', 2)
+                        << QString::number(i.count);
+            content << QString::number(layout.widthMm) << QString::number(layout.heightMm)
+                    << layout.storeName;
+            const ActionKey key = m_printKey.forAttempt(content.join(QChar(0)).toUtf8());
+            const WriteResult result = co_await repo.enqueueLabelPrint(jobItems, layout, key);
+            if (!self)
+                co_return;
+            m_printKey.settle(result.unanswered);
             message = result.ok ? QStringLiteral("Markaziy printerga yuborildi")
                                 : result.error.value_or(QStringLiteral("Yuborilmadi"));
         } catch (const std::exception &) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "features/labels/label_rows.h"
 #include "ui/record_list_model.h"
 
@@ -99,6 +100,7 @@ private:
     QPointer<AppContext> m_ctx;
     QList<LabelSourceItem> m_source;
     RecordListModel<LabelRow> m_rows;
+    RetryKey m_printKey;
     bool m_loading = true;
     bool m_printing = false;
     bool m_started = false;

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 const QString kNoGroup = QStringLiteral("— Tanlanmagan —");
@@ -346,7 +347,9 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         p.weight = weightToSend;
         p.saleCurrencyCode = m_saleCurrency;
         p.buyCurrencyCode = m_buyCurrency;
-        result = co_await ProductEndpoints::of(*ctx).createProduct(p);
+        // The same form saved again after a lost answer makes one product.
+        const ActionKey key = m_saveKey.forAttempt(QJsonDocument(p.toJson()).toJson(QJsonDocument::Compact));
+        result = co_await ProductEndpoints::of(*ctx).createProduct(p, key);
         id = result.text(QStringLiteral("id"));
     } else {
         ProductUpdate u;
@@ -366,11 +369,14 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         u.weight = weightToSend;
         u.productNumber = number;
         const QString productId = m_productId;
-        result = co_await ProductEndpoints::of(*ctx).updateProductFull(productId, u);
+        const ActionKey key = m_saveKey.forAttempt(productId.toUtf8() + ' ' +
+                                                   QJsonDocument(u.toJson()).toJson(QJsonDocument::Compact));
+        result = co_await ProductEndpoints::of(*ctx).updateProductFull(productId, u, key);
         id = productId;
     }
     if (!alive || !ctx)
         co_return;
+    m_saveKey.settle(result.unanswered);
     if (result.error) {
         m_saving = false;
         Q_EMIT stateChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/customer.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
@@ -211,5 +212,6 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     QString m_loadError;
+    RetryKey m_saveKey;
     AliveGuard m_alive; // the last member: it goes first
 };

@@ -14,6 +14,7 @@
 #include "features/sales/sale_view.h"
 
 #include <QJSValue>
+#include <QJsonDocument>
 #include <memory>
 
 namespace {
@@ -150,9 +151,12 @@ QCoro::Task<> SaleActions::printSale(QJsonObject sale)
     const AppSettings settings = ctx->get<SettingsController>().value();
     if (settings.printTarget == u"server") {
         // Said only once the queue has taken the job; a refusal is told as such.
-        const WriteResult result = co_await SalesEndpoints::of(*ctx).enqueuePrint(saleview::text(sale, "id"));
+        const QString saleId = saleview::text(sale, "id");
+        const ActionKey key = m_printKey.forAttempt(saleId.toUtf8());
+        const WriteResult result = co_await SalesEndpoints::of(*ctx).enqueuePrint(saleId, key);
         if (!alive)
             co_return;
+        m_printKey.settle(result.unanswered);
         snack(result.hasError() ? result.errorText() : QStringLiteral("Chek markaziy printerga yuborildi"));
         co_return;
     }
@@ -190,9 +194,15 @@ QCoro::Task<> SaleActions::returnDialog(QJsonObject sale)
     const QJsonValue id = sale.value(QLatin1String("id"));
     const std::optional<QString> saleId =
         id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
-    const WriteResult result = co_await SalesEndpoints::of(*ctx).createReturn(items, saleId, shiftId);
+    const QByteArray content = QJsonDocument(QJsonObject{{QStringLiteral("items"), items},
+                                                         {QStringLiteral("saleId"), id},
+                                                         {QStringLiteral("shiftId"), shiftId}})
+                                   .toJson(QJsonDocument::Compact);
+    const ActionKey key = m_returnKey.forAttempt(content);
+    const WriteResult result = co_await SalesEndpoints::of(*ctx).createReturn(items, saleId, shiftId, key);
     if (!alive)
         co_return;
+    m_returnKey.settle(result.unanswered);
     if (result.hasError()) {
         snack(result.errorText());
         co_return;
@@ -214,10 +224,22 @@ QCoro::Task<> SaleActions::voidSale(QString saleId)
         QStringLiteral("Ha, o'chirish"), QStringLiteral("Yo'q"), true);
     if (!alive || !yes)
         co_return;
-    const WriteResult result = co_await SalesEndpoints::of(*ctx).deleteSale(saleId);
+    const ActionKey key = m_voidKey.forAttempt(saleId.toUtf8());
+    SalesEndpoints &sales = SalesEndpoints::of(*ctx);
+    const WriteResult result = co_await sales.deleteSale(saleId, key);
     if (!alive)
         co_return;
-    if (result.hasError() || !result.ok) {
+    m_voidKey.settle(result.unanswered);
+    bool voidedBefore = false;
+    if (result.status == 404) {
+        // A lost answer re-sent to a server that does not honour the key
+        // finds the sale gone: the record tells whether it was voided.
+        const std::optional<bool> voided = co_await sales.saleVoided(saleId);
+        if (!alive)
+            co_return;
+        voidedBefore = voided.value_or(false);
+    }
+    if (!voidedBefore && (result.hasError() || !result.ok)) {
         const QString text = result.errorText();
         snack(text.isEmpty() ? QStringLiteral("Xato") : text);
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "print/receipt_document.h"
 #include "ui/alive_guard.h"
 
@@ -73,5 +74,8 @@ private:
     OnChanged m_onChanged;
     bool m_sheetOpen = false;
     quint64 m_sheetGeneration = 0;
+    RetryKey m_printKey;
+    RetryKey m_returnKey;
+    RetryKey m_voidKey;
     AliveGuard m_alive;
 };

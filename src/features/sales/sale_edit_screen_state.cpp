@@ -273,10 +273,18 @@ QCoro::Task<> SaleEditScreenState::saveTask()
         edit.counterpartyId = m_customer->id;
     edit.number = saleNumber(m_sale);
 
+    // The same form saved again after a lost answer is the same action.
+    const QJsonObject content{{QStringLiteral("id"), saleId},
+                              {QStringLiteral("items"), edit.items},
+                              {QStringLiteral("paymentType"), edit.paymentType},
+                              {QStringLiteral("paid"), edit.paid},
+                              {QStringLiteral("counterpartyId"), edit.counterpartyId.value_or(QString())}};
+    const ActionKey key = m_saveKey.forAttempt(QJsonDocument(content).toJson(QJsonDocument::Compact));
     setSaving(true);
-    const WriteResult result = co_await SalesEndpoints::of(*ctx).updateSale(saleId, edit);
+    const WriteResult result = co_await SalesEndpoints::of(*ctx).updateSale(saleId, edit, key);
     if (!alive || !ctx)
         co_return;
+    m_saveKey.settle(result.unanswered);
     setSaving(false);
     if (result.ok) {
         ctx->get<Snackbar>().show(QStringLiteral("Chek yangilandi"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/customer.h"
 #include "features/sales/sale_edit_lines.h"
 #include "ui/alive_guard.h"
@@ -98,5 +99,6 @@ private:
     QString m_payType = QStringLiteral("CASH");
     bool m_saving = false;
     bool m_asking = false;
+    RetryKey m_saveKey;
     AliveGuard m_alive; // the last member: it goes first
 };

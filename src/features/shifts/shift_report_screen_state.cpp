@@ -200,15 +200,30 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
     m_loading = true;
     Q_EMIT changed();
     WriteResult result;
+    bool closedBefore = false;
     try {
         auto &sales = SalesEndpoints::of(*m_ctx);
-        result = co_await sales.closeShift(shiftId, cash);
+        const ActionKey key =
+            m_closeKey.forAttempt(shiftId.toUtf8() + ' ' + QByteArray::number(cash, 'f', 2));
+        result = co_await sales.closeShift(shiftId, cash, key);
+        if (!alive)
+            co_return;
+        m_closeKey.settle(result.unanswered);
+        // A lost answer re-sent to a server that does not honour the key
+        // says the shift is closed already: the record tells the truth.
+        if (!result.ok && result.status == 400) {
+            const std::optional<QJsonObject> shift = co_await sales.shiftReport(shiftId);
+            if (!alive)
+                co_return;
+            const QJsonValue status = shift ? shift->value(QLatin1String("status")) : QJsonValue();
+            closedBefore = status.isString() && !status.toString().isEmpty() && status.toString() != u"OPEN";
+        }
     } catch (const std::exception &) {
         result = WriteResult::failure(QStringLiteral("Smena yopilmadi"));
     }
     if (!alive)
         co_return;
-    if (result.ok) {
+    if (result.ok || closedBefore) {
         m_ctx->get<PosSessionController>().clearShift();
         Q_EMIT closed();
         co_return;

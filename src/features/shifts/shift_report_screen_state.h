@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "features/shifts/shift_report.h"
 #include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
@@ -101,5 +102,6 @@ private:
     RecordListModel<ReportLine> m_payments;
     RecordListModel<ShiftSaleLine> m_sales;
     quint64 m_loads = 0;
+    RetryKey m_closeKey;
     AliveGuard m_alive;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUuid>
+#include <array>
+#include <cstring>
+
+// The Idempotency-Key of one user action. Qt re-sends a write whose
+// connection dropped after the server read it, and a user presses the button
+// again after a time-out: both must reach the back office as the same action,
+// so the key is made when the user confirms and kept while that action is
+// tried again; a changed form or a new action takes a new one (`renew()`).
+//
+// A default-made key is a fresh one. The value lives in a fixed array, so a
+// key made as a default argument inside a co_await expression has no
+// destructor for GCC 12 to run twice.
+class ActionKey
+{
+public:
+    static constexpr const char *kHeader = "Idempotency-Key";
+
+    ActionKey()
+    {
+        const QByteArray v = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        std::memcpy(m_value.data(), v.constData(), m_value.size());
+    }
+
+    void renew() { *this = ActionKey(); }
+    QByteArray value() const { return QByteArray(m_value.data(), qsizetype(m_value.size())); }
+
+    friend bool operator==(const ActionKey &, const ActionKey &) = default;
+
+private:
+    std::array<char, 36> m_value{}; // the UUID's text form
+};
+
+// The key of an action the user may try again from the same sheet or form.
+// It stays while an attempt repeats the last one that got no answer (a
+// time-out, a lost connection); an answer, or an attempt with other content,
+// starts a new action. A refusal is an answer: the next press is a new action,
+// not a replay of the refusal.
+class RetryKey
+{
+public:
+    // `content` tells one attempt from another (the request's body, the record's id).
+    ActionKey forAttempt(const QByteArray &content)
+    {
+        if (content != m_content) {
+            m_key.renew();
+            m_content = content;
+        }
+        return m_key;
+    }
+    // After the attempt: keep the key only when no answer came.
+    void settle(bool unanswered)
+    {
+        if (!unanswered) {
+            m_key.renew();
+            m_content.clear();
+        }
+    }
+
+private:
+    ActionKey m_key;
+    QByteArray m_content;
+};
