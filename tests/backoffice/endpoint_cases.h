@@ -5,6 +5,7 @@
 // compared as JSON text, multipart forms read back part by part.
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/customer.h"
 #include "endpoint_rows.h"
 
 #include <QJsonDocument>
