@@ -1,12 +1,12 @@
 #include "features/products/product_create_screen_state.h"
 
 #include "backoffice/pos_repository.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "features/products/country_table.h"
 #include "features/products/product_form_values.h"
-#include "catalogue/catalogue_routes.h"
 #include "features/products/product_sheets.h"
 #include "platform/image_picker.h"
 #include "ui/kit_dialogs.h"
@@ -31,8 +31,7 @@ std::optional<QString> nonEmpty(const QString &text)
 } // namespace
 
 ProductCreateScreenState::ProductCreateScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+    : ScreenState(parent)
 {
     setBarcodeTexts(m_barcodeTexts);
     m_groups.replace({FormOption{QString(), kNoGroup}});
@@ -40,11 +39,11 @@ ProductCreateScreenState::ProductCreateScreenState(QObject *parent)
 
 ProductCreateScreenState::~ProductCreateScreenState()
 {
-    m_alive.end();
+    endAlive();
     forgetOwnPick();
 }
 
-void ProductCreateScreenState::start()
+void ProductCreateScreenState::started()
 {
     m_name = m_initialName;
     if (!m_initialBarcode.isEmpty())
@@ -67,12 +66,6 @@ void ProductCreateScreenState::set(QString &field, const QString &v)
         return;
     field = v;
     Q_EMIT inputsChanged();
-}
-
-void ProductCreateScreenState::say(const QString &text)
-{
-    if (m_ctx)
-        m_ctx->get<Snackbar>().show(text);
 }
 
 // Barcodes
@@ -248,10 +241,8 @@ void ProductCreateScreenState::applyProduct(const QJsonObject &p)
 
 QCoro::Task<> ProductCreateScreenState::loadTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    PosRepository &repo = m_ctx->get<PosRepository>();
+    const auto alive = this->alive();
+    PosRepository &repo = ctx().get<PosRepository>();
     // Both references are asked for at once.
     auto currenciesTask = repo.loadCurrencies();
     auto groupsTask = repo.loadGroups();
@@ -262,7 +253,7 @@ QCoro::Task<> ProductCreateScreenState::loadTask()
     std::optional<QJsonObject> product;
     if (editMode()) {
         const QString id = m_productId;
-        product = co_await m_ctx->get<PosRepository>().loadProduct(id);
+        product = co_await ctx().get<PosRepository>().loadProduct(id);
         if (!alive)
             co_return;
     }
@@ -271,28 +262,28 @@ QCoro::Task<> ProductCreateScreenState::loadTask()
         applyProduct(*product);
     else if (editMode())
         m_loadError = kReadFailed; // saving start values would overwrite the stored product
-    m_loading = false;
+    setLoading(false);
     Q_EMIT inputsChanged();
     Q_EMIT choicesChanged();
     Q_EMIT imageChanged();
     Q_EMIT stateChanged();
     if (!m_loadError.isEmpty())
-        say(m_loadError);
+        snack(m_loadError);
 }
 
 // Saving
 
 QCoro::Task<> ProductCreateScreenState::saveTask()
 {
-    if (!m_ctx || m_saving || m_loading)
+    if (m_saving || loading())
         co_return;
     if (!m_loadError.isEmpty()) {
-        say(m_loadError);
+        snack(m_loadError);
         co_return;
     }
     const QString name = m_name.trimmed();
     if (name.isEmpty()) {
-        say(QStringLiteral("Mahsulot nomini kiriting"));
+        snack(QStringLiteral("Mahsulot nomini kiriting"));
         co_return;
     }
     // A number typed wrong is refused rather than saved as 0.
@@ -312,7 +303,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         Q_EMIT inputsChanged();
     }
     if (!bad.isEmpty()) {
-        say(QStringLiteral("Son noto'g'ri kiritilgan"));
+        snack(QStringLiteral("Son noto'g'ri kiritilgan"));
         co_return;
     }
 
@@ -334,8 +325,8 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     const std::optional<QString> barcode =
         codes.isEmpty() ? std::nullopt : std::optional<QString>(codes.first());
 
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     WriteResult result;
     QString id;
     if (!editMode()) {
@@ -385,7 +376,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     if (result.error) {
         m_saving = false;
         Q_EMIT stateChanged();
-        say(*result.error);
+        snack(*result.error);
         co_return;
     }
     bool uploaded = true;
@@ -398,9 +389,9 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     m_saving = false;
     Q_EMIT stateChanged();
     // The product is saved either way; a picture that did not go is said instead.
-    say(!uploaded    ? QStringLiteral("Rasm yuklanmadi")
-        : editMode() ? QStringLiteral("Saqlandi")
-                     : QStringLiteral("Mahsulot qo'shildi"));
+    snack(!uploaded    ? QStringLiteral("Rasm yuklanmadi")
+          : editMode() ? QStringLiteral("Saqlandi")
+                       : QStringLiteral("Mahsulot qo'shildi"));
     Q_EMIT finished(true);
 }
 
@@ -427,10 +418,8 @@ void ProductCreateScreenState::removeImage()
 
 QCoro::Task<> ProductCreateScreenState::pickImageTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     ImagePicker::Source source = ImagePicker::Gallery;
     if (ctx->get<ImagePicker>().hasCamera()) {
         const QStringList options{QStringLiteral("Galereyadan tanlash"), QStringLiteral("Suratga olish")};
@@ -460,11 +449,9 @@ QCoro::Task<> ProductCreateScreenState::pickImageTask()
 
 QCoro::Task<> ProductCreateScreenState::pickCountryTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     const QVariant result = Navigator::plain(
-        co_await m_ctx->get<Navigator>().push(ProductSheets::countrySheet(), {}, Navigator::Sheet));
+        co_await ctx().get<Navigator>().push(ProductSheets::countrySheet(), {}, Navigator::Sheet));
     if (!alive || result.typeId() != QMetaType::QString)
         co_return;
     m_countryCode = result.toString();
@@ -473,11 +460,9 @@ QCoro::Task<> ProductCreateScreenState::pickCountryTask()
 
 QCoro::Task<> ProductCreateScreenState::pickSupplierTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     const QVariant result = Navigator::plain(
-        co_await m_ctx->get<Navigator>().push(ProductSheets::supplierSheet(), {}, Navigator::Sheet));
+        co_await ctx().get<Navigator>().push(ProductSheets::supplierSheet(), {}, Navigator::Sheet));
     if (!alive)
         co_return;
     if (const auto chosen = Customer::fromVariant(result)) {

@@ -5,31 +5,12 @@
 
 #include <QJsonObject>
 
-LowStockState::LowStockState(QObject *parent)
-    : QObject(parent)
-{
-}
-
-LowStockState::LowStockState(AppContext &ctx, QObject *parent)
-    : QObject(parent)
-    , m_ctx(&ctx)
-{
-}
-
-void LowStockState::classBegin()
-{
-    if (!m_ctx)
-        m_ctx = AppContext::of(this);
-}
-
 QCoro::Task<> LowStockState::loadTask()
 {
-    QPointer<LowStockState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
-    if (!ctx)
-        co_return;
-    const std::optional<QJsonObject> org = co_await ctx->get<PosRepository>().staff().orgSettings();
-    if (!self)
+    const auto alive = this->alive();
+    AppContext &ctx = this->ctx();
+    const std::optional<QJsonObject> org = co_await ctx.get<PosRepository>().staff().orgSettings();
+    if (!alive)
         co_return;
     const QJsonObject record = org.value_or(QJsonObject());
     // A value of another type counts as missing.
@@ -37,8 +18,8 @@ QCoro::Task<> LowStockState::loadTask()
     const QJsonValue email = record.value(QStringLiteral("lowStockEmail"));
     m_notify = notify.isBool() ? notify.toBool() : true;
     m_email = email.isBool() ? email.toBool() : false;
-    m_loading = false;
     Q_EMIT changed();
+    setLoading(false);
 }
 
 QCoro::Task<> LowStockState::setNotifyTask(bool on)
@@ -57,9 +38,8 @@ QCoro::Task<> LowStockState::setEmailTask(bool on)
 
 QCoro::Task<> LowStockState::save()
 {
-    QPointer<AppContext> ctx = m_ctx;
-    if (!ctx)
-        co_return;
-    const QJsonObject both{{QStringLiteral("lowStockNotify"), m_notify}, {QStringLiteral("lowStockEmail"), m_email}};
-    (void)co_await ctx->get<PosRepository>().staff().updateOrgSettings(both);
+    AppContext &ctx = this->ctx();
+    const QJsonObject both{{QStringLiteral("lowStockNotify"), m_notify},
+                           {QStringLiteral("lowStockEmail"), m_email}};
+    (void)co_await ctx.get<PosRepository>().staff().updateOrgSettings(both);
 }
