@@ -5,23 +5,21 @@
 #include "core/app_context.h"
 #include "core/update_dialog.h"
 #include "core/update_service.h"
+#include "device/device_repository.h"
 #include "features/attendance/geo_attendance_service.h"
 #include "features/chat/chat_poller.h"
-#include "device/device_repository.h"
 
 DorvexaShellState::DorvexaShellState(AppContext &ctx, QObject *parent)
-    : DorvexaShellState(parent)
+    : ScreenState(ctx, parent)
 {
-    m_ctx = &ctx;
-}
-
-void DorvexaShellState::classBegin()
-{
-    m_ctx = AppContext::of(this);
+    m_heartbeat.setInterval(kHeartbeatInterval);
+    m_catalogSync.setInterval(kCatalogSyncInterval);
+    connect(&m_heartbeat, &QTimer::timeout, this, &DorvexaShellState::heartbeatTick);
+    connect(&m_catalogSync, &QTimer::timeout, this, &DorvexaShellState::catalogSyncTick);
 }
 
 DorvexaShellState::DorvexaShellState(QObject *parent)
-    : QObject(parent)
+    : ScreenState(parent)
 {
     m_heartbeat.setInterval(kHeartbeatInterval);
     m_catalogSync.setInterval(kCatalogSyncInterval);
@@ -31,13 +29,13 @@ DorvexaShellState::DorvexaShellState(QObject *parent)
 
 DorvexaShellState::~DorvexaShellState()
 {
+    endAlive();
     stop();
 }
 
-void DorvexaShellState::start()
+void DorvexaShellState::started()
 {
-    if (m_started || !m_ctx)
-        return;
+    m_ctx = &ctx();
     m_started = true;
     // In this order; none of them is awaited.
     heartbeatTick();
@@ -84,30 +82,30 @@ void DorvexaShellState::catalogSyncTick()
 
 QCoro::Task<> DorvexaShellState::bootstrap()
 {
-    QPointer<DorvexaShellState> self(this);
+    const auto alive = this->alive();
     try {
         // The saved point is restored in the background; deciding before it
         // is known would replace the user's choice with the first point.
         const PosSession restored = co_await m_ctx->get<PosSessionController>().settled();
-        if (!self || self->m_stopped || !m_ctx)
+        if (!alive || m_stopped || !m_ctx)
             co_return;
         // A restored point is checked too: one the server no longer lists
         // is cleared, and the first listed point takes its place.
         const QList<RetailPoint> points = co_await CatalogSync::of(*m_ctx).syncPoints();
-        if (!self || self->m_stopped || !m_ctx)
+        if (!alive || m_stopped || !m_ctx)
             co_return;
         const bool stillListed = std::any_of(
             points.cbegin(), points.cend(), [&](const RetailPoint &p) { return p.id == restored.pointId(); });
         if (restored.hasPoint() && !stillListed) {
             co_await m_ctx->get<PosSessionController>().changePoint();
-            if (!self || self->m_stopped || !m_ctx)
+            if (!alive || m_stopped || !m_ctx)
                 co_return;
         }
         if (!m_ctx->get<PosSessionController>().session().hasPoint()) {
             if (points.isEmpty())
                 co_return;
             co_await m_ctx->get<PosSessionController>().selectPoint(points.first());
-            if (!self || self->m_stopped || !m_ctx)
+            if (!alive || m_stopped || !m_ctx)
                 co_return;
         }
         co_await syncCatalog();
@@ -131,10 +129,10 @@ QCoro::Task<> DorvexaShellState::syncCatalog()
 
 QCoro::Task<> DorvexaShellState::checkUpdate()
 {
-    QPointer<DorvexaShellState> self(this);
+    const auto alive = this->alive();
     QPointer<AppContext> ctx = m_ctx;
     const std::optional<UpdateInfo> update = co_await ctx->get<UpdateService>().check();
-    if (!self || self->m_stopped || !ctx || !update)
+    if (!alive || m_stopped || !ctx || !update)
         co_return;
     showUpdateDialog(*ctx, *update);
 }

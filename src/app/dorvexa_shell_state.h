@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/screen_state.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QTimer>
 #include <chrono>
 
@@ -14,10 +15,9 @@ class AppContext;
 // the shell is shown until it goes: the chat heartbeat, the chat poller, the
 // attendance service, choosing a retail point when none is selected, the
 // periodic catalogue sync and one update check. Failures are swallowed.
-class DorvexaShellState : public QObject, public QQmlParserStatus
+class DorvexaShellState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
 public:
@@ -30,12 +30,8 @@ public:
     explicit DorvexaShellState(AppContext &ctx, QObject *parent = nullptr);
     ~DorvexaShellState() override;
 
-    void classBegin() override;
-    void componentComplete() override { start(); }
-
-    // Runs the start sequence once; stop() ends the timers, the poller and
-    // the attendance service. Work already sent finishes unseen.
-    void start();
+    // start() runs the start sequence once; stop() ends the timers, the
+    // poller and the attendance service. Work already sent finishes unseen.
     Q_INVOKABLE void stop();
 
     int currentIndex() const { return m_currentIndex; }
@@ -52,10 +48,13 @@ Q_SIGNALS:
     void currentIndexChanged();
 
 private:
+    void started() override;
     QCoro::Task<> bootstrap();
     QCoro::Task<> syncCatalog();
     QCoro::Task<> checkUpdate();
 
+    // Held apart from the base's: stop() runs from the destructor, when
+    // the container may already be gone.
     QPointer<AppContext> m_ctx;
     QTimer m_heartbeat;
     QTimer m_catalogSync;

@@ -34,16 +34,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("stir");
         QTest::addColumn<QString>("url");
-        QTest::newRow("plain") << "http://a/api" << "123" << "http://a/api/company/info/123";
-        QTest::newRow("slashes at the end") << " http://a/api/// " << " 123 " << "http://a/api/company/info/123";
-        QTest::newRow("no taxpayer") << "http://a/api/" << "" << "http://a/api/company/info/";
+        QTest::newRow("plain") << "http://a/api"
+                               << "123"
+                               << "http://a/api/company/info/123";
+        QTest::newRow("slashes at the end") << " http://a/api/// "
+                                            << " 123 "
+                                            << "http://a/api/company/info/123";
+        QTest::newRow("no taxpayer") << "http://a/api/"
+                                     << ""
+                                     << "http://a/api/company/info/";
     }
     void companyInfoUrl()
     {
         QFETCH(QString, base);
         QFETCH(QString, stir);
         QFETCH(QString, url);
-        QCOMPARE(FiscalScreenState::companyInfoUrl(base, stir), url);
+        QCOMPARE(FiscalClient::companyInfoUrl(base, stir), url);
     }
 
     void privateHost_data()
@@ -65,7 +71,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, host);
         QFETCH(bool, isPrivate);
-        QCOMPARE(FiscalScreenState::privateHost(host), isPrivate);
+        QCOMPARE(FiscalClient::privateHost(host), isPrivate);
     }
 
     // Nothing stored: the defaults, empty where the deployment presets
@@ -95,12 +101,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("log"); // after the "GET" line; "…" ends a prefix
-        QTest::newRow("200 without key") << "server" << 200 << "" << "Status: 200\n---\n{\"a\":1}\n";
-        QTest::newRow("200 with key") << "server" << 200 << "k-1" << "Status: 200\n---\n{\"a\":1}\n";
-        QTest::newRow("404 is a reply") << "server" << 404 << "" << "Status: 404\n---\n{\"a\":1}\n";
-        QTest::newRow("500 is a reply") << "server" << 500 << "" << "Status: 500\n---\n{\"a\":1}\n";
-        QTest::newRow("nothing listening") << "closed" << 0 << "" << "XATO: connectionError\n…";
-        QTest::newRow("silent agent") << "silent" << 0 << "" << "XATO: receiveTimeout\n\nManzilga ulanib bo'lmadi…";
+        QTest::newRow("200 without key") << "server" << 200 << ""
+                                         << "Status: 200\n---\n{\"a\":1}\n";
+        QTest::newRow("200 with key") << "server" << 200 << "k-1"
+                                      << "Status: 200\n---\n{\"a\":1}\n";
+        QTest::newRow("404 is a reply") << "server" << 404 << ""
+                                        << "Status: 404\n---\n{\"a\":1}\n";
+        QTest::newRow("500 is a reply") << "server" << 500 << ""
+                                        << "Status: 500\n---\n{\"a\":1}\n";
+        QTest::newRow("nothing listening") << "closed" << 0 << ""
+                                           << "XATO: connectionError\n…";
+        QTest::newRow("silent agent") << "silent" << 0 << ""
+                                      << "XATO: receiveTimeout\n\nManzilga ulanib bo'lmadi…";
     }
     void connectionTest()
     {
@@ -146,6 +158,26 @@ private Q_SLOTS:
         }
     }
 
+    // The page closes while the agent holds its answer back: the answer then
+    // arrives for a page that is gone and the test ends without touching it (ASan).
+    void pageClosedDuringTheTest()
+    {
+        TestContext t;
+        FakeReply late = FakeReply::text(200, R"({"a": 1})", "application/json");
+        late.delayMs = 300;
+        t.server.on("GET", "/api/company/info/123", late);
+        auto s = std::make_unique<FiscalScreenState>(t.ctx());
+        s->timeouts = {std::chrono::milliseconds(5000), std::chrono::milliseconds(5000)};
+        await(s->loadTask());
+        type(*s, t.server.baseUrl() + "/api", "123", "k");
+        auto testing = s->testTask();
+        QTRY_COMPARE(t.server.heldBack(), 1);
+        s.reset();
+        await(std::move(testing));
+        QCOMPARE(t.server.heldBack(), 0);
+        QCOMPARE(t.server.count("GET", "/api/company/info/123"), 1);
+    }
+
     // A key is not sent in the clear to an agent outside this computer and
     // its network: the test asks for https instead.
     void keyNeedsHttpsOutside()
@@ -155,10 +187,11 @@ private Q_SLOTS:
         await(s.loadTask());
         type(s, "http://fiscal.example.uz/api", "123", "secret");
         await(s.testTask());
-        QCOMPARE(s.result(), QStringLiteral("GET http://fiscal.example.uz/api/company/info/123\n"
-                                            "XATO: insecureConnection\n"
-                                            "Maxfiy kalit shifrlanmagan http orqali faqat shu kompyuter yoki lokal "
-                                            "tarmoqdagi agentga yuboriladi. Manzilni https bilan kiriting.\n"));
+        QCOMPARE(s.result(),
+                 QStringLiteral("GET http://fiscal.example.uz/api/company/info/123\n"
+                                "XATO: insecureConnection\n"
+                                "Maxfiy kalit shifrlanmagan http orqali faqat shu kompyuter yoki lokal "
+                                "tarmoqdagi agentga yuboriladi. Manzilni https bilan kiriting.\n"));
         QVERIFY(!s.result().contains("secret"));
     }
 
@@ -184,8 +217,9 @@ private Q_SLOTS:
         if (screenshotFolder().isEmpty())
             QSKIP("DORVEXA_SCREENSHOTS not set");
         TestContext t;
-        t.server.on("GET", "/api/company/info/302345678",
-                    FakeReply::text(200, R"({"name":"BARAKA MARKET MCHJ","tin":"302345678"})", "application/json"));
+        t.server.on(
+            "GET", "/api/company/info/302345678",
+            FakeReply::text(200, R"({"name":"BARAKA MARKET MCHJ","tin":"302345678"})", "application/json"));
         await(t->secureStore().writeString("fiscalBase", t.server.baseUrl() + "/api"));
         await(t->secureStore().writeString("fiscalStir", "302345678"));
         QmlHarness h;

@@ -1,11 +1,11 @@
 #include "features/ai/ai_import_screen_state.h"
 
 #include "backoffice/product_endpoints.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "features/ai/ai_rows.h"
-#include "catalogue/catalogue_routes.h"
 #include "platform/image_picker.h"
 
 #include <QFile>
@@ -39,22 +39,6 @@ QString productIdOf(const WriteResult &result)
 
 } // namespace
 
-AiImportScreenState::AiImportScreenState(QObject *parent)
-    : QObject(parent)
-{
-}
-
-AiImportScreenState::AiImportScreenState(AppContext &ctx)
-    : m_ctx(&ctx)
-{
-}
-
-void AiImportScreenState::componentComplete()
-{
-    if (!m_ctx)
-        m_ctx = AppContext::of(this);
-}
-
 QUrl AiImportScreenState::screenUrl()
 {
     return moduleFile("AiImportScreen.qml");
@@ -82,16 +66,10 @@ void AiImportScreenState::setBusy(bool busy, const QString &text)
     Q_EMIT changed();
 }
 
-void AiImportScreenState::say(const QString &text)
-{
-    if (m_ctx)
-        m_ctx->get<Snackbar>().show(text);
-}
-
 QCoro::Task<std::optional<QString>> AiImportScreenState::pickOne()
 {
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx)
         co_return std::nullopt;
     ImagePicker &picker = ctx->get<ImagePicker>();
@@ -119,11 +97,11 @@ QCoro::Task<std::optional<QString>> AiImportScreenState::pickOne()
     co_return path;
 }
 
-QCoro::Task<std::optional<AiImportScreenState::Recognised>>
-AiImportScreenState::recognise(QString task, QString busyText)
+QCoro::Task<std::optional<AiImportScreenState::Recognised>> AiImportScreenState::recognise(QString task,
+                                                                                           QString busyText)
 {
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx || m_busy)
         co_return std::nullopt;
     const std::optional<QString> photo = co_await pickOne();
@@ -143,8 +121,8 @@ AiImportScreenState::recognise(QString task, QString busyText)
 
 QCoro::Task<> AiImportScreenState::fromImageTask()
 {
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const QString task = QStringLiteral("single");
     const QString busyText = QStringLiteral("AI mahsulotni aniqlamoqda...");
     const auto recognised = co_await recognise(task, busyText);
@@ -155,7 +133,7 @@ QCoro::Task<> AiImportScreenState::fromImageTask()
     if (!alive || !ctx || !result.ok) {
         dropFile(path);
         if (alive)
-            say(result.errorText().isEmpty() ? QStringLiteral("Aniqlanmadi") : result.errorText());
+            snack(result.errorText().isEmpty() ? QStringLiteral("Aniqlanmadi") : result.errorText());
         co_return;
     }
     ProductFormArgs args;
@@ -164,13 +142,13 @@ QCoro::Task<> AiImportScreenState::fromImageTask()
     const bool saved = co_await ProductRoutes::openProductForm(ctx->get<Navigator>(), args);
     dropFile(path);
     if (alive && saved)
-        say(QStringLiteral("Mahsulot yaratildi"));
+        snack(QStringLiteral("Mahsulot yaratildi"));
 }
 
 QCoro::Task<> AiImportScreenState::fromListTask()
 {
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const QString task = QStringLiteral("list");
     const QString busyText = QStringLiteral("AI ro'yxatni o'qimoqda...");
     const auto recognised = co_await recognise(task, busyText);
@@ -181,12 +159,12 @@ QCoro::Task<> AiImportScreenState::fromListTask()
     if (!alive || !ctx)
         co_return;
     if (!result.ok) {
-        say(result.errorText().isEmpty() ? QStringLiteral("O'qilmadi") : result.errorText());
+        snack(result.errorText().isEmpty() ? QStringLiteral("O'qilmadi") : result.errorText());
         co_return;
     }
     const QList<AiRow> rows = aiimport::rowsOf(result.payload.toObject(), result.body);
     if (rows.isEmpty()) {
-        say(QStringLiteral("Qatorlar topilmadi — aniqroq surat bilan urinib ko'ring"));
+        snack(QStringLiteral("Qatorlar topilmadi — aniqroq surat bilan urinib ko'ring"));
         co_return;
     }
     QVariantList list;
@@ -200,13 +178,13 @@ QCoro::Task<> AiImportScreenState::fromListTask()
     const bool number = created.typeId() == QMetaType::Int || created.typeId() == QMetaType::Double;
     const int count = number ? created.toInt() : 0;
     if (count > 0)
-        say(QString::number(count) + QStringLiteral(" ta mahsulot yaratildi"));
+        snack(QString::number(count) + QStringLiteral(" ta mahsulot yaratildi"));
 }
 
 QCoro::Task<> AiImportScreenState::matchImagesTask()
 {
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx || m_busy)
         co_return;
     const QList<ImagePicker::Picked> photos =

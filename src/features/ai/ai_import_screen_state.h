@@ -1,13 +1,12 @@
 #pragma once
 
 #include "backoffice/reply.h"
-#include "ui/alive_guard.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <optional>
 
@@ -17,10 +16,9 @@ class AppContext;
 // of a supplier's list, or photos attached to the products they show. Each
 // flow sends its photos to the back office's recognition and keeps the page
 // busy meanwhile; leaving the page ends a flow quietly.
-class AiImportScreenState : public QObject, public QQmlParserStatus
+class AiImportScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString busyText READ busyText NOTIFY changed)
@@ -30,12 +28,8 @@ public:
     // Several photos are kept as close to the original as the re-encoding allows.
     static constexpr int kManyQuality = 100;
 
-    explicit AiImportScreenState(QObject *parent = nullptr);
-    // For tests: the container given instead of the engine's.
-    explicit AiImportScreenState(AppContext &ctx);
-
-    void classBegin() override {}
-    void componentComplete() override;
+    using ScreenState::ScreenState;
+    ~AiImportScreenState() override { endAlive(); }
 
     bool busy() const { return m_busy; }
     QString busyText() const { return m_busyText; }
@@ -67,10 +61,7 @@ private:
     };
     QCoro::Task<std::optional<Recognised>> recognise(QString task, QString busyText);
     void setBusy(bool busy, const QString &text = {});
-    void say(const QString &text);
 
-    QPointer<AppContext> m_ctx;
     bool m_busy = false;
     QString m_busyText;
-    AliveGuard m_alive; // the last member: it goes first
 };

@@ -5,21 +5,15 @@
 #include "core/snackbar.h"
 
 ListPreviewScreenState::ListPreviewScreenState(QObject *parent)
-    : QObject(parent)
+    : ScreenState(parent)
 {
 }
 
 ListPreviewScreenState::ListPreviewScreenState(AppContext &ctx, QList<AiRow> rows)
-    : m_ctx(&ctx)
+    : ScreenState(ctx)
     , m_found(int(rows.size()))
 {
     m_rows.replace(std::move(rows));
-}
-
-void ListPreviewScreenState::componentComplete()
-{
-    if (!m_ctx)
-        m_ctx = AppContext::of(this);
 }
 
 QVariantList ListPreviewScreenState::source() const
@@ -76,8 +70,8 @@ void ListPreviewScreenState::setQuantityText(int row, const QString &text)
 
 QCoro::Task<> ListPreviewScreenState::saveTask()
 {
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx || m_saving)
         co_return;
     // The rows as they are now; edits while saving cannot reach them.

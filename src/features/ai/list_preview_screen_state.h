@@ -1,24 +1,22 @@
 #pragma once
 
 #include "features/ai/ai_rows.h"
-#include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class AppContext;
 
 // The rows read from a supplier's list, to check and edit before the ticked
 // ones become products. Rows that could not be created stay, ticked, for
 // another try; the page closes with the number created once none failed.
-class ListPreviewScreenState : public QObject, public QQmlParserStatus
+class ListPreviewScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The opener's rows: AiRow values or maps with the same keys.
     Q_PROPERTY(QVariantList source READ source WRITE setSource NOTIFY sourceChanged)
@@ -29,9 +27,7 @@ public:
     explicit ListPreviewScreenState(QObject *parent = nullptr);
     // For tests: the container given instead of the engine's.
     ListPreviewScreenState(AppContext &ctx, QList<AiRow> rows);
-
-    void classBegin() override {}
-    void componentComplete() override;
+    ~ListPreviewScreenState() override { endAlive(); }
 
     QVariantList source() const;
     void setSource(const QVariantList &source);
@@ -56,9 +52,7 @@ Q_SIGNALS:
 private:
     template <typename F> void edit(int row, F change);
 
-    QPointer<AppContext> m_ctx;
     int m_found = 0;
     bool m_saving = false;
     RecordListModel<AiRow> m_rows;
-    AliveGuard m_alive; // the last member: it goes first
 };

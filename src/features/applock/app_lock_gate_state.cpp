@@ -7,28 +7,34 @@
 #include <QEvent>
 
 AppLockGateState::AppLockGateState(QObject *parent)
-    : QObject(parent)
+    : ScreenState(parent)
 {
 }
 
 AppLockGateState::AppLockGateState(AppContext &ctx, QObject *parent)
-    : QObject(parent)
+    : ScreenState(ctx, parent)
 {
-    use(&ctx);
+    use(ctx);
 }
 
-void AppLockGateState::use(AppContext *ctx)
+// The lock covers the window from its first frame: wired before bindings read it.
+void AppLockGateState::classBegin()
 {
-    if (!ctx)
-        return;
-    m_lock = &ctx->get<AppLockController>();
+    ScreenState::classBegin();
+    use(ctx());
+}
+
+void AppLockGateState::use(AppContext &ctx)
+{
+    m_lock = &ctx.get<AppLockController>();
     connect(m_lock, &AppLockController::changed, this, &AppLockGateState::sync);
-    connect(&ctx->get<AppLifecycle>(), &AppLifecycle::stateChanged, this, &AppLockGateState::onLifecycle);
+    connect(&ctx.get<AppLifecycle>(), &AppLifecycle::stateChanged, this, &AppLockGateState::onLifecycle);
     sync();
 }
 
 AppLockGateState::~AppLockGateState()
 {
+    endAlive();
     if (m_filtering)
         QCoreApplication::instance()->removeEventFilter(this);
 }

@@ -2,21 +2,20 @@
 
 #include "core/app_context.h"
 #include "platform/app_lifecycle.h"
+#include "ui/screen_state.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class AppLockController;
 
 // The window-wide side of the PIN lock: locks when the application becomes
 // inactive or is paused, and while the lock screen covers the window keeps
 // every key away from what lies beneath (it has no keyboard input itself).
-class AppLockGateState : public QObject, public QQmlParserStatus
+class AppLockGateState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool covered READ covered NOTIFY changed)
     Q_PROPERTY(bool locked READ locked NOTIFY changed)
@@ -26,8 +25,7 @@ public:
     explicit AppLockGateState(AppContext &ctx, QObject *parent = nullptr);
     ~AppLockGateState() override;
 
-    void classBegin() override { use(AppContext::of(this)); }
-    void componentComplete() override {}
+    void classBegin() override;
 
     bool covered() const;
     bool locked() const;
@@ -39,7 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void use(AppContext *ctx);
+    void use(AppContext &ctx);
     void onLifecycle(AppLifecycle::State state);
     void sync();
 

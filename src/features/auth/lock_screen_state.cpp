@@ -4,27 +4,27 @@
 #include "session/auth_controller.h"
 
 LockScreenState::LockScreenState(QObject *parent)
-    : QObject(parent)
+    : ScreenState(parent)
     , m_accounts(this)
 {
 }
 
 LockScreenState::LockScreenState(AppContext &ctx, QObject *parent)
-    : LockScreenState(parent)
+    : ScreenState(ctx, parent)
+    , m_accounts(this)
 {
-    use(&ctx);
+    use(ctx);
 }
 
 void LockScreenState::classBegin()
 {
-    use(AppContext::of(this));
+    ScreenState::classBegin();
+    use(ctx());
 }
 
-void LockScreenState::use(AppContext *ctx)
+void LockScreenState::use(AppContext &ctx)
 {
-    if (!ctx)
-        return;
-    m_auth = &ctx->get<AuthController>();
+    m_auth = &ctx.get<AuthController>();
     connect(m_auth, &AuthController::changed, this, &LockScreenState::showAccounts);
     showAccounts();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QtQmlIntegration>
 
 class AppContext;
@@ -30,10 +30,9 @@ public:
 
 // The saved-accounts lock screen renders the controller's accounts and hands
 // every action to it; it keeps nothing of its own.
-class LockScreenState : public QObject, public QQmlParserStatus
+class LockScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // One AccountRow per saved account, in the controller's order.
     Q_PROPERTY(RecordListModelBase *accounts READ accounts CONSTANT)
@@ -41,9 +40,9 @@ public:
     // Made by a page: the container comes from the page's engine.
     explicit LockScreenState(QObject *parent = nullptr);
     explicit LockScreenState(AppContext &ctx, QObject *parent = nullptr);
+    ~LockScreenState() override { endAlive(); }
 
     void classBegin() override;
-    void componentComplete() override {}
 
     RecordListModel<AccountRow> *accounts() { return &m_accounts; }
 
@@ -57,7 +56,7 @@ public:
     Q_INVOKABLE void addAccount();
 
 private:
-    void use(AppContext *ctx);
+    void use(AppContext &ctx);
     void showAccounts();
 
     QPointer<AuthController> m_auth;

@@ -1,13 +1,13 @@
 #include "features/carts/product_detail_state.h"
 
+#include "catalogue/catalogue_routes.h"
+#include "catalogue/local_product_row.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/format.h"
 #include "core/navigator.h"
-#include "session/auth_controller.h"
 #include "features/carts/carts_controller.h"
-#include "catalogue/catalogue_routes.h"
-#include "catalogue/local_product_row.h"
+#include "session/auth_controller.h"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -26,40 +26,29 @@ double parseQty(const QString &text)
 } // namespace productdetail
 
 ProductDetailState::ProductDetailState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+    : ScreenState(parent)
 {
 }
 
 ProductDetailState::~ProductDetailState()
 {
-    m_alive.end();
+    endAlive();
 }
 
-void ProductDetailState::componentComplete()
+void ProductDetailState::started()
 {
-    if (AppContext *own = AppContext::of(this))
-        m_ctx = own;
-    attach();
-}
-
-void ProductDetailState::attach()
-{
-    if (m_attached || !m_ctx)
-        return;
-    m_attached = true;
     // The carts are rebuilt on a change of account: follow the new ones.
-    connect(m_ctx, &AppContext::invalidated, this, [this](const QString &className) {
+    connect(&ctx(), &AppContext::invalidated, this, [this](const QString &className) {
         if (className == QLatin1String(CartsController::staticMetaObject.className()))
             Q_EMIT changed();
     });
-    connect(&m_ctx->get<AuthController>(), &AuthController::changed, this, &ProductDetailState::changed);
+    connect(&ctx().get<AuthController>(), &AuthController::changed, this, &ProductDetailState::changed);
     carts();
 }
 
 CartsController &ProductDetailState::carts() const
 {
-    CartsController &current = m_ctx->get<CartsController>();
+    CartsController &current = ctx().get<CartsController>();
     if (m_carts != &current) {
         if (m_carts)
             disconnect(m_carts, nullptr, this, nullptr);
@@ -93,8 +82,6 @@ QString ProductDetailState::imageUrl() const
 
 double ProductDetailState::inCart() const
 {
-    if (!m_ctx)
-        return 0;
     double sum = 0;
     for (const CartItem &line : carts().cartItems())
         if (line.productId == m_product.id)
@@ -104,9 +91,7 @@ double ProductDetailState::inCart() const
 
 bool ProductDetailState::canEdit() const
 {
-    if (!m_ctx)
-        return false;
-    const AuthState &state = m_ctx->get<AuthController>().state();
+    const AuthState &state = ctx().get<AuthController>().state();
     if (!state.user)
         return false;
     return state.user->role == QLatin1String("OWNER") || state.user->role == QLatin1String("ADMIN");
@@ -168,7 +153,7 @@ void ProductDetailState::plus()
 
 void ProductDetailState::addToCart()
 {
-    if (!m_ctx || !canAdd())
+    if (!canAdd())
         return;
     const double held = inCart();
     const double amount = std::min(qty(), remaining());
@@ -187,10 +172,10 @@ void ProductDetailState::edit()
 
 QCoro::Task<> ProductDetailState::editProduct()
 {
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     ProductFormArgs args;
     args.productId = m_product.id;
-    Navigator &navigator = m_ctx->get<Navigator>();
+    Navigator &navigator = ctx().get<Navigator>();
     const bool saved = co_await ProductRoutes::openProductForm(navigator, args);
     if (alive && saved)
         Q_EMIT closeRequested(true);

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "catalogue/catalogue_routes.h"
-#include "ui/alive_guard.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <QVariantList>
 
@@ -26,11 +25,10 @@ double parseQty(const QString &text);
 
 // The product detail sheet: one local product, how much of it the active cart
 // holds, and a quantity to put in. Follows the carts and the signed-in user.
-class ProductDetailState : public QObject, public QQmlParserStatus
+class ProductDetailState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariant product WRITE setProduct READ productValue NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY changed)
@@ -42,8 +40,6 @@ class ProductDetailState : public QObject, public QQmlParserStatus
 public:
     explicit ProductDetailState(QObject *parent = nullptr);
     ~ProductDetailState() override;
-    void classBegin() override {}
-    void componentComplete() override;
 
     void setProduct(const QVariant &value);
     void setProductRow(const Product &product);
@@ -78,12 +74,9 @@ Q_SIGNALS:
 private:
     QCoro::Task<> editProduct();
     CartsController &carts() const;
-    void attach();
+    void started() override;
 
-    AppContext *m_ctx = nullptr;
     Product m_product;
     QString m_qtyText = QStringLiteral("1");
     mutable QPointer<CartsController> m_carts;
-    bool m_attached = false;
-    AliveGuard m_alive;
 };

@@ -46,20 +46,15 @@ std::optional<QString> phoneToSend(const QString &typed)
 } // namespace customerpicker
 
 CustomerPickerState::CustomerPickerState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+    : ScreenState(parent)
     , m_pause(kSearchMs, [this] { search(m_query); })
 {
+    setLoading(false);
 }
 
 CustomerPickerState::~CustomerPickerState()
 {
-    m_alive.end();
-}
-
-void CustomerPickerState::classBegin()
-{
-    m_ctx = AppContext::of(this);
+    endAlive();
 }
 
 void CustomerPickerState::setQuery(const QString &query)
@@ -79,14 +74,6 @@ void CustomerPickerState::setSelected(int row)
     Q_EMIT selectedChanged();
 }
 
-void CustomerPickerState::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged();
-}
-
 QString CustomerPickerState::photoUrl() const
 {
     return m_photoPath.isEmpty() ? QString() : QUrl::fromLocalFile(m_photoPath).toString();
@@ -102,13 +89,11 @@ void CustomerPickerState::setPhotoPath(const QString &path)
 
 QCoro::Task<> CustomerPickerState::searchTask(QString query)
 {
-    if (!m_ctx)
-        co_return;
     const auto ticket = m_search.begin();
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     setLoading(true);
     // Sent as typed: the server decides what blanks mean.
-    const QList<Customer> found = co_await CounterpartyEndpoints::of(*m_ctx).searchCustomers(query);
+    const QList<Customer> found = co_await CounterpartyEndpoints::of(this->ctx()).searchCustomers(query);
     if (!alive || !m_search.accept(ticket))
         co_return; // gone, or a newer search was started
     m_rows.replace(found);
@@ -158,11 +143,9 @@ qreal CustomerPickerState::scrollTarget(qreal contentY, qreal viewHeight, qreal 
 
 QCoro::Task<> CustomerPickerState::pickPhotoTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     const std::optional<ImagePicker::Picked> picked =
-        co_await m_ctx->get<ImagePicker>().pick(ImagePicker::Gallery, kPhotoQuality, kPhotoMaxWidth);
+        co_await ctx().get<ImagePicker>().pick(ImagePicker::Gallery, kPhotoQuality, kPhotoMaxWidth);
     if (!alive || !picked || picked->unreadable())
         co_return;
     setPhotoPath(picked->path);
@@ -170,10 +153,8 @@ QCoro::Task<> CustomerPickerState::pickPhotoTask()
 
 QCoro::Task<> CustomerPickerState::createNewTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     setPhotoPath(QString());
     QVariantMap start{{QStringLiteral("firstName"), m_query.trimmed()},
                       {QStringLiteral("picker"), QVariant::fromValue(static_cast<QObject *>(this))}};
@@ -220,5 +201,5 @@ QCoro::Task<> CustomerPickerState::createNewTask()
         Q_EMIT chosen(created);
         co_return;
     }
-    ctx->get<Snackbar>().show(result.error.value_or(QStringLiteral("Xato")));
+    snack(result.error.value_or(QStringLiteral("Xato")));
 }

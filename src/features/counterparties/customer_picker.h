@@ -2,16 +2,15 @@
 
 #include "backoffice/action_key.h"
 #include "backoffice/records/customer.h"
-#include "ui/alive_guard.h"
 #include "ui/debouncer.h"
 #include "ui/latest_request.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <optional>
 
@@ -28,13 +27,11 @@ std::optional<QString> phoneToSend(const QString &typed);
 
 // The picker's state: searches as typed after a pause, a selection moved by
 // the arrow keys, and the new-customer flow.
-class CustomerPickerState : public QObject, public QQmlParserStatus
+class CustomerPickerState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(int selected READ selected NOTIFY selectedChanged)
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
     Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
@@ -49,14 +46,9 @@ public:
     explicit CustomerPickerState(QObject *parent = nullptr);
     ~CustomerPickerState() override;
 
-    void classBegin() override;
-    // The dialog opens with the answer to an empty query.
-    void componentComplete() override { search(QString()); }
-
     QString query() const { return m_query; }
     // Each change waits for a pause in typing before it asks.
     void setQuery(const QString &query);
-    bool loading() const { return m_loading; }
     int selected() const { return m_selected; }
     RecordListModelBase *rows() { return &m_rows; }
     const QList<Customer> &results() const { return m_rows.items(); }
@@ -81,25 +73,24 @@ public:
 
 Q_SIGNALS:
     void queryChanged();
-    void loadingChanged();
     void selectedChanged();
     void photoPathChanged();
     // The dialog closes with this customer.
     void chosen(const QVariant &customer);
 
+protected:
+    // The dialog opens with the answer to an empty query.
+    void started() override { search(QString()); }
+
 private:
     void setSelected(int row);
-    void setLoading(bool loading);
     void setPhotoPath(const QString &path);
 
-    QPointer<AppContext> m_ctx;
     QString m_query;
-    bool m_loading = false;
     int m_selected = -1;
     QString m_photoPath;
     RecordListModel<Customer> m_rows;
     Debouncer m_pause;
     LatestRequest m_search;
     RetryKey m_createKey;
-    AliveGuard m_alive; // the last member: it goes first
 };

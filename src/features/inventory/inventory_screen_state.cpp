@@ -3,51 +3,24 @@
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
 #include "backoffice/product_endpoints.h"
+#include "catalogue/catalogue_routes.h"
+#include "catalogue/local_catalogue.h"
+#include "catalogue/local_product_row.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
 #include "core/navigator.h"
 #include "core/routes.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
-#include "catalogue/catalogue_routes.h"
-#include "catalogue/local_catalogue.h"
-#include "catalogue/local_product_row.h"
 
 #include <QQuickItem>
 #include <QUrl>
 #include <algorithm>
 
-InventoryScreenState::InventoryScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
-{
-}
-
-InventoryScreenState::InventoryScreenState(AppContext &ctx)
-    : m_ctx(&ctx)
-{
-}
-
-InventoryScreenState::~InventoryScreenState()
-{
-    m_alive.end();
-}
-
-void InventoryScreenState::componentComplete()
-{
-    // The container of the engine that made the page, once it is known.
-    if (AppContext *own = AppContext::of(this))
-        m_ctx = own;
-    init();
-}
-
 QCoro::Task<> InventoryScreenState::init()
 {
-    if (m_started || !m_ctx)
-        co_return;
-    m_started = true;
-    AppContext &ctx = *m_ctx;
-    const auto alive = m_alive.watch();
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
     const QList<WarehouseRef> list = co_await ReceivingEndpoints::of(ctx).loadWarehouses();
     if (!alive)
         co_return;
@@ -62,15 +35,13 @@ QCoro::Task<> InventoryScreenState::init()
     else if (!list.isEmpty())
         m_warehouseId = list.first().id;
     m_warehouses.replace(list);
-    m_loading = false;
+    setLoading(false);
     Q_EMIT changed();
 }
 
 QString InventoryScreenState::pointWarehouse() const
 {
-    if (!m_ctx)
-        return {};
-    const PosSession session = m_ctx->get<PosSessionController>().session();
+    const PosSession session = ctx().get<PosSessionController>().session();
     return session.point ? session.point->warehouseId : QString();
 }
 
@@ -164,7 +135,7 @@ void InventoryScreenState::chooseWarehouse(const QString &id)
 
 QCoro::Task<> InventoryScreenState::fetchStock()
 {
-    if (!m_ctx || expectsLocal())
+    if (expectsLocal())
         co_return;
     QStringList ids;
     for (const CountedLine &line : m_lines)
@@ -174,8 +145,8 @@ QCoro::Task<> InventoryScreenState::fetchStock()
         co_return;
     const QString warehouse = m_warehouseId;
     const quint64 epoch = m_stockEpoch;
-    const auto alive = m_alive.watch();
-    ProductEndpoints &products = ProductEndpoints::of(*m_ctx);
+    const auto alive = this->alive();
+    ProductEndpoints &products = ProductEndpoints::of(ctx());
     const QMap<QString, double> stock = co_await products.warehouseStock(warehouse, ids);
     // An empty answer is also what a failed read gives: the lines keep no
     // figure rather than a wrong one, and the next read asks again.
@@ -241,9 +212,7 @@ void InventoryScreenState::setSearch(const QString &text)
 
 QCoro::Task<> InventoryScreenState::runSearch(QString text)
 {
-    if (!m_ctx)
-        co_return;
-    AppContext &ctx = *m_ctx;
+    AppContext &ctx = this->ctx();
     const QString pointId = localcat::posSessionPointId(ctx);
     if (pointId.isEmpty())
         co_return;
@@ -255,7 +224,7 @@ QCoro::Task<> InventoryScreenState::runSearch(QString text)
         co_return;
     }
     const auto ticket = m_searchRequest.begin();
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     CatalogSync &sync = CatalogSync::of(ctx);
     std::optional<QList<Product>> rows;
     try {
@@ -291,13 +260,11 @@ void InventoryScreenState::addHit(int row)
 
 QCoro::Task<> InventoryScreenState::scanAndAdd()
 {
-    if (!m_ctx)
-        co_return;
-    AppContext &ctx = *m_ctx;
+    AppContext &ctx = this->ctx();
     const QString pointId = localcat::posSessionPointId(ctx);
     if (pointId.isEmpty())
         co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     const std::optional<QString> code = co_await localcat::scanCode(ctx);
     if (!alive || !code)
         co_return;
@@ -321,13 +288,11 @@ QCoro::Task<> InventoryScreenState::scanAndAdd()
 
 QCoro::Task<> InventoryScreenState::createFromSearch()
 {
-    if (!m_ctx)
-        co_return;
     const QString text = m_search.trimmed();
     if (text.isEmpty())
         co_return;
-    AppContext &ctx = *m_ctx;
-    const auto alive = m_alive.watch();
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
     ProductFormArgs args;
     args.initialName = text;
     const bool created = co_await ProductRoutes::openProductForm(ctx.get<Navigator>(), args);
@@ -345,9 +310,9 @@ QCoro::Task<> InventoryScreenState::createFromSearch()
 
 QCoro::Task<> InventoryScreenState::saveTask()
 {
-    if (!m_ctx || m_saving)
+    if (m_saving)
         co_return;
-    AppContext &ctx = *m_ctx;
+    AppContext &ctx = this->ctx();
     Snackbar &snackbar = ctx.get<Snackbar>();
     if (m_warehouseId.isEmpty()) {
         snackbar.show(QStringLiteral("Omborni tanlang"));
@@ -380,7 +345,7 @@ QCoro::Task<> InventoryScreenState::saveTask()
     showLines();
     m_saving = true;
     Q_EMIT changed();
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     ReceivingEndpoints &endpoints = ReceivingEndpoints::of(ctx);
     const QString comment = m_comment.trimmed();
     const QString warehouse = m_warehouseId;
@@ -408,12 +373,10 @@ QCoro::Task<> InventoryScreenState::saveTask()
 
 void InventoryScreenState::openHistory()
 {
-    if (!m_ctx)
-        return;
     const QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Inventarizatsiya tarixi")},
                                  {QStringLiteral("showTotal"), false},
                                  {QStringLiteral("loader"), QStringLiteral("inventories")}};
-    m_ctx->get<Navigator>().push(Routes::url(Routes::DocHistory), properties);
+    ctx().get<Navigator>().push(Routes::url(Routes::DocHistory), properties);
 }
 
 bool InventoryScreenState::tryLeave()
@@ -426,11 +389,11 @@ bool InventoryScreenState::tryLeave()
 
 QCoro::Task<> InventoryScreenState::askLeave()
 {
-    if (!m_ctx || m_asking)
+    if (m_asking)
         co_return;
     m_asking = true;
-    const auto alive = m_alive.watch();
-    Dialogs &dialogs = m_ctx->get<Dialogs>();
+    const auto alive = this->alive();
+    Dialogs &dialogs = ctx().get<Dialogs>();
     const QString title = QStringLiteral("Chiqib ketilsinmi?");
     const QString text = QStringLiteral("Kiritilgan ma'lumotlar saqlanmaydi.");
     const QString leaveText = QStringLiteral("Chiqish");
@@ -448,7 +411,7 @@ QCoro::Task<> InventoryScreenState::askLeave()
 void InventoryScreenState::closePage()
 {
     // Only the page this state belongs to, if it is still the top route.
-    Navigator &navigator = m_ctx->get<Navigator>();
+    Navigator &navigator = ctx().get<Navigator>();
     if (!navigator.canPop())
         return;
     const QQuickItem *top = navigator.topItem();

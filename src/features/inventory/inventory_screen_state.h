@@ -2,26 +2,23 @@
 
 #include "backoffice/receiving_endpoints.h"
 #include "features/inventory/inventory_lines.h"
-#include "ui/alive_guard.h"
 #include "ui/latest_request.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class AppContext;
 
 // One inventory count being entered: the warehouse, a comment, the counted
 // lines against the expected stock, and the search, scan and new-product
 // ways of adding lines. Nothing stays once the page closes.
-class InventoryScreenState : public QObject, public QQmlParserStatus
+class InventoryScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *warehouses READ warehouses CONSTANT)
     Q_PROPERTY(QString warehouseId READ warehouseId NOTIFY changed)
@@ -37,15 +34,9 @@ class InventoryScreenState : public QObject, public QQmlParserStatus
 public:
     static constexpr int kMaxHits = 30;
 
-    explicit InventoryScreenState(QObject *parent = nullptr);
-    // For tests: the container given instead of the engine's.
-    explicit InventoryScreenState(AppContext &ctx);
-    ~InventoryScreenState() override;
+    using ScreenState::ScreenState;
+    ~InventoryScreenState() override { endAlive(); }
 
-    void classBegin() override {}
-    void componentComplete() override;
-
-    bool loading() const { return m_loading; }
     bool saving() const { return m_saving; }
     RecordListModelBase *warehouses() { return &m_warehouses; }
     const QList<WarehouseRef> &warehouseList() const { return m_warehouses.items(); }
@@ -77,6 +68,7 @@ public:
     Q_INVOKABLE bool tryLeave();
 
     QCoro::Task<> init();
+    void started() override { init(); }
     QCoro::Task<> runSearch(QString text);
     QCoro::Task<> scanAndAdd();
     QCoro::Task<> createFromSearch();
@@ -106,7 +98,6 @@ private:
     void showHits();
     void closePage();
 
-    AppContext *m_ctx = nullptr;
     RecordListModel<WarehouseRef> m_warehouses;
     QString m_warehouseId;
     QString m_comment;
@@ -119,11 +110,8 @@ private:
     // Moves on with each choice of warehouse, so a late stock answer for
     // another choice is dropped.
     quint64 m_stockEpoch = 0;
-    bool m_loading = true;
     bool m_saving = false;
     bool m_leaving = false;
     bool m_asking = false;
-    bool m_started = false;
     RetryKey m_saveKey;
-    AliveGuard m_alive;
 };

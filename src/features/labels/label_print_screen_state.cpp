@@ -28,33 +28,26 @@ const AppSettings &settingsOf(AppContext &ctx)
 } // namespace
 
 LabelPrintScreenState::LabelPrintScreenState(QObject *parent)
-    : QObject(parent)
+    : ScreenState(parent)
 {
 }
 
 LabelPrintScreenState::LabelPrintScreenState(AppContext &ctx, QList<LabelSourceItem> source)
-    : m_source(std::move(source))
+    : ScreenState(ctx)
+    , m_source(std::move(source))
 {
-    attach(&ctx);
-    load();
+    start();
 }
 
-void LabelPrintScreenState::componentComplete()
+void LabelPrintScreenState::started()
 {
-    attach(AppContext::instance());
-    load();
-}
-
-void LabelPrintScreenState::attach(AppContext *ctx)
-{
-    m_ctx = ctx;
     m_started = true;
-    if (m_ctx)
-        connect(&m_ctx->get<SettingsController>(), &SettingsController::changed, this,
-                &LabelPrintScreenState::settingsChanged);
+    connect(&ctx().get<SettingsController>(), &SettingsController::changed, this,
+            &LabelPrintScreenState::settingsChanged);
     connect(&m_rows, &QAbstractItemModel::dataChanged, this, &LabelPrintScreenState::changed);
     connect(&m_rows, &QAbstractItemModel::modelReset, this, &LabelPrintScreenState::changed);
     connect(&m_rows, &QAbstractItemModel::rowsInserted, this, &LabelPrintScreenState::changed);
+    load();
 }
 
 QVariantList LabelPrintScreenState::source() const
@@ -77,22 +70,20 @@ void LabelPrintScreenState::setSource(const QVariantList &source)
 
 QCoro::Task<> LabelPrintScreenState::load()
 {
-    QPointer<LabelPrintScreenState> self(this);
-    if (!m_ctx)
-        co_return;
-    const QString pointId = m_ctx->get<PosSessionController>().session().pointId();
+    const auto alive = this->alive();
+    const QString pointId = ctx().get<PosSessionController>().session().pointId();
     QHash<QString, Product> byId;
     bool unreadable = false;
     if (!pointId.isEmpty()) {
         try {
-            const QList<Product> products = co_await CatalogSync::of(*m_ctx).localProducts(pointId);
+            const QList<Product> products = co_await CatalogSync::of(this->ctx()).localProducts(pointId);
             for (const Product &p : products)
                 byId.insert(p.id, p); // a later row of the same id wins
         } catch (const std::exception &) {
             unreadable = true;
         }
     }
-    if (!self || !m_ctx)
+    if (!alive)
         co_return;
     QList<LabelRow> rows;
     for (const LabelSourceItem &item : m_source) {
@@ -109,10 +100,10 @@ QCoro::Task<> LabelPrintScreenState::load()
         rows << row;
     }
     m_rows.replace(rows);
-    m_loading = false;
+    setLoading(false);
     Q_EMIT changed();
     if (unreadable)
-        m_ctx->get<Snackbar>().show(QStringLiteral("Mahalliy katalog o'qilmadi"));
+        snack(QStringLiteral("Mahalliy katalog o'qilmadi"));
 }
 
 int LabelPrintScreenState::total() const
@@ -133,7 +124,7 @@ QString LabelPrintScreenState::toggleText() const
 
 QString LabelPrintScreenState::summary() const
 {
-    const AppSettings s = m_ctx ? settingsOf(*m_ctx) : AppSettings{};
+    const AppSettings s = settingsOf(ctx());
     return QStringLiteral("Jami: %1 yorliq · %2x%3 mm")
         .arg(total())
         .arg(qint64(std::trunc(s.labelWidthMm)))
@@ -142,39 +133,39 @@ QString LabelPrintScreenState::summary() const
 
 bool LabelPrintScreenState::showPrice() const
 {
-    return m_ctx && settingsOf(*m_ctx).labelShowPrice;
+    return settingsOf(ctx()).labelShowPrice;
 }
 
 QString LabelPrintScreenState::printerText() const
 {
-    const QString name = m_ctx ? settingsOf(*m_ctx).labelPrinterName : QString();
+    const QString name = settingsOf(ctx()).labelPrinterName;
     return QStringLiteral("Yorliq printeri: ") +
            (name.isEmpty() ? QStringLiteral("tanlanmagan (dialog)") : name);
 }
 
 QString LabelPrintScreenState::offsetXText() const
 {
-    return QStringLiteral("X ") + oneDecimal(m_ctx ? settingsOf(*m_ctx).labelOffsetXmm : 0);
+    return QStringLiteral("X ") + oneDecimal(settingsOf(ctx()).labelOffsetXmm);
 }
 
 QString LabelPrintScreenState::offsetYText() const
 {
-    return QStringLiteral("Y ") + oneDecimal(m_ctx ? settingsOf(*m_ctx).labelOffsetYmm : 0);
+    return QStringLiteral("Y ") + oneDecimal(settingsOf(ctx()).labelOffsetYmm);
 }
 
 QString LabelPrintScreenState::nameScaleText() const
 {
-    return QStringLiteral("×") + oneDecimal(m_ctx ? settingsOf(*m_ctx).labelNameScale : 1);
+    return QStringLiteral("×") + oneDecimal(settingsOf(ctx()).labelNameScale);
 }
 
 QString LabelPrintScreenState::priceScaleText() const
 {
-    return QStringLiteral("×") + oneDecimal(m_ctx ? settingsOf(*m_ctx).labelPriceScale : 1);
+    return QStringLiteral("×") + oneDecimal(settingsOf(ctx()).labelPriceScale);
 }
 
 QString LabelPrintScreenState::barcodeScaleText() const
 {
-    return QStringLiteral("×") + oneDecimal(m_ctx ? settingsOf(*m_ctx).labelBarcodeScale : 1);
+    return QStringLiteral("×") + oneDecimal(settingsOf(ctx()).labelBarcodeScale);
 }
 
 void LabelPrintScreenState::resetToReceived()
@@ -214,7 +205,7 @@ void LabelPrintScreenState::setCountText(int row, const QString &text)
 
 QCoro::Task<> LabelPrintScreenState::saveSetting(QCoro::Task<> write)
 {
-    QPointer<AppContext> ctx = m_ctx;
+    QPointer<AppContext> ctx = &this->ctx();
     try {
         co_await std::move(write);
     } catch (const std::exception &) {
@@ -225,33 +216,28 @@ QCoro::Task<> LabelPrintScreenState::saveSetting(QCoro::Task<> write)
 
 void LabelPrintScreenState::setShowPrice(bool show)
 {
-    if (m_ctx)
-        saveSetting(m_ctx->get<SettingsController>().setLabelShowPrice(show));
+    saveSetting(ctx().get<SettingsController>().setLabelShowPrice(show));
 }
 
 void LabelPrintScreenState::choosePrinter(const QString &url, const QString &name)
 {
-    if (m_ctx && !url.isEmpty())
-        saveSetting(m_ctx->get<SettingsController>().setLabelPrinter(url, name));
+    if (!url.isEmpty())
+        saveSetting(ctx().get<SettingsController>().setLabelPrinter(url, name));
 }
 
 void LabelPrintScreenState::nudge(int dx, int dy)
 {
-    if (!m_ctx)
-        return;
-    const AppSettings &s = settingsOf(*m_ctx);
+    const AppSettings &s = settingsOf(ctx());
     const auto round1 = [](double v) { return std::round(v * 10) / 10; };
     const double x = round1(s.labelOffsetXmm + dx * kOffsetStepMm);
     const double y = round1(s.labelOffsetYmm + dy * kOffsetStepMm);
-    saveSetting(m_ctx->get<SettingsController>().setLabelOffset(x, y));
+    saveSetting(ctx().get<SettingsController>().setLabelOffset(x, y));
 }
 
 void LabelPrintScreenState::stepScale(const QString &which, int step)
 {
-    if (!m_ctx)
-        return;
-    const AppSettings &s = settingsOf(*m_ctx);
-    auto &settings = m_ctx->get<SettingsController>();
+    const AppSettings &s = settingsOf(ctx());
+    auto &settings = ctx().get<SettingsController>();
     const double delta = step * kScaleStep;
     // Rounded so that repeated steps stay on tenths; the setter clamps.
     const auto next = [delta](double v) { return std::round((v + delta) * 10) / 10; };
@@ -265,8 +251,7 @@ void LabelPrintScreenState::stepScale(const QString &which, int step)
 
 void LabelPrintScreenState::resetSize()
 {
-    if (m_ctx)
-        saveSetting(m_ctx->get<SettingsController>().setLabelSize(58, 40));
+    saveSetting(ctx().get<SettingsController>().setLabelSize(58, 40));
 }
 
 void LabelPrintScreenState::updateRows(const std::function<void(LabelRow &)> &change, int only)
@@ -290,10 +275,10 @@ void LabelPrintScreenState::setPrinting(bool on)
 
 QCoro::Task<> LabelPrintScreenState::printTask(bool central)
 {
-    QPointer<LabelPrintScreenState> self(this);
-    if (!m_ctx || m_printing)
+    const auto alive = this->alive();
+    if (m_printing)
         co_return;
-    QPointer<AppContext> ctx = m_ctx;
+    QPointer<AppContext> ctx = &this->ctx();
     QList<LabelPrintItem> items;
     int sum = 0;
     for (const LabelRow &row : m_rows.items()) {
@@ -357,7 +342,7 @@ QCoro::Task<> LabelPrintScreenState::printTask(bool central)
             message = QString::fromUtf8(print::kNotPrintedText);
         }
     }
-    if (!self)
+    if (!alive)
         co_return;
     setPrinting(false);
     if (!message.isEmpty() && ctx)

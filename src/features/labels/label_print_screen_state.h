@@ -3,26 +3,24 @@
 #include "backoffice/action_key.h"
 #include "features/labels/label_rows.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class AppContext;
 
 // The label printing page: the products to label with their counts, the
 // label settings, and printing here or on the central printer.
-class LabelPrintScreenState : public QObject, public QQmlParserStatus
+class LabelPrintScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The opener's rows: LabelSourceItem values or objects {name, productId, quantity}.
     Q_PROPERTY(QVariantList source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool printing READ printing NOTIFY changed)
     Q_PROPERTY(int total READ total NOTIFY changed)
     Q_PROPERTY(bool canPrint READ canPrint NOTIFY changed)
@@ -43,15 +41,12 @@ public:
     explicit LabelPrintScreenState(QObject *parent = nullptr);
     // For tests: the container given instead of the engine's.
     LabelPrintScreenState(AppContext &ctx, QList<LabelSourceItem> source);
-
-    void classBegin() override {}
-    void componentComplete() override;
+    ~LabelPrintScreenState() override { endAlive(); }
 
     QVariantList source() const;
     void setSource(const QVariantList &source);
     RecordListModelBase *rows() { return &m_rows; }
     const QList<LabelRow> &rowList() const { return m_rows.items(); }
-    bool loading() const { return m_loading; }
     bool printing() const { return m_printing; }
     int total() const;
     bool canPrint() const { return !m_printing && total() != 0; }
@@ -89,7 +84,7 @@ Q_SIGNALS:
     void settingsChanged();
 
 private:
-    void attach(AppContext *ctx);
+    void started() override;
     void setPrinting(bool on);
     // Rows are records: each change makes new ones and hands them to the model;
     // `only` limits the change to one row (-1: all rows).
@@ -97,11 +92,9 @@ private:
     // Runs a settings write; a store that fails is told, not thrown at QML.
     QCoro::Task<> saveSetting(QCoro::Task<> write);
 
-    QPointer<AppContext> m_ctx;
     QList<LabelSourceItem> m_source;
     RecordListModel<LabelRow> m_rows;
     RetryKey m_printKey;
-    bool m_loading = true;
     bool m_printing = false;
     bool m_started = false;
 };

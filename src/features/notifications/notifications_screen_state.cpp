@@ -47,30 +47,9 @@ QString productIdOf(const QString &href)
 
 } // namespace notifications
 
-NotificationsScreenState::NotificationsScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
-{
-}
-
-NotificationsScreenState::~NotificationsScreenState()
-{
-    m_alive.end();
-}
-
-void NotificationsScreenState::componentComplete()
-{
-    if (AppContext *own = AppContext::of(this))
-        m_ctx = own;
-    if (m_started || !m_ctx)
-        return;
-    m_started = true;
-    load();
-}
-
 void NotificationsScreenState::reload()
 {
-    if (!m_loading)
+    if (!loading())
         load();
 }
 
@@ -81,12 +60,9 @@ void NotificationsScreenState::open(const QString &href)
 
 QCoro::Task<> NotificationsScreenState::load()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    m_loading = true;
-    Q_EMIT changed();
-    AppContext &ctx = *m_ctx;
+    const auto alive = this->alive();
+    setLoading(true);
+    AppContext &ctx = this->ctx();
     const NotificationList list = co_await TaskEndpoints::of(ctx).notifications();
     co_await TaskEndpoints::of(ctx).markNotificationsRead();
     // The shared count is read again now that all are marked; not awaited.
@@ -97,20 +73,19 @@ QCoro::Task<> NotificationsScreenState::load()
     for (const Notification &item : list.items)
         rows.append(NotificationRow::of(item));
     m_rows.replace(rows);
-    m_loading = false;
-    Q_EMIT changed();
+    setLoading(false);
 }
 
 QCoro::Task<> NotificationsScreenState::openHref(QString href)
 {
     const QString productId = notifications::productIdOf(href);
-    if (!m_ctx || productId.isEmpty())
+    if (productId.isEmpty())
         co_return;
-    AppContext &ctx = *m_ctx;
+    AppContext &ctx = this->ctx();
     const QString pointId = localcat::posSessionPointId(ctx);
     if (pointId.isEmpty())
         co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     std::optional<Product> product;
     bool failed = false;
     try {
@@ -121,11 +96,11 @@ QCoro::Task<> NotificationsScreenState::openHref(QString href)
     if (!alive)
         co_return;
     if (failed) {
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
+        snack(QString::fromUtf8(localcat::kReadFailed));
         co_return;
     }
     if (!product) {
-        ctx.get<Snackbar>().show(kNotFound, 4000);
+        snack(kNotFound);
         co_return;
     }
     Product row = std::move(*product);

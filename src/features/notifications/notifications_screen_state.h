@@ -1,16 +1,12 @@
 #pragma once
 
 #include "backoffice/records/notification.h"
-#include "ui/alive_guard.h"
-#include "ui/record_list_model.h"
+#include "ui/list_screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
-
-class AppContext;
 
 // One notification as the list draws it.
 struct NotificationRow
@@ -43,37 +39,21 @@ QString productIdOf(const QString &href);
 // The notifications page: reads the list, marks all read on the server,
 // refreshes the shared unread count, and shows the list as it was before
 // the marking.
-class NotificationsScreenState : public QObject, public QQmlParserStatus
+class NotificationsScreenState : public ListScreenState<NotificationRow>
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
     static inline const QString kNotFound = QStringLiteral("Mahsulot topilmadi (katalog yangilang)");
 
-    explicit NotificationsScreenState(QObject *parent = nullptr);
-    ~NotificationsScreenState() override;
-    void classBegin() override {}
-    void componentComplete() override;
+    using ListScreenState::ListScreenState;
+    ~NotificationsScreenState() override { endAlive(); }
 
-    bool loading() const { return m_loading; }
-    RecordListModelBase *rows() { return &m_rows; }
     const RecordListModel<NotificationRow> &notifications() const { return m_rows; }
 
-    Q_INVOKABLE void reload();
+    // Not while a load runs: each load marks all read on the server.
+    void reload() override;
     Q_INVOKABLE void open(const QString &href);
-    QCoro::Task<> load();
+    QCoro::Task<> load() override;
     QCoro::Task<> openHref(QString href);
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    AppContext *m_ctx = nullptr;
-    bool m_loading = true;
-    bool m_started = false;
-    RecordListModel<NotificationRow> m_rows;
-    AliveGuard m_alive;
 };

@@ -77,13 +77,12 @@ void CountrySheetState::choose(int row)
 
 SupplierSheetState::SupplierSheetState(QObject *parent)
     : PickerSheetState(parent)
-    , m_ctx(AppContext::instance())
 {
 }
 
 SupplierSheetState::~SupplierSheetState()
 {
-    m_alive.end();
+    endAlive();
 }
 
 void SupplierSheetState::setQuery(const QString &query)
@@ -97,22 +96,16 @@ void SupplierSheetState::setQuery(const QString &query)
 
 QCoro::Task<> SupplierSheetState::searchTask(QString query)
 {
-    if (!m_ctx)
-        co_return;
     const auto ticket = m_search.begin();
-    const auto alive = m_alive.watch();
-    if (!m_loading) {
-        m_loading = true;
-        Q_EMIT loadingChanged();
-    }
+    const auto alive = this->alive();
+    setLoading(true);
     // Sent as typed: the server decides what blanks mean.
-    const QList<Customer> found = co_await CounterpartyEndpoints::of(*m_ctx).loadCounterparties(query);
+    const QList<Customer> found = co_await CounterpartyEndpoints::of(this->ctx()).loadCounterparties(query);
     if (!alive || !m_search.accept(ticket))
         co_return; // gone, or a newer search was started
     m_rows.replace(found);
     setHighlight(0);
-    m_loading = false;
-    Q_EMIT loadingChanged();
+    setLoading(false);
 }
 
 bool SupplierSheetState::enter()
@@ -132,10 +125,8 @@ void SupplierSheetState::choose(int row)
 
 QCoro::Task<> SupplierSheetState::createTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const QVariantMap start{{QStringLiteral("name"), m_query.trimmed()}};
     const QVariant answer = Navigator::plain(
         co_await ctx->get<Navigator>().push(ProductSheets::newSupplierDialog(), start, Navigator::Dialog));
@@ -156,5 +147,5 @@ QCoro::Task<> SupplierSheetState::createTask()
         Q_EMIT chosen(created);
         co_return;
     }
-    ctx->get<Snackbar>().show(result.error.value_or(QStringLiteral("Xato")));
+    snack(result.error.value_or(QStringLiteral("Xato")));
 }

@@ -2,22 +2,21 @@
 
 #include "backoffice/records/customer.h"
 #include "features/products/country_table.h"
-#include "ui/alive_guard.h"
 #include "ui/latest_request.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class AppContext;
 
 // A keyboard-driven pick list of a sheet: arrow keys move a highlight that
 // stays within the rows, Enter picks the highlighted row, and the list
 // scrolls only when the highlighted row leaves the visible part.
-class PickerSheetState : public QObject
+class PickerSheetState : public ScreenState
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -25,7 +24,7 @@ class PickerSheetState : public QObject
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
     Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
 public:
-    using QObject::QObject;
+    using ScreenState::ScreenState;
 
     int highlight() const { return m_highlight; }
     virtual RecordListModelBase *rows() = 0;
@@ -62,6 +61,7 @@ public:
     static constexpr qreal kRowHeight = 48;
 
     explicit CountrySheetState(QObject *parent = nullptr);
+    ~CountrySheetState() override { endAlive(); }
 
     QString query() const { return m_query; }
     void setQuery(const QString &query);
@@ -81,26 +81,20 @@ private:
 
 // The supplier sheet: counterparties searched as typed, and a new supplier
 // made on the spot.
-class SupplierSheetState : public PickerSheetState, public QQmlParserStatus
+class SupplierSheetState : public PickerSheetState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:
     static constexpr qreal kRowHeight = 64;
 
     explicit SupplierSheetState(QObject *parent = nullptr);
     ~SupplierSheetState() override;
 
-    void classBegin() override {}
-    void componentComplete() override { search(m_query); }
-
     QString query() const { return m_query; }
     // Each change asks the server at once.
     void setQuery(const QString &query);
-    bool loading() const { return m_loading; }
     RecordListModelBase *rows() override { return &m_rows; }
     const QList<Customer> &results() const { return m_rows.items(); }
     qreal rowHeight() const override { return kRowHeight; }
@@ -114,13 +108,11 @@ public:
 
 Q_SIGNALS:
     void queryChanged();
-    void loadingChanged();
 
 private:
-    QPointer<AppContext> m_ctx;
+    void started() override { search(m_query); }
+
     QString m_query;
-    bool m_loading = true;
     RecordListModel<Customer> m_rows;
     LatestRequest m_search;
-    AliveGuard m_alive; // the last member: it goes first
 };

@@ -33,8 +33,7 @@ std::optional<QString> nonEmpty(const QString &text)
 } // namespace
 
 ProductCreateScreenState::ProductCreateScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+    : ScreenState(parent)
 {
     setBarcodeTexts(m_barcodeTexts);
     m_groups.replace({FormOption{QString(), kNoGroup}});
@@ -42,11 +41,11 @@ ProductCreateScreenState::ProductCreateScreenState(QObject *parent)
 
 ProductCreateScreenState::~ProductCreateScreenState()
 {
-    m_alive.end();
+    endAlive();
     forgetOwnPick();
 }
 
-void ProductCreateScreenState::start()
+void ProductCreateScreenState::started()
 {
     m_name = m_initialName;
     if (!m_initialBarcode.isEmpty())
@@ -69,12 +68,6 @@ void ProductCreateScreenState::set(QString &field, const QString &v)
         return;
     field = v;
     Q_EMIT inputsChanged();
-}
-
-void ProductCreateScreenState::say(const QString &text)
-{
-    if (m_ctx)
-        m_ctx->get<Snackbar>().show(text);
 }
 
 // Barcodes
@@ -239,12 +232,10 @@ void ProductCreateScreenState::applyProduct(const ProductDetail &p)
 
 QCoro::Task<> ProductCreateScreenState::loadTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     // Both references are asked for at once.
-    auto currenciesTask = CashEndpoints::of(*m_ctx).loadCurrencies();
-    auto groupsTask = ProductEndpoints::of(*m_ctx).loadGroups();
+    auto currenciesTask = CashEndpoints::of(this->ctx()).loadCurrencies();
+    auto groupsTask = ProductEndpoints::of(this->ctx()).loadGroups();
     const QList<Currency> currencies = co_await std::move(currenciesTask);
     const QList<ProductGroup> groups = co_await std::move(groupsTask);
     if (!alive)
@@ -252,7 +243,7 @@ QCoro::Task<> ProductCreateScreenState::loadTask()
     std::optional<ProductDetail> product;
     if (editMode()) {
         const QString id = m_productId;
-        product = co_await ProductEndpoints::of(*m_ctx).loadProduct(id);
+        product = co_await ProductEndpoints::of(this->ctx()).loadProduct(id);
         if (!alive)
             co_return;
     }
@@ -261,28 +252,28 @@ QCoro::Task<> ProductCreateScreenState::loadTask()
         applyProduct(*product);
     else if (editMode())
         m_loadError = kReadFailed; // saving start values would overwrite the stored product
-    m_loading = false;
+    setLoading(false);
     Q_EMIT inputsChanged();
     Q_EMIT choicesChanged();
     Q_EMIT imageChanged();
     Q_EMIT stateChanged();
     if (!m_loadError.isEmpty())
-        say(m_loadError);
+        snack(m_loadError);
 }
 
 // Saving
 
 QCoro::Task<> ProductCreateScreenState::saveTask()
 {
-    if (!m_ctx || m_saving || m_loading)
+    if (m_saving || loading())
         co_return;
     if (!m_loadError.isEmpty()) {
-        say(m_loadError);
+        snack(m_loadError);
         co_return;
     }
     const QString name = m_name.trimmed();
     if (name.isEmpty()) {
-        say(QStringLiteral("Mahsulot nomini kiriting"));
+        snack(QStringLiteral("Mahsulot nomini kiriting"));
         co_return;
     }
     // A number typed wrong is refused rather than saved as 0.
@@ -302,7 +293,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         Q_EMIT inputsChanged();
     }
     if (!bad.isEmpty()) {
-        say(QStringLiteral("Son noto'g'ri kiritilgan"));
+        snack(QStringLiteral("Son noto'g'ri kiritilgan"));
         co_return;
     }
 
@@ -324,8 +315,8 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     const std::optional<QString> barcode =
         codes.isEmpty() ? std::nullopt : std::optional<QString>(codes.first());
 
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     WriteResult result;
     QString id;
     if (!editMode()) {
@@ -380,7 +371,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     if (result.error) {
         m_saving = false;
         Q_EMIT stateChanged();
-        say(*result.error);
+        snack(*result.error);
         co_return;
     }
     bool uploaded = true;
@@ -393,9 +384,9 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     m_saving = false;
     Q_EMIT stateChanged();
     // The product is saved either way; a picture that did not go is said instead.
-    say(!uploaded    ? QStringLiteral("Rasm yuklanmadi")
-        : editMode() ? QStringLiteral("Saqlandi")
-                     : QStringLiteral("Mahsulot qo'shildi"));
+    snack(!uploaded    ? QStringLiteral("Rasm yuklanmadi")
+          : editMode() ? QStringLiteral("Saqlandi")
+                       : QStringLiteral("Mahsulot qo'shildi"));
     Q_EMIT finished(true);
 }
 
@@ -422,10 +413,8 @@ void ProductCreateScreenState::removeImage()
 
 QCoro::Task<> ProductCreateScreenState::pickImageTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     ImagePicker::Source source = ImagePicker::Gallery;
     if (ctx->get<ImagePicker>().hasCamera()) {
         const QStringList options{QStringLiteral("Galereyadan tanlash"), QStringLiteral("Suratga olish")};
@@ -455,11 +444,9 @@ QCoro::Task<> ProductCreateScreenState::pickImageTask()
 
 QCoro::Task<> ProductCreateScreenState::pickCountryTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     const QVariant result = Navigator::plain(
-        co_await m_ctx->get<Navigator>().push(ProductSheets::countrySheet(), {}, Navigator::Sheet));
+        co_await ctx().get<Navigator>().push(ProductSheets::countrySheet(), {}, Navigator::Sheet));
     if (!alive || result.typeId() != QMetaType::QString)
         co_return;
     m_countryCode = result.toString();
@@ -468,11 +455,9 @@ QCoro::Task<> ProductCreateScreenState::pickCountryTask()
 
 QCoro::Task<> ProductCreateScreenState::pickSupplierTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     const QVariant result = Navigator::plain(
-        co_await m_ctx->get<Navigator>().push(ProductSheets::supplierSheet(), {}, Navigator::Sheet));
+        co_await ctx().get<Navigator>().push(ProductSheets::supplierSheet(), {}, Navigator::Sheet));
     if (!alive)
         co_return;
     if (const auto chosen = Customer::fromVariant(result)) {

@@ -5,15 +5,14 @@
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
 #include "features/products/product_form_rows.h"
-#include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <optional>
 
@@ -23,10 +22,9 @@ class AppContext;
 // It loads the currencies, the groups and the product, keeps every input,
 // saves, uploads a picked picture after the save, and then asks its page to
 // close with true (finished).
-class ProductCreateScreenState : public QObject, public QQmlParserStatus
+class ProductCreateScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString initialName MEMBER m_initialName)
     Q_PROPERTY(QString initialBarcode MEMBER m_initialBarcode)
@@ -82,11 +80,6 @@ public:
     explicit ProductCreateScreenState(QObject *parent = nullptr);
     ~ProductCreateScreenState() override;
 
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-    // Takes the start values and begins loading.
-    void start();
-
     bool editMode() const { return !m_productId.isEmpty(); }
     bool canAddBarcodes() const { return !editMode(); }
     QString title() const;
@@ -141,7 +134,6 @@ public:
 
     bool hasStock() const { return m_available.has_value(); }
     QString stockText() const;
-    bool loading() const { return m_loading; }
     bool saving() const { return m_saving; }
     QString loadError() const { return m_loadError; }
 
@@ -167,15 +159,15 @@ Q_SIGNALS:
     void finished(bool result);
 
 private:
+    // Takes the start values and begins loading.
+    void started() override;
     void set(QString &field, const QString &v);
-    void say(const QString &text);
-    void applyReferences(const QList<Currency> &currencies, const QList<ProductGroup> &groups);
-    void applyProduct(const ProductDetail &p);
+    void applyReferences(const QJsonArray &currencies, const QJsonArray &groups);
+    void applyProduct(const QJsonObject &p);
     void setBarcodeTexts(QStringList texts);
     int currencyIndex(const std::optional<QString> &code) const;
     void forgetOwnPick();
 
-    QPointer<AppContext> m_ctx;
     QString m_initialName;
     QString m_initialBarcode;
     QString m_initialImagePath;
@@ -209,7 +201,6 @@ private:
 
     std::optional<double> m_available;
     QString m_unitLabel = QStringLiteral("dona");
-    bool m_loading = true;
     bool m_saving = false;
     QString m_loadError;
     RetryKey m_saveKey;

@@ -87,50 +87,26 @@ MovementRow MovementRow::of(const ProductMovement &m)
     return row;
 }
 
-WarehouseStockState::WarehouseStockState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
-{
-}
-
-WarehouseStockState::~WarehouseStockState()
-{
-    m_alive.end();
-}
-
 QCoro::Task<> WarehouseStockState::load()
 {
-    if (!m_ctx || m_productId.isEmpty())
+    if (m_productId.isEmpty())
         co_return;
-    const auto alive = m_alive.watch();
-    const QList<WarehouseStock> stocks = co_await ProductEndpoints::of(*m_ctx).loadProductStock(m_productId);
+    const auto alive = this->alive();
+    const QList<WarehouseStock> stocks = co_await ProductEndpoints::of(this->ctx()).loadProductStock(m_productId);
     if (alive)
         m_rows.replace(productsheet::warehouseLines(stocks));
 }
 
-ProductMovementsScreenState::ProductMovementsScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
-{
-}
-
-ProductMovementsScreenState::~ProductMovementsScreenState()
-{
-    m_alive.end();
-}
-
 QCoro::Task<> ProductMovementsScreenState::load()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    const QList<ProductMovement> list = co_await ProductEndpoints::of(*m_ctx).productMovements(m_productId);
+    const auto alive = this->alive();
+    const QList<ProductMovement> list = co_await ProductEndpoints::of(this->ctx()).productMovements(m_productId);
     if (!alive)
         co_return;
     QList<MovementRow> rows;
     for (const ProductMovement &m : list)
         rows << MovementRow::of(m);
     m_rows.replace(std::move(rows));
-    m_loading = false;
+    setLoading(false);
     Q_EMIT changed();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "backoffice/records/product_facts.h"
-#include "ui/alive_guard.h"
+#include "ui/list_screen_state.h"
 #include "ui/record_list_model.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QVariantList>
 
 struct CatalogItem;
@@ -67,57 +66,38 @@ QList<WarehouseLine> warehouseLines(const QList<WarehouseStock> &stocks);
 } // namespace productsheet
 
 // The sheet's stock per warehouse, asked for when the sheet opens.
-class WarehouseStockState : public QObject, public QQmlParserStatus
+class WarehouseStockState : public ListScreenState<WarehouseLine>
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString productId MEMBER m_productId)
-    Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
-    explicit WarehouseStockState(QObject *parent = nullptr);
-    ~WarehouseStockState() override;
-    void classBegin() override {}
-    void componentComplete() override { load(); }
+    using ListScreenState::ListScreenState;
+    ~WarehouseStockState() override { endAlive(); }
 
-    RecordListModelBase *rows() { return &m_rows; }
-    QCoro::Task<> load();
+    QCoro::Task<> load() override;
 
 private:
-    AppContext *m_ctx = nullptr;
     QString m_productId;
-    RecordListModel<WarehouseLine> m_rows;
-    AliveGuard m_alive;
 };
 
 // The movement history page of one product.
-class ProductMovementsScreenState : public QObject, public QQmlParserStatus
+class ProductMovementsScreenState : public ListScreenState<MovementRow>
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString productId MEMBER m_productId)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
-    explicit ProductMovementsScreenState(QObject *parent = nullptr);
-    ~ProductMovementsScreenState() override;
-    void classBegin() override {}
-    void componentComplete() override { load(); }
+    using ListScreenState::ListScreenState;
+    ~ProductMovementsScreenState() override { endAlive(); }
 
-    bool loading() const { return m_loading; }
-    RecordListModelBase *rows() { return &m_rows; }
     const RecordListModel<MovementRow> &movements() const { return m_rows; }
     void setProductId(const QString &id) { m_productId = id; }
-    QCoro::Task<> load();
+    QCoro::Task<> load() override;
 
 Q_SIGNALS:
     void changed();
 
 private:
-    AppContext *m_ctx = nullptr;
     QString m_productId;
-    bool m_loading = true;
-    RecordListModel<MovementRow> m_rows;
-    AliveGuard m_alive;
 };

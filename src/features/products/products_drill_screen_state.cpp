@@ -33,21 +33,20 @@ catalog::Groups groupsOf(const QList<ProductGroup> &list)
 } // namespace
 
 ProductsDrillScreenState::ProductsDrillScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+    : ScreenState(parent)
 {
     m_timer.setInterval(kQuietReloadMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { quietReload(); });
 }
 
-ProductsDrillScreenState::~ProductsDrillScreenState() = default;
-
-void ProductsDrillScreenState::start()
+ProductsDrillScreenState::~ProductsDrillScreenState()
 {
-    if (m_started || !m_ctx)
-        return;
-    m_started = true;
-    const auto &auth = m_ctx->get<AuthController>().state();
+    endAlive();
+}
+
+void ProductsDrillScreenState::started()
+{
+    const auto &auth = ctx().get<AuthController>().state();
     m_canSeeAll = roles::scopeOf(auth.user ? auth.user->role : QString()).canSeeAll;
     load();
     m_timer.start();
@@ -154,15 +153,13 @@ void ProductsDrillScreenState::showProducts(QList<CatalogItem> products, double 
 
 QCoro::Task<> ProductsDrillScreenState::load()
 {
-    if (!m_ctx)
-        co_return;
     const quint64 request = ++m_requests;
     m_latestLoad = request;
-    m_loading = true;
+    setLoading(true);
     Q_EMIT changed();
 
     QPointer<ProductsDrillScreenState> self(this);
-    AppContext &ctx = *m_ctx;
+    AppContext &ctx = this->ctx();
     const ProductsList list = co_await ProductEndpoints::of(ctx).loadProductsList();
     if (!self)
         co_return;
@@ -189,24 +186,24 @@ QCoro::Task<> ProductsDrillScreenState::load()
     if (request != m_latestLoad || request < m_shown) {
         // A newer load is under way, or a newer answer is already shown.
         if (request == m_latestLoad) {
-            m_loading = false;
+            setLoading(false);
             Q_EMIT changed();
         }
         co_return;
     }
     m_shown = request;
-    m_loading = false;
+    setLoading(false);
     showProducts(local ? catalog::fromLocal(*local, m_groups) : catalog::fromServer(list.products, m_groups),
                  list.stockValue);
 }
 
 QCoro::Task<> ProductsDrillScreenState::quietReload()
 {
-    if (!m_ctx || m_ctx->get<Connectivity>().value() == false)
+    if (ctx().get<Connectivity>().value() == false)
         co_return;
     const quint64 request = ++m_requests;
     QPointer<ProductsDrillScreenState> self(this);
-    const ProductsList list = co_await ProductEndpoints::of(*m_ctx).loadProductsList();
+    const ProductsList list = co_await ProductEndpoints::of(this->ctx()).loadProductsList();
     if (!self || list.products.isEmpty() || request < m_latestLoad || request < m_shown)
         co_return;
     m_shown = request;
@@ -278,7 +275,7 @@ std::optional<double> ProductsDrillScreenState::parseAmount(const QString &text)
 QCoro::Task<> ProductsDrillScreenState::runBulk(BulkProductEdit edit, QString successText)
 {
     QPointer<ProductsDrillScreenState> self(this);
-    AppContext &ctx = *m_ctx;
+    AppContext &ctx = this->ctx();
     const QStringList ids = m_selected;
     const WriteResult result = co_await ProductEndpoints::of(ctx).bulkUpdateProducts(ids, edit);
     if (!self)
@@ -294,7 +291,7 @@ QCoro::Task<> ProductsDrillScreenState::runBulk(BulkProductEdit edit, QString su
 
 QCoro::Task<> ProductsDrillScreenState::bulkGroupTask()
 {
-    if (!m_ctx || m_selected.isEmpty())
+    if (m_selected.isEmpty())
         co_return;
     QPointer<ProductsDrillScreenState> self(this);
     // The first option empties the group; then the groups the tab knows.
@@ -307,7 +304,7 @@ QCoro::Task<> ProductsDrillScreenState::bulkGroupTask()
                                  {QStringLiteral("name"), g.second}});
     const QUrl dialog(kDialogs + QStringLiteral("BulkGroupDialog.qml"));
     const QVariantMap properties{{QStringLiteral("groups"), names}};
-    const QVariant answer = co_await m_ctx->get<Navigator>().push(dialog, properties, Navigator::Dialog);
+    const QVariant answer = co_await ctx().get<Navigator>().push(dialog, properties, Navigator::Dialog);
     if (!self || answer.typeId() != QMetaType::QVariantMap)
         co_return;
     const QVariantMap choice = answer.toMap();
@@ -325,7 +322,7 @@ QCoro::Task<> ProductsDrillScreenState::bulkGroupTask()
 
 QCoro::Task<> ProductsDrillScreenState::bulkNumberTask(bool minStock)
 {
-    if (!m_ctx || m_selected.isEmpty())
+    if (m_selected.isEmpty())
         co_return;
     QPointer<ProductsDrillScreenState> self(this);
     const QString n = QString::number(m_selected.size());
@@ -335,7 +332,7 @@ QCoro::Task<> ProductsDrillScreenState::bulkNumberTask(bool minStock)
         {QStringLiteral("label"), minStock ? QStringLiteral("Minimal qoldiq (ogohlantirish)")
                                            : QStringLiteral("Yangi sotish narxi (so'm)")}};
     const QUrl dialog(kDialogs + QStringLiteral("BulkNumberDialog.qml"));
-    const QVariant answer = co_await m_ctx->get<Navigator>().push(dialog, properties, Navigator::Dialog);
+    const QVariant answer = co_await ctx().get<Navigator>().push(dialog, properties, Navigator::Dialog);
     if (!self || answer.typeId() != QMetaType::QString)
         co_return;
     const std::optional<double> value = parseAmount(answer.toString());
@@ -353,7 +350,7 @@ QCoro::Task<> ProductsDrillScreenState::bulkNumberTask(bool minStock)
 
 QCoro::Task<> ProductsDrillScreenState::bulkDeleteTask()
 {
-    if (!m_ctx || m_selected.isEmpty())
+    if (m_selected.isEmpty())
         co_return;
     QPointer<ProductsDrillScreenState> self(this);
     const QString text =
@@ -361,7 +358,7 @@ QCoro::Task<> ProductsDrillScreenState::bulkDeleteTask()
         QStringLiteral(" ta mahsulot o'chiriladi.\nHujjatlarga bog'liq mahsulotlar o'chmaydi.");
     const QString title = QStringLiteral("O'chirish");
     const QString cancel = QStringLiteral("Bekor");
-    const bool yes = co_await m_ctx->get<Dialogs>().confirm(title, text, title, cancel);
+    const bool yes = co_await ctx().get<Dialogs>().confirm(title, text, title, cancel);
     if (!self || !yes)
         co_return;
     BulkProductEdit edit;
@@ -372,28 +369,23 @@ QCoro::Task<> ProductsDrillScreenState::bulkDeleteTask()
 
 void ProductsDrillScreenState::exportExcel()
 {
-    if (m_ctx)
-        spreadsheet::exportExcel(*m_ctx, QStringLiteral("products"), QStringLiteral("mahsulotlar.xlsx"));
+    spreadsheet::exportExcel(ctx(), QStringLiteral("products"), QStringLiteral("mahsulotlar.xlsx"));
 }
 
 QCoro::Task<> ProductsDrillScreenState::importTask()
 {
-    if (!m_ctx)
-        co_return;
     QPointer<ProductsDrillScreenState> self(this);
     const QPointer<QObject> screen(this);
     const QString path = QStringLiteral("products");
-    const bool created = co_await spreadsheet::importExcel(*m_ctx, screen, path);
+    const bool created = co_await spreadsheet::importExcel(ctx(), screen, path);
     if (self && created)
         load();
 }
 
 QCoro::Task<> ProductsDrillScreenState::createTask()
 {
-    if (!m_ctx)
-        co_return;
     QPointer<ProductsDrillScreenState> self(this);
-    Navigator &navigator = m_ctx->get<Navigator>();
+    Navigator &navigator = ctx().get<Navigator>();
     const bool saved = co_await ProductRoutes::openProductForm(navigator, ProductFormArgs{});
     if (self && saved)
         load();
@@ -401,12 +393,10 @@ QCoro::Task<> ProductsDrillScreenState::createTask()
 
 QCoro::Task<> ProductsDrillScreenState::aiImportTask()
 {
-    if (!m_ctx)
-        co_return;
     QPointer<ProductsDrillScreenState> self(this);
     const QUrl page = Routes::url(Routes::AiImport);
     const QVariantMap none;
-    Navigator &navigator = m_ctx->get<Navigator>();
+    Navigator &navigator = ctx().get<Navigator>();
     co_await navigator.push(page, none);
     // Whatever the page did, the catalogue may have changed.
     if (self)
@@ -426,39 +416,31 @@ QVariantMap ProductsDrillScreenState::sheetProperties(const CatalogItem &item)
 
 void ProductsDrillScreenState::openDetail(const QString &id)
 {
-    if (!m_ctx)
-        return;
     const auto it = std::find_if(m_products.cbegin(), m_products.cend(),
                                  [&id](const CatalogItem &p) { return p.id == id; });
     if (it == m_products.cend())
         return;
     // The sheet shows the product as it was tapped; nobody waits for it.
-    m_ctx->get<Navigator>().push(QUrl(kDialogs + QStringLiteral("ProductSheet.qml")), sheetProperties(*it),
-                                 Navigator::Sheet);
+    ctx().get<Navigator>().push(QUrl(kDialogs + QStringLiteral("ProductSheet.qml")), sheetProperties(*it),
+                                Navigator::Sheet);
 }
 
 void ProductsDrillScreenState::openMovements(const QString &id, const QString &name)
 {
-    if (!m_ctx)
-        return;
     const QVariantMap properties{{QStringLiteral("productId"), id}, {QStringLiteral("productName"), name}};
-    m_ctx->get<Navigator>().push(QUrl(kDialogs + QStringLiteral("ProductMovementsScreen.qml")), properties);
+    ctx().get<Navigator>().push(QUrl(kDialogs + QStringLiteral("ProductMovementsScreen.qml")), properties);
 }
 
 void ProductsDrillScreenState::printLabel(const QString &id, const QString &name)
 {
-    if (!m_ctx)
-        return;
     const QString shown = name.isEmpty() ? QStringLiteral("—") : name;
-    openLabelPrinting(*m_ctx, {LabelSourceItem{shown, id, 1}});
+    openLabelPrinting(ctx(), {LabelSourceItem{shown, id, 1}});
 }
 
 QCoro::Task<> ProductsDrillScreenState::editTask(QString id)
 {
-    if (!m_ctx)
-        co_return;
     QPointer<ProductsDrillScreenState> self(this);
-    Navigator &navigator = m_ctx->get<Navigator>();
+    Navigator &navigator = ctx().get<Navigator>();
     ProductFormArgs args;
     args.productId = id;
     const bool saved = co_await ProductRoutes::openProductForm(navigator, args);
@@ -471,10 +453,8 @@ QCoro::Task<> ProductsDrillScreenState::editTask(QString id)
 
 QCoro::Task<> ProductsDrillScreenState::duplicateTask(QString id)
 {
-    if (!m_ctx)
-        co_return;
     QPointer<ProductsDrillScreenState> self(this);
-    AppContext &ctx = *m_ctx;
+    AppContext &ctx = this->ctx();
     Navigator &navigator = ctx.get<Navigator>();
     if (navigator.canPop())
         navigator.pop();
@@ -500,10 +480,8 @@ QCoro::Task<> ProductsDrillScreenState::duplicateTask(QString id)
 
 QCoro::Task<> ProductsDrillScreenState::deleteTask(QString id, QString name)
 {
-    if (!m_ctx)
-        co_return;
     QPointer<ProductsDrillScreenState> self(this);
-    AppContext &ctx = *m_ctx;
+    AppContext &ctx = this->ctx();
     const QString title = QStringLiteral("Mahsulotni o'chirish");
     const QString text =
         QStringLiteral("«") + name + QStringLiteral("» o'chiriladi. Davom etamizmi?\n") +

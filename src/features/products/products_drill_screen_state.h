@@ -3,11 +3,11 @@
 #include "features/products/product_catalog.h"
 #include "features/products/product_row.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QTimer>
 
@@ -17,12 +17,10 @@ struct BulkProductEdit;
 // State of the products tab: the server's catalogue (or the selected point's
 // local one when the server has none), searched, sorted and paged here over
 // texts prepared once per load; the selection and its bulk edits.
-class ProductsDrillScreenState : public QObject, public QQmlParserStatus
+class ProductsDrillScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool canSeeAll READ canSeeAll NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(QString sortKey READ sortKey NOTIFY changed)
@@ -48,12 +46,8 @@ public:
     explicit ProductsDrillScreenState(QObject *parent = nullptr);
     ~ProductsDrillScreenState() override;
 
-    void classBegin() override {}
-    void componentComplete() override { start(); }
     // The init step: the user's scope, the first load and the reload timer.
-    void start();
 
-    bool loading() const { return m_loading; }
     bool canSeeAll() const { return m_canSeeAll; }
     QString query() const { return m_query; }
     void setQuery(const QString &text);
@@ -134,19 +128,17 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void started() override;
     QCoro::Task<> runBulk(BulkProductEdit edit, QString successText);
     // Search, sort and page: run on every change of what is shown.
     void refresh();
     void refreshPage();
 
-    AppContext *m_ctx = nullptr;
-    bool m_started = false;
     bool m_canSeeAll = false;
     QString m_query;
     QString m_normQuery;
     QString m_sortKey = QStringLiteral("name");
     bool m_ascending = true;
-    bool m_loading = true;
     QList<CatalogItem> m_products;
     double m_stockValue = 0;
     catalog::Groups m_groups;

@@ -2,21 +2,19 @@
 
 #include "backoffice/reply.h"
 #include "core/app_context.h"
-#include "core/navigator.h"
 #include "core/routes.h"
-#include "core/snackbar.h"
 #include "device/device_repository.h"
 
 DevicesScreenState::DevicesScreenState(QObject *parent)
-    : QObject(parent)
+    : ScreenState(parent)
     , m_devices(this)
 {
 }
 
 DevicesScreenState::DevicesScreenState(AppContext &ctx, QObject *parent)
-    : DevicesScreenState(parent)
+    : ScreenState(ctx, parent)
+    , m_devices(this)
 {
-    m_ctx = &ctx;
 }
 
 QString DevicesScreenState::relativeTime(const QString &lastSeenAt, const QDateTime &now)
@@ -58,43 +56,40 @@ DeviceRow DevicesScreenState::rowOf(const SignedInDevice &device, const QDateTim
 
 QCoro::Task<> DevicesScreenState::loadTask()
 {
-    if (!m_ctx)
-        co_return;
-    QPointer<DevicesScreenState> self(this);
-    m_loading = true;
+    const auto alive = this->alive();
+    setLoading(true);
     Q_EMIT changed();
-    const QList<SignedInDevice> devices = co_await m_ctx->get<DeviceRepository>().loadDevices();
+    const QList<SignedInDevice> devices = co_await this->ctx().get<DeviceRepository>().loadDevices();
     if (!self)
         co_return;
-    const QDateTime now = m_ctx ? m_ctx->clock().now() : QDateTime::currentDateTime();
+    const QDateTime now = ctx().clock().now();
     QList<DeviceRow> rows;
     rows.reserve(devices.size());
     for (const SignedInDevice &d : devices)
         rows.append(rowOf(d, now));
     m_devices.replace(std::move(rows));
-    m_loading = false;
+    setLoading(false);
     Q_EMIT changed();
 }
 
 QCoro::Task<> DevicesScreenState::removeTask(int index)
 {
-    if (!m_ctx || index < 0 || index >= m_devices.count())
+    if (index < 0 || index >= m_devices.count())
         co_return;
-    QPointer<DevicesScreenState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    AppContext &ctx = this->ctx();
     const DeviceRow device = m_devices.at(index);
     const QString text =
         QStringLiteral("«") + device.name +
         QStringLiteral("» ilovadan chiqarilsinmi? O'sha qurilma bir necha soniyada chiqadi.");
     const QVariantMap question{{QStringLiteral("text"), text}};
-    const QVariant answer = co_await ctx->get<Navigator>().push(Routes::url(Routes::DeviceRemoveDialog),
-                                                                question, Navigator::Dialog);
-    if (!self || !ctx || answer.typeId() != QMetaType::Bool || !answer.toBool())
+    const bool yes = co_await open<bool>(Routes::DeviceRemoveDialog, question, Navigator::Dialog);
+    if (!alive || !yes)
         co_return;
-    const bool removed = co_await ctx->get<DeviceRepository>().removeDevice(device.id);
-    if (!self || !ctx)
+    const bool removed = co_await ctx.get<DeviceRepository>().removeDevice(device.id);
+    if (!alive)
         co_return;
-    ctx->get<Snackbar>().show(removed ? QStringLiteral("Qurilma chiqarildi") : QStringLiteral("Xato"));
+    snack(removed ? QStringLiteral("Qurilma chiqarildi") : QStringLiteral("Xato"));
     if (removed)
         co_await loadTask();
 }

@@ -3,13 +3,13 @@
 #include "backoffice/records/signed_in_device.h"
 #include "core/app_context.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 // One device of the account as its row shows it.
 struct DeviceRow
@@ -32,24 +32,19 @@ public:
 
 // The devices the account is signed in on, as the server knows them, and
 // signing one of the others out.
-class DevicesScreenState : public QObject, public QQmlParserStatus
+class DevicesScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // One DeviceRow per device, in the server's order.
     Q_PROPERTY(RecordListModelBase *devices READ devices CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
 public:
     // Made by a page: the container comes from the page's engine.
     explicit DevicesScreenState(QObject *parent = nullptr);
     explicit DevicesScreenState(AppContext &ctx, QObject *parent = nullptr);
-
-    void classBegin() override { m_ctx = AppContext::of(this); }
-    void componentComplete() override { load(); }
+    ~DevicesScreenState() override { endAlive(); }
 
     RecordListModel<DeviceRow> *devices() { return &m_devices; }
-    bool loading() const { return m_loading; }
 
     Q_INVOKABLE void load() { loadTask(); }
     Q_INVOKABLE void remove(int index) { removeTask(index); }
@@ -71,8 +66,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void started() override { load(); }
+
 private:
-    QPointer<AppContext> m_ctx;
     RecordListModel<DeviceRow> m_devices;
-    bool m_loading = true;
 };

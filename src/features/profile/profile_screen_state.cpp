@@ -6,8 +6,8 @@
 #include "core/phone_input.h"
 #include "core/routes.h"
 #include "core/snackbar.h"
-#include "session/auth_controller.h"
 #include "platform/image_picker.h"
+#include "session/auth_controller.h"
 
 #include <QFile>
 #include <QJSValue>
@@ -22,22 +22,6 @@ QString displayPhone(const QString &stored)
 }
 
 } // namespace
-
-ProfileScreenState::ProfileScreenState(QObject *parent)
-    : QObject(parent)
-{
-}
-
-ProfileScreenState::ProfileScreenState(AppContext &ctx, QObject *parent)
-    : QObject(parent)
-    , m_ctx(&ctx)
-{
-}
-
-void ProfileScreenState::classBegin()
-{
-    m_ctx = AppContext::of(this);
-}
 
 void ProfileScreenState::set(QString &field, const QString &v)
 {
@@ -62,18 +46,10 @@ void ProfileScreenState::setPosition(const QString &v)
     set(m_position, v);
 }
 
-void ProfileScreenState::say(const QString &text)
-{
-    if (m_ctx)
-        m_ctx->get<Snackbar>().show(text);
-}
-
 QCoro::Task<> ProfileScreenState::loadTask()
 {
-    if (!m_ctx)
-        co_return;
     QPointer<ProfileScreenState> self(this);
-    const std::optional<UserProfile> profile = co_await StaffEndpoints::of(*m_ctx).loadMyProfile();
+    const std::optional<UserProfile> profile = co_await StaffEndpoints::of(this->ctx()).loadMyProfile();
     if (!self)
         co_return;
     if (profile) {
@@ -84,60 +60,58 @@ QCoro::Task<> ProfileScreenState::loadTask()
         m_email = profile->email;
         m_role = profile->role;
     }
-    m_loading = false;
+    setLoading(false);
     Q_EMIT changed();
     Q_EMIT loaded();
 }
 
 QCoro::Task<> ProfileScreenState::saveTask()
 {
-    if (!m_ctx || m_saving)
+    if (m_saving)
         co_return;
     const QString name = m_name.trimmed();
     if (name.isEmpty()) {
-        say(QStringLiteral("Ismni kiriting"));
+        snack(QStringLiteral("Ismni kiriting"));
         co_return;
     }
-    QPointer<ProfileScreenState> self(this);
+    const auto alive = this->alive();
     m_saving = true;
     Q_EMIT changed();
     const WriteResult result =
-        co_await StaffEndpoints::of(*m_ctx).updateMyProfile(name, m_phone.trimmed(), m_position.trimmed());
-    if (!self)
+        co_await StaffEndpoints::of(ctx()).updateMyProfile(name, m_phone.trimmed(), m_position.trimmed());
+    if (!alive)
         co_return;
     m_saving = false;
     Q_EMIT changed();
     if (!result.ok) {
-        say(result.error.value_or(QStringLiteral("Xato")));
+        snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;
     }
     try {
-        co_await m_ctx->get<AuthController>().updateActiveName(name);
+        co_await ctx().get<AuthController>().updateActiveName(name);
     } catch (const std::exception &) {
         // The server has the new name; the device shows it from the next sign-in.
     }
-    if (self)
-        say(QStringLiteral("Saqlandi"));
+    if (alive)
+        snack(QStringLiteral("Saqlandi"));
 }
 
 QCoro::Task<> ProfileScreenState::changeAvatarTask()
 {
-    if (!m_ctx || m_uploading)
+    if (m_uploading)
         co_return;
-    QPointer<ProfileScreenState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const QVariantMap sheet{{QStringLiteral("cameraAvailable"), ctx->get<ImagePicker>().hasCamera()}};
-    const QVariant choice = Navigator::plain(
-        co_await ctx->get<Navigator>().push(Routes::url(Routes::AvatarSourceSheet), sheet, Navigator::Sheet));
-    if (!self || !ctx)
+    const std::optional<int> choice = co_await open<int>(Routes::AvatarSourceSheet, sheet, Navigator::Sheet);
+    if (!alive || !ctx)
         co_return;
-    const bool number = choice.typeId() == QMetaType::Int || choice.typeId() == QMetaType::Double;
-    const int source = number ? choice.toInt() : -1;
+    const int source = choice.value_or(-1);
     if (source != ImagePicker::Camera && source != ImagePicker::Gallery)
         co_return;
     const std::optional<ImagePicker::Picked> picked =
         co_await ctx->get<ImagePicker>().pick(ImagePicker::Source(source), kImageQuality, kImageMaxWidth);
-    if (!self || !ctx || !picked)
+    if (!alive || !ctx || !picked)
         co_return;
 
     m_uploading = true;
@@ -146,29 +120,27 @@ QCoro::Task<> ProfileScreenState::changeAvatarTask()
     // The picked file is a scaled copy made for this upload.
     if (!picked->path.isEmpty())
         QFile::remove(picked->path);
-    if (!self)
+    if (!alive)
         co_return;
     m_uploading = false;
     if (url)
         m_avatarUrl = *url;
     Q_EMIT changed();
-    say(url ? QStringLiteral("Rasm yangilandi") : QStringLiteral("Rasm yuklanmadi"));
+    snack(url ? QStringLiteral("Rasm yangilandi") : QStringLiteral("Rasm yuklanmadi"));
 }
 
 QCoro::Task<> ProfileScreenState::changePasswordTask()
 {
-    if (!m_ctx)
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(Routes::PasswordDialog, {}, Navigator::Dialog);
+    if (!alive || !ctx || !answer)
         co_return;
-    QPointer<ProfileScreenState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
-    const QVariant answer = Navigator::plain(
-        co_await ctx->get<Navigator>().push(Routes::url(Routes::PasswordDialog), {}, Navigator::Dialog));
-    if (!self || !ctx || answer.typeId() != QMetaType::QVariantMap)
-        co_return;
-    const QVariantMap typed = answer.toMap();
+    const QVariantMap typed = *answer;
     const WriteResult result = co_await StaffEndpoints::of(*ctx).changePassword(
         typed.value(QStringLiteral("current")).toString(), typed.value(QStringLiteral("next")).toString());
-    if (!self)
+    if (!alive)
         co_return;
-    say(result.ok ? QStringLiteral("Parol o'zgartirildi") : result.error.value_or(QStringLiteral("Xato")));
+    snack(result.ok ? QStringLiteral("Parol o'zgartirildi") : result.error.value_or(QStringLiteral("Xato")));
 }

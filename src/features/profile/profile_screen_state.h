@@ -1,20 +1,20 @@
 #pragma once
 
+#include "ui/screen_state.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class AppContext;
 
 // The profile page: the signed-in user's name, phone and position with their
 // saving, the avatar picture and the password change. Messages go to the
 // snack bar, and only while the page is there.
-class ProfileScreenState : public QObject, public QQmlParserStatus
+class ProfileScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY changed)
@@ -22,7 +22,6 @@ class ProfileScreenState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
     Q_PROPERTY(QString email READ email NOTIFY changed)
     Q_PROPERTY(QString role READ role NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(bool uploading READ uploading NOTIFY changed)
 public:
@@ -30,11 +29,8 @@ public:
     static constexpr int kImageMaxWidth = 800;
 
     // Made by a page: the container comes from the page's engine.
-    explicit ProfileScreenState(QObject *parent = nullptr);
-    explicit ProfileScreenState(AppContext &ctx, QObject *parent = nullptr);
-
-    void classBegin() override;
-    void componentComplete() override { load(); }
+    using ScreenState::ScreenState;
+    ~ProfileScreenState() override { endAlive(); }
 
     QString name() const { return m_name; }
     void setName(const QString &v);
@@ -45,7 +41,6 @@ public:
     QString avatarUrl() const { return m_avatarUrl; }
     QString email() const { return m_email; }
     QString role() const { return m_role; }
-    bool loading() const { return m_loading; }
     bool saving() const { return m_saving; }
     bool uploading() const { return m_uploading; }
 
@@ -67,18 +62,18 @@ Q_SIGNALS:
     // The form was filled from the server (or stayed empty).
     void loaded();
 
+protected:
+    void started() override { load(); }
+
 private:
     void set(QString &field, const QString &v);
-    void say(const QString &text);
 
-    QPointer<AppContext> m_ctx;
     QString m_name;
     QString m_phone;
     QString m_position;
     QString m_avatarUrl;
     QString m_email;
     QString m_role;
-    bool m_loading = true;
     bool m_saving = false;
     bool m_uploading = false;
 };

@@ -54,20 +54,15 @@ SaleProductRow SaleProductRow::of(const QJsonObject &product, bool byWarehouse,
 }
 
 SaleProductSheetState::SaleProductSheetState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+    : ScreenState(parent)
     , m_pause(kSearchMs, [this] { searchTask(m_query); })
 {
+    setLoading(false);
 }
 
 SaleProductSheetState::~SaleProductSheetState()
 {
-    m_alive.end();
-}
-
-void SaleProductSheetState::classBegin()
-{
-    m_ctx = AppContext::of(this);
+    endAlive();
 }
 
 void SaleProductSheetState::setQuery(const QString &query)
@@ -79,18 +74,8 @@ void SaleProductSheetState::setQuery(const QString &query)
     m_pause.call();
 }
 
-void SaleProductSheetState::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged();
-}
-
 QCoro::Task<> SaleProductSheetState::searchTask(QString query)
 {
-    if (!m_ctx)
-        co_return;
     const QString q = query.trimmed();
     if (q.isEmpty()) {
         // An answer still on its way must not bring the list back.
@@ -100,8 +85,8 @@ QCoro::Task<> SaleProductSheetState::searchTask(QString query)
         co_return;
     }
     const auto ticket = m_search.begin();
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     setLoading(true);
     const QJsonArray found = co_await ProductEndpoints::of(*ctx).searchProducts(q);
     if (!alive || !ctx || !m_search.isLatest(ticket))
@@ -134,8 +119,7 @@ void SaleProductSheetState::choose(int row)
         return;
     const SaleProductRow &picked = m_rows.at(row);
     if (!picked.inStock()) {
-        if (m_ctx)
-            m_ctx->get<Snackbar>().show(QStringLiteral("Bu mahsulot shu omborda yo'q"), kNoStockSnackMs);
+        snack(QStringLiteral("Bu mahsulot shu omborda yo'q"), kNoStockSnackMs);
         return;
     }
     Q_EMIT chosen(picked.product.toVariantMap());

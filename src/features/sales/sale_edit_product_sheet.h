@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/alive_guard.h"
 #include "ui/debouncer.h"
 #include "ui/latest_request.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class AppContext;
 
@@ -39,7 +38,8 @@ public:
     bool inStock() const { return stock > 0; }
     // `stock` as the sheet reads it: from the warehouse map when there is a
     // warehouse, else the product's own "available".
-    static SaleProductRow of(const QJsonObject &product, bool byWarehouse, const QMap<QString, double> &stock);
+    static SaleProductRow of(const QJsonObject &product, bool byWarehouse,
+                             const QMap<QString, double> &stock);
 
     bool operator==(const SaleProductRow &) const = default;
 };
@@ -47,14 +47,12 @@ Q_DECLARE_METATYPE(SaleProductRow)
 
 // The sheet in which the sale editor finds a product: searched on the
 // server after a pause in typing, only products with stock can be picked.
-class SaleProductSheetState : public QObject, public QQmlParserStatus
+class SaleProductSheetState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString warehouseId MEMBER m_warehouseId NOTIFY warehouseIdChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
     static constexpr int kSearchMs = 300;
@@ -63,13 +61,9 @@ public:
     explicit SaleProductSheetState(QObject *parent = nullptr);
     ~SaleProductSheetState() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
     QString query() const { return m_query; }
     // Each change waits for a pause in typing before it asks.
     void setQuery(const QString &query);
-    bool loading() const { return m_loading; }
     RecordListModelBase *rows() { return &m_rows; }
     const QList<SaleProductRow> &results() const { return m_rows.items(); }
 
@@ -80,16 +74,11 @@ public:
 Q_SIGNALS:
     void warehouseIdChanged();
     void queryChanged();
-    void loadingChanged();
     void chosen(const QVariant &product);
 
 private:
-    void setLoading(bool loading);
-
-    QPointer<AppContext> m_ctx;
     QString m_warehouseId;
     QString m_query;
-    bool m_loading = false;
     RecordListModel<SaleProductRow> m_rows;
     Debouncer m_pause;
     LatestRequest m_search;

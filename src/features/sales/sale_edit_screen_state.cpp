@@ -48,19 +48,13 @@ bool sameAmount(double a, double b)
 } // namespace
 
 SaleEditScreenState::SaleEditScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+    : ScreenState(parent)
 {
 }
 
 SaleEditScreenState::~SaleEditScreenState()
 {
-    m_alive.end();
-}
-
-void SaleEditScreenState::classBegin()
-{
-    m_ctx = AppContext::of(this);
+    endAlive();
 }
 
 QUrl SaleEditScreenState::productSheetUrl()
@@ -181,15 +175,14 @@ void SaleEditScreenState::addPicked(const QJsonObject &product)
 
 QCoro::Task<> SaleEditScreenState::addProductTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     QVariantMap props;
-    const QJsonValue wh = m_sale.value(QLatin1String("retailPoint")).toObject().value(QLatin1String("warehouseId"));
+    const QJsonValue wh =
+        m_sale.value(QLatin1String("retailPoint")).toObject().value(QLatin1String("warehouseId"));
     if (wh.isString() && !wh.toString().isEmpty())
         props.insert(QStringLiteral("warehouseId"), wh.toString());
     const QUrl sheet = productSheetUrl();
-    const QVariant picked = co_await m_ctx->get<Navigator>().push(sheet, props, Navigator::Sheet);
+    const QVariant picked = co_await ctx().get<Navigator>().push(sheet, props, Navigator::Sheet);
     if (!alive)
         co_return;
     const QJsonObject product = jsonOf(picked);
@@ -199,10 +192,8 @@ QCoro::Task<> SaleEditScreenState::addProductTask()
 
 QCoro::Task<> SaleEditScreenState::pickCustomerTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    const std::optional<Customer> picked = co_await showCustomerPicker(m_ctx->get<Navigator>());
+    const auto alive = this->alive();
+    const std::optional<Customer> picked = co_await showCustomerPicker(ctx().get<Navigator>());
     if (!alive || !picked)
         co_return;
     m_customer = *picked;
@@ -229,22 +220,22 @@ QString SaleEditScreenState::changeWarning() const
 
 QCoro::Task<> SaleEditScreenState::saveTask()
 {
-    if (!m_ctx || m_saving || m_asking)
+    if (m_saving || m_asking)
         co_return;
-    const auto alive = m_alive.watch();
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const QJsonArray items = saleedit::itemsToSend(m_lines.items());
     if (items.isEmpty()) {
-        ctx->get<Snackbar>().show(QStringLiteral("Kamida bitta mahsulot qoldiring"));
+        snack(QStringLiteral("Kamida bitta mahsulot qoldiring"));
         co_return;
     }
     if (m_payType == QLatin1String("DEBT") && !m_customer) {
-        ctx->get<Snackbar>().show(QStringLiteral("Qarzga sotish uchun mijoz tanlang"));
+        snack(QStringLiteral("Qarzga sotish uchun mijoz tanlang"));
         co_return;
     }
     const QJsonValue id = m_sale.value(QLatin1String("id"));
     if (!id.isString() || id.toString().isEmpty()) {
-        ctx->get<Snackbar>().show(QStringLiteral("Saqlanmadi"));
+        snack(QStringLiteral("Saqlanmadi"));
         co_return;
     }
     const QString saleId = id.toString();
@@ -287,9 +278,9 @@ QCoro::Task<> SaleEditScreenState::saveTask()
     m_saveKey.settle(result.unanswered);
     setSaving(false);
     if (result.ok) {
-        ctx->get<Snackbar>().show(QStringLiteral("Chek yangilandi"));
+        snack(QStringLiteral("Chek yangilandi"));
         Q_EMIT finished(true);
         co_return;
     }
-    ctx->get<Snackbar>().show(result.error.value_or(QStringLiteral("Saqlanmadi")));
+    snack(result.error.value_or(QStringLiteral("Saqlanmadi")));
 }

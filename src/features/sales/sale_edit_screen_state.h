@@ -3,15 +3,14 @@
 #include "backoffice/action_key.h"
 #include "backoffice/records/customer.h"
 #include "features/sales/sale_edit_lines.h"
-#include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <optional>
 
@@ -19,10 +18,9 @@ class AppContext;
 
 // The sale editor: a copy of one sale's lines, payment type and customer,
 // sent back whole with "Saqlash". Closes with true after a save.
-class SaleEditScreenState : public QObject, public QQmlParserStatus
+class SaleEditScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The sale map as the sale sheet holds it; read once.
     Q_PROPERTY(QVariant sale READ saleValue WRITE setSale NOTIFY saleChanged)
@@ -38,9 +36,6 @@ class SaleEditScreenState : public QObject, public QQmlParserStatus
 public:
     explicit SaleEditScreenState(QObject *parent = nullptr);
     ~SaleEditScreenState() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     static QUrl productSheetUrl();
 
@@ -92,7 +87,6 @@ private:
     void setSaving(bool saving);
     double paidToSend() const;
 
-    QPointer<AppContext> m_ctx;
     QJsonObject m_sale;
     RecordListModel<SaleEditLine> m_lines;
     std::optional<Customer> m_customer;

@@ -6,28 +6,25 @@
 #include "features/sales/sale_view.h"
 
 SaleSheetExtras::SaleSheetExtras(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+    : ScreenState(parent)
 {
 }
 
 SaleSheetExtras::~SaleSheetExtras()
 {
-    m_alive.end();
+    endAlive();
 }
 
-void SaleSheetExtras::componentComplete()
+void SaleSheetExtras::started()
 {
-    if (!m_ctx)
-        return;
     loadOrganisation();
     loadHistory();
 }
 
 QCoro::Task<> SaleSheetExtras::loadOrganisation()
 {
-    const auto alive = m_alive.watch();
-    const QList<LegalEntity> entities = co_await ReceivingEndpoints::of(*m_ctx).loadLegalEntities();
+    const auto alive = this->alive();
+    const QList<LegalEntity> entities = co_await ReceivingEndpoints::of(this->ctx()).loadLegalEntities();
     if (!alive)
         co_return;
     m_organisation = saleview::organisationName(entities);
@@ -38,8 +35,8 @@ QCoro::Task<> SaleSheetExtras::loadHistory()
 {
     if (m_saleId.isEmpty())
         co_return;
-    const auto alive = m_alive.watch();
-    const QList<SaleAuditEntry> entries = co_await SalesEndpoints::of(*m_ctx).saleAudit(m_saleId);
+    const auto alive = this->alive();
+    const QList<SaleAuditEntry> entries = co_await SalesEndpoints::of(this->ctx()).saleAudit(m_saleId);
     if (!alive)
         co_return;
     QVariantList history;

@@ -1,22 +1,20 @@
 #pragma once
 
-#include "ui/alive_guard.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QVariantList>
 
 class AppContext;
 
 // What the sale sheet asks for once it is built: the organisation's main
 // legal entity and the sale's audit history. Either stays empty on failure.
-class SaleSheetExtras : public QObject, public QQmlParserStatus
+class SaleSheetExtras : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString saleId MEMBER m_saleId)
     Q_PROPERTY(QString organisation READ organisation NOTIFY changed)
     // {text, details, tone, icon} per entry, in the server's order.
@@ -24,8 +22,6 @@ class SaleSheetExtras : public QObject, public QQmlParserStatus
 public:
     explicit SaleSheetExtras(QObject *parent = nullptr);
     ~SaleSheetExtras() override;
-    void classBegin() override {}
-    void componentComplete() override;
 
     QString organisation() const { return m_organisation; }
     QVariantList history() const { return m_history; }
@@ -34,12 +30,11 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void started() override;
     QCoro::Task<> loadOrganisation();
     QCoro::Task<> loadHistory();
 
-    AppContext *m_ctx = nullptr;
     QString m_saleId;
     QString m_organisation;
     QVariantList m_history;
-    AliveGuard m_alive;
 };

@@ -5,27 +5,10 @@
 
 #include <QJsonObject>
 
-LowStockState::LowStockState(QObject *parent)
-    : QObject(parent)
-{
-}
-
-LowStockState::LowStockState(AppContext &ctx, QObject *parent)
-    : QObject(parent)
-    , m_ctx(&ctx)
-{
-}
-
-void LowStockState::classBegin()
-{
-    if (!m_ctx)
-        m_ctx = AppContext::of(this);
-}
-
 QCoro::Task<> LowStockState::loadTask()
 {
     QPointer<LowStockState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx)
         co_return;
     const std::optional<OrgSettings> org = co_await StaffEndpoints::of(*ctx).orgSettings();
@@ -35,8 +18,8 @@ QCoro::Task<> LowStockState::loadTask()
     const OrgSettings settings = org.value_or(OrgSettings());
     m_notify = settings.lowStockNotify;
     m_email = settings.lowStockEmail;
-    m_loading = false;
     Q_EMIT changed();
+    setLoading(false);
 }
 
 QCoro::Task<> LowStockState::setNotifyTask(bool on)
@@ -55,7 +38,7 @@ QCoro::Task<> LowStockState::setEmailTask(bool on)
 
 QCoro::Task<> LowStockState::save()
 {
-    QPointer<AppContext> ctx = m_ctx;
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx)
         co_return;
     const QJsonObject both{{QStringLiteral("lowStockNotify"), m_notify}, {QStringLiteral("lowStockEmail"), m_email}};

@@ -1,31 +1,23 @@
 #pragma once
 
+#include "ui/screen_state.h"
+
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
-
-class AppContext;
 
 // The organisation's low-stock notifications and whether they also go to
 // the owner's e-mail; both live on the server and are sent together.
-class LowStockState : public QObject, public QQmlParserStatus
+class LowStockState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool notify READ notify NOTIFY changed)
     Q_PROPERTY(bool email READ email NOTIFY changed)
 public:
-    explicit LowStockState(QObject *parent = nullptr);
-    explicit LowStockState(AppContext &ctx, QObject *parent = nullptr);
+    using ScreenState::ScreenState;
+    ~LowStockState() override { endAlive(); }
 
-    void classBegin() override;
-    void componentComplete() override { load(); }
-
-    bool loading() const { return m_loading; }
     bool notify() const { return m_notify; }
     bool email() const { return m_email; }
 
@@ -40,12 +32,13 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void started() override { load(); }
+
 private:
     // Sends both values, whichever was toggled; the outcome is not shown.
     QCoro::Task<> save();
 
-    QPointer<AppContext> m_ctx;
-    bool m_loading = true;
     bool m_notify = true;
     bool m_email = false;
 };

@@ -43,7 +43,7 @@ constexpr std::array kThemes{
     Option{"logo", "Logotipli"},
 };
 
-template<std::size_t N>
+template <std::size_t N>
 QString labelOf(const std::array<Option, N> &table, const QString &code, const char *fallback)
 {
     for (const Option &o : table)
@@ -52,8 +52,7 @@ QString labelOf(const std::array<Option, N> &table, const QString &code, const c
     return QString::fromUtf8(fallback);
 }
 
-template<std::size_t N>
-QStringList labelsOf(const std::array<Option, N> &table)
+template <std::size_t N> QStringList labelsOf(const std::array<Option, N> &table)
 {
     QStringList out;
     for (const Option &o : table)
@@ -75,23 +74,6 @@ constexpr auto kLogoFile = "store_logo.png";
 constexpr int kLogoQuality = 85;
 constexpr int kLogoMaxWidth = 1000;
 } // namespace
-
-SettingsScreenState::SettingsScreenState(QObject *parent)
-    : QObject(parent)
-{
-}
-
-SettingsScreenState::SettingsScreenState(AppContext &ctx, QObject *parent)
-    : QObject(parent)
-    , m_ctx(&ctx)
-{
-}
-
-void SettingsScreenState::classBegin()
-{
-    if (!m_ctx)
-        m_ctx = AppContext::of(this);
-}
 
 QString SettingsScreenState::receiptFormatLabel(const QString &code)
 {
@@ -157,68 +139,59 @@ QCoro::Task<> SettingsScreenState::quietly(QCoro::Task<> write)
 
 void SettingsScreenState::setAutoPrint(bool on)
 {
-    if (m_ctx)
-        quietly(m_ctx->get<SettingsController>().setAutoPrint(on));
+    quietly(ctx().get<SettingsController>().setAutoPrint(on));
 }
 
 void SettingsScreenState::setPrintServer(bool on)
 {
-    if (m_ctx)
-        quietly(m_ctx->get<SettingsController>().setPrintServer(on));
+    quietly(ctx().get<SettingsController>().setPrintServer(on));
 }
 
 void SettingsScreenState::setGridDefault(bool on)
 {
-    if (m_ctx)
-        quietly(m_ctx->get<SettingsController>().setGridDefault(on));
+    quietly(ctx().get<SettingsController>().setGridDefault(on));
 }
 
 void SettingsScreenState::setTheme(const QString &code)
 {
-    if (m_ctx)
-        quietly(m_ctx->get<SettingsController>().setTheme(code));
+    quietly(ctx().get<SettingsController>().setTheme(code));
 }
 
 void SettingsScreenState::setPrinter(const QString &url, const QString &name)
 {
-    if (m_ctx && !url.isEmpty())
-        quietly(m_ctx->get<SettingsController>().setPrinter(url, name));
+    if (!url.isEmpty())
+        quietly(ctx().get<SettingsController>().setPrinter(url, name));
 }
 
 void SettingsScreenState::clearPrinter()
 {
-    if (m_ctx)
-        quietly(m_ctx->get<SettingsController>().clearPrinter());
+    quietly(ctx().get<SettingsController>().clearPrinter());
 }
 
 void SettingsScreenState::setLabelPrinter(const QString &url, const QString &name)
 {
-    if (m_ctx && !url.isEmpty())
-        quietly(m_ctx->get<SettingsController>().setLabelPrinter(url, name));
+    if (!url.isEmpty())
+        quietly(ctx().get<SettingsController>().setLabelPrinter(url, name));
 }
 
 void SettingsScreenState::clearLabelPrinter()
 {
-    if (m_ctx)
-        quietly(m_ctx->get<SettingsController>().clearLabelPrinter());
+    quietly(ctx().get<SettingsController>().clearLabelPrinter());
 }
 
 void SettingsScreenState::clearLogo()
 {
-    if (m_ctx)
-        quietly(m_ctx->get<SettingsController>().setLogoPath(QString()));
+    quietly(ctx().get<SettingsController>().setLogoPath(QString()));
 }
 
 QCoro::Task<> SettingsScreenState::chooseReceiptFormatTask()
 {
-    QPointer<SettingsScreenState> self(this);
-    if (!m_ctx)
-        co_return;
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const QString title = QStringLiteral("Chek qog'oz formati");
     const QStringList options = labelsOf(kReceiptFormats);
     const std::optional<int> picked = co_await ctx->get<KitDialogs>().choose(title, options);
-    if (!self || !ctx || !picked || *picked < 0 || *picked >= int(kReceiptFormats.size()))
+    if (!alive || !ctx || !picked || *picked < 0 || *picked >= int(kReceiptFormats.size()))
         co_return;
     const QString code = QString::fromLatin1(kReceiptFormats[std::size_t(*picked)].code);
     QCoro::Task<> write = quietly(ctx->get<SettingsController>().setReceiptFormat(code));
@@ -227,14 +200,12 @@ QCoro::Task<> SettingsScreenState::chooseReceiptFormatTask()
 
 QCoro::Task<> SettingsScreenState::choosePrintTargetTask()
 {
-    QPointer<SettingsScreenState> self(this);
-    if (!m_ctx)
-        co_return;
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const QString title = QStringLiteral("Chek qayerdan chiqadi");
     const QStringList options = labelsOf(kPrintTargets);
     const std::optional<int> picked = co_await ctx->get<KitDialogs>().choose(title, options);
-    if (!self || !ctx || !picked || *picked < 0 || *picked >= int(kPrintTargets.size()))
+    if (!alive || !ctx || !picked || *picked < 0 || *picked >= int(kPrintTargets.size()))
         co_return;
     const QString code = QString::fromLatin1(kPrintTargets[std::size_t(*picked)].code);
     QCoro::Task<> write = quietly(ctx->get<SettingsController>().setPrintTarget(code));
@@ -243,17 +214,17 @@ QCoro::Task<> SettingsScreenState::choosePrintTargetTask()
 
 QCoro::Task<> SettingsScreenState::editLabelSizeTask()
 {
-    QPointer<SettingsScreenState> self(this);
-    if (!m_ctx)
-        co_return;
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const AppSettings &s = ctx->get<SettingsController>().value();
-    const auto whole = [](double v) { return std::isfinite(v) ? QString::number(qint64(std::trunc(v))) : QString(); };
+    const auto whole = [](double v) {
+        return std::isfinite(v) ? QString::number(qint64(std::trunc(v))) : QString();
+    };
     const QVariantMap shown{{QStringLiteral("widthText"), whole(s.labelWidthMm)},
                             {QStringLiteral("heightText"), whole(s.labelHeightMm)}};
     const QUrl dialog = Routes::url(Routes::LabelSizeDialog);
     const QVariant result = co_await ctx->get<Navigator>().push(dialog, shown, Navigator::Dialog);
-    if (!self || !ctx || !result.isValid() || result.isNull())
+    if (!alive || !ctx || !result.isValid() || result.isNull())
         co_return;
     const QVariantMap typed = Navigator::plain(result).toMap();
     const auto [width, height] = labelSizeOf(typed.value(QStringLiteral("width")).toString(),
@@ -264,13 +235,11 @@ QCoro::Task<> SettingsScreenState::editLabelSizeTask()
 
 QCoro::Task<> SettingsScreenState::pickLogoTask()
 {
-    QPointer<SettingsScreenState> self(this);
-    if (!m_ctx)
-        co_return;
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     const std::optional<ImagePicker::Picked> picked =
         co_await ctx->get<ImagePicker>().pick(ImagePicker::Gallery, kLogoQuality, kLogoMaxWidth);
-    if (!self || !ctx || !picked || picked->unreadable())
+    if (!alive || !ctx || !picked || picked->unreadable())
         co_return;
     const QString folder = ctx->options().dataDir;
     QString stored = picked->path;
@@ -286,14 +255,13 @@ QCoro::Task<> SettingsScreenState::pickLogoTask()
 
 QCoro::Task<> SettingsScreenState::chooseRingtoneTask()
 {
-    QPointer<SettingsScreenState> self(this);
-    if (!m_ctx)
-        co_return;
-    QPointer<AppContext> ctx = m_ctx;
-    const QVariantMap current{{QStringLiteral("current"), ctx->get<SettingsController>().value().callRingtone}};
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
+    const QVariantMap current{
+        {QStringLiteral("current"), ctx->get<SettingsController>().value().callRingtone}};
     const QUrl dialog = Routes::url(Routes::RingtoneDialog);
     const QVariant result = co_await ctx->get<Navigator>().push(dialog, current, Navigator::Dialog);
-    if (!self || !ctx || result.typeId() != QMetaType::QString)
+    if (!alive || !ctx || result.typeId() != QMetaType::QString)
         co_return;
     const QString id = result.toString();
     QCoro::Task<> write = quietly(ctx->get<SettingsController>().setCallRingtone(id));
@@ -303,9 +271,7 @@ QCoro::Task<> SettingsScreenState::chooseRingtoneTask()
 QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
 {
     QPointer<SettingsScreenState> self(this);
-    if (!m_ctx)
-        co_return;
-    QPointer<AppContext> ctx = m_ctx;
+    QPointer<AppContext> ctx = &this->ctx();
     const QList<WarehouseRef> warehouses = co_await ReceivingEndpoints::of(*ctx).loadWarehouses();
     if (!self || !ctx)
         co_return;
@@ -314,7 +280,7 @@ QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
         options << w.name;
     const QString title = QStringLiteral("Standart ombor");
     const std::optional<int> picked = co_await ctx->get<KitDialogs>().choose(title, options);
-    if (!self || !ctx || !picked || *picked < 0 || *picked > warehouses.size())
+    if (!alive || !ctx || !picked || *picked < 0 || *picked > warehouses.size())
         co_return;
     // The first option is the empty pair: the current point's warehouse.
     const WarehouseRef w = *picked == 0 ? WarehouseRef{} : warehouses.at(*picked - 1);
@@ -324,7 +290,7 @@ QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
 
 QCoro::Task<std::optional<QString>> SettingsScreenState::askPin()
 {
-    QPointer<AppContext> ctx = m_ctx;
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx)
         co_return std::nullopt;
     const QUrl dialog = Routes::url(Routes::SetPinDialog);
@@ -340,8 +306,8 @@ QCoro::Task<std::optional<QString>> SettingsScreenState::askPin()
 
 QCoro::Task<> SettingsScreenState::setLockTask(bool on)
 {
-    QPointer<SettingsScreenState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx)
         co_return;
     if (!on) {
@@ -353,7 +319,7 @@ QCoro::Task<> SettingsScreenState::setLockTask(bool on)
         co_return;
     }
     const std::optional<QString> pin = co_await askPin();
-    if (!self || !ctx || !pin)
+    if (!alive || !ctx || !pin)
         co_return;
     try {
         QCoro::Task<bool> on = ctx->get<AppLockController>().setEnabled(true, *pin);
@@ -364,12 +330,12 @@ QCoro::Task<> SettingsScreenState::setLockTask(bool on)
 
 QCoro::Task<> SettingsScreenState::changePinTask()
 {
-    QPointer<SettingsScreenState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx)
         co_return;
     const std::optional<QString> pin = co_await askPin();
-    if (!self || !ctx || !pin)
+    if (!alive || !ctx || !pin)
         co_return;
     bool stored = false;
     try {
@@ -377,6 +343,6 @@ QCoro::Task<> SettingsScreenState::changePinTask()
         stored = co_await std::move(on);
     } catch (const std::exception &) {
     }
-    if (self && ctx && stored)
+    if (alive && ctx && stored)
         ctx->get<Snackbar>().show(QStringLiteral("PIN yangilandi"));
 }

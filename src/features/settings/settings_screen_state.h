@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/screen_state.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -16,20 +17,16 @@ class AppContext;
 // signed-in user, the selected point and the app lock publish; every change
 // goes through the controller that owns the value, and a store that fails
 // leaves the old value shown without a message.
-class SettingsScreenState : public QObject, public QQmlParserStatus
+class SettingsScreenState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 public:
     static constexpr double kDefaultLabelWidthMm = 58;
     static constexpr double kDefaultLabelHeightMm = 40;
 
-    explicit SettingsScreenState(QObject *parent = nullptr);
-    explicit SettingsScreenState(AppContext &ctx, QObject *parent = nullptr);
-
-    void classBegin() override;
-    void componentComplete() override {}
+    using ScreenState::ScreenState;
+    ~SettingsScreenState() override { endAlive(); }
 
     // Row subtitles of stored codes; a code outside the table shows the
     // table's fallback.
@@ -79,6 +76,4 @@ private:
     static QCoro::Task<> quietly(QCoro::Task<> write);
     // The PIN from the PIN dialog, or none when it was cancelled.
     QCoro::Task<std::optional<QString>> askPin();
-
-    QPointer<AppContext> m_ctx;
 };

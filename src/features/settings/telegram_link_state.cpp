@@ -4,27 +4,9 @@
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/routes.h"
-#include "core/snackbar.h"
 #include "platform/url_opener.h"
 
 #include <QTimer>
-
-TelegramLinkState::TelegramLinkState(QObject *parent)
-    : QObject(parent)
-{
-}
-
-TelegramLinkState::TelegramLinkState(AppContext &ctx, QObject *parent)
-    : QObject(parent)
-    , m_ctx(&ctx)
-{
-}
-
-void TelegramLinkState::classBegin()
-{
-    if (!m_ctx)
-        m_ctx = AppContext::of(this);
-}
 
 bool TelegramLinkState::openable(const QUrl &url)
 {
@@ -47,60 +29,58 @@ void TelegramLinkState::setBusy(bool on)
 QCoro::Task<> TelegramLinkState::loadTask()
 {
     QPointer<TelegramLinkState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
+    QPointer<AppContext> ctx = &this->ctx();
     if (!ctx)
         co_return;
     const bool linked = co_await StaffEndpoints::of(*ctx).telegramLinked();
     if (!self)
         co_return;
     m_linked = linked;
-    m_loading = false;
     Q_EMIT changed();
+    setLoading(false);
 }
 
 QCoro::Task<> TelegramLinkState::connectTask()
 {
-    QPointer<TelegramLinkState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
-    if (!ctx || m_busy)
+    const auto alive = this->alive();
+    AppContext &ctx = this->ctx();
+    if (m_busy)
         co_return;
     setBusy(true);
     const std::optional<QString> link = co_await StaffEndpoints::of(*ctx).telegramLink();
     if (!self)
         co_return;
     setBusy(false);
-    if (!ctx)
-        co_return;
     if (!link || link->trimmed().isEmpty()) {
-        ctx->get<Snackbar>().show(QStringLiteral("Havola olinmadi (bot sozlanmaganmi?)"));
+        snack(QStringLiteral("Havola olinmadi (bot sozlanmaganmi?)"));
         co_return;
     }
     const QString text = link->trimmed();
     const QUrl url(text, QUrl::StrictMode);
     // A link of another kind (a file, a script) is not handed to the system;
     // the user sees it instead, as for a link the system can't open.
-    const bool opened = openable(url) && ctx->get<UrlOpener>().open(url);
+    const bool opened = openable(url) && ctx.get<UrlOpener>().open(url);
     if (!opened) {
         const QUrl dialog = Routes::url(Routes::TelegramLinkDialog);
         const QVariantMap shown{{QStringLiteral("link"), text}};
         // Not awaited: the re-read below runs whatever the dialog does.
-        ctx->get<Navigator>().push(dialog, shown, Navigator::Dialog);
+        ctx.get<Navigator>().push(dialog, shown, Navigator::Dialog);
     }
     QTimer::singleShot(rereadDelay, this, [this] { loadTask(); });
 }
 
 QCoro::Task<> TelegramLinkState::disconnectTask()
 {
-    QPointer<TelegramLinkState> self(this);
-    QPointer<AppContext> ctx = m_ctx;
-    if (!ctx || m_busy)
+    const auto alive = this->alive();
+    AppContext &ctx = this->ctx();
+    if (m_busy)
         co_return;
     setBusy(true);
     co_await StaffEndpoints::of(*ctx).telegramUnlink();
     if (!self)
         co_return;
     co_await loadTask();
-    if (!self)
+    if (!alive)
         co_return;
     setBusy(false);
 }

@@ -1,36 +1,28 @@
 #pragma once
 
+#include "ui/screen_state.h"
+
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <chrono>
 
-class AppContext;
-
 // Whether the user's account is linked to the back office's Telegram bot,
 // and linking or unlinking it. Read afresh each time the row is made.
-class TelegramLinkState : public QObject, public QQmlParserStatus
+class TelegramLinkState : public ScreenState
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool linked READ linked NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 public:
     // After the link is handed to the system, the state is read again.
     static constexpr std::chrono::milliseconds kRereadDelay{3000};
 
-    explicit TelegramLinkState(QObject *parent = nullptr);
-    explicit TelegramLinkState(AppContext &ctx, QObject *parent = nullptr);
+    using ScreenState::ScreenState;
+    ~TelegramLinkState() override { endAlive(); }
 
-    void classBegin() override;
-    void componentComplete() override { load(); }
-
-    bool loading() const { return m_loading; }
     bool linked() const { return m_linked; }
     bool busy() const { return m_busy; }
 
@@ -51,11 +43,12 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void started() override { load(); }
+
 private:
     void setBusy(bool on);
 
-    QPointer<AppContext> m_ctx;
-    bool m_loading = true;
     bool m_linked = false;
     bool m_busy = false;
 };

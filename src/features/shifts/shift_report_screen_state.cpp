@@ -8,32 +8,16 @@
 #include "core/dialogs.h"
 #include "core/format.h"
 #include "core/navigator.h"
-#include "session/auth_controller.h"
 #include "features/shifts/shift_routes.h"
+#include "session/auth_controller.h"
 
 #include <QJsonArray>
 #include <cmath>
 
-ShiftReportScreenState::ShiftReportScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
+void ShiftReportScreenState::started()
 {
-}
-
-ShiftReportScreenState::~ShiftReportScreenState()
-{
-    m_alive.end();
-}
-
-void ShiftReportScreenState::start()
-{
-    if (AppContext *own = AppContext::of(this))
-        m_ctx = own;
-    if (m_started || !m_ctx)
-        return;
-    m_started = true;
     // The title follows the point's open shift.
-    connect(&m_ctx->get<PosSessionController>(), &PosSessionController::changed, this,
+    connect(&ctx().get<PosSessionController>(), &PosSessionController::changed, this,
             &ShiftReportScreenState::changed);
     load();
 }
@@ -70,8 +54,8 @@ void ShiftReportScreenState::setClosable(bool closable)
 QString ShiftReportScreenState::title() const
 {
     std::optional<qint64> n = m_number;
-    if (!n && m_ctx) {
-        const PosSession session = m_ctx->get<PosSessionController>().session();
+    if (!n) {
+        const PosSession session = ctx().get<PosSessionController>().session();
         if (session.shift)
             n = session.shift->number;
     }
@@ -87,16 +71,14 @@ QString ShiftReportScreenState::currentShiftId() const
 {
     if (!m_id.isEmpty())
         return m_id;
-    return m_ctx ? m_ctx->get<PosSessionController>().session().shiftId() : QString();
+    return ctx().get<PosSessionController>().session().shiftId();
 }
 
 QCoro::Task<> ShiftReportScreenState::load()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     QString id = currentShiftId();
-    auto &sessions = m_ctx->get<PosSessionController>();
+    auto &sessions = ctx().get<PosSessionController>();
     if (id.isEmpty() && sessions.restoring()) {
         // The saved point and its shift are still being read.
         co_await sessions.settled();
@@ -106,18 +88,18 @@ QCoro::Task<> ShiftReportScreenState::load()
     }
     if (id.isEmpty()) {
         // Nothing to load: say so instead of spinning for ever.
-        m_loading = false;
+        setLoading(false);
         m_noShift = true;
         Q_EMIT changed();
         co_return;
     }
     const quint64 load = ++m_loads;
-    m_loading = true;
+    setLoading(true);
     m_noShift = false;
-    m_error.clear();
+    setError(QString());
     Q_EMIT changed();
 
-    auto &sales = SalesEndpoints::of(*m_ctx);
+    auto &sales = SalesEndpoints::of(ctx());
     std::optional<ShiftReport> report;
     QJsonArray list;
     try {
@@ -137,9 +119,9 @@ QCoro::Task<> ShiftReportScreenState::load()
     for (const QJsonValue &v : list)
         lines.append(ShiftSaleLine::of(v.toObject()));
     m_sales.replace(lines);
-    m_loading = false;
+    setLoading(false);
     if (!m_report)
-        m_error = QStringLiteral("Hisobotni yuklab bo'lmadi (internet?)");
+        setError(QStringLiteral("Hisobotni yuklab bo'lmadi (internet?)"));
     show();
 }
 
@@ -153,19 +135,19 @@ void ShiftReportScreenState::show()
 
 QCoro::Task<> ShiftReportScreenState::closeTask()
 {
-    if (!m_ctx || m_loading)
+    if (loading())
         co_return;
-    const auto alive = m_alive.watch();
-    const PosSession session = m_ctx->get<PosSessionController>().session();
+    const auto alive = this->alive();
+    const PosSession session = ctx().get<PosSessionController>().session();
     if (!session.shift)
         co_return;
     const QString shiftId = session.shift->id;
 
     // The counter comes into being here; a fresh count covers the moment
     // before its first read of the database.
-    int pending = m_ctx->get<SyncController>().count();
+    int pending = ctx().get<SyncController>().count();
     try {
-        const int fresh = co_await PendingSales::of(*m_ctx).pendingCount();
+        const int fresh = co_await PendingSales::of(ctx()).pendingCount();
         pending = std::max(pending, fresh);
     } catch (const std::exception &) {
         // The counter's own figure stands.
@@ -177,7 +159,7 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
             QString::number(pending) +
             QStringLiteral(" ta chek hali serverga yuborilmagan (oflayn). Avval ularni yuboring, "
                            "aks holda Z-hisobotga kirmaydi.");
-        auto &dialogs = m_ctx->get<Dialogs>();
+        auto &dialogs = ctx().get<Dialogs>();
         const bool go = co_await dialogs.confirm(
             QStringLiteral("Diqqat"), text, QStringLiteral("Baribir yopish"), QStringLiteral("Bekor"), true);
         if (!alive || !go)
@@ -190,19 +172,19 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
          QStringLiteral("Kutilgan naqd: ") + fmt::moneySpaced(expected) + QStringLiteral(" so'm")},
         {QStringLiteral("cashText"), shiftreport::closingCashPrefill(expected)}};
     const QUrl dialog = ShiftRoutes::closeDialog();
-    auto &navigator = m_ctx->get<Navigator>();
+    auto &navigator = ctx().get<Navigator>();
     const QVariant closedWith = co_await navigator.push(dialog, props, Navigator::Dialog);
     const QVariant answer = Navigator::plain(closedWith);
     if (!alive || answer.typeId() != QMetaType::QString)
         co_return;
     const double cash = shiftreport::closingCash(answer.toString());
 
-    m_loading = true;
+    setLoading(true);
     Q_EMIT changed();
     WriteResult result;
     bool closedBefore = false;
     try {
-        auto &sales = SalesEndpoints::of(*m_ctx);
+        auto &sales = SalesEndpoints::of(this->ctx());
         const ActionKey key =
             m_closeKey.forAttempt(shiftId.toUtf8() + ' ' + QByteArray::number(cash, 'f', 2));
         result = co_await sales.closeShift(shiftId, cash, key);
@@ -224,28 +206,28 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
     if (!alive)
         co_return;
     if (result.ok || closedBefore) {
-        m_ctx->get<PosSessionController>().clearShift();
+        this->ctx().get<PosSessionController>().clearShift();
         Q_EMIT closed();
         co_return;
     }
-    m_loading = false;
-    m_error = result.errorText();
+    setLoading(false);
+    setError(result.errorText());
     Q_EMIT changed();
 }
 
 std::optional<ZReportData> ShiftReportScreenState::zReport() const
 {
-    if (!m_report || !m_ctx)
+    if (!m_report)
         return std::nullopt;
-    const PosSession session = m_ctx->get<PosSessionController>().session();
-    const AuthState &auth = m_ctx->get<AuthController>().state();
+    const PosSession session = ctx().get<PosSessionController>().session();
+    const AuthState &auth = ctx().get<AuthController>().state();
     ZReportContext c;
     c.pointName = session.pointName();
     c.signedInName = auth.user ? auth.user->name : QString();
     c.number = m_number;
     if (session.shift)
         c.openShiftNumber = session.shift->number;
-    c.now = m_ctx->clock().now();
+    c.now = ctx().clock().now();
     c.pastShift = m_reportedId != session.shiftId();
     return shiftreport::zReport(*m_report, m_paymentOrder, c);
 }
@@ -253,10 +235,10 @@ std::optional<ZReportData> ShiftReportScreenState::zReport() const
 QCoro::Task<> ShiftReportScreenState::printTask()
 {
     const std::optional<ZReportData> data = zReport();
-    if (!data || m_loading)
+    if (!data || loading())
         co_return;
     try {
-        AppContext &ctx = *m_ctx;
+        AppContext &ctx = this->ctx();
         co_await print::printZReport(ctx, *data);
     } catch (const std::exception &) {
         // The dialog's outcome is not reported back.

@@ -2,14 +2,13 @@
 
 #include "backoffice/action_key.h"
 #include "features/shifts/shift_report.h"
-#include "ui/alive_guard.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
@@ -19,33 +18,26 @@ class AppContext;
 // The report of one shift of the selected point: its totals, its takings by
 // payment type and its sales; prints the Z-report and, when closable, closes
 // the point's open shift with the counted cash.
-class ShiftReportScreenState : public QObject, public QQmlParserStatus
+class ShiftReportScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // The shift to report; empty: the selected point's open shift.
     Q_PROPERTY(QString shiftId READ shiftId WRITE setShiftId NOTIFY changed)
     // The shift's number for the title and the Z-report; a whole number or nothing.
     Q_PROPERTY(QVariant number READ number WRITE setNumber NOTIFY changed)
     Q_PROPERTY(bool closable READ closable WRITE setClosable NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // No shift to load: none given and the point has no open shift.
     Q_PROPERTY(bool noShift READ noShift NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool canPrint READ canPrint NOTIFY changed)
     Q_PROPERTY(QString salesHeading READ salesHeading NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *summary READ summaryRows CONSTANT)
     Q_PROPERTY(RecordListModelBase *payments READ paymentRows CONSTANT)
     Q_PROPERTY(RecordListModelBase *sales READ saleRows CONSTANT)
 public:
-    explicit ShiftReportScreenState(QObject *parent = nullptr);
-    ~ShiftReportScreenState() override;
-
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-    void start();
+    using ScreenState::ScreenState;
+    ~ShiftReportScreenState() override { endAlive(); }
 
     QString shiftId() const { return m_id; }
     void setShiftId(const QString &id);
@@ -55,10 +47,8 @@ public:
     void setClosable(bool closable);
 
     QString title() const;
-    bool loading() const { return m_loading; }
     bool noShift() const { return m_noShift; }
-    QString error() const { return m_error; }
-    bool canPrint() const { return !m_loading && m_report.has_value(); }
+    bool canPrint() const { return !loading() && m_report.has_value(); }
     QString salesHeading() const;
     RecordListModelBase *summaryRows() { return &m_summary; }
     RecordListModelBase *paymentRows() { return &m_payments; }
@@ -84,17 +74,14 @@ Q_SIGNALS:
     void closed();
 
 private:
+    void started() override;
     QString currentShiftId() const;
     void show();
 
-    AppContext *m_ctx = nullptr;
-    bool m_started = false;
     QString m_id;
     std::optional<qint64> m_number;
     bool m_closable = false;
-    bool m_loading = true;
     bool m_noShift = false;
-    QString m_error;
     std::optional<QJsonObject> m_report;
     QStringList m_paymentOrder;
     QString m_reportedId;
@@ -103,5 +90,4 @@ private:
     RecordListModel<ShiftSaleLine> m_sales;
     quint64 m_loads = 0;
     RetryKey m_closeKey;
-    AliveGuard m_alive;
 };

@@ -9,27 +9,6 @@
 #include <QFontDatabase>
 #include <QJsonArray>
 
-ShiftsListScreenState::ShiftsListScreenState(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
-{
-}
-
-ShiftsListScreenState::~ShiftsListScreenState()
-{
-    m_alive.end();
-}
-
-void ShiftsListScreenState::start()
-{
-    if (AppContext *own = AppContext::of(this))
-        m_ctx = own;
-    if (m_started || !m_ctx)
-        return;
-    m_started = true;
-    load();
-}
-
 bool ShiftsListScreenState::colourEmoji()
 {
     static const bool found = [] {
@@ -45,10 +24,8 @@ bool ShiftsListScreenState::colourEmoji()
 
 QCoro::Task<> ShiftsListScreenState::load()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    auto &sessions = m_ctx->get<PosSessionController>();
+    const auto alive = this->alive();
+    auto &sessions = ctx().get<PosSessionController>();
     if (!sessions.session().hasPoint() && sessions.restoring()) {
         co_await sessions.settled();
         if (!alive)
@@ -56,39 +33,38 @@ QCoro::Task<> ShiftsListScreenState::load()
     }
     const QString pointId = sessions.session().pointId();
     if (pointId.isEmpty()) {
-        m_loading = false;
         m_noPoint = true;
         Q_EMIT changed();
+        setLoading(false);
         co_return;
     }
-    const quint64 load = ++m_loads;
-    m_loading = true;
+    const auto ticket = m_loads.begin();
     m_noPoint = false;
     Q_EMIT changed();
+    setLoading(true);
     QList<ShiftSummary> list;
     try {
-        auto &sales = SalesEndpoints::of(*m_ctx);
+        auto &sales = SalesEndpoints::of(ctx());
         list = co_await sales.shiftsList(pointId);
     } catch (const std::exception &) {
         // Not loaded: the list is empty.
     }
-    if (!alive || load != m_loads)
+    if (!alive || !m_loads.accept(ticket))
         co_return;
     QList<ShiftRow> rows;
     for (const ShiftSummary &shift : list)
         rows.append(ShiftRow::of(shift));
     m_rows.replace(rows);
-    m_loading = false;
-    Q_EMIT changed();
+    setLoading(false);
 }
 
 void ShiftsListScreenState::open(int row)
 {
-    if (!m_ctx || row < 0 || row >= m_rows.rowCount())
+    if (row < 0 || row >= m_rows.rowCount())
         return;
     const ShiftRow &shift = m_rows.at(row);
     // Without an id the report would fall back to the open shift: not this one.
     if (shift.id.isEmpty())
         return;
-    ShiftRoutes::openReport(m_ctx->get<Navigator>(), shift.id, shift.number, false);
+    ShiftRoutes::openReport(ctx().get<Navigator>(), shift.id, shift.number, false);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ui/alive_guard.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 #ifndef Q_MOC_RUN
 #include "data/db/rows.h"
@@ -16,21 +15,12 @@ class AppContext;
 
 // A page over the selected point's local catalogue: it reads the rows once
 // QML has set it up, and ends its spinner whatever the read gives.
-class LocalCatalogueState : public QObject, public QQmlParserStatus
+class LocalCatalogueState : public ScreenState
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
 public:
-    explicit LocalCatalogueState(QObject *parent = nullptr);
-    ~LocalCatalogueState() override;
-
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-    void start();
-
-    bool loading() const { return m_loading; }
+    using ScreenState::ScreenState;
 
     // A reload keeps the rows on show until new ones replace them; a failed
     // read keeps them too, and the snack bar says why.
@@ -44,11 +34,5 @@ Q_SIGNALS:
 protected:
     // Shows the stored rows again after a change of filter or a load.
     virtual void refresh() = 0;
-
-    AppContext *m_ctx = nullptr;
-    AliveGuard m_alive;
-
-private:
-    bool m_started = false;
-    bool m_loading = true;
+    void started() override { load(); }
 };

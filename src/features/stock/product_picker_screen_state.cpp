@@ -1,11 +1,11 @@
 #include "features/stock/product_picker_screen_state.h"
 
+#include "catalogue/local_catalogue.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/format.h"
 #include "core/navigator.h"
 #include "core/search_match.h"
-#include "catalogue/local_catalogue.h"
 
 #include <algorithm>
 
@@ -115,17 +115,15 @@ void ProductPickerScreenState::refresh()
 
 void ProductPickerScreenState::pick(int index)
 {
-    if (!m_ctx || index < 0 || index >= m_products.size())
+    if (index < 0 || index >= m_products.size())
         return;
-    m_ctx->get<Navigator>().pop(QVariant::fromValue(m_products.at(index)));
+    ctx().get<Navigator>().pop(QVariant::fromValue(m_products.at(index)));
 }
 
 QCoro::Task<> ProductPickerScreenState::scanTask()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    AppContext &ctx = *m_ctx;
+    const auto alive = this->alive();
+    AppContext &ctx = this->ctx();
     const std::optional<Product> found = co_await localcat::scanProduct(ctx, alive);
     if (alive && found)
         ctx.get<Navigator>().pop(QVariant::fromValue(*found));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/stock/local_catalogue_state.h"
 #include "catalogue/local_product_row.h"
+#include "features/stock/local_catalogue_state.h"
 #include "ui/record_list_model.h"
 
 #include <QStringList>
@@ -25,6 +25,7 @@ class ProductPickerScreenState : public LocalCatalogueState
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
     using LocalCatalogueState::LocalCatalogueState;
+    ~ProductPickerScreenState() override { endAlive(); }
 
     QString query() const { return m_query; }
     void setQuery(const QString &text);
@@ -53,7 +54,6 @@ protected:
     void refresh() override;
 
 private:
-
     struct Keys
     {
         QString search; // normalised "name article barcode"

@@ -1,8 +1,8 @@
 #include "features/stock/stock_screen_state.h"
 
+#include "catalogue/local_catalogue.h"
 #include "core/app_context.h"
 #include "core/search_match.h"
-#include "catalogue/local_catalogue.h"
 
 void StockScreenState::setProducts(QList<Product> products)
 {
@@ -51,16 +51,14 @@ void StockScreenState::refresh()
 
 void StockScreenState::open(int index)
 {
-    if (m_ctx && index >= 0 && index < m_products.size())
-        localcat::openCard(*m_ctx, m_products.at(index));
+    if (index >= 0 && index < m_products.size())
+        localcat::openCard(ctx(), m_products.at(index));
 }
 
 QCoro::Task<> StockScreenState::scanOpen()
 {
-    if (!m_ctx)
-        co_return;
-    const auto alive = m_alive.watch();
-    AppContext &ctx = *m_ctx;
+    const auto alive = this->alive();
+    AppContext &ctx = this->ctx();
     const std::optional<Product> found = co_await localcat::scanProduct(ctx, alive);
     if (alive && found)
         localcat::openCard(ctx, *found);

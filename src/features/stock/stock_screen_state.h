@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/stock/local_catalogue_state.h"
 #include "catalogue/local_product_row.h"
+#include "features/stock/local_catalogue_state.h"
 #include "ui/record_list_model.h"
 
 // The stock of the selected point from the local catalogue, in the
@@ -17,6 +17,7 @@ class StockScreenState : public LocalCatalogueState
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
     using LocalCatalogueState::LocalCatalogueState;
+    ~StockScreenState() override { endAlive(); }
 
     QString query() const { return m_query; }
     void setQuery(const QString &text);
