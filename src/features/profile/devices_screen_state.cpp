@@ -60,7 +60,7 @@ QCoro::Task<> DevicesScreenState::loadTask()
     setLoading(true);
     Q_EMIT changed();
     const QList<SignedInDevice> devices = co_await this->ctx().get<DeviceRepository>().loadDevices();
-    if (!self)
+    if (!alive)
         co_return;
     const QDateTime now = ctx().clock().now();
     QList<DeviceRow> rows;

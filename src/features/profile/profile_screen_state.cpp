@@ -48,9 +48,9 @@ void ProfileScreenState::setPosition(const QString &v)
 
 QCoro::Task<> ProfileScreenState::loadTask()
 {
-    QPointer<ProfileScreenState> self(this);
+    const auto alive = this->alive();
     const std::optional<UserProfile> profile = co_await StaffEndpoints::of(this->ctx()).loadMyProfile();
-    if (!self)
+    if (!alive)
         co_return;
     if (profile) {
         m_name = profile->name;

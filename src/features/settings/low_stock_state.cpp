@@ -7,12 +7,10 @@
 
 QCoro::Task<> LowStockState::loadTask()
 {
-    QPointer<LowStockState> self(this);
-    QPointer<AppContext> ctx = &this->ctx();
-    if (!ctx)
-        co_return;
-    const std::optional<OrgSettings> org = co_await StaffEndpoints::of(*ctx).orgSettings();
-    if (!self)
+    const auto alive = this->alive();
+    AppContext &ctx = this->ctx();
+    const std::optional<OrgSettings> org = co_await StaffEndpoints::of(ctx).orgSettings();
+    if (!alive)
         co_return;
     // A failed read shows the defaults.
     const OrgSettings settings = org.value_or(OrgSettings());
@@ -38,9 +36,7 @@ QCoro::Task<> LowStockState::setEmailTask(bool on)
 
 QCoro::Task<> LowStockState::save()
 {
-    QPointer<AppContext> ctx = &this->ctx();
-    if (!ctx)
-        co_return;
+    AppContext &ctx = this->ctx();
     const QJsonObject both{{QStringLiteral("lowStockNotify"), m_notify}, {QStringLiteral("lowStockEmail"), m_email}};
-    (void)co_await StaffEndpoints::of(*ctx).updateOrgSettings(both);
+    (void)co_await StaffEndpoints::of(ctx).updateOrgSettings(both);
 }

@@ -270,10 +270,10 @@ QCoro::Task<> SettingsScreenState::chooseRingtoneTask()
 
 QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
 {
-    QPointer<SettingsScreenState> self(this);
+    const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     const QList<WarehouseRef> warehouses = co_await ReceivingEndpoints::of(*ctx).loadWarehouses();
-    if (!self || !ctx)
+    if (!alive || !ctx)
         co_return;
     QStringList options{QStringLiteral("Joriy nuqta ombori (standart)")};
     for (const WarehouseRef &w : warehouses)

@@ -28,12 +28,10 @@ void TelegramLinkState::setBusy(bool on)
 
 QCoro::Task<> TelegramLinkState::loadTask()
 {
-    QPointer<TelegramLinkState> self(this);
-    QPointer<AppContext> ctx = &this->ctx();
-    if (!ctx)
-        co_return;
-    const bool linked = co_await StaffEndpoints::of(*ctx).telegramLinked();
-    if (!self)
+    const auto alive = this->alive();
+    AppContext &ctx = this->ctx();
+    const bool linked = co_await StaffEndpoints::of(ctx).telegramLinked();
+    if (!alive)
         co_return;
     m_linked = linked;
     Q_EMIT changed();
@@ -47,8 +45,8 @@ QCoro::Task<> TelegramLinkState::connectTask()
     if (m_busy)
         co_return;
     setBusy(true);
-    const std::optional<QString> link = co_await StaffEndpoints::of(*ctx).telegramLink();
-    if (!self)
+    const std::optional<QString> link = co_await StaffEndpoints::of(ctx).telegramLink();
+    if (!alive)
         co_return;
     setBusy(false);
     if (!link || link->trimmed().isEmpty()) {
@@ -76,8 +74,8 @@ QCoro::Task<> TelegramLinkState::disconnectTask()
     if (m_busy)
         co_return;
     setBusy(true);
-    co_await StaffEndpoints::of(*ctx).telegramUnlink();
-    if (!self)
+    co_await StaffEndpoints::of(ctx).telegramUnlink();
+    if (!alive)
         co_return;
     co_await loadTask();
     if (!alive)
