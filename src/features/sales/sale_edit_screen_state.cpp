@@ -10,6 +10,7 @@
 #include "backoffice/records/customer.h"
 
 #include <QJSValue>
+#include <QJsonDocument>
 #include <cmath>
 
 namespace {
