@@ -149,18 +149,22 @@ private Q_SLOTS:
                 out << r.header("Idempotency-Key");
             return out;
         };
+        const auto sends = [&t] { return t.server.count("PUT", "/api/retail-sales/s1"); };
         editor->save();
-        QTRY_VERIFY(!snacks.texts.isEmpty());
         QTRY_VERIFY(!editor->saving());
+        QCOMPARE(snacks.texts, QStringList{"Tarmoq xatosi — internet kerak"});
+        const int first = sends();
+        QVERIFY(first > 0);
         editor->save();
-        QTRY_COMPARE(snacks.texts.size(), 2);
+        QTRY_VERIFY(sends() > first);
         QTRY_VERIFY(!editor->saving());
         QCOMPARE(keys().size(), 1);
         // Another form is another action.
         editor->setQuantityText(0, "1");
         editor->save();
         answerQuestion(t, true);
-        QTRY_COMPARE(snacks.texts.size(), 3);
+        const int second = sends();
+        QTRY_VERIFY(sends() > second);
         QTRY_VERIFY(!editor->saving());
         QCOMPARE(keys().size(), 2);
     }

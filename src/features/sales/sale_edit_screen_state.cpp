@@ -10,6 +10,7 @@
 #include "core/snackbar.h"
 
 #include <QJSValue>
+#include <QJsonDocument>
 #include <cmath>
 
 namespace {
