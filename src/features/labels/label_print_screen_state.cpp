@@ -325,7 +325,7 @@ QCoro::Task<> LabelPrintScreenState::printTask(bool central)
                     << layout.storeName;
             const ActionKey key = m_printKey.forAttempt(content.join(QChar(0)).toUtf8());
             const WriteResult result = co_await repo.enqueueLabelPrint(jobItems, layout, key);
-            if (!self)
+            if (!alive)
                 co_return;
             m_printKey.settle(result.unanswered);
             message = result.ok ? QStringLiteral("Markaziy printerga yuborildi")

@@ -162,8 +162,8 @@ private:
     // Takes the start values and begins loading.
     void started() override;
     void set(QString &field, const QString &v);
-    void applyReferences(const QJsonArray &currencies, const QJsonArray &groups);
-    void applyProduct(const QJsonObject &p);
+    void applyReferences(const QList<Currency> &currencies, const QList<ProductGroup> &groups);
+    void applyProduct(const ProductDetail &p);
     void setBarcodeTexts(QStringList texts);
     int currencyIndex(const std::optional<QString> &code) const;
     void forgetOwnPick();
