@@ -1,6 +1,7 @@
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
 #include "db_fixture.h"
+#include "snack_history.h"
 #include "test_context.h"
 
 #include <QFile>
@@ -259,7 +260,7 @@ private Q_SLOTS:
         QFile f(kept);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);
-        QTRY_COMPARE(t->get<Snackbar>().text(), AppDatabase::kReplacedNotice);
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), AppDatabase::kReplacedNotice);
         auto raw = rawDb(dbPath(t));
         QCOMPARE(userVersion(*raw), 5);
     }

@@ -8,6 +8,7 @@
 #include "qml_harness.h"
 #include "recording_print_service.h"
 #include "sales_fixture.h"
+#include "snack_history.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
@@ -597,7 +598,7 @@ private Q_SLOTS:
             QCOMPARE(w.find("confirmTitle")->property("text").toString(), "Chekni o'chirish");
             QTest::keyClick(w.window, Qt::Key_Space);
             QTRY_VERIFY_WITH_TIMEOUT(!w.find("saleSheet"), 10000);
-            QTRY_COMPARE(d.app->get<Snackbar>().text(), "Chek o'chirildi");
+            QTRY_COMPARE(lastSnack(d.app->get<Snackbar>()), "Chek o'chirildi");
             QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->saleRows().at(0).id != first, 10000);
             QVERIFY(w.find("salesHistoryScreen"));
             const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
