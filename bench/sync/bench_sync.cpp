@@ -1,27 +1,28 @@
 // syncCatalog of 100,000 products, from the fake back office's JSON into
 // SQLite, against a raw prepared-statement insert of the same rows in one
-// transaction, measured in the same run. Prints the ratio, the split of a
-// sync into its stages (transfer, parse, convert, write), the same stages of
-// the QJsonDocument path it replaced, and the peak memory of a sync.
+// transaction, measured in the same run. Prints the ratio with the longest
+// time the UI thread went without running its event loop during a sync, the
+// split of a sync into its stages (transfer, parse, convert, write), the same
+// stages of the QJsonDocument path it replaced, and the peak memory of a sync.
 
-#include "core/api_client.h"
-#include "data/db/app_database.h"
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
 #include "backoffice/catalog_sync.h"
+#include "core/api_client.h"
+#include "data/db/app_database.h"
 #include "test_context.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
+#include <QTimer>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <benchmark/benchmark.h>
 #include <map>
 #include <optional>
 #include <simdjson.h>
@@ -110,6 +111,7 @@ struct Fixture
 Fixture *fixture = nullptr;
 std::map<std::string, double> milliseconds;
 std::optional<double> syncPeak;
+std::optional<qint64> longestUiGap;
 double residentBefore = 0;
 
 void rawInsert(benchmark::State &state)
@@ -151,11 +153,24 @@ void syncCatalog(benchmark::State &state)
     await(repo.syncCatalog("P"));
     resetPeak();
     residentBefore = statusMiB("VmRSS:");
+    // A frame's timer on the UI thread: the longest time between two of its
+    // ticks is how long a window would have frozen.
+    qint64 gap = 0;
+    QElapsedTimer sinceTick;
+    QTimer frame;
+    frame.setTimerType(Qt::PreciseTimer);
+    frame.setInterval(16);
+    QObject::connect(&frame, &QTimer::timeout, [&] { gap = qMax(gap, sinceTick.restart()); });
     for (auto _ : state) {
+        sinceTick.start();
+        frame.start();
         if (await(repo.syncCatalog("P")) != kProducts)
             state.SkipWithError("sync failed");
+        gap = qMax(gap, sinceTick.elapsed());
+        frame.stop();
     }
     syncPeak = statusMiB("VmHWM:");
+    longestUiGap = gap;
 }
 
 // The stages of a sync, one at a time.
@@ -310,8 +325,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ms = [](const char *name) { return milliseconds.count(name) ? milliseconds[name] : 0.0; };
     if (ms("raw_insert") > 0 && ms("sync_catalog") > 0)
-        std::printf("sync_catalog / raw_insert of %d products: %.2fx\n", kProducts,
-                    ms("sync_catalog") / ms("raw_insert"));
+        std::printf(
+            "sync_catalog / raw_insert of %d products: %.2fx; longest UI-thread gap during a sync: %lld ms\n",
+            kProducts, ms("sync_catalog") / ms("raw_insert"),
+            static_cast<long long>(longestUiGap.value_or(-1)));
     std::printf("split of a sync (ms): transfer %.1f, parse %.1f, convert %.1f, write %.1f"
                 " (stages %.1f, whole sync %.1f)\n",
                 ms("transfer"), ms("parse"), ms("parse_convert") - ms("parse"), ms("write"),

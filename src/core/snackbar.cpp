@@ -21,6 +21,9 @@ Snackbar *Snackbar::create(QQmlEngine *engine, QJSEngine *)
 void Snackbar::show(const QString &text, int ms)
 {
     m_queue.push_back(Message{text, ms > 0 ? ms : kDefaultMs});
+    m_history.append(text);
+    if (m_history.size() > kHistory)
+        m_history.removeFirst();
     if (!m_shown)
         next();
 }

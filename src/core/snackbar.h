@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <deque>
 
@@ -33,6 +34,10 @@ public:
     int pending() const { return int(m_queue.size()); }
     // How long the message on show stays.
     int shownMs() const { return m_shownMs; }
+    // Every text asked for, oldest first (the last kHistory): what was said
+    // stays readable after its message has gone.
+    static constexpr int kHistory = 100;
+    QStringList history() const { return m_history; }
 
 Q_SIGNALS:
     void changed();
@@ -47,6 +52,7 @@ private:
     };
     std::deque<Message> m_queue;
     QTimer m_timer;
+    QStringList m_history;
     QString m_text;
     bool m_shown = false;
     int m_shownMs = 0;

@@ -364,18 +364,14 @@ private Q_SLOTS:
         QVERIFY(image.save(path));
         picker->files << path;
         d.app->provide<ImagePicker>(std::move(picker));
-        QStringList said;
-        connect(&d.app->get<Snackbar>(), &Snackbar::changed, this, [&] {
-            if (d.app->get<Snackbar>().shown())
-                said << d.app->get<Snackbar>().text();
-        });
+        const qsizetype before = d.app->get<Snackbar>().history().size();
         AiImportScreenState state(*d.app);
         auto running = state.fromListTask();
         Navigator &navigator = d.app->get<Navigator>();
         QTRY_COMPARE(navigator.depth(), 2);
         navigator.pop(int(ImagePicker::Gallery));
         await(std::move(running));
-        QCOMPARE(said.value(0), kNotConfigured);
+        QCOMPARE(d.app->get<Snackbar>().history().value(before), kNotConfigured);
         QCOMPARE(navigator.depth(), 1);
     }
 

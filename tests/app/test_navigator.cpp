@@ -194,10 +194,17 @@ private Q_SLOTS:
         QCOMPARE(bar.text(), QStringLiteral("Saqlandi"));
         bar.dismiss();
         QCOMPARE(bar.text(), QStringLiteral("Xato"));
-        QTRY_VERIFY_WITH_TIMEOUT(!bar.shown(), 2000);
+        QTRY_VERIFY(!bar.shown());
         bar.show("Yana", 0);
         QVERIFY(bar.shown());
         QCOMPARE(bar.text(), QStringLiteral("Yana"));
+        QCOMPARE(bar.history(), (QStringList{"Saqlandi", "Xato", "Yana"}));
+        // The history keeps the latest messages only.
+        for (int i = 0; i < Snackbar::kHistory; ++i)
+            bar.show(QString::number(i));
+        QCOMPARE(bar.history().size(), Snackbar::kHistory);
+        QCOMPARE(bar.history().first(), QStringLiteral("0"));
+        QCOMPARE(bar.history().last(), QString::number(Snackbar::kHistory - 1));
     }
 };
 

@@ -87,8 +87,7 @@ private Q_SLOTS:
         AppWindow &w = *window;
         QTRY_VERIFY(t.server.count("GET", "/api/retail-points") > 0);
         settle(t);
-        QVERIFY(!t->get<Snackbar>().shown());
-        QCOMPARE(t->get<Snackbar>().pending(), 0);
+        QCOMPARE(t->get<Snackbar>().history(), QStringList{});
         for (int i = 0; i < kTabs.size(); ++i)
             QVERIFY(tab(w, i));
         QCOMPARE(t->get<Navigator>().depth(), 1);

@@ -3,6 +3,7 @@
 #include "core/snackbar.h"
 #include "features/auth/root_gate_state.h"
 #include "qml_harness.h"
+#include "snack_history.h"
 
 #include <QQmlApplicationEngine>
 #include <QtTest>
@@ -196,7 +197,7 @@ private Q_SLOTS:
         QTRY_COMPARE(nav.depth(), 1);
         QTRY_COMPARE(current()->objectName(), QStringLiteral("dorvexaShell"));
         // The old screen fades out and then goes.
-        QTRY_VERIFY_WITH_TIMEOUT(!login, 2000);
+        QTRY_VERIFY(!login);
         QCOMPARE(current()->opacity(), 1.0);
         QVERIFY(h.find("indicatorsScreen"));
 
@@ -242,7 +243,8 @@ private Q_SLOTS:
         QmlHarness::typeText(window, "secret1");
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(nav.depth(), 1);
-        QCOMPARE(t->get<Snackbar>().text(), QStringLiteral("Parol yangilandi — yangi parol bilan kiring"));
+        QCOMPARE(lastSnack(t->get<Snackbar>()),
+                 QStringLiteral("Parol yangilandi — yangi parol bilan kiring"));
         QVERIFY(!auth(t).state().hasUser());
 
         // SMS sign-in: the page closes and the gate under it shows the signed-in screen.

@@ -4,6 +4,7 @@
 #include "features/auth/password_reset_screen_state.h"
 #include "features/auth/sms_login_screen_state.h"
 #include "qml_harness.h"
+#include "snack_history.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -145,7 +146,8 @@ private Q_SLOTS:
         form.setNewPassword("secret1");
         form.reset();
         QTRY_COMPARE(nav.depth(), 1);
-        QCOMPARE(t->get<Snackbar>().text(), QStringLiteral("Parol yangilandi — yangi parol bilan kiring"));
+        QCOMPARE(lastSnack(t->get<Snackbar>()),
+                 QStringLiteral("Parol yangilandi — yangi parol bilan kiring"));
         QVERIFY(!auth(t).state().hasUser());
         QVERIFY(!form.busy());
     }

@@ -3,13 +3,63 @@
 #include "replies.h"
 #include "test_context.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTimer>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 #include <QtTest>
+#include <cstring>
+#include <sqlite3.h>
 
 namespace {
+// Counts the rows inserted into products by every connection opened while it
+// lives, and the threads that inserted them.
+class ProductInserts
+{
+public:
+    ProductInserts()
+    {
+        s_self = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&ProductInserts::attach));
+    }
+    ~ProductInserts()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&ProductInserts::attach));
+        s_self = nullptr;
+    }
+    int rows() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_rows;
+    }
+    QSet<QThread *> threads() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_threads;
+    }
+
+private:
+    static int attach(sqlite3 *db, const char **, const sqlite3_api_routines *)
+    {
+        sqlite3_update_hook(db, &ProductInserts::updated, nullptr);
+        return SQLITE_OK;
+    }
+    static void updated(void *, int op, const char *, const char *table, sqlite3_int64)
+    {
+        if (op != SQLITE_INSERT || std::strcmp(table, "products") != 0 || !s_self)
+            return;
+        QMutexLocker lock(&s_self->m_lock);
+        ++s_self->m_rows;
+        s_self->m_threads.insert(QThread::currentThread());
+    }
+
+    static inline ProductInserts *s_self = nullptr;
+    mutable QMutex m_lock;
+    int m_rows = 0;
+    QSet<QThread *> m_threads;
+};
+
 QJsonObject product(const QString &id, const QString &name, const QString &barcode = {},
                     const QString &article = {})
 {
@@ -330,11 +380,13 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, await(CatalogSync::of(t.ctx()).localProductById("P", "1")));
     }
 
-    // The UI thread only hands the work over: its timers keep firing while a
-    // large catalogue is parsed and written.
-    void largeSyncKeepsTheUiResponsive()
+    // The UI thread only hands the work over: the catalogue is read and
+    // written on the database's thread. Rows are written as they are read,
+    // so the thread of each insert is the thread of the parse too.
+    void largeSyncRunsOffTheUiThread()
     {
-        constexpr int kProducts = 30000;
+        constexpr int kProducts = 5000;
+        ProductInserts inserts; // before the database is opened
         TestContext t;
         QJsonArray list;
         for (int i = 0; i < kProducts; ++i) {
@@ -343,35 +395,12 @@ private Q_SLOTS:
             p["groupName"] = "Guruh";
             list.append(p);
         }
-        // The client's first request loads the trusted certificates; not part of the sync.
-        QCOMPARE(sync(t, "P", R"(200 {"data":[]})"), 0);
-        t.server.on(
-            "GET", "/api/retail-pos/products",
-            FakeReply::text(200, QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact)));
-        int ticks = 0;
-        qint64 longestGap = 0;
-        QElapsedTimer sinceTick;
-        QTimer frame;
-        frame.setTimerType(Qt::PreciseTimer);
-        frame.setInterval(16);
-        connect(&frame, &QTimer::timeout, this, [&] {
-            ++ticks;
-            longestGap = qMax(longestGap, sinceTick.restart());
-        });
-        QElapsedTimer elapsed;
-        elapsed.start();
-        sinceTick.start();
-        frame.start();
-        QCOMPARE(await(CatalogSync::of(t.ctx()).syncCatalog("P")), kProducts);
-        frame.stop();
-        const qint64 ms = elapsed.elapsed();
-        const QString seen =
-            QStringLiteral("%1 ticks in %2 ms, longest gap %3 ms").arg(ticks).arg(ms).arg(longestGap);
-        qInfo("%s", qPrintable(seen));
-        // Parsing on the UI thread stalls it for several hundred ms here (with
-        // the sanitizers); handing over keeps every gap near one frame.
-        QVERIFY2(ticks >= ms / 16 / 4, qPrintable(seen));
-        QVERIFY2(longestGap < 200, qPrintable(seen));
+        QCOMPARE(sync(t, "P", listReply(list)), kProducts);
+        QCOMPARE(inserts.rows(), kProducts);
+        const QSet<QThread *> threads = inserts.threads();
+        QCOMPARE(threads.size(), 1);
+        QVERIFY(!threads.contains(QThread::currentThread()));
+        QCOMPARE(await(CatalogSync::of(t.ctx()).localProducts("P")).size(), kProducts);
     }
 };
 

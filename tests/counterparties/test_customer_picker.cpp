@@ -325,6 +325,8 @@ private Q_SLOTS:
         QTRY_VERIFY(result.has_value());
         QVERIFY(!result->has_value());
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+        // A search the field started may still be on its way; it ends before the context does.
+        QTRY_VERIFY(networkIdle(t));
     }
 };
 

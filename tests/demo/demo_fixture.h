@@ -14,6 +14,10 @@
 // app's container (its real HTTP client, store and services) pointed at it.
 struct DemoFixture
 {
+    // How long a test waits for something the demo back office answers: its
+    // work runs under the sanitizers, on a machine that may be loaded.
+    static constexpr int kWaitMs = 60000;
+
     TestContext t; // the in-memory secrets and temporary folders
     std::unique_ptr<DemoServer> server;
     std::unique_ptr<AppContext> app;

@@ -3,6 +3,7 @@
 #include "catalogue/local_catalogue.h"
 #include "qml_harness.h"
 #include "shell_window.h"
+#include "snack_history.h"
 
 #include <QtTest>
 
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QQuickItem *stub = tile(7);
         QVERIFY(findItem(stub, "soonLabel")->isVisible());
         qml.click(stub);
-        QTRY_COMPARE(t->get<Snackbar>().text(), "Bu bo'lim tez orada qo'shiladi");
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), "Bu bo'lim tez orada qo'shiladi");
         QCOMPARE(t->get<Snackbar>().shownMs(), 4000);
         QVERIFY(eventsDrained());
         QCOMPARE(nav.depth(), 1);

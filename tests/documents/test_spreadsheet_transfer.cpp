@@ -1,10 +1,11 @@
-#include "qml_harness.h"
+#include "../backoffice/endpoint_rows.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "../backoffice/endpoint_rows.h"
 #include "backoffice/spreadsheet_transfer.h"
 #include "platform/file_opener.h"
 #include "platform/file_picker.h"
+#include "qml_harness.h"
 #include "test_context.h"
 
 #include <QFile>
@@ -60,12 +61,7 @@ private:
 // Every message the snack bar was asked to show, in order.
 QStringList snacks(Snackbar &bar)
 {
-    QStringList out;
-    while (bar.shown()) {
-        out << bar.text();
-        bar.dismiss();
-    }
-    return out;
+    return bar.history();
 }
 
 struct ImportRun
@@ -320,8 +316,8 @@ private Q_SLOTS:
         QFETCH(QStringList, errors);
         TestContext t;
         auto &nav = t->get<Navigator>();
-        auto closed = nav.push(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Documents/ImportResultDialog.qml")), {},
-                               Navigator::Dialog);
+        auto closed = nav.push(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Documents/ImportResultDialog.qml")),
+                               {}, Navigator::Dialog);
         QCOMPARE(nav.depth(), 2);
 
         QmlWarnings catcher;

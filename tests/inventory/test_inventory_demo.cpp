@@ -6,6 +6,7 @@
 #include "core/snackbar.h"
 #include "session/auth_controller.h"
 #include "features/inventory/inventory_screen_state.h"
+#include "snack_history.h"
 
 #include <QtTest>
 
@@ -36,7 +37,7 @@ private Q_SLOTS:
         s.setCount(0, "7,5");
         await(s.saveTask());
         const QString number = QString::number(last + 1);
-        QCOMPARE(app.get<Snackbar>().text(), "Inventarizatsiya #" + number + " saqlandi");
+        QCOMPARE(lastSnack(app.get<Snackbar>()), "Inventarizatsiya #" + number + " saqlandi");
         const StockDocument saved = await(ReceivingEndpoints::of(app).loadInventories()).first();
         QCOMPARE(saved.number.toLongLong(), last + 1);
         QCOMPARE(saved.itemCount, 1);
@@ -50,7 +51,7 @@ private Q_SLOTS:
         await(cashier.init());
         cashier.addLine(counted);
         await(cashier.saveTask());
-        QCOMPARE(app.get<Snackbar>().text(), "Ruxsat yo'q");
+        QCOMPARE(lastSnack(app.get<Snackbar>()), "Ruxsat yo'q");
     }
 };
 

@@ -10,6 +10,7 @@
 #include "catalogue/catalogue_routes.h"
 #include "catalogue/local_catalogue.h"
 #include "qml_harness.h"
+#include "snack_history.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -187,7 +188,7 @@ private Q_SLOTS:
 
         // Without a warehouse that comes first, even with no lines.
         s.save();
-        QCOMPARE(t->get<Snackbar>().text(),
+        QCOMPARE(lastSnack(t->get<Snackbar>()),
                  s.warehouseId().isEmpty() ? "Omborni tanlang" : "Kamida bitta mahsulot qo'shing");
         QCOMPARE(t.server.count("POST", "/api/inventories"), 0);
     }
@@ -233,7 +234,7 @@ private Q_SLOTS:
         await(s.saveTask());
         QCOMPARE(t.server.requestsTo("POST", "/api/inventories").last().json.toObject(),
                  obj(R"({"warehouseId":"w1","items":[{"productId":"p1","actual":2.5}]})"));
-        QTEST(t->get<Snackbar>().text(), "message");
+        QTEST(lastSnack(t->get<Snackbar>()), "message");
         QFETCH(bool, closed);
         QCOMPARE(nav.depth(), closed ? 1 : 2);
         QVERIFY(!s.saving());
@@ -285,7 +286,7 @@ private Q_SLOTS:
         s.setCount(1, "");
         s.setCount(0, ",");
         await(s.saveTask());
-        QCOMPARE(t->get<Snackbar>().text(), "Haqiqiy miqdorni kiriting");
+        QCOMPARE(lastSnack(t->get<Snackbar>()), "Haqiqiy miqdorni kiriting");
         QCOMPARE(focus.count(), 1);
         QCOMPARE(focus.at(0).at(0).toInt(), 0);
         QVERIFY(s.lineRows().at(0).marked);
@@ -392,7 +393,7 @@ private Q_SLOTS:
         auto miss = s.scanAndAdd();
         QVERIFY(answer(t, localcat::scannerScreen(), "999"));
         await(std::move(miss));
-        QCOMPARE(t->get<Snackbar>().text(), "Shtrix-kod topilmadi: 999");
+        QCOMPARE(lastSnack(t->get<Snackbar>()), "Shtrix-kod topilmadi: 999");
         t->get<Snackbar>().dismiss();
         auto again = s.scanAndAdd();
         QVERIFY(answer(t, localcat::scannerScreen(), "4780001"));
@@ -416,12 +417,12 @@ private Q_SLOTS:
         await(s.init());
         rawDb(dbPath(t))->exec("DROP TABLE products");
         await(s.runSearch("non"));
-        QCOMPARE(t->get<Snackbar>().text(), QString::fromUtf8(localcat::kReadFailed));
-        t->get<Snackbar>().dismiss();
+        const QString failed = QString::fromUtf8(localcat::kReadFailed);
+        QCOMPARE(t->get<Snackbar>().history(), QStringList{failed});
         auto scan = s.scanAndAdd();
         QVERIFY(answer(t, localcat::scannerScreen(), "4780001"));
         await(std::move(scan));
-        QCOMPARE(t->get<Snackbar>().text(), QString::fromUtf8(localcat::kReadFailed));
+        QCOMPARE(t->get<Snackbar>().history(), (QStringList{failed, failed}));
         QVERIFY(s.hitRows().isEmpty());
         QVERIFY(s.lineRows().isEmpty());
     }
@@ -555,7 +556,7 @@ private Q_SLOTS:
         QTest::keyClick(w.window, Qt::Key_Backspace);
         QVERIFY(w.clickNamed("saveButton"));
         QTRY_VERIFY(findItem(w.find("inventoryLine_0"), "lineMissing")->isVisible());
-        QCOMPARE(t->get<Snackbar>().text(), "Haqiqiy miqdorni kiriting");
+        QCOMPARE(lastSnack(t->get<Snackbar>()), "Haqiqiy miqdorni kiriting");
         QCOMPARE(t.server.count("POST", "/api/inventories"), 0);
 
         QTest::keyClick(w.window, Qt::Key_Escape);

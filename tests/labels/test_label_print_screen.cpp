@@ -7,6 +7,7 @@
 #include "features/labels/label_print_screen_state.h"
 #include "recording_print_service.h"
 #include "test_context.h"
+#include "snack_history.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(s->total(), 0);
         QVERIFY(!s->canPrint());
         s->print();
-        QCOMPARE(t->get<Snackbar>().text(), QString("Chop etish uchun mahsulot tanlang"));
+        QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Chop etish uchun mahsulot tanlang"));
     }
 
     void settingsRows()
@@ -175,7 +176,7 @@ private Q_SLOTS:
         await(s->printTask(true));
         QVERIFY(!s->printing());
         QVERIFY(s->canPrint());
-        QCOMPARE(t->get<Snackbar>().text(), snack);
+        QCOMPARE(lastSnack(t->get<Snackbar>()), snack);
         const QJsonObject body = t.server.last().json.toObject();
         QCOMPARE(body.value("type").toString(), QString("LABEL"));
         const QJsonObject payload = body.value("payload").toObject();
@@ -239,7 +240,7 @@ private Q_SLOTS:
         await(s->printTask(false));
         QCOMPARE(printer.routes(), (QStringList{"dialog", "direct", "dialog"}));
         QCOMPARE(printer.jobs.at(1).printerUrl, QString("TSC_TE200"));
-        QCOMPARE(t->get<Snackbar>().text(), QString(print::kNotPrintedText));
+        QCOMPARE(lastSnack(t->get<Snackbar>()), QString(print::kNotPrintedText));
         QVERIFY(s->canPrint());
     }
 
@@ -256,7 +257,8 @@ private Q_SLOTS:
         await(s->printTask(true));
         QVERIFY(printer.jobs.isEmpty());
         QVERIFY(t.server.requestsTo("POST", "/api/print-jobs").isEmpty());
-        QCOMPARE(t->get<Snackbar>().text(), QString("Bir martada ko'pi bilan 5000 ta yorliq chop etiladi"));
+        QCOMPARE(lastSnack(t->get<Snackbar>()),
+                 QString("Bir martada ko'pi bilan 5000 ta yorliq chop etiladi"));
         QVERIFY(!s->printing());
         // An opener's quantity above a row's limit starts at the limit.
         auto big = screen(t, {{"Tovar", "x", 100000}});

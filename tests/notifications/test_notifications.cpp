@@ -199,7 +199,7 @@ private Q_SLOTS:
 
         await(screen.state.openHref("/org/products/abc?tab=1"));
         QCOMPARE(nav.depth(), 1);
-        QVERIFY(!snack.shown());
+        QVERIFY(snack.history().isEmpty());
 
         selectPointWith(t, {"abc"});
         auto opening = screen.state.openHref("/org/products/abc?tab=1");
@@ -211,7 +211,7 @@ private Q_SLOTS:
 
         await(screen.state.openHref("/products/gone"));
         QCOMPARE(nav.depth(), 1);
-        QCOMPARE(snack.text(), NotificationsScreenState::kNotFound);
+        QCOMPARE(snack.history(), QStringList{NotificationsScreenState::kNotFound});
 
         // After a sync stores it, the same link opens.
         selectPointWith(t, {"abc", "gone"});

@@ -1,6 +1,7 @@
 #include "core/snackbar.h"
 #include "print_fixtures.h"
 #include "recording_print_service.h"
+#include "snack_history.h"
 #include "test_context.h"
 
 #include <QtTest>
@@ -73,7 +74,7 @@ private Q_SLOTS:
             QCOMPARE(job.doc.pageCount(), 1);
             QCOMPARE(job.doc.pages.first().size.width(), mm(48));
         }
-        QCOMPARE(t->get<Snackbar>().text(), snack);
+        QCOMPARE(lastSnack(t->get<Snackbar>()), snack);
     }
 
     void emptyAddressCountsAsNone()

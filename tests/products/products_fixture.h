@@ -68,12 +68,7 @@ inline QStringList shownIds(const ProductsDrillScreenState &s)
 // Every snack bar text shown so far, oldest first.
 inline QStringList snacks(Snackbar &bar)
 {
-    QStringList out;
-    while (bar.shown()) {
-        out << bar.text();
-        bar.dismiss();
-    }
-    return out;
+    return bar.history();
 }
 
 } // namespace products

@@ -303,7 +303,7 @@ private Q_SLOTS:
         await(std::move(task));
         auto &bar = t->get<Snackbar>();
         QFETCH(QString, snack);
-        QCOMPARE(bar.shown() ? bar.text() : QString(), snack);
+        QCOMPARE(bar.history(), snack.isEmpty() ? QStringList{} : QStringList{snack});
         QFETCH(int, snackMs);
         if (!snack.isEmpty())
             QCOMPARE(bar.shownMs(), snackMs);

@@ -71,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         auto *state = screen->property("screenState").value<ProductsDrillScreenState *>();
         QVERIFY(state);
-        QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->count() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->count() > 0, DemoFixture::kWaitMs);
         QVERIFY(state->count() >= 250);
         QVERIFY(state->statsText().startsWith(QString::number(state->count()) + " ta mahsulot · Ombor qiymati: "));
         QCOMPARE(state->rangeText(), "1–50 / " + QString::number(state->count()));

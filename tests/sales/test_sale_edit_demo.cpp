@@ -32,7 +32,7 @@ private Q_SLOTS:
         SaleProductSheetState sheet;
         sheet.setProperty("warehouseId", warehouse);
         sheet.setQuery("a");
-        QTRY_VERIFY_WITH_TIMEOUT(!sheet.results().isEmpty() && !sheet.loading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet.results().isEmpty() && !sheet.loading(), DemoFixture::kWaitMs);
         int inStock = -1;
         for (int i = 0; i < sheet.results().size() && inStock < 0; ++i)
             if (sheet.results().at(i).inStock())
@@ -58,11 +58,12 @@ private Q_SLOTS:
         editor->save();
         // Unless the sale was unpaid, going on debt asks first.
         Navigator &nav = d.app->get<Navigator>();
-        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || nav.routes().last().url.fileName() == "ConfirmDialog.qml",
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() ||
+                                     nav.routes().last().url.fileName() == "ConfirmDialog.qml",
+                                 DemoFixture::kWaitMs);
         if (finished.isEmpty())
             nav.pop(true);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, DemoFixture::kWaitMs);
         QCOMPARE(finished.first().first(), QVariant(true));
 
         // The demo recomputed the sale from what was sent.
@@ -93,13 +94,13 @@ private Q_SLOTS:
         CustomerPickerState picker;
         QSignalSpy chosen(&picker, &CustomerPickerState::chosen);
         picker.componentComplete();
-        QTRY_VERIFY_WITH_TIMEOUT(!picker.results().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!picker.results().isEmpty(), DemoFixture::kWaitMs);
         picker.createNew();
         picker.pickPhoto();
         QTRY_COMPARE(picker.photoPath(), file);
         d.app->get<Navigator>().pop(QVariantMap{{"firstName", "Laylo"}, {"lastName", "Karimova"},
                                                 {"phone", "+998 90 555 11 22"}, {"telegramUsername", "laylo"}});
-        QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, DemoFixture::kWaitMs);
         const auto made = Customer::fromVariant(chosen.first().first());
         QVERIFY(made);
         QCOMPARE(made->name, QStringLiteral("Laylo Karimova"));

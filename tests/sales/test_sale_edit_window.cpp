@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "features/sales/sale_routes.h"
 #include "sale_edit_fixture.h"
+#include "snack_history.h"
 
 using namespace saleedit_test;
 
@@ -57,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(!findItem(w.find("productRow0"), "noStockNote")->isVisible());
         saveScreenshot(w.window, "sale-product-sheet-" + theme);
         QVERIFY(w.clickNamed("productRow1"));
-        QTRY_COMPARE(t->get<Snackbar>().text(), QStringLiteral("Bu mahsulot shu omborda yo'q"));
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), QStringLiteral("Bu mahsulot shu omborda yo'q"));
         QVERIFY(w.find("saleProductSheet"));
         QVERIFY(w.clickNamed("productRow0"));
         QTRY_VERIFY(!w.find("saleProductSheet"));
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("paid"), QJsonValue(44000));
         QCOMPARE(body.value("counterpartyId"), QJsonValue("c1"));
         QCOMPARE(body.value("items").toArray().size(), 3);
-        QTRY_COMPARE(t->get<Snackbar>().text(), QStringLiteral("Chek yangilandi"));
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), QStringLiteral("Chek yangilandi"));
         const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
     }

@@ -9,6 +9,7 @@
 #include "qml_harness.h"
 #include "recording_print_service.h"
 #include "sales_fixture.h"
+#include "snack_history.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
@@ -683,23 +684,25 @@ private Q_SLOTS:
         {
             AppWindow w;
             QVERIFY(w.window);
-            QTRY_VERIFY_WITH_TIMEOUT(w.find("dorvexaShell"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("dorvexaShell"), DemoFixture::kWaitMs);
             d.app->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Sales/SalesHistoryScreen.qml"));
             QTRY_VERIFY(w.find("salesHistoryScreen"));
             auto *state = w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
-            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->pointsLoaded() && state->saleRows().count() > 0,
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->pointsLoaded() &&
+                                         state->saleRows().count() > 0,
+                                     DemoFixture::kWaitMs);
             const QString first = state->saleRows().at(0).id;
             QVERIFY(w.clickNamed("saleRow0"));
-            QTRY_VERIFY_WITH_TIMEOUT(w.find("voidButton"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("voidButton"), DemoFixture::kWaitMs);
             QVERIFY(w.clickNamed("voidButton"));
             QTRY_VERIFY(w.find("confirmButton"));
             QTRY_VERIFY(w.find("confirmButton")->hasActiveFocus());
             QCOMPARE(w.find("confirmTitle")->property("text").toString(), "Chekni o'chirish");
             QTest::keyClick(w.window, Qt::Key_Space);
-            QTRY_VERIFY_WITH_TIMEOUT(!w.find("saleSheet"), 10000);
-            QTRY_COMPARE(d.app->get<Snackbar>().text(), "Chek o'chirildi");
-            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->saleRows().at(0).id != first, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.find("saleSheet"), DemoFixture::kWaitMs);
+            QTRY_COMPARE(lastSnack(d.app->get<Snackbar>()), "Chek o'chirildi");
+            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->saleRows().at(0).id != first,
+                                     DemoFixture::kWaitMs);
             QVERIFY(w.find("salesHistoryScreen"));
             const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
@@ -725,33 +728,35 @@ private Q_SLOTS:
         {
             AppWindow w;
             QVERIFY(w.window);
-            QTRY_VERIFY_WITH_TIMEOUT(w.find("dorvexaShell"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("dorvexaShell"), DemoFixture::kWaitMs);
             Navigator &navigator = d.app->get<Navigator>();
             navigator.push(QUrl("qrc:/qt/qml/Dorvexa/Sales/SalesHistoryScreen.qml"));
             QTRY_VERIFY(w.find("salesHistoryScreen"));
             auto *state =
                 w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
             QVERIFY(state);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !state->loading() && state->pointsLoaded() && state->saleRows().count() == 50, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->pointsLoaded() &&
+                                         state->saleRows().count() == 50,
+                                     DemoFixture::kWaitMs);
             QVERIFY(state->hasMore());
             QTRY_VERIFY(w.find("pointChips"));
             state->choosePoint(state->points().first().toMap().value("id").toString());
             const QDate today = QDate::currentDate();
             state->setRange(QDateTime(today.addDays(-7), QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)));
-            QTRY_VERIFY_WITH_TIMEOUT(state->hasSummary() && !state->loading(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(state->hasSummary() && !state->loading(), DemoFixture::kWaitMs);
             QVERIFY(w.find("rangeStrip"));
             QVERIFY(w.find("summaryBar"));
             saveScreenshot(w.window, "sales-history-" + theme);
 
             state->open(0);
-            QTRY_VERIFY_WITH_TIMEOUT(w.find("saleSheet"), 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(w.find("historySection") && w.find("organisationRow"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("saleSheet"), DemoFixture::kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("historySection") && w.find("organisationRow"),
+                                     DemoFixture::kWaitMs);
             saveScreenshot(w.window, "sale-sheet-" + theme);
             // The selected point has an open shift: the return sheet opens.
             QTRY_VERIFY(d.app->get<PosSessionController>().session().hasShift());
             QVERIFY(w.clickNamed("returnButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(w.find("returnSheet"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find("returnSheet"), DemoFixture::kWaitMs);
             QTRY_VERIFY(w.find("returnRow0"));
             saveScreenshot(w.window, "return-sheet-" + theme);
             QVERIFY(w.clickNamed("returnCancel"));

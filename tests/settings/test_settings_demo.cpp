@@ -154,7 +154,7 @@ private Q_SLOTS:
         QTRY_COMPARE(p.opener->opened.size(), 1);
         QVERIFY(p.opener->opened.first().startsWith("https://t.me/"));
         QTRY_COMPARE_WITH_TIMEOUT(p.find("telegramRow")->property("title").toString(),
-                                  QStringLiteral("Telegram ulangan ✓"), 10000);
+                                  QStringLiteral("Telegram ulangan ✓"), DemoFixture::kWaitMs);
 
         // Nothing newer than this build.
         shown.clear();

@@ -609,7 +609,7 @@ private Q_SLOTS:
             if (list) {
                 QQuickItem *screen = findItem(window.get(), "shiftsListScreen");
                 auto *state = screen->property("screenState").value<ShiftsListScreenState *>();
-                QTRY_VERIFY_WITH_TIMEOUT(!state->loading(), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(!state->loading(), DemoFixture::kWaitMs);
                 QVERIFY(state->shiftRows().rowCount() > 1);
                 QVERIFY(state->shiftRows().at(0).open);
                 QTRY_VERIFY(findItem(window.get(), "shiftRow"));
@@ -617,7 +617,7 @@ private Q_SLOTS:
             } else {
                 QQuickItem *screen = findItem(window.get(), "shiftReportScreen");
                 auto *state = screen->property("screenState").value<ShiftReportScreenState *>();
-                QTRY_VERIFY_WITH_TIMEOUT(!state->loading(), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(!state->loading(), DemoFixture::kWaitMs);
                 QVERIFY2(state->error().isEmpty(), qPrintable(state->error()));
                 QVERIFY(state->canPrint());
                 QVERIFY(state->paymentLines().rowCount() > 0);

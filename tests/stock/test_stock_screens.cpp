@@ -9,6 +9,7 @@
 #include "features/stock/product_picker_screen_state.h"
 #include "features/stock/stock_screen_state.h"
 #include "qml_harness.h"
+#include "snack_history.h"
 #include "test_context.h"
 
 #include <QJsonObject>
@@ -242,7 +243,7 @@ private Q_SLOTS:
         auto scan = s.scanTask();
         QVERIFY(answer(t, localcat::scannerScreen(), "X1"));
         await(std::move(scan));
-        QCOMPARE(t->get<Snackbar>().text(), "Topilmadi: X1");
+        QCOMPARE(lastSnack(t->get<Snackbar>()), "Topilmadi: X1");
         QCOMPARE(t->get<Navigator>().routes().last().url, localcat::productPickerScreen());
 
         auto again = s.scanTask();
@@ -261,13 +262,13 @@ private Q_SLOTS:
         ProductPickerScreenState picker;
         picker.start();
         QTRY_VERIFY(!picker.loading());
-        QCOMPARE(t->get<Snackbar>().text(), QString::fromUtf8(localcat::kReadFailed));
-        t->get<Snackbar>().dismiss();
+        const QString failed = QString::fromUtf8(localcat::kReadFailed);
+        QCOMPARE(t->get<Snackbar>().history(), QStringList{failed});
         StockScreenState stock;
         stock.start();
         QTRY_VERIFY(!stock.loading());
         QCOMPARE(stock.count(), 0);
-        QTRY_COMPARE(t->get<Snackbar>().text(), QString::fromUtf8(localcat::kReadFailed));
+        QTRY_COMPARE(t->get<Snackbar>().history(), (QStringList{failed, failed}));
     }
 
     void stockSearch_data()
@@ -335,7 +336,7 @@ private Q_SLOTS:
         auto scan = s.scanOpen();
         QVERIFY(answer(t, localcat::scannerScreen(), "nope"));
         await(std::move(scan));
-        QCOMPARE(t->get<Snackbar>().text(), "Topilmadi: nope");
+        QCOMPARE(lastSnack(t->get<Snackbar>()), "Topilmadi: nope");
         QCOMPARE(nav.depth(), 1);
     }
 

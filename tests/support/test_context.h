@@ -17,6 +17,17 @@
 #include <stdexcept>
 #include <type_traits>
 
+// Waits for an event give up after 30 s instead of QtTest's 5 s: under the
+// sanitizers, on a machine loaded by other builds, some events take longer.
+// A wait still ends as soon as its event comes.
+inline constexpr int kTryTimeoutMs = 30000;
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, kTryTimeoutMs)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, kTryTimeoutMs)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, kTryTimeoutMs)
+
 // An AppContext wired to a FakeBackOffice on loopback, an in-memory secret
 // store and a temporary folder.
 class TestContext
@@ -50,7 +61,7 @@ inline bool eventsDrained()
     QObject guard;
     bool fired = false;
     QTimer::singleShot(0, &guard, [&fired] { fired = true; });
-    return QTest::qWaitFor([&fired] { return fired; }, 5000);
+    return QTest::qWaitFor([&fired] { return fired; }, kTryTimeoutMs);
 }
 
 // True when the fake server holds back no answer and the client has no
@@ -59,7 +70,7 @@ bool networkIdle(TestContext &t);
 
 // How long await() lets a task run before it fails the test; far beyond any
 // single step of the suite, so only a stuck coroutine reaches it.
-inline constexpr std::chrono::milliseconds kAwaitTimeout{60000};
+inline constexpr std::chrono::milliseconds kAwaitTimeout{180000};
 
 // Thrown by await() once it has recorded the failure, to end the test function.
 struct AwaitTimedOut : std::runtime_error

@@ -5,7 +5,6 @@
 
 #include <QCoroSignal>
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QtTest>
 #include <coroutine>
@@ -117,33 +116,39 @@ private Q_SLOTS:
         int actions = 0;
         Debouncer debouncer(60, [&] { ++actions; });
         QSignalSpy fired(&debouncer, &Debouncer::triggered);
-        QElapsedTimer clock;
-        clock.start();
         debouncer.call();
         QVERIFY(debouncer.isPending());
         // Two more calls while the first still waits.
-        QVERIFY(QTest::qWaitFor([&] { return clock.elapsed() >= 40; }));
-        QCOMPARE(fired.count(), 0);
         debouncer.call();
-        QElapsedTimer sinceLast;
-        sinceLast.start();
         debouncer.call();
         QVERIFY(fired.wait());
-        QVERIFY(sinceLast.elapsed() >= 55); // the wait restarted at the last call
         QCOMPARE(fired.count(), 1);
         QCOMPARE(actions, 1);
         QVERIFY(!debouncer.isPending());
 
+        // Every call restarts the wait: of two equal waits started one after
+        // the other, the first one called again ends last.
+        Debouncer other(60, [] {});
+        QStringList ended;
+        connect(&debouncer, &Debouncer::triggered, this, [&] { ended << "restarted"; });
+        connect(&other, &Debouncer::triggered, this, [&] { ended << "other"; });
+        debouncer.call();
+        other.call();
+        debouncer.call();
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(ended, (QStringList{"other", "restarted"}));
+        QCOMPARE(actions, 2);
+
         // Enter runs a waiting call at once; nothing waits afterwards.
         debouncer.call();
         debouncer.flush();
-        QCOMPARE(actions, 2);
+        QCOMPARE(actions, 3);
         debouncer.flush();
-        QCOMPARE(actions, 2);
+        QCOMPARE(actions, 3);
         debouncer.call();
         debouncer.cancel();
         QVERIFY(!debouncer.isPending());
-        QCOMPARE(actions, 2);
+        QCOMPARE(actions, 3);
     }
 
     void debouncerDefaultsToTheSearchWait()

@@ -1,6 +1,7 @@
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
 #include "db_fixture.h"
+#include "snack_history.h"
 #include "test_context.h"
 
 #include <QFile>
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), content);
         // Nothing in it could be read, and the notice says so.
         QCOMPARE(replaced.first().at(1).toString(), AppDatabase::replacedNotice(0, -1, kept));
-        QTRY_COMPARE(t->get<Snackbar>().text(), AppDatabase::replacedNotice(0, -1, kept));
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), AppDatabase::replacedNotice(0, -1, kept));
         auto raw = rawDb(dbPath(t));
         QCOMPARE(userVersion(*raw), 5);
     }
