@@ -3,6 +3,7 @@
 #include "backoffice/sync_controller.h"
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
+#include "snack_history.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -191,8 +192,8 @@ private Q_SLOTS:
         QFile aside(QDir(t->options().dataDir).filePath(kept.first()));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), damaged);
-        QTRY_VERIFY(t->get<Snackbar>().text().contains("3 ta yuborilmagan savdo saqlab qolindi"));
-        QCOMPARE(t->get<Snackbar>().text(), AppDatabase::replacedNotice(3, 0, aside.fileName()));
+        QTRY_VERIFY(lastSnack(t->get<Snackbar>()).contains("3 ta yuborilmagan savdo saqlab qolindi"));
+        QCOMPARE(lastSnack(t->get<Snackbar>()), AppDatabase::replacedNotice(3, 0, aside.fileName()));
         await(sync.syncNow());
         QCOMPARE(received(t), (QList<int>{1, 2, 3}));
         QCOMPARE(sync.count(), 0);

@@ -263,7 +263,7 @@ private Q_SLOTS:
         s.addLine(product("p1", "Oq non", 3));
         s.setCount(0, "2");
         await(s.saveTask());
-        QCOMPARE(t->get<Snackbar>().text(), "Inventarizatsiya #7 saqlandi");
+        QCOMPARE(lastSnack(t->get<Snackbar>()), "Inventarizatsiya #7 saqlandi");
         QCOMPARE(t.server.handled("POST", "/api/inventories"), 1);
         QCOMPARE(t.server.count("POST", "/api/inventories"), 2);
     }

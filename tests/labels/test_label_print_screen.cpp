@@ -204,7 +204,7 @@ private Q_SLOTS:
         t.server.dropAfterRead("POST", "/api/print-jobs");
         auto s = screen(t);
         await(s->printTask(true));
-        QCOMPARE(t->get<Snackbar>().text(), QString("Markaziy printerga yuborildi"));
+        QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Markaziy printerga yuborildi"));
         QCOMPARE(t.server.handled("POST", "/api/print-jobs"), 1);
         QCOMPARE(t.server.count("POST", "/api/print-jobs"), 2);
     }

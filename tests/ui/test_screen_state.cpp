@@ -1,5 +1,6 @@
 #include "core/navigator.h"
 #include "core/snackbar.h"
+#include "snack_history.h"
 #include "test_context.h"
 #include "ui/list_screen_state.h"
 #include "ui/screen_state.h"
@@ -202,7 +203,7 @@ private Q_SLOTS:
         TestContext t;
         ProbeState state(t.ctx());
         state.say(QStringLiteral("Saqlandi"));
-        QCOMPARE(t->get<Snackbar>().text(), QStringLiteral("Saqlandi"));
+        QCOMPARE(lastSnack(t->get<Snackbar>()), QStringLiteral("Saqlandi"));
     }
 
     void listLoadsOnStartAndOnReload()
