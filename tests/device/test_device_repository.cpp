@@ -111,4 +111,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(DeviceRepositoryTest)
-#include "test_chat_repository.moc"
+#include "test_device_repository.moc"
