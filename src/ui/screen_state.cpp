@@ -23,7 +23,8 @@ ScreenState::~ScreenState()
 
 void ScreenState::classBegin()
 {
-    (void)ctx();
+    if (!m_ctx)
+        m_ctx = AppContext::of(this);
 }
 
 AppContext &ScreenState::ctx() const

@@ -292,7 +292,7 @@ private Q_SLOTS:
         QmlWarnings catcher;
         QmlHarness qml;
         auto window = qml.show(QByteArrayLiteral(
-            "import QtQuick\nimport Dorvexa.Documents\n"
+            "import QtQuick\nimport Dorvexa.BackOffice\n"
             "Window { id: w; width: 300; height: 200; property var imported\n"
             "  Component.onCompleted: { Spreadsheet.exportExcel('counterparties', 'kontragentlar.csv');\n"
             "    Spreadsheet.importExcel(w.contentItem, 'counterparties').then(r => w.imported = r) }\n}"));
