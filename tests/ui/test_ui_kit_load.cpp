@@ -19,6 +19,10 @@ QString probeSettings(const QString &name)
         {QStringLiteral("BusyOverlay"), QStringLiteral("running: true; text: 'Yuklanmoqda'")},
         {QStringLiteral("Avatar"), QStringLiteral("name: 'Ali'")},
         {QStringLiteral("BottomSheet"), QStringLiteral("title: 'Saralash'; width: 400")},
+        {QStringLiteral("ConfirmDialog"),
+         QStringLiteral("title: 'Savdo'; text: 'O\\'chirilsinmi?'; confirmText: 'Ha'; cancelText: 'Yo\\'q'")},
+        {QStringLiteral("RouteFrame"), QStringLiteral("kind: 0")},
+        {QStringLiteral("PlaceholderScreen"), QStringLiteral("screenTitle: 'Kassa'")},
     };
     return settings.value(name);
 }
