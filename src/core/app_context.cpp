@@ -28,11 +28,13 @@ AppContext::AppContext(Options options, QObject *parent)
 
 AppContext::~AppContext()
 {
+    // A container going away is nobody's fallback any more, not even while
+    // its services go.
+    if (g_instance == this)
+        g_instance = nullptr;
     // Services may hold references to the core ones; drop them first, newest
     // first is not needed since they only point down.
     m_services.clear();
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 AppContext::Options AppContext::productionOptions()
@@ -47,6 +49,9 @@ AppContext::Options AppContext::productionOptions()
     return o;
 }
 
+// The app's container: main sets it, and engines nobody attached one to fall
+// back to it (fromEngine). Code works with the container of the engine that
+// made it, or the one it was given.
 AppContext *AppContext::instance()
 {
     return g_instance;

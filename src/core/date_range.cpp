@@ -69,9 +69,14 @@ DateRange DateRangePresets::custom(const QDateTime &first, const QDateTime &last
     return DateRange::custom(first.toLocalTime().date(), last.toLocalTime().date());
 }
 
-QDateTime DateRangePresets::now()
+DateRangePresets::DateRangePresets(std::shared_ptr<const Clock> clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock ? std::move(clock) : std::make_shared<const Clock>())
 {
-    if (const AppContext *ctx = AppContext::instance())
-        return ctx->clock().now();
-    return QDateTime::currentDateTime();
+}
+
+DateRangePresets *DateRangePresets::create(QQmlEngine *engine, QJSEngine *)
+{
+    const AppContext *ctx = AppContext::fromEngine(engine);
+    return new DateRangePresets(ctx ? ctx->options().clock : nullptr);
 }

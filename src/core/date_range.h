@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/clock.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <memory>
 
 // A period picked on a list or report screen: [start, end), start at a local
 // midnight. Ranges are the same choice when their labels are equal.
@@ -40,14 +43,16 @@ private:
     QString getLabel() const { return label; }
 };
 
-// DateRange's static operations for QML, with "now" from the app clock.
+// DateRange's static operations for QML, with "now" from the clock of the
+// engine's container.
 class DateRangePresets : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(DateRanges)
     QML_SINGLETON
 public:
-    using QObject::QObject;
+    explicit DateRangePresets(std::shared_ptr<const Clock> clock, QObject *parent = nullptr);
+    static DateRangePresets *create(QQmlEngine *engine, QJSEngine *);
 
     Q_INVOKABLE DateRange yesterday() const { return DateRange::yesterday(now()); }
     Q_INVOKABLE DateRange today() const { return DateRange::today(now()); }
@@ -59,5 +64,7 @@ public:
     Q_INVOKABLE DateRange custom(const QDateTime &first, const QDateTime &last) const;
 
 private:
-    static QDateTime now();
+    QDateTime now() const { return m_clock->now(); }
+
+    std::shared_ptr<const Clock> m_clock;
 };

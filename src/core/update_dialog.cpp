@@ -41,7 +41,7 @@ void UpdateDialogState::cancel()
 
 QCoro::Task<> UpdateDialogState::run()
 {
-    AppContext *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     if (!ctx)
         co_return;
     QPointer<UpdateDialogState> self(this);
@@ -87,7 +87,7 @@ void UpdateCheckAction::run()
 
 QCoro::Task<> UpdateCheckAction::check()
 {
-    QPointer<AppContext> ctx = AppContext::instance();
+    QPointer<AppContext> ctx = AppContext::of(this);
     if (!ctx)
         co_return;
     QPointer<UpdateCheckAction> self(this);

@@ -35,7 +35,7 @@ QHash<int, QByteArray> PrinterListModel::roleNames() const
 
 void PrinterListModel::reload()
 {
-    auto *ctx = AppContext::instance();
+    AppContext *ctx = AppContext::of(this);
     beginResetModel();
     m_rows = ctx ? ctx->get<PrintService>().printers() : QList<print::PrinterEntry>{};
     endResetModel();

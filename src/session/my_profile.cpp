@@ -47,7 +47,7 @@ QCoro::Task<> MyProfile::load()
 }
 
 MyProfileWatch::MyProfileWatch(QObject *parent)
-    : QObject(parent)
+    : EngineMade(parent)
 {
 }
 
@@ -57,9 +57,9 @@ MyProfileWatch::~MyProfileWatch()
         m_profile->unwatch();
 }
 
-void MyProfileWatch::componentComplete()
+void MyProfileWatch::started()
 {
-    AppContext *ctx = AppContext::of(this);
+    AppContext *ctx = container();
     if (!ctx)
         return;
     m_profile = &ctx->get<MyProfile>();
@@ -102,7 +102,7 @@ void MyProfileWatch::openThenReload(const QVariant &page)
 
 QCoro::Task<> MyProfileWatch::openPage(QVariant page)
 {
-    AppContext *ctx = AppContext::of(this);
+    AppContext *ctx = container();
     if (!ctx)
         co_return;
     QPointer<MyProfileWatch> self(this);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "backoffice/records/user_profile.h"
+#include "ui/engine_made.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <optional>
 
@@ -45,10 +45,9 @@ private:
 };
 
 // A screen's view of MyProfile: watching starts with the item and ends with it.
-class MyProfileWatch : public QObject, public QQmlParserStatus
+class MyProfileWatch : public EngineMade
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
@@ -57,9 +56,6 @@ class MyProfileWatch : public QObject, public QQmlParserStatus
 public:
     explicit MyProfileWatch(QObject *parent = nullptr);
     ~MyProfileWatch() override;
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     bool loading() const;
     bool hasData() const;
@@ -76,6 +72,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void started() override;
     QCoro::Task<> openPage(QVariant page);
 
     QPointer<MyProfile> m_profile;

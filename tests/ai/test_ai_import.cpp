@@ -85,13 +85,15 @@ private Q_SLOTS:
                             {"name":"Anor","salePrice":-0,"quantity":1E-7}]}})")
             << QStringList{"Olma", "Nok", "Uzum", "Anor"} << QStringList{"12000", "12000.0", "9.5", "0"}
             << QStringList{"5", "2.5", "1000.0", "1e-7"};
-        QTest::newRow("other kinds")
-            << QByteArray(R"({"data":{"rows":[{"name":7,"salePrice":"15,5","quantity":true},
+        QTest::newRow("other kinds") << QByteArray(
+                                            R"({"data":{"rows":[{"name":7,"salePrice":"15,5","quantity":true},
                             "not a row", {"salePrice":null,"quantity":{"n":1}},
                             {"name":"Qo\u0027y\u0020goshti","salePrice":"narx yoq"}]}})")
-            << QStringList{"", "", "Qo'y goshti"} << QStringList{"15,5", "", ""} << QStringList{"", "", ""};
+                                     << QStringList{"", "", "Qo'y goshti"} << QStringList{"15,5", "", ""}
+                                     << QStringList{"", "", ""};
         QTest::newRow("escaped keys and a repeated key")
-            << QByteArray(R"({"data":{"rows":[{"name":"Olma","sale\u0050rice":1.0,"quantity":3,"quantity":4.0}]}})")
+            << QByteArray(
+                   R"({"data":{"rows":[{"name":"Olma","sale\u0050rice":1.0,"quantity":3,"quantity":4.0}]}})")
             << QStringList{"Olma"} << QStringList{"1.0"} << QStringList{"4.0"};
     }
     void rowTexts()
@@ -121,7 +123,8 @@ private Q_SLOTS:
         TestContext t;
         SnackLog snacks(t);
         pictures(t, 2);
-        t.server.on("POST", "/api/ai/vision", FakeReply::json(503, obj(R"({"error":"AI xizmati sozlanmagan"})")));
+        t.server.on("POST", "/api/ai/vision",
+                    FakeReply::json(503, obj(R"({"error":"AI xizmati sozlanmagan"})")));
         AiImportScreenState state(t.ctx());
         QStringList busyTexts;
         connect(&state, &AiImportScreenState::changed, this, [&] {
@@ -224,7 +227,8 @@ private Q_SLOTS:
         auto empty = state.fromListTask();
         chooseGallery(t);
         await(std::move(empty));
-        QCOMPARE(snacks.texts.last(), QStringLiteral("Qatorlar topilmadi — aniqroq surat bilan urinib ko'ring"));
+        QCOMPARE(snacks.texts.last(),
+                 QStringLiteral("Qatorlar topilmadi — aniqroq surat bilan urinib ko'ring"));
         QCOMPARE(t->get<Navigator>().depth(), 1);
     }
 
@@ -260,7 +264,8 @@ private Q_SLOTS:
         });
         const QByteArray body = R"({"data":{"rows":[{"name":" Olma ","salePrice":12000,"quantity":5},
                                    {"name":"Nok","salePrice":9.5,"quantity":2},{"name":"Behi"}]}})";
-        ListPreviewScreenState page(t.ctx(), aiimport::rowsOf(QJsonDocument::fromJson(body)["data"].toObject(), body));
+        ListPreviewScreenState page(t.ctx(),
+                                    aiimport::rowsOf(QJsonDocument::fromJson(body)["data"].toObject(), body));
         QCOMPARE(page.title(), QStringLiteral("Topildi: 3 ta"));
         QSignalSpy done(&page, &ListPreviewScreenState::finished);
         page.setSelected(2, false);
@@ -379,11 +384,11 @@ private Q_SLOTS:
     void routesCompile()
     {
         TestContext t;
-        AppContext::setInstance(&t.ctx());
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        for (const QUrl &url : {AiImportScreenState::screenUrl(), AiImportScreenState::sourceSheetUrl(),
-                                AiImportScreenState::listPreviewUrl(), AiImportScreenState::matchResultUrl()}) {
+        for (const QUrl &url :
+             {AiImportScreenState::screenUrl(), AiImportScreenState::sourceSheetUrl(),
+              AiImportScreenState::listPreviewUrl(), AiImportScreenState::matchResultUrl()}) {
             QQmlComponent component(&engine, url);
             QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         }
@@ -396,7 +401,6 @@ private Q_SLOTS:
         QTRY_VERIFY(qml.find("galleryRow"));
         QVERIFY(!qml.find("cameraRow")->isEnabled());
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join('\n')));
-        AppContext::setInstance(nullptr);
     }
 
     // The products tab opens the page and reloads when it closes.
@@ -427,7 +431,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, theme);
         TestContext t;
-        AppContext::setInstance(&t.ctx());
         pictures(t, 1);
         t.server.on("POST", "/api/ai/vision", FakeReply::stall());
         QmlHarness qml;
@@ -472,7 +475,8 @@ private Q_SLOTS:
         saveScreenshot(window.get(), "ai-import-busy-" + theme.toLower());
 
         // The preview page as the list flow opens it.
-        const QVariantList rows{AiRow{"Olma", "12000", "5", true}.toMap(), AiRow{"Nok", "9.5", "2", true}.toMap()};
+        const QVariantList rows{AiRow{"Olma", "12000", "5", true}.toMap(),
+                                AiRow{"Nok", "9.5", "2", true}.toMap()};
         QMetaObject::invokeMethod(window.get(), "showPreview", Q_ARG(QVariant, QVariant(rows)));
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(window.get(), "previewRow_1")));
@@ -495,7 +499,6 @@ private Q_SLOTS:
         QCOMPARE(sent.value("salePrice"), QJsonValue(12000));
         QCOMPARE(sent.value("initialQuantity"), QJsonValue(5));
         window.reset();
-        AppContext::setInstance(nullptr);
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join('\n')));
     }
 };

@@ -1,11 +1,11 @@
 #include "core/secure_store.h"
-#include "session/app_lock_controller.h"
 #include "features/applock/app_lock_gate_state.h"
 #include "features/applock/app_lock_screen_state.h"
+#include "gated_secret_backend.h"
 #include "platform/app_lifecycle.h"
 #include "platform/biometrics.h"
-#include "gated_secret_backend.h"
 #include "qml_harness.h"
+#include "session/app_lock_controller.h"
 #include "test_context.h"
 
 #include <QCoroSignal>
@@ -113,7 +113,6 @@ private Q_SLOTS:
         AppContext::Options options;
         options.secrets = backend;
         AppContext ctx(options);
-        AppContext::setInstance(&ctx);
         auto &lock = ctx.get<AppLockController>();
         QVERIFY(lock.covered());
         QVERIFY(!lock.locked());
@@ -124,7 +123,6 @@ private Q_SLOTS:
         QTRY_COMPARE(published.count(), 1);
         QCOMPARE(lock.covered(), coveredAfter);
         QCOMPARE(lock.loaded(), !failing);
-        AppContext::setInstance(nullptr);
     }
 
     // The window's first frame is already covered while the store is slow;
@@ -147,9 +145,9 @@ private Q_SLOTS:
         AppContext::Options options;
         options.secrets = backend;
         AppContext ctx(options);
-        AppContext::setInstance(&ctx);
         {
             QQmlApplicationEngine engine;
+            ctx.attach(&engine);
             engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
             engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/App/Main.qml")));
             auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
@@ -163,7 +161,6 @@ private Q_SLOTS:
             QTRY_COMPARE(gate->property("opened").toBool(), stored);
             QTRY_COMPARE(findItem(window->contentItem(), "keypad") != nullptr, stored);
         }
-        AppContext::setInstance(nullptr);
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }
 
@@ -282,13 +279,12 @@ private Q_SLOTS:
         AppContext::Options options;
         options.secrets = backend;
         AppContext ctx(options);
-        AppContext::setInstance(&ctx);
         auto &lock = ctx.get<AppLockController>();
         backend->reads.release();
         QTRY_VERIFY(lock.locked());
         backend->reads.open = !slowStore;
 
-        AppLockScreenState screen;
+        AppLockScreenState screen(ctx);
         for (const QChar k : keys) {
             if (k == 'b')
                 screen.backspace();
@@ -301,8 +297,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(lock.locked(), !unlocked);
         QTRY_COMPARE(screen.typed(), typed);
-        QCOMPARE(screen.error(), error);
-        AppContext::setInstance(nullptr);
+        QCOMPARE(screen.wrongPin(), error);
     }
 
     void lockFollowsTheLifecycle_data()
@@ -358,7 +353,7 @@ private Q_SLOTS:
         QVERIFY(await(lock.setEnabled(true, "1234")));
         lock.lock();
 
-        AppLockScreenState screen;
+        AppLockScreenState screen(t.ctx());
         screen.tryBiometric();
         screen.tryBiometric(); // once per screen
         QCOMPARE(lock.locked(), !unlocked);

@@ -1,5 +1,8 @@
 #include "core/date_range.h"
+#include "test_context.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest>
 
 namespace {
@@ -96,6 +99,26 @@ private Q_SLOTS:
         QVERIFY(DateRange::today(now).sameChoice(DateRange::today(now.addDays(3))));
         // Same dates, different choices.
         QVERIFY(!DateRange::today(now).sameChoice(DateRange::thisMonth(now)));
+    }
+
+    // QML's presets read "now" from the clock of the engine's container.
+    void qmlPresetsUseTheEnginesClock()
+    {
+        TestContext t;
+        t.clock = std::make_shared<FixedClock>(local(2024, 4, 21, 12));
+        t.restart();
+        TestContext other; // the fallback now: the engine must not take its clock
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        t->attach(&engine);
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQml\nimport Dorvexa.Core\n"
+            "QtObject { property string day: Qt.formatDate(DateRanges.today().start, \"yyyy-MM-dd\") }",
+            QUrl());
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY2(made, qPrintable(component.errorString()));
+        QCOMPARE(made->property("day").toString(), QStringLiteral("2024-04-21"));
     }
 };
 

@@ -1,11 +1,11 @@
 #include "../demo/demo_fixture.h"
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
+#include "catalogue/local_product_row.h"
 #include "core/navigator.h"
 #include "features/carts/product_detail_state.h"
 #include "features/notifications/notif_unread.h"
 #include "features/notifications/notifications_screen_state.h"
-#include "catalogue/local_product_row.h"
 
 #include <QtTest>
 
@@ -21,7 +21,6 @@ private Q_SLOTS:
         DemoFixture demo;
         QCOMPARE(demo.signIn(DemoFixture::kOwner).status, 200);
         AppContext &app = *demo.app;
-        AppContext::setInstance(&app);
         const QList<RetailPoint> points = await(CatalogSync::of(app).syncPoints());
         QVERIFY(!points.isEmpty());
         QVERIFY(await(CatalogSync::of(app).syncCatalog(points.first().id)) > 0);
@@ -57,7 +56,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.get<NotifUnread>().loading());
         QVERIFY(eventsDrained());
         screen.reset();
-        AppContext::setInstance(nullptr);
     }
 };
 

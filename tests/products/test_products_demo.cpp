@@ -1,9 +1,9 @@
 #include "../demo/demo_fixture.h"
-#include "qml_harness.h"
-#include "session/auth_controller.h"
 #include "backoffice/product_endpoints.h"
 #include "features/products/product_sheet.h"
 #include "features/products/products_drill_screen_state.h"
+#include "qml_harness.h"
+#include "session/auth_controller.h"
 
 #include <QtTest>
 
@@ -20,7 +20,6 @@ private Q_SLOTS:
     void productSheetReadsTheDemo()
     {
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
         QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
         auto &products = ProductEndpoints::of(*d.app);
         const QList<WarehouseStock> stocks = await(products.loadProductStock("prd-000005"));
@@ -46,8 +45,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, theme);
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
-        const LoginResult signedIn = await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234"));
+        const LoginResult signedIn =
+            await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234"));
         QVERIFY(signedIn.ok);
 
         QmlWarnings warnings;
@@ -60,7 +59,8 @@ private Q_SLOTS:
             import Dorvexa.Products
             ApplicationWindow {
                 width: 1100; height: 760
-                Material.theme: Material.)" + theme.toLatin1() + R"(
+                Material.theme: Material.)" +
+                                  theme.toLatin1() + R"(
                 Material.primary: "#039BE5"
                 Material.accent: "#039BE5"
                 ProductsDrillScreen { anchors.fill: parent; title: "Tovarlar" }
@@ -73,7 +73,8 @@ private Q_SLOTS:
         QVERIFY(state);
         QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->count() > 0, DemoFixture::kWaitMs);
         QVERIFY(state->count() >= 250);
-        QVERIFY(state->statsText().startsWith(QString::number(state->count()) + " ta mahsulot · Ombor qiymati: "));
+        QVERIFY(state->statsText().startsWith(QString::number(state->count()) +
+                                              " ta mahsulot · Ombor qiymati: "));
         QCOMPARE(state->rangeText(), "1–50 / " + QString::number(state->count()));
 
         const auto &rows = state->pageRows();
@@ -85,7 +86,6 @@ private Q_SLOTS:
         const QStringList shown = warnings.warnings().filter(QRegularExpression("^(?!.*QQuickImage)"));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
         window.reset();
-        AppContext::setInstance(d.t.context.get());
     }
 };
 

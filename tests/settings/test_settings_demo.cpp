@@ -57,17 +57,16 @@ struct DemoPage
 {
     explicit DemoPage(const char *email)
     {
-        AppContext::setInstance(d.app.get());
-        opener = static_cast<TakingOpener *>(&d.app->provide<UrlOpener>(std::make_unique<TakingOpener>(*d.app)));
+        opener =
+            static_cast<TakingOpener *>(&d.app->provide<UrlOpener>(std::make_unique<TakingOpener>(*d.app)));
         signedIn = await(d.app->get<AuthController>().login(QString::fromLatin1(email), "demo1234")).ok;
         window = h.show(kWindow, &error);
     }
-    ~DemoPage()
+    ~DemoPage() { window.reset(); }
+    QQuickItem *find(const char *name) const
     {
-        window.reset();
-        AppContext::setInstance(d.t.context.get());
+        return findItem(window->contentItem(), QString::fromLatin1(name));
     }
-    QQuickItem *find(const char *name) const { return findItem(window->contentItem(), QString::fromLatin1(name)); }
     void click(const char *name)
     {
         QQuickItem *item = find(name);
@@ -177,19 +176,18 @@ private Q_SLOTS:
     void fromTheAccountPage()
     {
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
         QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kCashier, "demo1234")).ok);
         {
             QmlHarness h;
             QVERIFY2(h.load("import Dorvexa.Profile\nAccountScreen {}"), h.why());
             QQuickItem *entry = h.find("settingsEntry");
             QVERIFY(entry);
-            QCOMPARE(entry->property("subtitle").toString(), QStringLiteral("Printer, mavzu, Telegram, ilova"));
+            QCOMPARE(entry->property("subtitle").toString(),
+                     QStringLiteral("Printer, mavzu, Telegram, ilova"));
             QMetaObject::invokeMethod(entry, "clicked");
             QTRY_COMPARE(topRoute(*d.app), QStringLiteral("SettingsScreen.qml"));
             d.app->get<Navigator>().pop();
         }
-        AppContext::setInstance(d.t.context.get());
     }
 
     void cashier()

@@ -4,7 +4,6 @@
 #include "core/navigator.h"
 #include "core/routes.h"
 #include "data/db/app_database.h"
-#include "session/auth_controller.h"
 #include "features/shifts/shift_report.h"
 #include "features/shifts/shift_report_screen_state.h"
 #include "features/shifts/shift_routes.h"
@@ -12,6 +11,7 @@
 #include "qml_harness.h"
 #include "recording_print_service.h"
 #include "replies.h"
+#include "session/auth_controller.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -177,7 +177,8 @@ private Q_SLOTS:
         const QList<MalformedReply> corpus = malformedCorpus();
         QVERIFY(!corpus.isEmpty());
         for (const MalformedReply &r : corpus) {
-            for (const QByteArray &text : {r.body, "{\"data\":{\"summary\":{\"byPaymentType\":" + r.body + "}}}"}) {
+            for (const QByteArray &text :
+                 {r.body, "{\"data\":{\"summary\":{\"byPaymentType\":" + r.body + "}}}"}) {
                 const QStringList keys = jsonKeysInOrder(text, {"data", "summary", "byPaymentType"});
                 const QJsonObject parsed = QJsonDocument::fromJson(text)
                                                .object()
@@ -575,7 +576,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, theme);
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
         QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kCashier, "demo1234")).ok);
         await(d.app->get<PosSessionController>().selectPoint(
             RetailPoint{"rp-1", "Chilonzor filiali", "wh-1", {}, {}, {}, {}, {}}));
@@ -629,7 +629,6 @@ private Q_SLOTS:
             }
             QVERIFY2(qml.warnings.isEmpty(), qml.why());
         }
-        AppContext::setInstance(d.t.context.get());
     }
 
     // Closing the open shift on the demo: the counted cash goes to the server,
@@ -637,7 +636,6 @@ private Q_SLOTS:
     void closesOnTheDemo()
     {
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
         QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kCashier, "demo1234")).ok);
         auto &sessions = d.app->get<PosSessionController>();
         await(sessions.selectPoint(RetailPoint{"rp-1", "Chilonzor filiali", "wh-1", {}, {}, {}, {}, {}}));
@@ -661,7 +659,6 @@ private Q_SLOTS:
         const ShiftRow first = list.shiftRows().at(0);
         QCOMPARE(first.title, "Smena #" + QString::number(number));
         QVERIFY2(first.subtitle.endsWith(" · Yopilgan"), qPrintable(first.subtitle));
-        AppContext::setInstance(d.t.context.get());
     }
 
     // What the page shows when the report cannot be read, when there is no
@@ -671,10 +668,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withShift");
         QTest::addColumn<bool>("closable");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("not loaded, closable") << true << true
-                                              << QStringList{"errorCard", "summaryCard", "noSales", "closeShiftButton"};
-        QTest::newRow("not loaded, from the list") << true << false
-                                                   << QStringList{"errorCard", "summaryCard", "noSales"};
+        QTest::newRow("not loaded, closable")
+            << true << true << QStringList{"errorCard", "summaryCard", "noSales", "closeShiftButton"};
+        QTest::newRow("not loaded, from the list")
+            << true << false << QStringList{"errorCard", "summaryCard", "noSales"};
         QTest::newRow("no open shift") << false << true << QStringList{"noShift", "closeShiftButton"};
     }
     void pageStates()
@@ -684,7 +681,8 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         TestContext t;
         selectPoint(t, withShift);
-        t.server.on("GET", "/api/retail-shifts/S1", FakeReply::json(404, QJsonObject{{"error", "Topilmadi"}}));
+        t.server.on("GET", "/api/retail-shifts/S1",
+                    FakeReply::json(404, QJsonObject{{"error", "Topilmadi"}}));
         t.server.on("GET", "/api/retail-sales", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
         QmlHarness qml;
         qml.engine.rootContext()->setContextProperty("closableFlag", closable);
@@ -694,8 +692,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!state->loading());
         QVERIFY(nextFrame(&qml.window));
         QStringList visible;
-        for (const char *name : {"errorCard", "summaryCard", "paymentCard", "noSales", "saleRow", "noShift",
-                                 "closeShiftButton"})
+        for (const char *name :
+             {"errorCard", "summaryCard", "paymentCard", "noSales", "saleRow", "noShift", "closeShiftButton"})
             if (findItem(&qml.window, QString::fromLatin1(name)))
                 visible << QString::fromLatin1(name);
         QCOMPARE(visible, shown);

@@ -36,8 +36,8 @@ Pane {
         TextLabel {
             objectName: "pinPrompt"
             Layout.alignment: Qt.AlignHCenter
-            text: lockState.error ? "PIN noto'g'ri" : "PIN kodni kiriting"
-            color: lockState.error ? Theme.error : Theme.textOnSurface
+            text: lockState.wrongPin ? "PIN noto'g'ri" : "PIN kodni kiriting"
+            color: lockState.wrongPin ? Theme.error : Theme.textOnSurface
             font.pixelSize: 18
         }
 

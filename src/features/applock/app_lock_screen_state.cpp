@@ -1,14 +1,21 @@
 #include "features/applock/app_lock_screen_state.h"
 
 #include "core/app_context.h"
-#include "session/app_lock_controller.h"
 #include "platform/biometrics.h"
+#include "session/app_lock_controller.h"
 
 #include <QPointer>
 
 AppLockScreenState::AppLockScreenState(QObject *parent)
-    : QObject(parent)
+    : ScreenState(parent)
 {
+    setLoading(false);
+}
+
+AppLockScreenState::AppLockScreenState(AppContext &ctx, QObject *parent)
+    : ScreenState(ctx, parent)
+{
+    setLoading(false);
 }
 
 void AppLockScreenState::digit(int value)
@@ -16,7 +23,7 @@ void AppLockScreenState::digit(int value)
     if (value < 0 || value > 9 || m_digits.size() >= kMaxDigits)
         return;
     m_digits += QChar(u'0' + value);
-    m_error = false;
+    m_wrongPin = false;
     Q_EMIT changed();
     // A PIN may be 4 to 6 digits: from the fourth on, every digit is a try,
     // and only a full six-digit entry counts as wrong.
@@ -34,20 +41,14 @@ void AppLockScreenState::backspace()
 
 QCoro::Task<> AppLockScreenState::verify(QString digits)
 {
-    AppContext *ctx = AppContext::of(this);
-    if (!ctx)
-        co_return;
-    QPointer<AppLockScreenState> self(this);
-    const bool ok = co_await ctx->get<AppLockController>().verifyPin(digits);
-    if (!self)
-        co_return;
-    AppContext *now = AppContext::of(this);
-    if (!now)
+    const auto alive = this->alive();
+    const bool ok = co_await ctx().get<AppLockController>().verifyPin(digits);
+    if (!alive)
         co_return;
     if (ok) {
-        now->get<AppLockController>().unlock();
+        ctx().get<AppLockController>().unlock();
     } else if (digits.size() == kMaxDigits) {
-        m_error = true;
+        m_wrongPin = true;
         m_digits.clear();
         Q_EMIT changed();
     }
@@ -69,23 +70,19 @@ void AppLockScreenState::retryBiometric()
 
 QCoro::Task<> AppLockScreenState::biometric()
 {
-    QPointer<AppLockScreenState> self(this);
+    const auto alive = this->alive();
     bool ok = false;
     try {
-        AppContext *ctx = AppContext::of(this);
-        if (!ctx)
-            co_return;
-        QPointer<Biometrics> bio(&ctx->get<Biometrics>());
+        QPointer<Biometrics> bio(&ctx().get<Biometrics>());
         const bool supported = co_await bio->isSupported();
-        if (!self || !bio || !supported)
+        if (!alive || !bio || !supported)
             co_return;
         ok = co_await bio->authenticate(QString::fromLatin1(kBiometricReason));
     } catch (...) {
         // A refusal, a cancellation or a platform error leaves the keypad.
         co_return;
     }
-    if (!self || !ok)
+    if (!alive || !ok)
         co_return;
-    if (AppContext *now = AppContext::of(this))
-        now->get<AppLockController>().unlock();
+    ctx().get<AppLockController>().unlock();
 }

@@ -1,27 +1,30 @@
 #pragma once
 
+#include "ui/screen_state.h"
+
 #include <QCoroTask>
-#include <QObject>
 #include <QQmlEngine>
 #include <QString>
 
 // The PIN keypad's state: the digits typed (never shown), the wrong-PIN
 // flag and whether the biometric attempt has been made. A new one is made
-// each time the lock screen appears.
-class AppLockScreenState : public QObject
+// each time the lock screen appears. Nothing is read first: never loading.
+class AppLockScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int typed READ typed NOTIFY changed)
-    Q_PROPERTY(bool error READ error NOTIFY changed)
+    Q_PROPERTY(bool wrongPin READ wrongPin NOTIFY changed)
 public:
     static constexpr int kMaxDigits = 6;
     static constexpr auto kBiometricReason = "Ilovani ochish";
 
     explicit AppLockScreenState(QObject *parent = nullptr);
+    explicit AppLockScreenState(AppContext &ctx, QObject *parent = nullptr);
+    ~AppLockScreenState() override { endAlive(); }
 
     int typed() const { return int(m_digits.size()); }
-    bool error() const { return m_error; }
+    bool wrongPin() const { return m_wrongPin; }
 
     Q_INVOKABLE void digit(int value);
     Q_INVOKABLE void backspace();
@@ -37,6 +40,6 @@ private:
     QCoro::Task<> biometric();
 
     QString m_digits;
-    bool m_error = false;
+    bool m_wrongPin = false;
     bool m_biometricTried = false;
 };

@@ -5,9 +5,21 @@
 
 #include <QPointer>
 
-AuthController &AuthFormState::auth()
+AuthFormState::AuthFormState(QObject *parent)
+    : ScreenState(parent)
 {
-    return AppContext::instance()->get<AuthController>();
+    setLoading(false);
+}
+
+AuthFormState::AuthFormState(AppContext &ctx, QObject *parent)
+    : ScreenState(ctx, parent)
+{
+    setLoading(false);
+}
+
+AuthController &AuthFormState::auth() const
+{
+    return ctx().get<AuthController>();
 }
 
 void AuthFormState::begin()

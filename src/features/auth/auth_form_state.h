@@ -1,24 +1,25 @@
 #pragma once
 
 #include "session/auth_records.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QString>
 #include <QtQmlIntegration>
 
 class AuthController;
 
 // What every sign-in form shares: a busy flag while a request runs and one
-// red message line under the fields.
-class AuthFormState : public QObject
+// red message line under the fields. Nothing is read first: never loading.
+class AuthFormState : public ScreenState
 {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
 public:
-    using QObject::QObject;
+    explicit AuthFormState(QObject *parent = nullptr);
+    explicit AuthFormState(AppContext &ctx, QObject *parent = nullptr);
 
     bool busy() const { return m_busy; }
     QString message() const { return m_message; }
@@ -27,7 +28,7 @@ Q_SIGNALS:
     void changed();
 
 protected:
-    static AuthController &auth();
+    AuthController &auth() const;
     // Busy, and the message cleared.
     void begin();
     void setBusy(bool busy);

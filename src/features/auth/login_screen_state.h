@@ -14,6 +14,7 @@ class LoginScreenState : public AuthFormState
     Q_PROPERTY(bool twoFactorStep READ twoFactorStep NOTIFY changed)
 public:
     using AuthFormState::AuthFormState;
+    ~LoginScreenState() override { endAlive(); }
 
     QString email() const { return m_email; }
     void setEmail(const QString &email);

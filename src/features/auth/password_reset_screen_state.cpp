@@ -40,9 +40,8 @@ QCoro::Task<> PasswordResetScreenState::runReset()
         co_return;
     setBusy(false);
     if (r.ok) {
-        AppContext &ctx = *AppContext::of(this);
-        ctx.get<Snackbar>().show(QStringLiteral("Parol yangilandi — yangi parol bilan kiring"));
-        ctx.get<Navigator>().pop();
+        ctx().get<Snackbar>().show(QStringLiteral("Parol yangilandi — yangi parol bilan kiring"));
+        ctx().get<Navigator>().pop();
         co_return;
     }
     setMessage(r.error.value_or(QString()));

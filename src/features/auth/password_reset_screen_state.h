@@ -11,6 +11,7 @@ class PasswordResetScreenState : public SmsCodeFormState
     Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY changed)
 public:
     using SmsCodeFormState::SmsCodeFormState;
+    ~PasswordResetScreenState() override { endAlive(); }
 
     QString newPassword() const { return m_newPassword; }
     void setNewPassword(const QString &password);

@@ -9,6 +9,7 @@ class SmsLoginScreenState : public SmsCodeFormState
     QML_ELEMENT
 public:
     using SmsCodeFormState::SmsCodeFormState;
+    ~SmsLoginScreenState() override { endAlive(); }
 
     Q_INVOKABLE void verify();
 

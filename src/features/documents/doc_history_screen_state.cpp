@@ -3,10 +3,14 @@
 #include "backoffice/receiving_endpoints.h"
 #include "core/app_context.h"
 
-#include <QPointer>
-
 DocHistoryScreenState::DocHistoryScreenState(QObject *parent)
-    : QObject(parent)
+    : ScreenState(parent)
+    , m_rows(this)
+{
+}
+
+DocHistoryScreenState::DocHistoryScreenState(AppContext &ctx, QObject *parent)
+    : ScreenState(ctx, parent)
     , m_rows(this)
 {
 }
@@ -57,24 +61,21 @@ void DocHistoryScreenState::load()
 QCoro::Task<> DocHistoryScreenState::reload()
 {
     const quint64 generation = ++m_generation;
-    m_loading = true;
-    Q_EMIT changed();
+    setLoading(true);
 
-    QPointer<DocHistoryScreenState> self(this);
+    const auto alive = this->alive();
     QList<StockDocument> documents;
-    AppContext *ctx = AppContext::of(this);
     const DocHistoryLoader loader = resolvedLoader();
-    if (ctx && loader.load) {
+    if (loader.load) {
         try {
-            documents = co_await loader.load(*ctx);
+            documents = co_await loader.load(ctx());
         } catch (const std::exception &) {
             // The named loaders never throw; another one that does shows the empty list.
         }
     }
-    if (!self || generation != m_generation)
+    if (!alive || generation != m_generation)
         co_return;
     m_documents = documents;
     showRows();
-    m_loading = false;
-    Q_EMIT changed();
+    setLoading(false);
 }

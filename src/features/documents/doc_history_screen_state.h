@@ -2,9 +2,9 @@
 
 #include "features/documents/doc_history_row.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QQmlEngine>
 #include <functional>
 
@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(DocHistoryLoader)
 
 // State of the read-only history of one kind of stock document (stock-in,
 // write-off, inventory count).
-class DocHistoryScreenState : public QObject
+class DocHistoryScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,17 +31,17 @@ class DocHistoryScreenState : public QObject
     // A DocHistoryLoader from C++ openers, or the name of a stock loader:
     // "inventories", "RECEIPT" (stock-in) or "WRITEOFF" (write-off).
     Q_PROPERTY(QVariant loader READ loader WRITE setLoader NOTIFY loaderChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // One DocHistoryRow per document, in the order the loader gave them.
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
     explicit DocHistoryScreenState(QObject *parent = nullptr);
+    explicit DocHistoryScreenState(AppContext &ctx, QObject *parent = nullptr);
+    ~DocHistoryScreenState() override { endAlive(); }
 
     bool showTotal() const { return m_showTotal; }
     void setShowTotal(bool show);
     QVariant loader() const { return m_loader; }
     void setLoader(const QVariant &loader);
-    bool loading() const { return m_loading; }
     RecordListModel<DocHistoryRow> *rows() { return &m_rows; }
 
     // Runs when the screen opens and on pull-to-refresh.
@@ -63,6 +63,5 @@ private:
 
     QList<StockDocument> m_documents;
     RecordListModel<DocHistoryRow> m_rows;
-    bool m_loading = true;
     quint64 m_generation = 0;
 };
