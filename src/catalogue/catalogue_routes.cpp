@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/open_route.h"
 #include "core/routes.h"
 
 #include <algorithm>
@@ -28,9 +29,8 @@ QVariantMap ProductRoutes::properties(const ProductFormArgs &args)
 QCoro::Task<bool> ProductRoutes::openProductForm(Navigator &navigator, ProductFormArgs args)
 {
     const QVariantMap props = properties(args);
-    const QUrl page = productCreateScreen();
-    const QVariant result = Navigator::plain(co_await navigator.push(page, props));
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    const bool saved = co_await openRoute<bool>(navigator, Routes::ProductForm, props);
+    co_return saved;
 }
 
 QUrl productdetail::sheet()
@@ -41,11 +41,10 @@ QUrl productdetail::sheet()
 QCoro::Task<bool> showProductDetail(AppContext &ctx, Product product)
 {
     const QVariantMap properties{{QStringLiteral("product"), QVariant::fromValue(product)}};
-    const QUrl url = productdetail::sheet();
     Navigator &navigator = ctx.get<Navigator>();
-    QVariant shown = co_await navigator.push(url, properties, Navigator::Sheet);
-    const QVariant result = Navigator::plain(std::move(shown));
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    const bool changed =
+        co_await openRoute<bool>(navigator, Routes::ProductDetail, properties, Navigator::Sheet);
+    co_return changed;
 }
 
 LabelSourceItem LabelSourceItem::fromVariant(const QVariant &value)

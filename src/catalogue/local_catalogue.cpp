@@ -2,40 +2,35 @@
 
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
+#include "catalogue/local_product_row.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/open_route.h"
+#include "core/routes.h"
 #include "core/snackbar.h"
-#include "catalogue/local_product_row.h"
 
 #include <QJSValue>
 
 namespace localcat {
-namespace {
-QUrl moduleFile(const char *name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Stock/") + QLatin1String(name));
-}
-
-} // namespace
 
 QUrl scannerScreen()
 {
-    return moduleFile("ScannerScreen.qml");
+    return Routes::url(Routes::Scanner);
 }
 
 QUrl productCardScreen()
 {
-    return moduleFile("ProductCardScreen.qml");
+    return Routes::url(Routes::ProductCard);
 }
 
 QUrl productPickerScreen()
 {
-    return moduleFile("ProductPickerScreen.qml");
+    return Routes::url(Routes::ProductPicker);
 }
 
 QUrl stockScreen()
 {
-    return moduleFile("StockScreen.qml");
+    return Routes::url(Routes::Stock);
 }
 
 QString posSessionPointId(AppContext &ctx)
@@ -92,10 +87,9 @@ QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Wat
 
 QCoro::Task<std::optional<QString>> scanCode(AppContext &ctx)
 {
-    const QVariant answer = Navigator::plain(co_await ctx.get<Navigator>().push(scannerScreen()));
-    std::optional<QString> code;
-    if (answer.typeId() == QMetaType::QString && !answer.toString().trimmed().isEmpty())
-        code = answer.toString();
+    std::optional<QString> code = co_await openRoute<QString>(ctx.get<Navigator>(), Routes::Scanner);
+    if (code && code->trimmed().isEmpty())
+        code.reset();
     co_return code;
 }
 
@@ -108,10 +102,8 @@ QCoro::Task<> openCard(AppContext &ctx, Product product)
 QCoro::Task<std::optional<Product>> pickProduct(AppContext &ctx, QString title)
 {
     const QVariantMap properties{{QStringLiteral("title"), title}};
-    const QVariant answer = co_await ctx.get<Navigator>().push(productPickerScreen(), properties);
-    std::optional<Product> picked;
-    if (answer.metaType() == QMetaType::fromType<Product>())
-        picked = answer.value<Product>();
+    std::optional<Product> picked =
+        co_await openRoute<Product>(ctx.get<Navigator>(), Routes::ProductPicker, properties);
     co_return picked;
 }
 

@@ -75,12 +75,10 @@ QCoro::Task<std::optional<QString>> AiImportScreenState::pickOne()
     ImagePicker &picker = ctx->get<ImagePicker>();
     const QVariantMap sheet{{QStringLiteral("cameraAvailable"), picker.hasCamera()}};
     const QUrl sheetUrl = sourceSheetUrl();
-    const QVariant choice =
-        Navigator::plain(co_await ctx->get<Navigator>().push(sheetUrl, sheet, Navigator::Sheet));
+    const std::optional<int> choice = co_await open<int>(sheetUrl, sheet, Navigator::Sheet);
     if (!alive || !ctx)
         co_return std::nullopt;
-    const bool number = choice.typeId() == QMetaType::Int || choice.typeId() == QMetaType::Double;
-    const int source = number ? choice.toInt() : -1;
+    const int source = choice.value_or(-1);
     if (source != ImagePicker::Camera && source != ImagePicker::Gallery)
         co_return std::nullopt;
     const std::optional<ImagePicker::Picked> picked =
@@ -172,11 +170,10 @@ QCoro::Task<> AiImportScreenState::fromListTask()
         list << row.toMap();
     const QVariantMap properties{{QStringLiteral("rows"), list}};
     const QUrl preview = listPreviewUrl();
-    const QVariant created = Navigator::plain(co_await ctx->get<Navigator>().push(preview, properties));
+    const std::optional<int> created = co_await open<int>(preview, properties);
     if (!alive)
         co_return;
-    const bool number = created.typeId() == QMetaType::Int || created.typeId() == QMetaType::Double;
-    const int count = number ? created.toInt() : 0;
+    const int count = created.value_or(0);
     if (count > 0)
         snack(QString::number(count) + QStringLiteral(" ta mahsulot yaratildi"));
 }

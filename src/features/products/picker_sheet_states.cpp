@@ -128,11 +128,11 @@ QCoro::Task<> SupplierSheetState::createTask()
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     const QVariantMap start{{QStringLiteral("name"), m_query.trimmed()}};
-    const QVariant answer = Navigator::plain(
-        co_await ctx->get<Navigator>().push(ProductSheets::newSupplierDialog(), start, Navigator::Dialog));
-    if (!alive || !ctx || answer.typeId() != QMetaType::QVariantMap)
+    const QUrl dialog = ProductSheets::newSupplierDialog();
+    const std::optional<QVariantMap> answer = co_await open<QVariantMap>(dialog, start, Navigator::Dialog);
+    if (!alive || !ctx || !answer)
         co_return;
-    const QVariantMap typed = answer.toMap();
+    const QVariantMap &typed = *answer;
     const QString name = typed.value(QStringLiteral("name")).toString().trimmed();
     const QString phone = typed.value(QStringLiteral("phone")).toString().trimmed();
     if (name.isEmpty())

@@ -445,22 +445,22 @@ QCoro::Task<> ProductCreateScreenState::pickImageTask()
 QCoro::Task<> ProductCreateScreenState::pickCountryTask()
 {
     const auto alive = this->alive();
-    const QVariant result = Navigator::plain(
-        co_await ctx().get<Navigator>().push(ProductSheets::countrySheet(), {}, Navigator::Sheet));
-    if (!alive || result.typeId() != QMetaType::QString)
+    const QUrl sheet = ProductSheets::countrySheet();
+    const std::optional<QString> code = co_await open<QString>(sheet, {}, Navigator::Sheet);
+    if (!alive || !code)
         co_return;
-    m_countryCode = result.toString();
+    m_countryCode = *code;
     Q_EMIT choicesChanged();
 }
 
 QCoro::Task<> ProductCreateScreenState::pickSupplierTask()
 {
     const auto alive = this->alive();
-    const QVariant result = Navigator::plain(
-        co_await ctx().get<Navigator>().push(ProductSheets::supplierSheet(), {}, Navigator::Sheet));
+    const QUrl sheet = ProductSheets::supplierSheet();
+    const std::optional<Customer> chosen = co_await open<Customer>(sheet, {}, Navigator::Sheet);
     if (!alive)
         co_return;
-    if (const auto chosen = Customer::fromVariant(result)) {
+    if (chosen) {
         m_supplier = chosen;
         Q_EMIT choicesChanged();
     }

@@ -304,10 +304,11 @@ QCoro::Task<> ProductsDrillScreenState::bulkGroupTask()
                                  {QStringLiteral("name"), g.second}});
     const QUrl dialog(kDialogs + QStringLiteral("BulkGroupDialog.qml"));
     const QVariantMap properties{{QStringLiteral("groups"), names}};
-    const QVariant answer = co_await ctx().get<Navigator>().push(dialog, properties, Navigator::Dialog);
-    if (!self || answer.typeId() != QMetaType::QVariantMap)
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(dialog, properties, Navigator::Dialog);
+    if (!self || !answer)
         co_return;
-    const QVariantMap choice = answer.toMap();
+    const QVariantMap &choice = *answer;
     BulkProductEdit edit;
     edit.clearGroup = choice.value(QStringLiteral("clear")).toBool();
     if (!edit.clearGroup) {
@@ -332,10 +333,10 @@ QCoro::Task<> ProductsDrillScreenState::bulkNumberTask(bool minStock)
         {QStringLiteral("label"), minStock ? QStringLiteral("Minimal qoldiq (ogohlantirish)")
                                            : QStringLiteral("Yangi sotish narxi (so'm)")}};
     const QUrl dialog(kDialogs + QStringLiteral("BulkNumberDialog.qml"));
-    const QVariant answer = co_await ctx().get<Navigator>().push(dialog, properties, Navigator::Dialog);
-    if (!self || answer.typeId() != QMetaType::QString)
+    const std::optional<QString> answer = co_await open<QString>(dialog, properties, Navigator::Dialog);
+    if (!self || !answer)
         co_return;
-    const std::optional<double> value = parseAmount(answer.toString());
+    const std::optional<double> value = parseAmount(*answer);
     if (!value)
         co_return;
     BulkProductEdit edit;

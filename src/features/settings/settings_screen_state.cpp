@@ -222,11 +222,11 @@ QCoro::Task<> SettingsScreenState::editLabelSizeTask()
     };
     const QVariantMap shown{{QStringLiteral("widthText"), whole(s.labelWidthMm)},
                             {QStringLiteral("heightText"), whole(s.labelHeightMm)}};
-    const QUrl dialog = Routes::url(Routes::LabelSizeDialog);
-    const QVariant result = co_await ctx->get<Navigator>().push(dialog, shown, Navigator::Dialog);
-    if (!alive || !ctx || !result.isValid() || result.isNull())
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(Routes::LabelSizeDialog, shown, Navigator::Dialog);
+    if (!alive || !ctx || !answer)
         co_return;
-    const QVariantMap typed = Navigator::plain(result).toMap();
+    const QVariantMap &typed = *answer;
     const auto [width, height] = labelSizeOf(typed.value(QStringLiteral("width")).toString(),
                                              typed.value(QStringLiteral("height")).toString());
     QCoro::Task<> write = quietly(ctx->get<SettingsController>().setLabelSize(width, height));
@@ -259,11 +259,11 @@ QCoro::Task<> SettingsScreenState::chooseRingtoneTask()
     QPointer<AppContext> ctx = &this->ctx();
     const QVariantMap current{
         {QStringLiteral("current"), ctx->get<SettingsController>().value().callRingtone}};
-    const QUrl dialog = Routes::url(Routes::RingtoneDialog);
-    const QVariant result = co_await ctx->get<Navigator>().push(dialog, current, Navigator::Dialog);
-    if (!alive || !ctx || result.typeId() != QMetaType::QString)
+    const std::optional<QString> answer =
+        co_await open<QString>(Routes::RingtoneDialog, current, Navigator::Dialog);
+    if (!alive || !ctx || !answer)
         co_return;
-    const QString id = result.toString();
+    const QString id = *answer;
     QCoro::Task<> write = quietly(ctx->get<SettingsController>().setCallRingtone(id));
     co_await std::move(write);
 }
@@ -290,15 +290,10 @@ QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
 
 QCoro::Task<std::optional<QString>> SettingsScreenState::askPin()
 {
-    QPointer<AppContext> ctx = &this->ctx();
-    if (!ctx)
+    const std::optional<QString> answer = co_await open<QString>(Routes::SetPinDialog, {}, Navigator::Dialog);
+    if (!answer)
         co_return std::nullopt;
-    const QUrl dialog = Routes::url(Routes::SetPinDialog);
-    const QVariantMap none;
-    const QVariant result = co_await ctx->get<Navigator>().push(dialog, none, Navigator::Dialog);
-    if (result.typeId() != QMetaType::QString)
-        co_return std::nullopt;
-    const QString pin = result.toString().trimmed();
+    const QString pin = answer->trimmed();
     if (pin.size() < AppLockController::kMinPin)
         co_return std::nullopt;
     co_return pin;

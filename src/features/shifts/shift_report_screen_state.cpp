@@ -171,13 +171,11 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
         {QStringLiteral("expectedText"),
          QStringLiteral("Kutilgan naqd: ") + fmt::moneySpaced(expected) + QStringLiteral(" so'm")},
         {QStringLiteral("cashText"), shiftreport::closingCashPrefill(expected)}};
-    const QUrl dialog = ShiftRoutes::closeDialog();
-    auto &navigator = ctx().get<Navigator>();
-    const QVariant closedWith = co_await navigator.push(dialog, props, Navigator::Dialog);
-    const QVariant answer = Navigator::plain(closedWith);
-    if (!alive || answer.typeId() != QMetaType::QString)
+    const std::optional<QString> answer =
+        co_await open<QString>(Routes::ShiftCloseDialog, props, Navigator::Dialog);
+    if (!alive || !answer)
         co_return;
-    const double cash = shiftreport::closingCash(answer.toString());
+    const double cash = shiftreport::closingCash(*answer);
 
     setLoading(true);
     Q_EMIT changed();

@@ -1,32 +1,26 @@
 #include "features/shifts/shift_routes.h"
 
 #include "core/navigator.h"
+#include "core/routes.h"
 
 #include <QJSValue>
 #include <QVariantMap>
-
-namespace {
-QUrl moduleFile(const char *name)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Shifts/") + QLatin1String(name));
-}
-} // namespace
 
 namespace ShiftRoutes {
 
 QUrl shiftReportScreen()
 {
-    return moduleFile("ShiftReportScreen.qml");
+    return Routes::url(Routes::ShiftReport);
 }
 
 QUrl shiftsListScreen()
 {
-    return moduleFile("ShiftsListScreen.qml");
+    return Routes::url(Routes::ShiftsList);
 }
 
 QUrl closeDialog()
 {
-    return moduleFile("ShiftCloseDialog.qml");
+    return Routes::url(Routes::ShiftCloseDialog);
 }
 
 QVariantMap reportProperties(const QString &id, std::optional<qint64> number, bool closable)
