@@ -1,6 +1,6 @@
 #include "core/snackbar.h"
-#include "session/auth_controller.h"
 #include "features/chat/chat_poller.h"
+#include "session/auth_controller.h"
 #include "shell_window.h"
 
 #include <QPointer>
@@ -15,6 +15,18 @@ QQuickItem *tab(const AppWindow &w, int index)
 {
     return w.findAny(kTabs[index]);
 }
+
+// The shell once point A's catalogue has synced; null when it never does.
+std::unique_ptr<AppWindow> openSynced(TestContext &t)
+{
+    serveBackground(t);
+    servePoints(t, {"A"});
+    auto window = openShell(t);
+    if (!window ||
+        !QTest::qWaitFor([&] { return localProducts(t, "A") == QStringList{"p1"}; }, kTryTimeoutMs))
+        return nullptr;
+    return window;
+}
 } // namespace
 
 class ShellWindowTest : public QObject
@@ -27,12 +39,9 @@ private Q_SLOTS:
     void tabsKeepTheirState()
     {
         TestContext t;
-        serveBackground(t);
-        servePoints(t, {"A"});
-        const auto window = openShell(t);
+        const auto window = openSynced(t);
         QVERIFY(window);
         AppWindow &w = *window;
-        QTRY_COMPARE(localProducts(t, "A"), QStringList{"p1"});
 
         QList<QPointer<QQuickItem>> pages;
         for (int i = 0; i < kTabs.size(); ++i) {
@@ -56,12 +65,9 @@ private Q_SLOTS:
     void signingOutStopsTheBackgroundWork()
     {
         TestContext t;
-        serveBackground(t);
-        servePoints(t, {"A"});
-        const auto window = openShell(t);
+        const auto window = openSynced(t);
         QVERIFY(window);
         AppWindow &w = *window;
-        QTRY_COMPARE(localProducts(t, "A"), QStringList{"p1"});
         QVERIFY(t->get<ChatPoller>().running());
 
         t->get<AuthController>().signOut();

@@ -1,13 +1,11 @@
 #include "../support/shell_window.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_config.h"
 #include "core/navigator.h"
-#include "session/auth_controller.h"
 #include "features/carts/carts_controller.h"
 #include "features/carts/product_detail_state.h"
-#include "catalogue/catalogue_routes.h"
+#include "session/auth_controller.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -65,13 +63,7 @@ const QString nbsp = QString(QChar(0x00A0));
 // A wide picture, as a server sends it.
 QByteArray png()
 {
-    QImage image(160, 90, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(160, 90, Qt::darkCyan);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "catalogue/local_catalogue.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
-#include "catalogue/local_catalogue.h"
 #include "qml_harness.h"
 #include "shell_window.h"
 #include "snack_history.h"
@@ -145,24 +145,8 @@ private Q_SLOTS:
             QSKIP("DORVEXA_SCREENSHOTS not set");
         TestContext t;
         QmlHarness qml;
-        for (const QString theme : {"Light", "Dark"}) {
-            auto window = qml.show(QStringLiteral(R"(
-                import QtQuick
-                import QtQuick.Controls
-                import QtQuick.Controls.Material
-                import Dorvexa.Ui
-                import Dorvexa.Documents
-                ApplicationWindow {
-                    width: 1024; height: 700
-                    Material.theme: Material.%1
-                    Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                    DocumentsScreen { anchors.fill: parent }
-                })")
-                                       .arg(theme)
-                                       .toUtf8());
-            QVERIFY(window);
-            saveScreenshot(window.get(), "documents-" + theme.toLower());
-        }
+        screenshotsInBothThemes(qml, "import Dorvexa.Documents", "DocumentsScreen { anchors.fill: parent }",
+                                "documents");
     }
 };
 

@@ -223,30 +223,15 @@ private Q_SLOTS:
         await(t->secureStore().writeString("fiscalBase", t.server.baseUrl() + "/api"));
         await(t->secureStore().writeString("fiscalStir", "302345678"));
         QmlHarness h;
-        for (const QString theme : {"Light", "Dark"}) {
-            auto window = h.show(QStringLiteral(R"(
-                import QtQuick
-                import QtQuick.Controls
-                import QtQuick.Controls.Material
-                import Dorvexa.Ui
-                import Dorvexa.Fiscal
-                ApplicationWindow {
-                    width: 1024; height: 800
-                    Material.theme: Material.%1
-                    Material.primary: Theme.primary
-                    Material.accent: Theme.primary
-                    Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                    FiscalScreen { anchors.fill: parent }
-                })")
-                                     .arg(theme)
-                                     .toUtf8());
-            QVERIFY(window);
-            QQuickItem *test = nullptr;
-            QTRY_VERIFY((test = findItem(window->contentItem(), "testButton")) && test->isVisible());
-            QMetaObject::invokeMethod(test, "clicked");
-            QTRY_VERIFY(findItem(window->contentItem(), "resultBox")->isVisible());
-            saveScreenshot(window.get(), "fiscal-" + theme.toLower());
-        }
+        screenshotsInBothThemes(
+            h, "import Dorvexa.Fiscal", "FiscalScreen { anchors.fill: parent }", "fiscal",
+            [](QQuickWindow *window) {
+                QQuickItem *test = nullptr;
+                QTRY_VERIFY((test = findItem(window->contentItem(), "testButton")) && test->isVisible());
+                QMetaObject::invokeMethod(test, "clicked");
+                QTRY_VERIFY(findItem(window->contentItem(), "resultBox")->isVisible());
+            },
+            800);
     }
 };
 

@@ -1,14 +1,14 @@
 #include "../data/db/db_fixture.h"
 #include "../support/shell_window.h"
 #include "backoffice/pos_session_controller.h"
+#include "catalogue/catalogue_routes.h"
+#include "catalogue/local_catalogue.h"
 #include "core/navigator.h"
 #include "core/routes.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
 #include "features/inventory/inventory_screen_state.h"
-#include "catalogue/catalogue_routes.h"
-#include "catalogue/local_catalogue.h"
 #include "qml_harness.h"
 #include "snack_history.h"
 #include "test_context.h"
@@ -64,16 +64,6 @@ Product product(const QString &id, const QString &name, double available)
     p.name = name;
     p.available = available;
     return p;
-}
-
-// Waits for `url` to be the top route, then closes it with `result`.
-bool answer(TestContext &t, const QUrl &url, const QVariant &result)
-{
-    auto &nav = t->get<Navigator>();
-    if (!QTest::qWaitFor([&] { return nav.depth() > 1 && nav.routes().last().url == url; }))
-        return false;
-    nav.pop(result);
-    return true;
 }
 
 QStringList names(const QList<InventoryLineRow> &rows)
@@ -587,35 +577,20 @@ private Q_SLOTS:
                      row("p5", "Qora non", 0, QString("4780001234570"))});
         serveWarehouses(t, {"w1", "w2"});
         QmlHarness qml;
-        for (const QString theme : {"Light", "Dark"}) {
-            auto window = qml.show(QStringLiteral(R"(
-                import QtQuick
-                import QtQuick.Controls
-                import QtQuick.Controls.Material
-                import Dorvexa.Ui
-                import Dorvexa.Inventory
-                ApplicationWindow {
-                    width: 1024; height: 700
-                    Material.theme: Material.%1
-                    Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                    InventoryScreen { anchors.fill: parent }
-                })")
-                                       .arg(theme)
-                                       .toUtf8());
-            QVERIFY(window);
-            auto *page = findItem(window.get(), "inventoryScreen");
-            QVERIFY(page);
-            auto *s = page->property("screenState").value<InventoryScreenState *>();
-            QTRY_VERIFY(!s->loading());
-            s->addLine(product("p1", "Oq non", 24));
-            s->addLine(product("p2", "Sut 1 l", 12.5));
-            s->addLine(product("p3", "Guruch lazer 1 kg", 40));
-            s->setCount(1, "13");
-            s->setCount(2, "38");
-            s->setSearch("non");
-            QTRY_COMPARE(s->hitRows().size(), 3);
-            saveScreenshot(window.get(), "inventory-" + theme.toLower());
-        }
+        screenshotsInBothThemes(qml, "import Dorvexa.Inventory", "InventoryScreen { anchors.fill: parent }",
+                                "inventory", [](QQuickWindow *window) {
+                                    auto *page = findItem(window, "inventoryScreen");
+                                    QVERIFY(page);
+                                    auto *s = page->property("screenState").value<InventoryScreenState *>();
+                                    QTRY_VERIFY(!s->loading());
+                                    s->addLine(product("p1", "Oq non", 24));
+                                    s->addLine(product("p2", "Sut 1 l", 12.5));
+                                    s->addLine(product("p3", "Guruch lazer 1 kg", 40));
+                                    s->setCount(1, "13");
+                                    s->setCount(2, "38");
+                                    s->setSearch("non");
+                                    QTRY_COMPARE(s->hitRows().size(), 3);
+                                });
     }
 };
 

@@ -1,13 +1,13 @@
-#include "qml_harness.h"
 #include "backoffice/pos_session_controller.h"
 #include "core/secure_store.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
 #include "features/labels/label_print_screen_state.h"
+#include "qml_harness.h"
 #include "recording_print_service.h"
-#include "test_context.h"
 #include "snack_history.h"
+#include "test_context.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -312,30 +312,18 @@ private Q_SLOTS:
         await(t->get<SettingsController>().setLabelPrinter("TSC_TE200", "TSC TE200"));
         await(t->get<SettingsController>().setLabelShowPrice(true));
         QmlHarness qml;
-        for (const QString theme : {"Light", "Dark"}) {
-            auto window = qml.show(QStringLiteral(R"(
-                import QtQuick
-                import QtQuick.Controls
-                import QtQuick.Controls.Material
-                import Dorvexa.Labels
-                ApplicationWindow {
-                    width: 1024; height: 700
-                    Material.theme: Material.%1
-                    LabelPrintScreen {
-                        anchors.fill: parent
-                        rows: [{name: "Moy filtri MANN W 712/75", productId: "a", quantity: 2},
-                               {name: "Salfetka mikrofibra", productId: "b", quantity: 3},
-                               {name: "Svecha NGK BKR6E", productId: "c", quantity: 4},
-                               {name: "Eski tovar", productId: "gone", quantity: 1}]
-                    }
-                })")
-                                       .arg(theme)
-                                       .toUtf8());
-            QVERIFY(window);
+        const QString page = QStringLiteral(R"(
+            LabelPrintScreen {
+                anchors.fill: parent
+                rows: [{name: "Moy filtri MANN W 712/75", productId: "a", quantity: 2},
+                       {name: "Salfetka mikrofibra", productId: "b", quantity: 3},
+                       {name: "Svecha NGK BKR6E", productId: "c", quantity: 4},
+                       {name: "Eski tovar", productId: "gone", quantity: 1}]
+            })");
+        screenshotsInBothThemes(qml, "import Dorvexa.Labels", page, "labels", [](QQuickWindow *window) {
             auto *summary = window->findChild<QObject *>("summary");
             QTRY_COMPARE(summary->property("text").toString(), QString("Jami: 10 yorliq · 58x40 mm"));
-            saveScreenshot(window.get(), "labels-" + theme.toLower());
-        }
+        });
     }
 };
 

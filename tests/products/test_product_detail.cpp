@@ -379,34 +379,19 @@ private Q_SLOTS:
         QVERIFY(s);
         QmlHarness qml;
         qml.engine.rootContext()->setContextProperty("sheetProps", s->sheetProperties(s->products().first()));
-        for (const QString theme : {"Light", "Dark"}) {
-            auto window = qml.show(QStringLiteral(R"(
-                import QtQuick
-                import QtQuick.Controls
-                import QtQuick.Controls.Material
-                import Dorvexa.Ui
-                import Dorvexa.Products
-                ApplicationWindow {
-                    width: 1024; height: 700
-                    Material.theme: Material.%1
-                    Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                    Rectangle { anchors.fill: parent; color: Theme.scrim }
-                    Item {
-                        anchors.fill: parent
-                        ProductSheet {
-                            anchors.bottom: parent.bottom; width: parent.width; snapIndex: 1
-                            screen: sheetProps.screen; productId: sheetProps.productId; name: sheetProps.name
-                            headLines: sheetProps.headLines; tailLines: sheetProps.tailLines
-                            canSeeAll: sheetProps.canSeeAll
-                        }
-                    }
-                })")
-                                       .arg(theme)
-                                       .toUtf8());
-            QVERIFY(window);
-            QTRY_VERIFY(findItem(window.get(), "warehouseLine"));
-            saveScreenshot(window.get(), "sheet-" + theme.toLower());
-        }
+        const QString page = QStringLiteral(R"(
+            Rectangle { anchors.fill: parent; color: Theme.scrim }
+            Item {
+                anchors.fill: parent
+                ProductSheet {
+                    anchors.bottom: parent.bottom; width: parent.width; snapIndex: 1
+                    screen: sheetProps.screen; productId: sheetProps.productId; name: sheetProps.name
+                    headLines: sheetProps.headLines; tailLines: sheetProps.tailLines
+                    canSeeAll: sheetProps.canSeeAll
+                }
+            })");
+        screenshotsInBothThemes(qml, "import Dorvexa.Products", page, "sheet",
+                                [](QQuickWindow *window) { QTRY_VERIFY(findItem(window, "warehouseLine")); });
     }
 };
 

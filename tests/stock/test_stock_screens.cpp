@@ -1,11 +1,11 @@
 #include "../data/db/db_fixture.h"
 #include "backoffice/pos_session_controller.h"
+#include "catalogue/local_catalogue.h"
+#include "catalogue/local_product_row.h"
 #include "core/app_config.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
-#include "catalogue/local_catalogue.h"
-#include "catalogue/local_product_row.h"
 #include "features/stock/product_picker_screen_state.h"
 #include "features/stock/stock_screen_state.h"
 #include "qml_harness.h"
@@ -63,16 +63,6 @@ QStringList titles(const RecordListModel<LocalProductRow> &rows)
     for (const auto &r : rows.items())
         out << r.title;
     return out;
-}
-
-// Waits for `url` to be the top route, then closes it with `result`.
-bool answer(TestContext &t, const QUrl &url, const QVariant &result)
-{
-    auto &nav = t->get<Navigator>();
-    if (!QTest::qWaitFor([&] { return nav.depth() > 1 && nav.routes().last().url == url; }))
-        return false;
-    nav.pop(result);
-    return true;
 }
 
 void breakCatalogue(TestContext &t)
@@ -415,26 +405,8 @@ private Q_SLOTS:
                                 "ProductPickerScreen { anchors.fill: parent; title: \"Mahsulot tanlang\" }",
                                 "StockScreen { anchors.fill: parent }"};
         const QStringList files{"card", "picker", "stock"};
-        for (int i = 0; i < pages.size(); ++i) {
-            for (const QString theme : {"Light", "Dark"}) {
-                auto window = qml.show(QStringLiteral(R"(
-                    import QtQuick
-                    import QtQuick.Controls
-                    import QtQuick.Controls.Material
-                    import Dorvexa.Ui
-                    import Dorvexa.Stock
-                    ApplicationWindow {
-                        width: 1024; height: 700
-                        Material.theme: Material.%1
-                        Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                        %2
-                    })")
-                                           .arg(theme, pages[i])
-                                           .toUtf8());
-                QVERIFY(window);
-                saveScreenshot(window.get(), files[i] + "-" + theme.toLower());
-            }
-        }
+        for (int i = 0; i < pages.size(); ++i)
+            screenshotsInBothThemes(qml, "import Dorvexa.Stock", pages[i], files[i]);
     }
 };
 

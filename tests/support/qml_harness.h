@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDir>
 #include <QList>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QtGlobal>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // Collects every warning and error message while alive, so QML tests can
@@ -276,4 +277,41 @@ private:
 inline void typeText(QWindow *into, const QString &text)
 {
     QmlHarness::typeText(into, text);
+}
+
+// Pictures of a page for people, in the app's look, light then dark: `page`
+// is the window's QML content, from the modules `imports` names (Dorvexa.Ui
+// comes anyway); `ready` waits for what the picture should show. Saved as
+// <name>-light.png and <name>-dark.png in the screenshot folder.
+inline void screenshotsInBothThemes(QmlHarness &qml, const QString &imports, const QString &page,
+                                    const QString &name,
+                                    const std::function<void(QQuickWindow *)> &ready = {}, int height = 700)
+{
+    for (const char *look : {"Light", "Dark"}) {
+        const QString theme = QString::fromLatin1(look);
+        const QString source = QStringLiteral(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import QtQuick.Controls.Material
+            import Dorvexa.Ui
+            %1
+            ApplicationWindow {
+                width: 1024; height: %2
+                Material.theme: Material.%3
+                Material.primary: Theme.primary
+                Material.accent: Theme.primary
+                Component.onCompleted: Theme.dark = Material.theme === Material.Dark
+                %4
+            })")
+                                   .arg(imports, QString::number(height), theme, page);
+        QString error;
+        auto window = qml.show(source.toUtf8(), &error);
+        QVERIFY2(window, qPrintable(error));
+        if (ready) {
+            ready(window.get());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        saveScreenshot(window.get(), name + u'-' + theme.toLower());
+    }
 }

@@ -1,5 +1,9 @@
 #include "test_context.h"
 
+#include "core/navigator.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <algorithm>
@@ -8,12 +12,6 @@ TestContext::TestContext(bool tls)
     : server(tls)
 {
     restart();
-}
-
-TestContext::~TestContext()
-{
-    if (AppContext::instance() == context.get())
-        AppContext::setInstance(nullptr);
 }
 
 AppContext::Options TestContext::options() const
@@ -43,4 +41,24 @@ bool networkIdle(TestContext &t)
     const auto replies = t->apiClient().network().findChildren<QNetworkReply *>();
     return std::all_of(replies.begin(), replies.end(),
                        [](const QNetworkReply *r) { return r->isFinished(); });
+}
+
+bool answer(TestContext &t, const QUrl &url, const QVariant &result)
+{
+    auto &nav = t->get<Navigator>();
+    if (!QTest::qWaitFor([&] { return nav.depth() > 1 && nav.routes().last().url == url; }))
+        return false;
+    nav.pop(result);
+    return true;
+}
+
+QByteArray pngBytes(int w, int h, Qt::GlobalColor fill)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(fill);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }

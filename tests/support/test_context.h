@@ -24,7 +24,8 @@ inline constexpr int kTryTimeoutMs = 30000;
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, kTryTimeoutMs)
 #undef QTRY_VERIFY2
-#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, kTryTimeoutMs)
+#define QTRY_VERIFY2(expr, messageExpression)                                                                \
+    QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, kTryTimeoutMs)
 #undef QTRY_COMPARE
 #define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, kTryTimeoutMs)
 
@@ -34,7 +35,6 @@ class TestContext
 {
 public:
     explicit TestContext(bool tls = false);
-    ~TestContext();
 
     // A new container over the same store and folders, as after a restart.
     void restart();
@@ -67,6 +67,13 @@ inline bool eventsDrained()
 // True when the fake server holds back no answer and the client has no
 // request open: whatever was sent has been answered and handled.
 bool networkIdle(TestContext &t);
+
+// Waits for `url` to be the top route, then closes it with `result`, as the
+// user would; false when it never came.
+bool answer(TestContext &t, const QUrl &url, const QVariant &result);
+
+// A picture of w x h in one colour, as PNG bytes (what a server sends).
+QByteArray pngBytes(int w, int h, Qt::GlobalColor fill);
 
 // How long await() lets a task run before it fails the test; far beyond any
 // single step of the suite, so only a stuck coroutine reaches it.
