@@ -3,6 +3,13 @@
 #include "core/app_config.h"
 #include "core/app_context.h"
 
+#include <QUrl>
+
+QString localFileUrl(const QString &path)
+{
+    return path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString();
+}
+
 QString MediaQml::imageUrl(const QVariant &path) const
 {
     if (path.typeId() != QMetaType::QString)

@@ -4,7 +4,12 @@
 #include <QQmlEngine>
 #include <QVariant>
 
-// Media addresses for QML: server paths become absolute URLs on the server.
+// The address of a file on this computer ("/home/a/b.jpg", "C:/Users/a/b.jpg"):
+// the one way local files become URLs. Empty for no path.
+QString localFileUrl(const QString &path);
+
+// Media addresses for QML: server paths become absolute URLs on the server,
+// local files file URLs.
 class MediaQml : public QObject
 {
     Q_OBJECT
@@ -15,4 +20,5 @@ public:
 
     // Text or none in; empty when there is no address.
     Q_INVOKABLE QString imageUrl(const QVariant &path) const;
+    Q_INVOKABLE QString fileUrl(const QString &path) const { return localFileUrl(path); }
 };

@@ -2,20 +2,11 @@
 #include "qml_harness.h"
 #include "test_context.h"
 
-#include <QBuffer>
-#include <QImage>
-
 namespace {
 
 QByteArray png(int w, int h)
 {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(w, h, Qt::darkGreen);
 }
 
 } // namespace
@@ -80,6 +71,52 @@ private Q_SLOTS:
         // A picture that fails to load is reported by the image element itself.
         catcher.warnings().removeIf([](const QString &w) { return w.contains(QLatin1String("QML Image:")); });
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // A picked file shows through a file URL with no host, the drive letter
+    // in its path, that reads back as the file; no path gives no address.
+    void localFileUrl_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("file"); // the path the URL names here
+        QTest::newRow("unix") << "/home/a/b.jpg"
+                              << "file:///home/a/b.jpg"
+                              << "/home/a/b.jpg";
+        // Only Windows reads a drive path back without the first slash.
+        QTest::newRow("drive letter") << "C:/Users/a/b.jpg"
+                                      << "file:///C:/Users/a/b.jpg"
+#ifdef Q_OS_WIN
+                                      << "C:/Users/a/b.jpg";
+#else
+                                      << "/C:/Users/a/b.jpg";
+#endif
+        QTest::newRow("blank and hash in the name") << "/home/a/my photo#1.jpg"
+                                                    << "file:///home/a/my photo%231.jpg"
+                                                    << "/home/a/my photo#1.jpg";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
+    }
+    void localFileUrl()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, url);
+        QFETCH(QString, file);
+        QmlHarness qml;
+        QQuickItem *item =
+            qml.load("import QtQuick\nimport Dorvexa.Ui\n"
+                     "Item { property string path; readonly property string url: Media.fileUrl(path) }");
+        QVERIFY2(item, qPrintable(qml.warnings.join('\n')));
+        item->setProperty("path", path);
+        const QString shown = item->property("url").toString();
+        QCOMPARE(shown, url);
+        if (!url.isEmpty()) {
+            QVERIFY(QUrl(shown).isLocalFile());
+            QCOMPARE(QUrl(shown).host(), QString());
+            QCOMPARE(QUrl(shown).toLocalFile(), file);
+        }
+        QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join('\n')));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "platform/image_picker.h"
+#include "ui/media.h"
 
 #include <QJSValue>
 #include <algorithm>
@@ -27,7 +28,7 @@ QUrl pickerUrl()
 
 QUrl newCustomerUrl()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Counterparties/NewCustomerDialog.qml"));
+    return Routes::url(Routes::NewCustomerDialog);
 }
 
 std::optional<QString> phoneToSend(const QString &typed)
@@ -76,7 +77,7 @@ void CustomerPickerState::setSelected(int row)
 
 QString CustomerPickerState::photoUrl() const
 {
-    return m_photoPath.isEmpty() ? QString() : QUrl::fromLocalFile(m_photoPath).toString();
+    return localFileUrl(m_photoPath);
 }
 
 void CustomerPickerState::setPhotoPath(const QString &path)
@@ -158,14 +159,11 @@ QCoro::Task<> CustomerPickerState::createNewTask()
     setPhotoPath(QString());
     QVariantMap start{{QStringLiteral("firstName"), m_query.trimmed()},
                       {QStringLiteral("picker"), QVariant::fromValue(static_cast<QObject *>(this))}};
-    const QUrl form = customerpicker::newCustomerUrl();
-    const QVariant answer = co_await ctx->get<Navigator>().push(form, start, Navigator::Dialog);
-    if (!alive || !ctx)
-        co_return;
-    const QVariant typedValue = Navigator::plain(answer);
-    if (typedValue.typeId() != QMetaType::QVariantMap)
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(Routes::NewCustomerDialog, start, Navigator::Dialog);
+    if (!alive || !ctx || !answer)
         co_return; // "Bekor", Escape or a tap outside
-    const QVariantMap typed = typedValue.toMap();
+    const QVariantMap &typed = *answer;
     const auto field = [&typed](const char *key) { return typed.value(QLatin1String(key)).toString(); };
     const QString first = field("firstName").trimmed();
     if (first.isEmpty())

@@ -11,7 +11,7 @@ Item {
     id: box
 
     required property ProductCreateScreenState form
-    readonly property string shown: form.pickedImage !== "" ? "file://" + form.pickedImage
+    readonly property string shown: form.pickedImage !== "" ? Media.fileUrl(form.pickedImage)
                                                              : Media.imageUrl(form.imageUrl)
 
     objectName: "imageBox"
