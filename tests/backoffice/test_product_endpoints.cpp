@@ -73,10 +73,14 @@ const QHash<QString, Op> &ops()
           [](R &r) -> T { co_return recordjson::of(co_await ProductEndpoints::of(r).loadGroups()); }}},
         {"searchProducts",
          {"GET", "/api/products",
-          [](R &r) -> T { co_return co_await ProductEndpoints::of(r).searchProducts(" cola "); }}},
+          [](R &r) -> T {
+              co_return recordjson::of(co_await ProductEndpoints::of(r).searchProducts(" cola "));
+          }}},
         {"searchProducts blank",
          {"GET", "/api/products",
-          [](R &r) -> T { co_return co_await ProductEndpoints::of(r).searchProducts("  "); }}},
+          [](R &r) -> T {
+              co_return recordjson::of(co_await ProductEndpoints::of(r).searchProducts("  "));
+          }}},
         {"loadProduct",
          {"GET", "/api/products/p/1",
           [](R &r) -> T { co_return recordjson::of(co_await ProductEndpoints::of(r).loadProduct("p/1")); }}},
@@ -404,6 +408,17 @@ private Q_SLOTS:
             fifty.append(eighty.at(i));
         addReadRows("searchProducts", "200 " + jsonText(QJsonObject{{"data", eighty}}), jsonText(fifty),
                     "[]");
+        QTest::newRow("search: one not an object") << "searchProducts"
+                                                   << R"(200 {"data":[{"id":"p1"},"p2"]})"
+                                                   << "[]";
+        QTest::newRow("search: fields of other kinds read as none")
+            << "searchProducts"
+            << R"(200 {"data":[{"id":"p1","name":7,"productNumber":true,"salePriceBase":"1","salePrice":900,"available":"3"}]})"
+            << R"([{"id":"p1","salePrice":900}])";
+        QTest::newRow("search: a number or text as the code")
+            << "searchProducts"
+            << R"(200 {"data":[{"id":"p1","productNumber":15},{"id":"p2","productNumber":"A1"}]})"
+            << R"([{"id":"p1","productNumber":"15"},{"id":"p2","productNumber":"A1"}])";
 
         addReadRows("loadProduct", R"(200 {"data":{"id":"p/1","name":"Cola"}})",
                     R"({"id":"p/1","name":"Cola"})", "null");

@@ -64,21 +64,18 @@ private Q_SLOTS:
         d.signIn(DemoFixture::kCashier);
         const QString shift = QStringLiteral("sh-rp-1-30");
         const auto report = [&] {
-            return await(SalesEndpoints::of(*d.app).shiftReport(shift)).value_or(QJsonObject());
+            return await(SalesEndpoints::of(*d.app).shiftReport(shift)).value_or(ShiftReport());
         };
-        const auto summary = [&](const char *key) {
-            return report().value("summary").toObject().value(key).toDouble();
-        };
-        const double returnsBefore = summary("returnsCount");
+        const double returnsBefore = report().returnsCount;
         const WriteResult ret = await(SalesEndpoints::of(*d.app).createReturn(
             QJsonArray{QJsonObject{{"productId", "prd-000005"}, {"quantity", 1}, {"price", 5000}}},
             std::nullopt, shift));
         QVERIFY2(!ret.hasError(), qPrintable(ret.errorText()));
         QVERIFY(ret.values.value("number").toLongLong() > 0);
-        QCOMPARE(summary("returnsCount"), returnsBefore + 1);
+        QCOMPARE(report().returnsCount, returnsBefore + 1);
 
-        QVERIFY(!await(SalesEndpoints::of(*d.app).closeShift(shift, summary("expectedCash"))).hasError());
-        QCOMPARE(report().value("status").toString(), QStringLiteral("CLOSED"));
+        QVERIFY(!await(SalesEndpoints::of(*d.app).closeShift(shift, report().expectedCash)).hasError());
+        QCOMPARE(report().status, QStringLiteral("CLOSED"));
         QCOMPARE(await(SalesEndpoints::of(*d.app).closeShift(shift, 0)).errorText(),
                  QStringLiteral("Smena allaqachon yopilgan"));
     }
