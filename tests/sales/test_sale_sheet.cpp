@@ -253,6 +253,47 @@ private Q_SLOTS:
         QCOMPARE(bare.sellerName, "Dilnoza");
     }
 
+    // The customer's rows of the receipt come from the sale's counterparty;
+    // one without a name prints no "Mijoz" row rather than an empty one.
+    void receiptCustomer_data()
+    {
+        QTest::addColumn<QJsonValue>("counterparty");
+        QTest::addColumn<QString>("name"); // "" for none
+        QTest::addColumn<QString>("phone");
+        QTest::newRow("name and phone")
+            << QJsonValue(obj(R"({"id":"c1","name":"Ali","phone":"+998901112233"})")) << "Ali"
+            << "+998901112233";
+        QTest::newRow("no name") << QJsonValue(obj(R"({"id":"c1","phone":"+998901112233"})")) << ""
+                                 << "+998901112233";
+        QTest::newRow("empty name") << QJsonValue(obj(R"({"id":"c1","name":""})")) << ""
+                                    << "";
+        QTest::newRow("name of another kind") << QJsonValue(obj(R"({"id":"c1","name":7})")) << ""
+                                              << "";
+        QTest::newRow("no counterparty") << QJsonValue() << ""
+                                         << "";
+    }
+    void receiptCustomer()
+    {
+        QFETCH(QJsonValue, counterparty);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QJsonObject json = saleJson();
+        json.remove("counterparty");
+        if (!counterparty.isUndefined() && !counterparty.isNull())
+            json.insert("counterparty", counterparty);
+        const ReceiptData r = saleview::toReceipt(saleOf(json), "Nuqta", "Kassir");
+        QCOMPARE(r.customerName, name.isEmpty() ? std::nullopt : std::optional<QString>(name));
+        QStringList printed;
+        for (const print::DrawPage &page : print::buildReceipt(r, "80").pages)
+            for (const print::DrawItem &item : page.items)
+                if (item.kind == print::DrawItem::Text)
+                    printed << item.text;
+        QCOMPARE(printed.contains("Mijoz"), !name.isEmpty());
+        if (!name.isEmpty())
+            QVERIFY(printed.contains(name));
+        QCOMPARE(printed.contains("Telefon"), !phone.isEmpty());
+    }
+
     void returnSteps()
     {
         ReturnLines lines(sale());

@@ -130,7 +130,8 @@ ReceiptData toReceipt(const Sale &sale, const QString &pointFallback, const QStr
     r.paid = sale.paid.value_or(r.total);
     r.change = r.paid > r.total ? r.paid - r.total : 0;
     if (sale.counterparty) {
-        r.customerName = sale.counterparty->name.value_or(QString());
+        // A customer without a name prints no name row.
+        r.customerName = sale.counterparty->shownName();
         r.customerPhone = sale.counterparty->phone.value_or(QString());
     }
     r.fiscalQrUrl = sale.fiscalQrUrl;
