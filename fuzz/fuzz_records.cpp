@@ -21,6 +21,7 @@ void readAll(const QJsonObject &o)
     (void)Sale::fromJson(o);
     (void)ShiftReport::fromJson(o, {QStringLiteral("CASH")});
     (void)ProductHit::fromJson(o);
+    (void)ListedProduct::fromJson(o);
     FieldReader r(o);
     (void)r.text(QStringLiteral("id"));
     (void)r.integer(QStringLiteral("number"));

@@ -92,7 +92,7 @@ QCoro::Task<ProductsList> ProductEndpoints::loadProductsList()
     if (!products)
         co_return ProductsList();
     const QJsonObject stats = r.object().value(QStringLiteral("stats")).toObject();
-    co_return ProductsList{*products, json::number(stats, "stockValue")};
+    co_return ProductsList{readRecords<ListedProduct>(*products), json::number(stats, "stockValue")};
 }
 
 QCoro::Task<QList<ProductGroup>> ProductEndpoints::loadGroups()

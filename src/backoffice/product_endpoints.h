@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/listed_product.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/product_hit.h"
@@ -11,7 +12,7 @@
 
 struct ProductsList
 {
-    QJsonArray products;
+    QList<ListedProduct> products;
     double stockValue = 0;
 };
 

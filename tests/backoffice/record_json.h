@@ -3,6 +3,7 @@
 // The typed records the repository reads, written back as JSON so table rows
 // can state a whole result in one text. Optional fields appear only when set.
 
+#include "backoffice/records/listed_product.h"
 #include "backoffice/records/notification.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
@@ -122,6 +123,29 @@ inline void putNumber(QJsonObject &o, const char *key, double v)
         o.insert(QLatin1String(key), v);
 }
 
+// The id, then each field that is not empty and not 0.
+inline QJsonValue of(const ListedProduct &p)
+{
+    QJsonObject o{{"id", p.id}};
+    for (const auto &[key, text] : {std::pair{"name", p.name},
+                                    {"article", p.article},
+                                    {"barcode", p.barcode},
+                                    {"unit", p.unit},
+                                    {"imageUrl", p.imageUrl},
+                                    {"saleCurrencyCode", p.saleCurrencyCode},
+                                    {"buyCurrencyCode", p.buyCurrencyCode},
+                                    {"supplierName", p.supplierName},
+                                    {"groupId", p.groupId}})
+        putText(o, key, text);
+    put(o, "productNumber", p.productNumber);
+    for (const auto &[key, v] : {std::pair{"salePrice", p.salePrice},
+                                 {"available", p.available},
+                                 {"minStock", p.minStock},
+                                 {"totalStock", p.totalStock},
+                                 {"buyPrice", p.buyPrice}})
+        putNumber(o, key, v);
+    return o;
+}
 // The id, then each field that is set, not empty and not 0.
 inline QJsonValue of(const ProductHit &p)
 {

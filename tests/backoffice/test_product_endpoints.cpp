@@ -5,7 +5,7 @@
 namespace {
 QJsonValue productsList(const ProductsList &l)
 {
-    return QJsonObject{{"products", l.products}, {"stockValue", l.stockValue}};
+    return QJsonObject{{"products", recordjson::of(l.products)}, {"stockValue", l.stockValue}};
 }
 
 QJsonValue stockMap(const QMap<QString, double> &m)
@@ -387,6 +387,10 @@ private Q_SLOTS:
         QTest::newRow("list with a non-object") << "loadProductsList"
                                                 << R"(200 {"data":[{"id":"p1"},5],"stats":{"stockValue":7}})"
                                                 << R"({"products":[],"stockValue":0})";
+        QTest::newRow("list fields of other kinds")
+            << "loadProductsList"
+            << R"(200 {"data":[{"id":7,"name":true,"salePrice":"100","productNumber":"12","groupId":3.5}]})"
+            << R"({"products":[{"id":"7","groupId":"3.5"}],"stockValue":0})";
         QTest::newRow("list data null") << "loadProductsList"
                                         << R"(200 {"data":null,"stats":{"stockValue":7}})"
                                         << R"({"products":[],"stockValue":0})";

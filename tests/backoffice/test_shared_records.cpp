@@ -1,5 +1,6 @@
 #include "backoffice/catalog_rows.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/listed_product.h"
 #include "backoffice/records/notification.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
@@ -300,6 +301,7 @@ private Q_SLOTS:
                 (void)PaymentTotal::fromJson(o);
                 (void)ShiftReport::fromJson(o, {QStringLiteral("CASH"), QStringLiteral("QR")});
                 (void)ProductHit::fromJson(o);
+                (void)ListedProduct::fromJson(o);
                 (void)UserProfile::fromJson(o);
                 (void)OrgSettings::fromJson(o);
                 (void)productRow(o, "P");

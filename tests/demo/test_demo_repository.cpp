@@ -49,9 +49,15 @@ private Q_SLOTS:
         const WriteResult made = await(ProductEndpoints::of(*d.app).createProduct(product));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         const QString id = made.text("id");
-        QVERIFY(hasRow(await(ProductEndpoints::of(*d.app).loadProductsList()).products, "id", id));
+        const auto listed = [&] {
+            const QList<ListedProduct> products =
+                await(ProductEndpoints::of(*d.app).loadProductsList()).products;
+            return std::any_of(products.begin(), products.end(),
+                               [&](const ListedProduct &p) { return p.id == id; });
+        };
+        QVERIFY(listed());
         QVERIFY(!await(ProductEndpoints::of(*d.app).deleteProduct(id)).hasError());
-        QVERIFY(!hasRow(await(ProductEndpoints::of(*d.app).loadProductsList()).products, "id", id));
+        QVERIFY(!listed());
 
         d.signIn(DemoFixture::kCashier);
         QCOMPARE(await(ProductEndpoints::of(*d.app).createProduct(product)).errorText(),
