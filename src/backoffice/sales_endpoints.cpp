@@ -75,7 +75,8 @@ QCoro::Task<QList<SaleAuditEntry>> SalesEndpoints::saleAudit(QString saleId)
 
 QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit, ActionKey key)
 {
-    QJsonObject body{{"items", edit.items}, {"paymentType", edit.paymentType}, {"paid", edit.paid}};
+    QJsonObject body{
+        {"items", DocItemInput::toJson(edit.items)}, {"paymentType", edit.paymentType}, {"paid", edit.paid}};
     if (edit.counterpartyId)
         body.insert("counterpartyId", *edit.counterpartyId);
     body.insert("discountPercent", 0);
@@ -107,13 +108,14 @@ QCoro::Task<std::optional<bool>> SalesEndpoints::saleVoided(QString id)
     co_return data->toObject().value(QLatin1String("voided")) == QJsonValue(true);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::createReturn(QJsonArray items, std::optional<QString> saleId,
-                                                      QString shiftId, ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
+                                                      std::optional<QString> saleId, QString shiftId,
+                                                      ActionKey key)
 {
     QJsonObject body{{"shiftId", shiftId}};
     if (saleId)
         body.insert("saleId", *saleId);
-    body.insert("items", items);
+    body.insert("items", DocItemInput::toJson(items));
     WriteRule rule = WriteRule::of(QStringLiteral("Qaytarma xatosi"));
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;

@@ -58,7 +58,7 @@ public:
 struct SaleEdit
 {
     std::optional<QString> counterpartyId;
-    QJsonArray items; // {"productId", "quantity", "price"} as the caller builds them
+    QList<DocItemInput> items;
     std::optional<qint64> number;
     double paid = 0;
     QString paymentType;
@@ -88,8 +88,8 @@ public:
     // (404). Empty when no answer tells.
     QCoro::Task<std::optional<bool>> saleVoided(QString id);
 
-    QCoro::Task<WriteResult> createReturn(QJsonArray items, std::optional<QString> saleId, QString shiftId,
-                                          ActionKey key = {}); // values: number
+    QCoro::Task<WriteResult> createReturn(QList<DocItemInput> items, std::optional<QString> saleId,
+                                          QString shiftId, ActionKey key = {}); // values: number
     QCoro::Task<WriteResult> updateRetailReturn(QString id, ReturnEdit edit, ActionKey key = {});
     QCoro::Task<WriteResult> deleteDoc(QString id, ActionKey key = {});
     QCoro::Task<WriteResult> enqueuePrint(QString saleId, ActionKey key = {});

@@ -30,9 +30,9 @@ QDateTime localMidnight()
     return QDateTime(QDate(2024, 2, 2), QTime(0, 0));
 }
 
-QJsonArray saleItems()
+QList<DocItemInput> saleItems()
 {
-    return QJsonArray{QJsonObject{{"productId", "p1"}, {"quantity", 2}, {"price", 2500}}};
+    return {DocItemInput{"p1", 2, 2500}};
 }
 
 const QHash<QString, Op> &ops()

@@ -74,8 +74,7 @@ private Q_SLOTS:
         };
         const double returnsBefore = report().returnsCount;
         const WriteResult ret = await(SalesEndpoints::of(*d.app).createReturn(
-            QJsonArray{QJsonObject{{"productId", "prd-000005"}, {"quantity", 1}, {"price", 5000}}},
-            std::nullopt, shift));
+            {DocItemInput{"prd-000005", 1, 5000}}, std::nullopt, shift));
         QVERIFY2(!ret.hasError(), qPrintable(ret.errorText()));
         QVERIFY(ret.values.value("number").toLongLong() > 0);
         QCOMPARE(report().returnsCount, returnsBefore + 1);

@@ -319,7 +319,8 @@ private Q_SLOTS:
         lines.minus(0);
         lines.remove(1);
         lines.remove(7); // out of range: nothing
-        QCOMPARE(lines.requestItems(), QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
+        QCOMPARE(DocItemInput::toJson(lines.requestItems()),
+                 QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
         lines.remove(1);
         QVERIFY(lines.requestItems().isEmpty());
     }

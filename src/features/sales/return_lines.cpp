@@ -64,13 +64,11 @@ void ReturnLines::remove(int row)
     Q_EMIT changed();
 }
 
-QJsonArray ReturnLines::requestItems() const
+QList<DocItemInput> ReturnLines::requestItems() const
 {
-    QJsonArray out;
+    QList<DocItemInput> out;
     for (const ReturnLine &l : m_rows.items())
         if (l.ret > 0)
-            out.append(QJsonObject{{QStringLiteral("productId"), l.productId},
-                                   {QStringLiteral("quantity"), l.ret},
-                                   {QStringLiteral("price"), l.price}});
+            out.append({l.productId, l.ret, l.price});
     return out;
 }

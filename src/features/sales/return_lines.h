@@ -1,9 +1,9 @@
 #pragma once
 
+#include "backoffice/records/doc_item_input.h"
 #include "backoffice/records/sale.h"
 #include "ui/record_list_model.h"
 
-#include <QJsonArray>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -54,8 +54,8 @@ public:
     Q_INVOKABLE void plus(int row);
     Q_INVOKABLE void remove(int row);
 
-    // The lines going back, {"productId","quantity","price"} each.
-    QJsonArray requestItems() const;
+    // The lines going back.
+    QList<DocItemInput> requestItems() const;
 
 Q_SIGNALS:
     void changed();

@@ -185,13 +185,14 @@ QCoro::Task<> SaleActions::returnDialog(Sale sale)
         Navigator::plain(co_await ctx->get<Navigator>().push(returnSheetUrl(), properties, Navigator::Sheet));
     if (!alive || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
-    const QJsonArray items = lines->requestItems();
+    const QList<DocItemInput> items = lines->requestItems();
     if (items.isEmpty()) {
         snack(QStringLiteral("Qaytariladigan mahsulot tanlanmagan"));
         co_return;
     }
     const std::optional<QString> saleId = sale.id.isEmpty() ? std::nullopt : std::optional<QString>(sale.id);
-    QJsonObject attempt{{QStringLiteral("items"), items}, {QStringLiteral("shiftId"), shiftId}};
+    QJsonObject attempt{{QStringLiteral("items"), DocItemInput::toJson(items)},
+                        {QStringLiteral("shiftId"), shiftId}};
     if (saleId)
         attempt.insert(QStringLiteral("saleId"), *saleId);
     const QByteArray content = QJsonDocument(attempt).toJson(QJsonDocument::Compact);

@@ -46,15 +46,12 @@ double typedNumber(const QString &text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
-QJsonArray itemsToSend(const QList<SaleEditLine> &lines)
+QList<DocItemInput> itemsToSend(const QList<SaleEditLine> &lines)
 {
-    QJsonArray items;
-    for (const SaleEditLine &line : lines) {
+    QList<DocItemInput> items;
+    for (const SaleEditLine &line : lines)
         if (line.qtyVal() > 0)
-            items.append(QJsonObject{{QStringLiteral("productId"), line.productId},
-                                     {QStringLiteral("quantity"), line.qtyVal()},
-                                     {QStringLiteral("price"), line.priceVal()}});
-    }
+            items.append({line.productId, line.qtyVal(), line.priceVal()});
     return items;
 }
 

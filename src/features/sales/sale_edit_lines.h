@@ -1,10 +1,9 @@
 #pragma once
 
+#include "backoffice/records/doc_item_input.h"
 #include "backoffice/records/product_hit.h"
 #include "backoffice/records/sale.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -55,7 +54,7 @@ QString numberText(double value);
 // A typed number, "," read as "."; 0 when it is not a number.
 double typedNumber(const QString &text);
 // The "items" of the update: the lines with a quantity above 0, in order.
-QJsonArray itemsToSend(const QList<SaleEditLine> &lines);
+QList<DocItemInput> itemsToSend(const QList<SaleEditLine> &lines);
 // What the lines sent come to: the paid amount of a sale not on debt.
 double totalOf(const QList<SaleEditLine> &lines);
 

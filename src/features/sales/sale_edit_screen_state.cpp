@@ -200,7 +200,7 @@ QCoro::Task<> SaleEditScreenState::saveTask()
         co_return;
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
-    const QJsonArray items = saleedit::itemsToSend(m_lines.items());
+    const QList<DocItemInput> items = saleedit::itemsToSend(m_lines.items());
     if (items.isEmpty()) {
         snack(QStringLiteral("Kamida bitta mahsulot qoldiring"));
         co_return;
@@ -241,7 +241,7 @@ QCoro::Task<> SaleEditScreenState::saveTask()
 
     // The same form saved again after a lost answer is the same action.
     const QJsonObject content{{QStringLiteral("id"), saleId},
-                              {QStringLiteral("items"), edit.items},
+                              {QStringLiteral("items"), DocItemInput::toJson(edit.items)},
                               {QStringLiteral("paymentType"), edit.paymentType},
                               {QStringLiteral("paid"), edit.paid},
                               {QStringLiteral("counterpartyId"), edit.counterpartyId.value_or(QString())}};
