@@ -1,5 +1,6 @@
 // The typed records read from a reply's "data": each element of a list, or
 // the object itself, through every record reader.
+#include "backoffice/product_endpoints.h"
 #include "backoffice/receiving_endpoints.h"
 #include "backoffice/records/customer.h"
 #include "backoffice/records/sale_values.h"
@@ -17,6 +18,10 @@ void readAll(const QJsonObject &o)
     (void)WarehouseRef::fromJson(o);
     (void)ShiftInfo::fromJson(o);
     (void)SalesSummary::fromJson(o);
+    (void)Sale::fromJson(o);
+    (void)ShiftReport::fromJson(o, {QStringLiteral("CASH")});
+    (void)ProductHit::fromJson(o);
+    (void)ListedProduct::fromJson(o);
     FieldReader r(o);
     (void)r.text(QStringLiteral("id"));
     (void)r.integer(QStringLiteral("number"));

@@ -15,17 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!json.isObject())
         return 0;
     const QJsonObject body = json.toObject();
-    const QJsonObject sale =
+    const QJsonObject payload =
         body.value(QStringLiteral("data")).isObject() ? body.value(QStringLiteral("data")).toObject() : body;
-    (void)saleview::sheetProperties(sale, true);
-    (void)saleview::itemsSummary(sale);
-    (void)saleview::numberText(sale);
-    (void)saleview::organisationName(sale.value(QStringLiteral("entities")).toArray());
-    for (const QJsonValue &entry : sale.value(QStringLiteral("auditLog")).toArray())
-        (void)saleview::auditEntry(entry.toObject());
+    for (const QJsonValue &entry : payload.value(QStringLiteral("auditLog")).toArray())
+        if (const auto read = SaleAuditEntry::fromJson(entry.toObject()))
+            (void)saleview::auditEntry(*read);
+    const std::optional<Sale> sale = Sale::fromJson(payload);
+    if (!sale)
+        return 0;
+    (void)saleview::sheetProperties(*sale, true);
+    (void)saleview::itemsSummary(*sale);
     const ReceiptData receipt =
-        saleview::toReceipt(sale, QStringLiteral("Nuqta"), QStringLiteral("Sotuvchi"));
-    for (const QString format : {QStringLiteral("58"), QStringLiteral("80"), QStringLiteral("a4")})
+        saleview::toReceipt(*sale, QStringLiteral("Nuqta"), QStringLiteral("Sotuvchi"));
+    for (const QString &format : {QStringLiteral("58"), QStringLiteral("80"), QStringLiteral("a4")})
         (void)print::buildReceipt(receipt, format);
     return 0;
 }

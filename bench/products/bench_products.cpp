@@ -3,6 +3,7 @@
 // parse of that reply, and the median keystroke (search, sort, first page),
 // all measured in this run.
 
+#include "backoffice/strict_json.h"
 #include "catalogue_generator.h"
 #include "features/products/product_catalog.h"
 #include "features/products/products_drill_screen_state.h"
@@ -69,7 +70,7 @@ int main(int argc, char *argv[])
             benchmark::DoNotOptimize(list);
         }));
         build.push_back(timeMs([&] {
-            items = catalog::fromServer(list, groups);
+            items = catalog::fromServer(readRecords<ListedProduct>(list), groups);
             benchmark::DoNotOptimize(items);
         }));
     }

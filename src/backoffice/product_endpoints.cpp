@@ -92,7 +92,7 @@ QCoro::Task<ProductsList> ProductEndpoints::loadProductsList()
     if (!products)
         co_return ProductsList();
     const QJsonObject stats = r.object().value(QStringLiteral("stats")).toObject();
-    co_return ProductsList{*products, json::number(stats, "stockValue")};
+    co_return ProductsList{readRecords<ListedProduct>(*products), json::number(stats, "stockValue")};
 }
 
 QCoro::Task<QList<ProductGroup>> ProductEndpoints::loadGroups()
@@ -101,17 +101,16 @@ QCoro::Task<QList<ProductGroup>> ProductEndpoints::loadGroups()
     co_return records::readListOf<ProductGroup>(r, false);
 }
 
-QCoro::Task<QJsonArray> ProductEndpoints::searchProducts(QString q)
+QCoro::Task<QList<ProductHit>> ProductEndpoints::searchProducts(QString q)
 {
     const QString text = q.trimmed();
     if (text.isEmpty())
-        co_return QJsonArray();
+        co_return QList<ProductHit>();
     const Reply r = co_await frame().get(kProducts, Query().add("q", text).add("type", "PRODUCT"));
-    const QJsonArray all = readList(r);
-    QJsonArray first;
-    for (qsizetype i = 0; i < all.size() && i < kSearchLimit; ++i)
-        first.append(all.at(i));
-    co_return first;
+    QList<ProductHit> found = records::readListOf<ProductHit>(r);
+    if (found.size() > kSearchLimit)
+        found.resize(kSearchLimit);
+    co_return found;
 }
 
 QCoro::Task<std::optional<ProductDetail>> ProductEndpoints::loadProduct(QString id)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/listed_product.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
+#include "backoffice/records/product_hit.h"
 
 #include <QMap>
 #include <QStringList>
@@ -10,7 +12,7 @@
 
 struct ProductsList
 {
-    QJsonArray products;
+    QList<ListedProduct> products;
     double stockValue = 0;
 };
 
@@ -101,7 +103,7 @@ public:
     QCoro::Task<ProductsList> loadProductsList();
     QCoro::Task<QList<ProductGroup>> loadGroups();
     // At most the first 50 matches; a blank query asks nothing.
-    QCoro::Task<QJsonArray> searchProducts(QString q);
+    QCoro::Task<QList<ProductHit>> searchProducts(QString q);
     QCoro::Task<std::optional<ProductDetail>> loadProduct(QString id);
     // {"warehouse", "quantity", "reserved", "available"} per warehouse.
     QCoro::Task<QList<WarehouseStock>> loadProductStock(QString productId);

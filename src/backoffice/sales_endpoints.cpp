@@ -17,7 +17,8 @@ std::optional<QString> timeOpt(const std::optional<QDateTime> &t)
 SalesSummary SalesSummary::fromJson(const QJsonObject &s)
 {
     SalesSummary out;
-    out.byPayment = payloadList(s, QStringLiteral("byPayment")).value_or(QJsonArray());
+    out.byPayment =
+        readRecords<PaymentTotal>(payloadList(s, QStringLiteral("byPayment")).value_or(QJsonArray()));
     out.count = json::integer(s, "count");
     out.paid = json::number(s, "paid");
     out.profit = json::number(s, "profit");
@@ -27,7 +28,7 @@ SalesSummary SalesSummary::fromJson(const QJsonObject &s)
     return out;
 }
 
-QCoro::Task<QJsonArray> SalesEndpoints::loadSales(int take, SalesQuery f)
+QCoro::Task<QList<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
 {
     Query query;
     query.addNonEmpty("q", f.q.value_or(QString()).trimmed())
@@ -41,7 +42,7 @@ QCoro::Task<QJsonArray> SalesEndpoints::loadSales(int take, SalesQuery f)
         .addOpt("sort", f.sort)
         .addOpt("dir", f.dir);
     const Reply r = co_await frame().get(kSales, query);
-    co_return readList(r);
+    co_return records::readListOf<Sale>(r);
 }
 
 QCoro::Task<std::optional<SalesSummary>> SalesEndpoints::salesRangeSummary(SalesSummaryQuery f)
@@ -59,10 +60,10 @@ QCoro::Task<std::optional<SalesSummary>> SalesEndpoints::salesRangeSummary(Sales
     co_return SalesSummary::fromJson(summary.toObject());
 }
 
-QCoro::Task<std::optional<QJsonObject>> SalesEndpoints::saleDetail(QString id)
+QCoro::Task<std::optional<Sale>> SalesEndpoints::saleDetail(QString id)
 {
     const Reply r = co_await frame().get(kSales + u'/' + RepositoryFrame::seg(id));
-    co_return readObjectOpt(r);
+    co_return records::readOneOf<Sale>(r);
 }
 
 QCoro::Task<QList<SaleAuditEntry>> SalesEndpoints::saleAudit(QString saleId)
@@ -74,7 +75,8 @@ QCoro::Task<QList<SaleAuditEntry>> SalesEndpoints::saleAudit(QString saleId)
 
 QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit, ActionKey key)
 {
-    QJsonObject body{{"items", edit.items}, {"paymentType", edit.paymentType}, {"paid", edit.paid}};
+    QJsonObject body{
+        {"items", DocItemInput::toJson(edit.items)}, {"paymentType", edit.paymentType}, {"paid", edit.paid}};
     if (edit.counterpartyId)
         body.insert("counterpartyId", *edit.counterpartyId);
     body.insert("discountPercent", 0);
@@ -106,13 +108,14 @@ QCoro::Task<std::optional<bool>> SalesEndpoints::saleVoided(QString id)
     co_return data->toObject().value(QLatin1String("voided")) == QJsonValue(true);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::createReturn(QJsonArray items, std::optional<QString> saleId,
-                                                      QString shiftId, ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
+                                                      std::optional<QString> saleId, QString shiftId,
+                                                      ActionKey key)
 {
     QJsonObject body{{"shiftId", shiftId}};
     if (saleId)
         body.insert("saleId", *saleId);
-    body.insert("items", items);
+    body.insert("items", DocItemInput::toJson(items));
     WriteRule rule = WriteRule::of(QStringLiteral("Qaytarma xatosi"));
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
@@ -153,27 +156,21 @@ QCoro::Task<QList<ShiftSummary>> SalesEndpoints::shiftsList(QString pointId)
     co_return records::readListOf<ShiftSummary>(r);
 }
 
-QCoro::Task<std::optional<QJsonObject>> SalesEndpoints::shiftReport(QString shiftId)
+QCoro::Task<std::optional<ShiftReport>> SalesEndpoints::shiftReport(QString shiftId)
 {
     const Reply r = co_await frame().get(kShifts + u'/' + RepositoryFrame::seg(shiftId));
-    co_return readObjectOpt(r);
-}
-
-QCoro::Task<std::optional<ShiftReport>> SalesEndpoints::shiftReportInOrder(QString shiftId)
-{
-    const Reply r = co_await frame().get(kShifts + u'/' + RepositoryFrame::seg(shiftId));
-    std::optional<QJsonObject> data = readObjectOpt(r);
+    const std::optional<QJsonObject> data = readObjectOpt(r);
     if (!data)
         co_return std::nullopt;
-    ShiftReport report{*data, jsonKeysInOrder(r.raw, {QStringLiteral("data"), QStringLiteral("summary"),
-                                                      QStringLiteral("byPaymentType")})};
-    co_return report;
+    const QStringList order = jsonKeysInOrder(
+        r.raw, {QStringLiteral("data"), QStringLiteral("summary"), QStringLiteral("byPaymentType")});
+    co_return ShiftReport::fromJson(*data, order);
 }
 
-QCoro::Task<QJsonArray> SalesEndpoints::shiftSales(QString shiftId)
+QCoro::Task<QList<Sale>> SalesEndpoints::shiftSales(QString shiftId)
 {
     const Reply r = co_await frame().get(kSales, Query().add("shiftId", shiftId));
-    co_return readList(r);
+    co_return records::readListOf<Sale>(r);
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double closingCash, ActionKey key)

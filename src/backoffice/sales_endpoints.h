@@ -2,7 +2,9 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
+#include "backoffice/records/shift_report.h"
 #include "backoffice/records/shift_summary.h"
 
 #include <QDateTime>
@@ -35,7 +37,6 @@ struct SalesSummaryQuery
 struct SalesSummary
 {
     Q_GADGET
-    Q_PROPERTY(QJsonArray byPayment MEMBER byPayment)
     Q_PROPERTY(qint64 count MEMBER count)
     Q_PROPERTY(double paid MEMBER paid)
     Q_PROPERTY(double profit MEMBER profit)
@@ -43,7 +44,7 @@ struct SalesSummary
     Q_PROPERTY(qint64 returnsCount MEMBER returnsCount)
     Q_PROPERTY(double total MEMBER total)
 public:
-    QJsonArray byPayment;
+    QList<PaymentTotal> byPayment; // a list holding anything but objects reads as none
     qint64 count = 0;
     double paid = 0;
     double profit = 0;
@@ -57,7 +58,7 @@ public:
 struct SaleEdit
 {
     std::optional<QString> counterpartyId;
-    QJsonArray items; // {"productId", "quantity", "price"} as the caller builds them
+    QList<DocItemInput> items;
     std::optional<qint64> number;
     double paid = 0;
     QString paymentType;
@@ -70,21 +71,15 @@ struct ReturnEdit
     QString saleId;
 };
 
-struct ShiftReport
-{
-    QJsonObject data;
-    QStringList paymentOrder;
-};
-
 // Sales, returns, shifts and the receipt print job.
 class SalesEndpoints : public EndpointFamily<SalesEndpoints>
 {
 public:
     using EndpointFamily::EndpointFamily;
 
-    QCoro::Task<QJsonArray> loadSales(int take, SalesQuery query = {});
+    QCoro::Task<QList<Sale>> loadSales(int take, SalesQuery query = {});
     QCoro::Task<std::optional<SalesSummary>> salesRangeSummary(SalesSummaryQuery query);
-    QCoro::Task<std::optional<QJsonObject>> saleDetail(QString id);
+    QCoro::Task<std::optional<Sale>> saleDetail(QString id);
     QCoro::Task<QList<SaleAuditEntry>> saleAudit(QString saleId);
     // A refusal with an object body but no "error" carries no text: the caller words it.
     QCoro::Task<WriteResult> updateSale(QString id, SaleEdit edit, ActionKey key = {});
@@ -93,17 +88,15 @@ public:
     // (404). Empty when no answer tells.
     QCoro::Task<std::optional<bool>> saleVoided(QString id);
 
-    QCoro::Task<WriteResult> createReturn(QJsonArray items, std::optional<QString> saleId, QString shiftId,
-                                          ActionKey key = {}); // values: number
+    QCoro::Task<WriteResult> createReturn(QList<DocItemInput> items, std::optional<QString> saleId,
+                                          QString shiftId, ActionKey key = {}); // values: number
     QCoro::Task<WriteResult> updateRetailReturn(QString id, ReturnEdit edit, ActionKey key = {});
     QCoro::Task<WriteResult> deleteDoc(QString id, ActionKey key = {});
     QCoro::Task<WriteResult> enqueuePrint(QString saleId, ActionKey key = {});
 
     QCoro::Task<QList<ShiftSummary>> shiftsList(QString pointId);
-    QCoro::Task<std::optional<QJsonObject>> shiftReport(QString shiftId);
-    // The same report with the payment codes of its "summary"."byPaymentType"
-    // in the order the server wrote them, which QJsonObject does not keep.
-    QCoro::Task<std::optional<ShiftReport>> shiftReportInOrder(QString shiftId);
-    QCoro::Task<QJsonArray> shiftSales(QString shiftId);
+    // The payment codes of the report come in the order the server wrote them.
+    QCoro::Task<std::optional<ShiftReport>> shiftReport(QString shiftId);
+    QCoro::Task<QList<Sale>> shiftSales(QString shiftId);
     QCoro::Task<WriteResult> closeShift(QString shiftId, double closingCash, ActionKey key = {});
 };

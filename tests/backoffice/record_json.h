@@ -3,10 +3,14 @@
 // The typed records the repository reads, written back as JSON so table rows
 // can state a whole result in one text. Optional fields appear only when set.
 
+#include "backoffice/records/listed_product.h"
 #include "backoffice/records/notification.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
+#include "backoffice/records/product_hit.h"
+#include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
+#include "backoffice/records/shift_report.h"
 #include "backoffice/records/shift_summary.h"
 #include "backoffice/records/signed_in_device.h"
 #include "backoffice/records/stock_document.h"
@@ -106,6 +110,119 @@ inline QJsonValue of(const UserProfile &p)
 inline QJsonValue of(const OrgSettings &s)
 {
     return QJsonObject{{"lowStockNotify", s.lowStockNotify}, {"lowStockEmail", s.lowStockEmail}};
+}
+
+inline void putText(QJsonObject &o, const char *key, const QString &v)
+{
+    if (!v.isEmpty())
+        o.insert(QLatin1String(key), v);
+}
+inline void putNumber(QJsonObject &o, const char *key, double v)
+{
+    if (v != 0)
+        o.insert(QLatin1String(key), v);
+}
+
+// The id, then each field that is not empty and not 0.
+inline QJsonValue of(const ListedProduct &p)
+{
+    QJsonObject o{{"id", p.id}};
+    for (const auto &[key, text] : {std::pair{"name", p.name},
+                                    {"article", p.article},
+                                    {"barcode", p.barcode},
+                                    {"unit", p.unit},
+                                    {"imageUrl", p.imageUrl},
+                                    {"saleCurrencyCode", p.saleCurrencyCode},
+                                    {"buyCurrencyCode", p.buyCurrencyCode},
+                                    {"supplierName", p.supplierName},
+                                    {"groupId", p.groupId}})
+        putText(o, key, text);
+    put(o, "productNumber", p.productNumber);
+    for (const auto &[key, v] : {std::pair{"salePrice", p.salePrice},
+                                 {"available", p.available},
+                                 {"minStock", p.minStock},
+                                 {"totalStock", p.totalStock},
+                                 {"buyPrice", p.buyPrice}})
+        putNumber(o, key, v);
+    return o;
+}
+// The id, then each field that is set, not empty and not 0.
+inline QJsonValue of(const ProductHit &p)
+{
+    QJsonObject o{{"id", p.id}};
+    put(o, "name", p.name);
+    putText(o, "imageUrl", p.imageUrl);
+    put(o, "productNumber", p.productNumber);
+    putText(o, "article", p.article);
+    putText(o, "barcode", p.barcode);
+    put(o, "salePriceBase", p.salePriceBase);
+    put(o, "salePrice", p.salePrice);
+    putNumber(o, "available", p.available);
+    return o;
+}
+inline QJsonValue of(const SaleLine &l)
+{
+    QJsonObject o{{"productId", l.productId}, {"name", l.name}, {"quantity", l.quantity}, {"price", l.price}};
+    putText(o, "imageUrl", l.imageUrl);
+    put(o, "article", l.article);
+    put(o, "barcode", l.barcode);
+    return o;
+}
+// The id and lines, then each other field that is set, not empty and not 0;
+// "number" as written, the counterparty as {id, name, phone}.
+inline QJsonValue of(const Sale &s)
+{
+    QJsonObject o{{"id", s.id}};
+    putText(o, "number", s.numberText);
+    put(o, "date", s.date);
+    putNumber(o, "total", s.total);
+    putNumber(o, "discountAmount", s.discountAmount);
+    putNumber(o, "cashbackSpent", s.cashbackSpent);
+    put(o, "paid", s.paid);
+    putText(o, "paymentType", s.paymentType);
+    if (s.counterparty) {
+        QJsonObject c{{"id", s.counterparty->id}};
+        put(c, "name", s.counterparty->name);
+        put(c, "phone", s.counterparty->phone);
+        o.insert("counterparty", c);
+    }
+    put(o, "sellerName", s.sellerName);
+    putText(o, "sellerAvatarUrl", s.sellerAvatarUrl);
+    put(o, "pointName", s.pointName);
+    putText(o, "warehouseId", s.warehouseId);
+    if (s.lineCount)
+        o.insert("lineCount", *s.lineCount);
+    QJsonArray items;
+    for (const SaleLine &l : s.items)
+        items.append(of(l));
+    o.insert("items", items);
+    put(o, "fiscalQrUrl", s.fiscalQrUrl);
+    put(o, "fiscalSign", s.fiscalSign);
+    put(o, "fiscalReceiptSeq", s.fiscalReceiptSeq);
+    put(o, "fiscalTerminalId", s.fiscalTerminalId);
+    return o;
+}
+// The figures that are not 0, and the payments as [code, count, amount].
+inline QJsonValue of(const ShiftReport &r)
+{
+    QJsonObject o;
+    putText(o, "status", r.status);
+    put(o, "openedAt", r.openedAt);
+    putText(o, "cashier", r.cashierName);
+    for (const auto &[key, v] : {std::pair{"salesCount", r.salesCount},
+                                 {"salesTotal", r.salesTotal},
+                                 {"cashSales", r.cashSales},
+                                 {"cashIn", r.cashIn},
+                                 {"cashOut", r.cashOut},
+                                 {"returnsCount", r.returnsCount},
+                                 {"returnsTotal", r.returnsTotal},
+                                 {"expectedCash", r.expectedCash}})
+        putNumber(o, key, v);
+    QJsonArray payments;
+    for (const ShiftPayment &p : r.payments)
+        payments.append(QJsonArray{p.code, p.count, p.amount});
+    o.insert("payments", payments);
+    return o;
 }
 
 template <typename T> QJsonValue of(const QList<T> &list)

@@ -38,7 +38,7 @@ const QList<QPair<QString, Op>> &writes()
                           const QString &) { await(SalesEndpoints::of(c).deleteSale("s1", k)); }},
         {"createReturn",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(SalesEndpoints::of(c).createReturn(QJsonArray{}, QStringLiteral("s1"), "sh1", k));
+             await(SalesEndpoints::of(c).createReturn({}, QStringLiteral("s1"), "sh1", k));
          }},
         {"updateRetailReturn",
          [](AppContext &c, const ActionKey &k, const QString &) {

@@ -5,7 +5,7 @@
 namespace {
 QJsonValue productsList(const ProductsList &l)
 {
-    return QJsonObject{{"products", l.products}, {"stockValue", l.stockValue}};
+    return QJsonObject{{"products", recordjson::of(l.products)}, {"stockValue", l.stockValue}};
 }
 
 QJsonValue stockMap(const QMap<QString, double> &m)
@@ -73,10 +73,14 @@ const QHash<QString, Op> &ops()
           [](R &r) -> T { co_return recordjson::of(co_await ProductEndpoints::of(r).loadGroups()); }}},
         {"searchProducts",
          {"GET", "/api/products",
-          [](R &r) -> T { co_return co_await ProductEndpoints::of(r).searchProducts(" cola "); }}},
+          [](R &r) -> T {
+              co_return recordjson::of(co_await ProductEndpoints::of(r).searchProducts(" cola "));
+          }}},
         {"searchProducts blank",
          {"GET", "/api/products",
-          [](R &r) -> T { co_return co_await ProductEndpoints::of(r).searchProducts("  "); }}},
+          [](R &r) -> T {
+              co_return recordjson::of(co_await ProductEndpoints::of(r).searchProducts("  "));
+          }}},
         {"loadProduct",
          {"GET", "/api/products/p/1",
           [](R &r) -> T { co_return recordjson::of(co_await ProductEndpoints::of(r).loadProduct("p/1")); }}},
@@ -383,6 +387,10 @@ private Q_SLOTS:
         QTest::newRow("list with a non-object") << "loadProductsList"
                                                 << R"(200 {"data":[{"id":"p1"},5],"stats":{"stockValue":7}})"
                                                 << R"({"products":[],"stockValue":0})";
+        QTest::newRow("list fields of other kinds")
+            << "loadProductsList"
+            << R"(200 {"data":[{"id":7,"name":true,"salePrice":"100","productNumber":"12","groupId":3.5}]})"
+            << R"({"products":[{"id":"7","groupId":"3.5"}],"stockValue":0})";
         QTest::newRow("list data null") << "loadProductsList"
                                         << R"(200 {"data":null,"stats":{"stockValue":7}})"
                                         << R"({"products":[],"stockValue":0})";
@@ -404,6 +412,17 @@ private Q_SLOTS:
             fifty.append(eighty.at(i));
         addReadRows("searchProducts", "200 " + jsonText(QJsonObject{{"data", eighty}}), jsonText(fifty),
                     "[]");
+        QTest::newRow("search: one not an object") << "searchProducts"
+                                                   << R"(200 {"data":[{"id":"p1"},"p2"]})"
+                                                   << "[]";
+        QTest::newRow("search: fields of other kinds read as none")
+            << "searchProducts"
+            << R"(200 {"data":[{"id":"p1","name":7,"productNumber":true,"salePriceBase":"1","salePrice":900,"available":"3"}]})"
+            << R"([{"id":"p1","salePrice":900}])";
+        QTest::newRow("search: a number or text as the code")
+            << "searchProducts"
+            << R"(200 {"data":[{"id":"p1","productNumber":15},{"id":"p2","productNumber":"A1"}]})"
+            << R"([{"id":"p1","productNumber":"15"},{"id":"p2","productNumber":"A1"}])";
 
         addReadRows("loadProduct", R"(200 {"data":{"id":"p/1","name":"Cola"}})",
                     R"({"id":"p/1","name":"Cola"})", "null");

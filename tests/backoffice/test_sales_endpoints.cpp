@@ -11,9 +11,11 @@ QJsonValue summaryOf(const std::optional<SalesSummary> &s)
 {
     if (!s)
         return QJsonValue::Null;
-    return QJsonObject{{"byPayment", s->byPayment}, {"count", s->count},
-                       {"paid", s->paid},           {"profit", s->profit},
-                       {"returns", s->returns},     {"returnsCount", s->returnsCount},
+    QJsonArray byPayment;
+    for (const PaymentTotal &p : s->byPayment)
+        byPayment.append(QJsonObject{{"type", p.type}, {"total", p.total}});
+    return QJsonObject{{"byPayment", byPayment}, {"count", s->count},     {"paid", s->paid},
+                       {"profit", s->profit},    {"returns", s->returns}, {"returnsCount", s->returnsCount},
                        {"total", s->total}};
 }
 
@@ -28,9 +30,9 @@ QDateTime localMidnight()
     return QDateTime(QDate(2024, 2, 2), QTime(0, 0));
 }
 
-QJsonArray saleItems()
+QList<DocItemInput> saleItems()
 {
-    return QJsonArray{QJsonObject{{"productId", "p1"}, {"quantity", 2}, {"price", 2500}}};
+    return {DocItemInput{"p1", 2, 2500}};
 }
 
 const QHash<QString, Op> &ops()
@@ -40,7 +42,7 @@ const QHash<QString, Op> &ops()
     static const QHash<QString, Op> all{
         {"loadSales",
          {"GET", "/api/retail-sales",
-          [](R &r) -> T { co_return co_await SalesEndpoints::of(r).loadSales(50); }}},
+          [](R &r) -> T { co_return recordjson::of(co_await SalesEndpoints::of(r).loadSales(50)); }}},
         {"loadSales filters",
          {"GET", "/api/retail-sales",
           [](R &r) -> T {
@@ -54,7 +56,7 @@ const QHash<QString, Op> &ops()
               q.retailPointId = "rp1";
               q.sort = "date";
               q.dir = "desc";
-              co_return co_await SalesEndpoints::of(r).loadSales(20, q);
+              co_return recordjson::of(co_await SalesEndpoints::of(r).loadSales(20, q));
           }}},
         {"loadSales blank q",
          {"GET", "/api/retail-sales",
@@ -62,7 +64,7 @@ const QHash<QString, Op> &ops()
               SalesQuery q;
               q.q = "   ";
               q.sellerId = "u1";
-              co_return co_await SalesEndpoints::of(r).loadSales(10, q);
+              co_return recordjson::of(co_await SalesEndpoints::of(r).loadSales(10, q));
           }}},
         {"salesRangeSummary",
          {"GET", "/api/retail-sales",
@@ -79,7 +81,7 @@ const QHash<QString, Op> &ops()
           }}},
         {"saleDetail",
          {"GET", "/api/retail-sales/s/1",
-          [](R &r) -> T { co_return optional(co_await SalesEndpoints::of(r).saleDetail("s/1")); }}},
+          [](R &r) -> T { co_return recordjson::of(co_await SalesEndpoints::of(r).saleDetail("s/1")); }}},
         {"saleAudit",
          {"GET", "/api/audit",
           [](R &r) -> T { co_return recordjson::of(co_await SalesEndpoints::of(r).saleAudit("s1")); }}},
@@ -145,10 +147,10 @@ const QHash<QString, Op> &ops()
           [](R &r) -> T { co_return recordjson::of(co_await SalesEndpoints::of(r).shiftsList("rp1")); }}},
         {"shiftReport",
          {"GET", "/api/retail-shifts/sh1",
-          [](R &r) -> T { co_return optional(co_await SalesEndpoints::of(r).shiftReport("sh1")); }}},
+          [](R &r) -> T { co_return recordjson::of(co_await SalesEndpoints::of(r).shiftReport("sh1")); }}},
         {"shiftSales",
          {"GET", "/api/retail-sales",
-          [](R &r) -> T { co_return co_await SalesEndpoints::of(r).shiftSales("sh1"); }}},
+          [](R &r) -> T { co_return recordjson::of(co_await SalesEndpoints::of(r).shiftSales("sh1")); }}},
         {"closeShift",
          {"PATCH", "/api/retail-shifts/sh1",
           [](R &r) -> T { co_return summary(co_await SalesEndpoints::of(r).closeShift("sh1", 150000.5)); }}},
@@ -221,22 +223,59 @@ private Q_SLOTS:
         addCallResultColumns();
         const QString net = WriteRule::kNetwork;
 
-        addReadRows("loadSales", R"(200 {"data":[{"id":"s1","total":5000}]})", R"([{"id":"s1","total":5000}])", "[]");
+        addReadRows("loadSales", R"(200 {"data":[{"id":"s1","total":5000}]})",
+                    R"([{"id":"s1","total":5000,"items":[]}])", "[]");
+        // A sale of the wrong shape is refused with the whole list, never shown in part.
+        QTest::newRow("sales: one not an object") << "loadSales"
+                                                  << R"(200 {"data":[{"id":"s1"},"s2"]})"
+                                                  << "[]";
+        QTest::newRow("sales: a line not an object")
+            << "loadSales"
+            << R"(200 {"data":[{"id":"s1"},{"id":"s2","items":[{"name":"Non"},3]}]})"
+            << "[]";
+        QTest::newRow("sales: numbers as texts read as none")
+            << "loadSales"
+            << R"(200 {"data":[{"id":"s1","total":"5000","paid":"5000","items":[{"quantity":"2"}]}]})"
+            << R"([{"id":"s1","paid":0,"items":[{"productId":"","name":"","quantity":0,"price":0}]}])";
 
-        addReadRows("salesRangeSummary",
-                    R"(200 {"data":[{"id":"s1"}],"summary":{"byPayment":[{"type":"CASH","amount":10}],"count":3.7,)"
-                    R"("paid":100,"profit":20,"returns":5,"returnsCount":1,"total":105}})",
-                    R"({"byPayment":[{"type":"CASH","amount":10}],"count":3,"paid":100,"profit":20,"returns":5,)"
-                    R"("returnsCount":1,"total":105})",
-                    "null");
+        addReadRows(
+            "salesRangeSummary",
+            R"(200 {"data":[{"id":"s1"}],"summary":{"byPayment":[{"type":"CASH","amount":10}],"count":3.7,)"
+            R"("paid":100,"profit":20,"returns":5,"returnsCount":1,"total":105}})",
+            R"({"byPayment":[{"type":"CASH","total":0}],"count":3,"paid":100,"profit":20,"returns":5,)"
+            R"("returnsCount":1,"total":105})",
+            "null");
         QTest::newRow("summary without profit")
             << "salesRangeSummary" << R"(200 {"summary":{"count":2,"total":50,"byPayment":null}})"
             << R"({"byPayment":[],"count":2,"paid":0,"profit":0,"returns":0,"returnsCount":0,"total":50})";
         QTest::newRow("no summary") << "salesRangeSummary" << R"(200 {"data":[]})" << "null";
         QTest::newRow("summary a list") << "salesRangeSummary" << R"(200 {"summary":[]})" << "null";
 
-        addReadRows("saleDetail", R"(200 {"data":{"id":"s/1","items":[]}})", R"({"id":"s/1","items":[]})", "null");
+        addReadRows(
+            "saleDetail",
+            R"(200 {"data":{"id":"s/1","number":17.0,"date":"2024-05-10T07:30:00Z","total":12000,)"
+            R"("discountAmount":1000,"cashbackSpent":500,"paid":10000,"paymentType":"DEBT",)"
+            R"("counterparty":{"id":"c1","name":"Aziz","phone":"+998901234567"},"sellerName":"Olim",)"
+            R"("sellerAvatarUrl":"/u/a.png","retailPoint":{"name":"Chilonzor","warehouseId":"w1"},)"
+            R"("_count":{"items":1},"fiscalSign":123456,"items":[{"productId":"p1","name":"Non",)"
+            R"("quantity":2,"price":6000,"product":{"imageUrl":"/p.png","article":"N-1","barcode":"478"}}]}})",
+            R"({"id":"s/1","number":"17","date":"2024-05-10T07:30:00Z","total":12000,"discountAmount":1000,)"
+            R"("cashbackSpent":500,"paid":10000,"paymentType":"DEBT",)"
+            R"("counterparty":{"id":"c1","name":"Aziz","phone":"+998901234567"},"sellerName":"Olim",)"
+            R"("sellerAvatarUrl":"/u/a.png","pointName":"Chilonzor","warehouseId":"w1","lineCount":1,)"
+            R"("fiscalSign":"123456","items":[{"productId":"p1","name":"Non","quantity":2,"price":6000,)"
+            R"("imageUrl":"/p.png","article":"N-1","barcode":"478"}]})",
+            "null");
         QTest::newRow("sale as a list") << "saleDetail" << R"(200 {"data":[{"id":"s1"}]})" << "null";
+        QTest::newRow("sale with a line not an object")
+            << "saleDetail"
+            << R"(200 {"data":{"id":"s1","items":[{"name":"Non"},"Sut"]}})"
+            << "null";
+        QTest::newRow("sale with optional fields of other kinds")
+            << "saleDetail"
+            << R"(200 {"data":{"id":7,"number":"A-7","paid":null,"paymentType":1,"counterparty":"Aziz",)"
+               R"("sellerName":false,"retailPoint":[],"_count":{"items":"2"},"items":{"0":{}}}})"
+            << R"({"id":"","number":"A-7","items":[]})";
         addReadRows("saleAudit", R"(200 {"data":[{"action":"UPDATE","createdAt":"2024-05-10T07:30:00Z"}]})",
                     R"([{"action":"UPDATE","userName":"","details":"","createdAt":"2024-05-10T07:30:00Z"}])",
                     "[]");
@@ -266,9 +305,20 @@ private Q_SLOTS:
         QTest::newRow("shifts: one not an object") << "shiftsList"
                                                    << R"(200 {"data":[{"id":"sh1"},"sh2"]})"
                                                    << "[]";
-        addReadRows("shiftReport", R"(200 {"data":{"summary":{"salesCount":2}}})", R"({"summary":{"salesCount":2}})",
-                    "null");
-        addReadRows("shiftSales", R"(200 {"data":[{"number":1}]})", R"([{"number":1}])", "[]");
+        addReadRows(
+            "shiftReport",
+            R"(200 {"data":{"status":"CLOSED","cashier":{"name":"Dilnoza"},"summary":{"salesCount":2,)"
+            R"("expectedCash":1500,"byPaymentType":{"QR":{"count":1,"amount":500},"CASH":{"count":1,"amount":1000}}}}})",
+            R"({"status":"CLOSED","cashier":"Dilnoza","salesCount":2,"expectedCash":1500,)"
+            R"("payments":[["QR",1,500],["CASH",1,1000]]})",
+            "null");
+        // The report reads wrong kinds as 0 or none: it is never refused for them.
+        QTest::newRow("shift report of wrong kinds")
+            << "shiftReport"
+            << R"(200 {"data":{"status":3,"summary":{"salesCount":"7","byPaymentType":{"CASH":[1],"QR":{"count":"2","amount":5}}}}})"
+            << R"({"payments":[["CASH",0,0],["QR",0,5]]})";
+        addReadRows("shiftSales", R"(200 {"data":[{"number":1}]})", R"([{"id":"","number":"1","items":[]}])",
+                    "[]");
 
         addWriteRows("closeShift", R"(200 {"data":{"id":"sh1"}})", R"({"ok":true,"error":null})",
                      {"Smena yopilmadi", kCloseNet, {}, kCloseNet});

@@ -1,11 +1,15 @@
 #include "backoffice/catalog_rows.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/listed_product.h"
 #include "backoffice/records/notification.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
+#include "backoffice/records/product_hit.h"
 #include "backoffice/records/record_reader.h"
+#include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
 #include "backoffice/records/sale_values.h"
+#include "backoffice/records/shift_report.h"
 #include "backoffice/records/shift_summary.h"
 #include "backoffice/records/signed_in_device.h"
 #include "backoffice/records/stock_document.h"
@@ -71,7 +75,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(double, net);
         QFETCH(double, debt);
-        const SaleFigures f = SaleFigures::of(QJsonDocument::fromJson(json).object());
+        const std::optional<Sale> sale = Sale::fromJson(QJsonDocument::fromJson(json).object());
+        QVERIFY(sale);
+        const SaleFigures f = SaleFigures::of(*sale);
         QCOMPARE(f.net, net);
         QCOMPARE(f.debt, debt);
     }
@@ -290,6 +296,12 @@ private Q_SLOTS:
                 (void)Currency::fromJson(o);
                 (void)ProductDetail::fromJson(o);
                 (void)ShiftSummary::fromJson(o);
+                (void)Sale::fromJson(o);
+                (void)SaleLine::fromJson(o);
+                (void)PaymentTotal::fromJson(o);
+                (void)ShiftReport::fromJson(o, {QStringLiteral("CASH"), QStringLiteral("QR")});
+                (void)ProductHit::fromJson(o);
+                (void)ListedProduct::fromJson(o);
                 (void)UserProfile::fromJson(o);
                 (void)OrgSettings::fromJson(o);
                 (void)productRow(o, "P");
@@ -299,6 +311,8 @@ private Q_SLOTS:
             (void)readRecords<TaskItem>(doc.array());
             (void)records::listOf<ProductMovement>(data);
             (void)records::listOf<ShiftSummary>(QJsonValue(doc.array()));
+            (void)records::listOf<Sale>(data);
+            (void)records::listOf<ProductHit>(QJsonValue(doc.array()));
         }
         QVERIFY(files > 10);
     }

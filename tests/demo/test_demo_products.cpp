@@ -47,10 +47,13 @@ private Q_SLOTS:
         QCOMPARE(imported.created, 1);
         QCOMPARE(imported.errors,
                  (QStringList{"3-qator: nom kiritilmagan", "4-qator: \"Sotish narxi\" noto'g'ri"}));
-        const QJsonArray found = await(ProductEndpoints::of(*d.app).searchProducts("Yangi choy"));
+        const QList<ProductHit> found = await(ProductEndpoints::of(*d.app).searchProducts("Yangi choy"));
         QCOMPARE(found.size(), 1);
-        QCOMPARE(found.first()["salePrice"].toDouble(), 12000.5);
-        QCOMPARE(found.first()["groupId"].toString(), "grp-01");
+        QCOMPARE(found.first().salePrice, std::optional<double>(12000.5));
+        const std::optional<ProductDetail> detail =
+            await(ProductEndpoints::of(*d.app).loadProduct(found.first().id));
+        QVERIFY(detail);
+        QCOMPARE(detail->groupId, std::optional<QString>("grp-01"));
 
         // Importing is for administrators.
         QCOMPARE(d.signIn(DemoFixture::kCashier).status, 200);

@@ -49,9 +49,15 @@ private Q_SLOTS:
         const WriteResult made = await(ProductEndpoints::of(*d.app).createProduct(product));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         const QString id = made.text("id");
-        QVERIFY(hasRow(await(ProductEndpoints::of(*d.app).loadProductsList()).products, "id", id));
+        const auto listed = [&] {
+            const QList<ListedProduct> products =
+                await(ProductEndpoints::of(*d.app).loadProductsList()).products;
+            return std::any_of(products.begin(), products.end(),
+                               [&](const ListedProduct &p) { return p.id == id; });
+        };
+        QVERIFY(listed());
         QVERIFY(!await(ProductEndpoints::of(*d.app).deleteProduct(id)).hasError());
-        QVERIFY(!hasRow(await(ProductEndpoints::of(*d.app).loadProductsList()).products, "id", id));
+        QVERIFY(!listed());
 
         d.signIn(DemoFixture::kCashier);
         QCOMPARE(await(ProductEndpoints::of(*d.app).createProduct(product)).errorText(),
@@ -64,21 +70,17 @@ private Q_SLOTS:
         d.signIn(DemoFixture::kCashier);
         const QString shift = QStringLiteral("sh-rp-1-30");
         const auto report = [&] {
-            return await(SalesEndpoints::of(*d.app).shiftReport(shift)).value_or(QJsonObject());
+            return await(SalesEndpoints::of(*d.app).shiftReport(shift)).value_or(ShiftReport());
         };
-        const auto summary = [&](const char *key) {
-            return report().value("summary").toObject().value(key).toDouble();
-        };
-        const double returnsBefore = summary("returnsCount");
+        const double returnsBefore = report().returnsCount;
         const WriteResult ret = await(SalesEndpoints::of(*d.app).createReturn(
-            QJsonArray{QJsonObject{{"productId", "prd-000005"}, {"quantity", 1}, {"price", 5000}}},
-            std::nullopt, shift));
+            {DocItemInput{"prd-000005", 1, 5000}}, std::nullopt, shift));
         QVERIFY2(!ret.hasError(), qPrintable(ret.errorText()));
         QVERIFY(ret.values.value("number").toLongLong() > 0);
-        QCOMPARE(summary("returnsCount"), returnsBefore + 1);
+        QCOMPARE(report().returnsCount, returnsBefore + 1);
 
-        QVERIFY(!await(SalesEndpoints::of(*d.app).closeShift(shift, summary("expectedCash"))).hasError());
-        QCOMPARE(report().value("status").toString(), QStringLiteral("CLOSED"));
+        QVERIFY(!await(SalesEndpoints::of(*d.app).closeShift(shift, report().expectedCash)).hasError());
+        QCOMPARE(report().status, QStringLiteral("CLOSED"));
         QCOMPARE(await(SalesEndpoints::of(*d.app).closeShift(shift, 0)).errorText(),
                  QStringLiteral("Smena allaqachon yopilgan"));
     }

@@ -1,3 +1,4 @@
+#include "backoffice/strict_json.h"
 #include "core/format.h"
 #include "core/search_match.h"
 #include "features/products/product_catalog.h"
@@ -11,7 +12,8 @@
 namespace {
 QList<CatalogItem> items(const QString &json, const catalog::Groups &groups = {})
 {
-    return catalog::fromServer(QJsonDocument::fromJson(json.toUtf8()).array(), groups);
+    return catalog::fromServer(readRecords<ListedProduct>(QJsonDocument::fromJson(json.toUtf8()).array()),
+                               groups);
 }
 
 QStringList names(const QList<CatalogItem> &list, const std::vector<int> &order)

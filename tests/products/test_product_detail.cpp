@@ -70,7 +70,7 @@ private Q_SLOTS:
                                {"salePrice", 2000},
                                {"groupId", "g1"},
                                {"supplierName", "Non zavodi"}};
-        const auto items = catalog::fromServer(QJsonArray{json}, {{"g1", "Non"}});
+        const auto items = catalog::fromServer({*ListedProduct::fromJson(json)}, {{"g1", "Non"}});
         const productsheet::Lines lines = productsheet::lines(items.first());
         QStringList head, tail;
         for (const QVariant &v : lines.head)

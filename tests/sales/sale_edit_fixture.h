@@ -31,14 +31,27 @@ inline QJsonObject cashSale()
                             {"productId":"p2","name":"Moy","quantity":1,"price":5000}]})");
 }
 
+// A sale as the repository reads it from the server's JSON.
+inline Sale saleOf(const QJsonObject &json)
+{
+    const std::optional<Sale> sale = Sale::fromJson(json);
+    if (!sale)
+        qFatal("an unreadable sale in a test");
+    return *sale;
+}
+
 // An editor state as its page makes it, for `sale`.
-inline std::unique_ptr<SaleEditScreenState> openEditor(const QJsonObject &sale)
+inline std::unique_ptr<SaleEditScreenState> openEditor(const Sale &sale)
 {
     auto state = std::make_unique<SaleEditScreenState>();
     state->classBegin();
     state->loadSale(sale);
     state->componentComplete();
     return state;
+}
+inline std::unique_ptr<SaleEditScreenState> openEditor(const QJsonObject &sale)
+{
+    return openEditor(saleOf(sale));
 }
 
 inline QString topRoute(TestContext &t)

@@ -2,6 +2,7 @@
 
 #include "../support/shell_fixture.h"
 #include "backoffice/pos_session_controller.h"
+#include "backoffice/records/sale.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
 #include "session/auth_controller.h"
@@ -17,6 +18,15 @@ namespace salestest {
 inline QJsonObject obj(const char *json)
 {
     return QJsonDocument::fromJson(json).object();
+}
+
+// A sale as the repository reads it from the server's JSON.
+inline Sale saleOf(const QJsonObject &json)
+{
+    const std::optional<Sale> sale = Sale::fromJson(json);
+    if (!sale)
+        qFatal("an unreadable sale in a test");
+    return *sale;
 }
 
 inline QJsonObject with(QJsonObject o, const QString &key, const QJsonValue &value)

@@ -20,12 +20,12 @@ private Q_SLOTS:
         DemoFixture d;
         AppContext::setInstance(d.app.get());
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
-        const QJsonArray sales = await(SalesEndpoints::of(*d.app).loadSales(1));
+        const QList<Sale> sales = await(SalesEndpoints::of(*d.app).loadSales(1));
         QVERIFY(!sales.isEmpty());
-        const QString id = sales.first().toObject().value("id").toString();
-        const std::optional<QJsonObject> sale = await(SalesEndpoints::of(*d.app).saleDetail(id));
+        const QString id = sales.first().id;
+        const std::optional<Sale> sale = await(SalesEndpoints::of(*d.app).saleDetail(id));
         QVERIFY(sale);
-        const QString warehouse = sale->value("retailPoint").toObject().value("warehouseId").toString();
+        const QString warehouse = sale->warehouseId;
         QVERIFY(!warehouse.isEmpty());
 
         // The sheet finds products of that warehouse with their stock.
@@ -46,7 +46,9 @@ private Q_SLOTS:
         auto editor = openEditor(*sale);
         QSignalSpy finished(editor.get(), &SaleEditScreenState::finished);
         const int before = editor->lineList().size();
-        editor->addPicked(QJsonObject::fromVariantMap(chosen.first().first().toMap()));
+        const std::optional<ProductHit> picked = ProductHit::fromVariant(chosen.first().first());
+        QVERIFY(picked);
+        editor->addPicked(*picked);
         QVERIFY(editor->lineList().size() >= before);
         editor->choosePayment(4);
         const QList<Customer> customers = await(CounterpartyEndpoints::of(*d.app).searchCustomers(QString()));
@@ -67,12 +69,13 @@ private Q_SLOTS:
         QCOMPARE(finished.first().first(), QVariant(true));
 
         // The demo recomputed the sale from what was sent.
-        const std::optional<QJsonObject> after = await(SalesEndpoints::of(*d.app).saleDetail(id));
+        const std::optional<Sale> after = await(SalesEndpoints::of(*d.app).saleDetail(id));
         QVERIFY(after);
-        QCOMPARE(after->value("paymentType").toString(), QStringLiteral("DEBT"));
-        QCOMPARE(after->value("paid").toDouble(), 0.0);
-        QCOMPARE(after->value("total").toDouble(), total);
-        QCOMPARE(after->value("counterparty").toObject().value("id").toString(), customers.first().id);
+        QCOMPARE(after->paymentType, QStringLiteral("DEBT"));
+        QCOMPARE(after->paid, std::optional<double>(0.0));
+        QCOMPARE(after->total, total);
+        QVERIFY(after->counterparty);
+        QCOMPARE(after->counterparty->id, customers.first().id);
         AppContext::setInstance(d.t.context.get());
     }
 

@@ -39,7 +39,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
 
         std::optional<bool> saved;
-        auto opener = [&]() -> QCoro::Task<> { saved = co_await SaleRoutes::editSale(t->get<Navigator>(), cashSale()); };
+        auto opener = [&]() -> QCoro::Task<> {
+            const Sale sale = saleOf(cashSale());
+            saved = co_await SaleRoutes::editSale(t->get<Navigator>(), sale);
+        };
         auto running = opener();
         QTRY_VERIFY(w.find("lineCard1"));
         QTRY_COMPARE(w.find("totalText")->property("text").toString(),

@@ -88,9 +88,10 @@ private Q_SLOTS:
         QCOMPARE(snacks.bar.shownMs(), 900);
         sheet->choose(0);
         QCOMPARE(chosen.size(), 1);
-        const QVariantMap picked = chosen.first().first().toMap();
-        QCOMPARE(picked.value("id"), QVariant("p1"));
-        QCOMPARE(picked.value("salePriceBase").toDouble(), 21000.0);
+        const std::optional<ProductHit> picked = ProductHit::fromVariant(chosen.first().first());
+        QVERIFY(picked);
+        QCOMPARE(picked->id, QStringLiteral("p1"));
+        QCOMPARE(picked->price(), 21000.0);
         sheet->choose(7); // no such row
         QCOMPARE(chosen.size(), 1);
     }

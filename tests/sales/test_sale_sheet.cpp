@@ -16,6 +16,7 @@
 
 using salestest::obj;
 using salestest::routeUrls;
+using salestest::saleOf;
 using salestest::selectPoint;
 using salestest::signIn;
 using salestest::Snacks;
@@ -41,7 +42,7 @@ QStringList totals(const QVariantMap &p)
     return out;
 }
 
-QJsonObject sale()
+QJsonObject saleJson()
 {
     return obj(
         R"({"id":"s1","number":7,"date":"2024-05-10T07:30:00.000Z","total":100000,"discountAmount":5000,
@@ -50,6 +51,11 @@ QJsonObject sale()
                    "items":[{"productId":"p1","name":"Cola","quantity":3,"price":10000},
                             {"productId":"p2","name":"Non","quantity":1,"price":5000},
                             {"productId":"p3","name":"Sut","quantity":2.5,"price":12000}]})");
+}
+
+Sale sale()
+{
+    return saleOf(saleJson());
 }
 
 RecordingPrintService &recorder(TestContext &t)
@@ -131,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, sale);
         QFETCH(QString, chip);
         QFETCH(QStringList, rows);
-        const QVariantMap p = saleview::sheetProperties(sale, true);
+        const QVariantMap p = saleview::sheetProperties(saleOf(sale), true);
         QCOMPARE(p.value("chipText").toString(), chip);
         QCOMPARE(totals(p), rows);
     }
@@ -151,17 +157,18 @@ private Q_SLOTS:
         QCOMPARE(third.value("amount").toString(), som("30 000"));
 
         const QVariantMap bare =
-            saleview::sheetProperties(obj(R"({"id":"s2","items":[{"quantity":1}]})"), true);
+            saleview::sheetProperties(saleOf(obj(R"({"id":"s2","items":[{"quantity":1}]})")), true);
         QCOMPARE(bare.value("header").toString(), "Chek №");
         QVERIFY(!bare.value("hasSeller").toBool());
         QVERIFY(!bare.contains("customerName"));
         QCOMPARE(bare.value("lines").toList().first().toMap().value("title").toString(), "1. ");
-        QVERIFY(saleview::sheetProperties(obj(R"({"sellerName":""})"), true).value("hasSeller").toBool());
+        QVERIFY(
+            saleview::sheetProperties(saleOf(obj(R"({"sellerName":""})")), true).value("hasSeller").toBool());
 
         for (const auto &[code, label] : QList<std::pair<QJsonValue, QString>>{
                  {"MIXED", "Aralash"}, {"FOO", "FOO"}, {QJsonValue(), "Naqd"}, {"QR", "QR / Click"}}) {
             const QJsonObject s = code.isNull() ? QJsonObject() : QJsonObject{{"paymentType", code}};
-            QCOMPARE(saleview::sheetProperties(s, true).value("paymentLabel").toString(), label);
+            QCOMPARE(saleview::sheetProperties(saleOf(s), true).value("paymentLabel").toString(), label);
         }
     }
 
@@ -210,7 +217,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, sale);
         QFETCH(QList<double>, figures);
-        const ReceiptData r = saleview::toReceipt(sale, "Nuqta", "Kassir");
+        const ReceiptData r = saleview::toReceipt(saleOf(sale), "Nuqta", "Kassir");
         QCOMPARE((QList<double>{r.subtotal, r.discount, r.cashback, r.total, r.paid, r.change}), figures);
         QCOMPARE(r.pointName, "Nuqta");
         QCOMPARE(r.sellerName, "Kassir");
@@ -220,12 +227,12 @@ private Q_SLOTS:
 
     void receiptFields()
     {
-        QJsonObject s = sale();
+        QJsonObject s = saleJson();
         s.insert("number", 12.9);
         s.insert("paymentType", "QR");
         s.insert("fiscalSign", "FS-1");
         s.insert("fiscalReceiptSeq", "77");
-        const ReceiptData r = saleview::toReceipt(s, "Boshqa", "Boshqa");
+        const ReceiptData r = saleview::toReceipt(saleOf(s), "Boshqa", "Boshqa");
         QCOMPARE(r.number, std::optional<int>(12));
         QCOMPARE(r.pointName, "Chilonzor");
         QCOMPARE(r.sellerName, "aziz");
@@ -241,9 +248,50 @@ private Q_SLOTS:
         signIn(t, "CASHIER", "Dilnoza");
         selectPoint(t, false);
         SaleActions actions(t.ctx());
-        const ReceiptData bare = actions.toReceipt(obj(R"({"id":"s1"})"));
+        const ReceiptData bare = actions.toReceipt(saleOf(obj(R"({"id":"s1"})")));
         QCOMPARE(bare.pointName, "Chilonzor");
         QCOMPARE(bare.sellerName, "Dilnoza");
+    }
+
+    // The customer's rows of the receipt come from the sale's counterparty;
+    // one without a name prints no "Mijoz" row rather than an empty one.
+    void receiptCustomer_data()
+    {
+        QTest::addColumn<QJsonValue>("counterparty");
+        QTest::addColumn<QString>("name"); // "" for none
+        QTest::addColumn<QString>("phone");
+        QTest::newRow("name and phone")
+            << QJsonValue(obj(R"({"id":"c1","name":"Ali","phone":"+998901112233"})")) << "Ali"
+            << "+998901112233";
+        QTest::newRow("no name") << QJsonValue(obj(R"({"id":"c1","phone":"+998901112233"})")) << ""
+                                 << "+998901112233";
+        QTest::newRow("empty name") << QJsonValue(obj(R"({"id":"c1","name":""})")) << ""
+                                    << "";
+        QTest::newRow("name of another kind") << QJsonValue(obj(R"({"id":"c1","name":7})")) << ""
+                                              << "";
+        QTest::newRow("no counterparty") << QJsonValue() << ""
+                                         << "";
+    }
+    void receiptCustomer()
+    {
+        QFETCH(QJsonValue, counterparty);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QJsonObject json = saleJson();
+        json.remove("counterparty");
+        if (!counterparty.isUndefined() && !counterparty.isNull())
+            json.insert("counterparty", counterparty);
+        const ReceiptData r = saleview::toReceipt(saleOf(json), "Nuqta", "Kassir");
+        QCOMPARE(r.customerName, name.isEmpty() ? std::nullopt : std::optional<QString>(name));
+        QStringList printed;
+        for (const print::DrawPage &page : print::buildReceipt(r, "80").pages)
+            for (const print::DrawItem &item : page.items)
+                if (item.kind == print::DrawItem::Text)
+                    printed << item.text;
+        QCOMPARE(printed.contains("Mijoz"), !name.isEmpty());
+        if (!name.isEmpty())
+            QVERIFY(printed.contains(name));
+        QCOMPARE(printed.contains("Telefon"), !phone.isEmpty());
     }
 
     void returnSteps()
@@ -271,7 +319,8 @@ private Q_SLOTS:
         lines.minus(0);
         lines.remove(1);
         lines.remove(7); // out of range: nothing
-        QCOMPARE(lines.requestItems(), QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
+        QCOMPARE(DocItemInput::toJson(lines.requestItems()),
+                 QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
         lines.remove(1);
         QVERIFY(lines.requestItems().isEmpty());
     }
@@ -282,6 +331,9 @@ private Q_SLOTS:
         QTest::newRow("404") << FakeReply::json(404, obj(R"({"error":"Sotuv topilmadi"})"));
         QTest::newRow("no data") << FakeReply::json(obj(R"({"ok":true})"));
         QTest::newRow("data not an object") << FakeReply::json(obj(R"({"data":[1]})"));
+        // Never shown half-read: a line that is not an object makes the sale unreadable.
+        QTest::newRow("a line not an object")
+            << FakeReply::json(obj(R"({"data":{"id":"s1","items":[{"name":"Non","quantity":1},"Sut"]}})"));
         QTest::newRow("not JSON") << FakeReply::text(200, "<html>");
         QTest::newRow("500") << FakeReply::empty(500);
         QTest::newRow("dropped") << FakeReply::drop();
@@ -303,7 +355,7 @@ private Q_SLOTS:
     void openShowsTheSheet()
     {
         TestContext t;
-        t.server.on("GET", "/api/retail-sales/s1", FakeReply::json(QJsonObject{{"data", sale()}}));
+        t.server.on("GET", "/api/retail-sales/s1", FakeReply::json(QJsonObject{{"data", saleJson()}}));
         SaleActions actions(t.ctx());
         await(actions.openById("s1", false));
         QCOMPARE(topFile(t), "SaleSheet.qml");
@@ -376,10 +428,10 @@ private Q_SLOTS:
                     FakeReply::json(obj(R"({"data":[{"action":"MOVE"},{"action":"RETURN","userName":"Ali",
                                                       "createdAt":"2024-05-10T07:30:00Z","details":"2 ta"}]})")));
         SaleActions actions(t.ctx());
-        QJsonObject debt = sale();
+        QJsonObject debt = saleJson();
         debt.insert("paid", 40000);
         debt.remove("discountAmount");
-        QVariantMap properties = saleview::sheetProperties(debt, false);
+        QVariantMap properties = saleview::sheetProperties(saleOf(debt), false);
         properties.insert("actions", QVariant::fromValue<QObject *>(&actions));
         QmlHarness qml;
         QQuickItem *sheet = showRoute(qml, "SaleSheet.qml", properties);
@@ -398,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(history, (QStringList{"MOVE · —", "Qaytarma · Ali · 10.05.2024 12:30:00"}));
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
 
-        properties = saleview::sheetProperties(with(sale(), "sellerName", ""), true);
+        properties = saleview::sheetProperties(saleOf(with(saleJson(), "sellerName", "")), true);
         QmlHarness again;
         QVERIFY(showRoute(again, "SaleSheet.qml", properties));
         QVERIFY(shown(again, "voidButton"));

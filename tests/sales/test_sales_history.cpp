@@ -6,6 +6,7 @@
 
 using salestest::obj;
 using salestest::routeUrls;
+using salestest::saleOf;
 using salestest::selectPoint;
 using salestest::signIn;
 using salestest::Snacks;
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QFETCH(bool, debt);
         QFETCH(QString, subtitle);
         QFETCH(QString, items);
-        const SaleRow row = SaleRow::of(sale);
+        const SaleRow row = SaleRow::of(saleOf(sale));
         QCOMPARE(row.netText, net);
         QCOMPARE(row.debt, debt);
         QCOMPARE(row.subtitle, subtitle);

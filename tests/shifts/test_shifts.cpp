@@ -473,7 +473,9 @@ private Q_SLOTS:
         c.signedInName = "Kassir";
         c.now = QDateTime(QDate(2026, 1, 2), QTime(10, 0), Qt::UTC);
         c.pastShift = past;
-        const ZReportData z = shiftreport::zReport(data, {}, c);
+        const std::optional<ShiftReport> report = ShiftReport::fromJson(data);
+        QVERIFY(report);
+        const ZReportData z = shiftreport::zReport(*report, c);
         QCOMPARE(z.cashierName, cashier);
         QCOMPARE(z.date.toUTC(), date);
         QCOMPARE(z.shiftNumber, 0);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QVariant>
 #include <optional>
 
 // Readers of server records for the screens. The rule every reader keeps: an
@@ -41,7 +42,28 @@ template <typename T> std::optional<T> readOneOf(const Reply &reply, bool status
     return T::fromJson(*o);
 }
 
+// A text as it is, a number as its digits (whole ones without a fraction);
+// none for anything else.
+std::optional<QString> written(const QJsonObject &o, const QString &key);
+
 // A nested object member, or an empty one when absent or of another kind.
 QJsonObject member(const QJsonObject &o, const QString &key);
+
+// A record handed back from QML or a page: the value unwrapped from script,
+// and a map or JSON object as such; none for anything else.
+QVariant unwrapped(const QVariant &value);
+std::optional<QJsonObject> objectOf(const QVariant &plain);
+
+// The record itself, or a map read with T::fromJson.
+template <typename T> std::optional<T> fromVariant(const QVariant &value)
+{
+    const QVariant plain = unwrapped(value);
+    if (plain.metaType() == QMetaType::fromType<T>())
+        return plain.value<T>();
+    const std::optional<QJsonObject> o = objectOf(plain);
+    if (!o)
+        return std::nullopt;
+    return T::fromJson(*o);
+}
 
 } // namespace records

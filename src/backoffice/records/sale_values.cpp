@@ -37,12 +37,12 @@ QString shiftPaymentLabel(const QString &code)
     return salePaymentLabel(code);
 }
 
-SaleFigures SaleFigures::of(const QJsonObject &sale)
+SaleFigures SaleFigures::of(const Sale &sale)
 {
     SaleFigures f;
-    f.total = saleD(sale.value(QLatin1String("total")));
-    f.discount = saleD(sale.value(QLatin1String("discountAmount")));
-    f.paid = saleD(sale.value(QLatin1String("paid")));
+    f.total = sale.total;
+    f.discount = sale.discountAmount;
+    f.paid = sale.paid.value_or(0);
     // A negative total would make the range empty; treat its ceiling as 0.
     const double top = std::max(f.total, 0.0);
     f.net = std::clamp(f.total - f.discount, 0.0, top);

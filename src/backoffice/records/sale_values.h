@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/records/sale.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -18,7 +20,7 @@ QString salePaymentLabel(const QString &code);
 // "Qarz"; there an empty code stays empty.
 QString shiftPaymentLabel(const QString &code);
 
-// The figures of one sale, computed once from its map.
+// The figures of one sale, computed once.
 struct SaleFigures
 {
     double total = 0;
@@ -29,5 +31,5 @@ struct SaleFigures
     // net - paid, kept within 0..net.
     double debt = 0;
 
-    static SaleFigures of(const QJsonObject &sale);
+    static SaleFigures of(const Sale &sale);
 };

@@ -6,9 +6,8 @@ std::optional<StockDocument> StockDocument::fromJson(const QJsonObject &json)
 {
     StockDocument d;
     d.id = records::idOf(json.value(QStringLiteral("id"))).value_or(QString());
-    const QJsonValue number = json.value(QStringLiteral("number"));
-    if (number.isString() || number.isDouble())
-        d.number = json::display(number);
+    if (const std::optional<QString> number = records::written(json, QStringLiteral("number")))
+        d.number = *number;
     d.date = json::textOpt(json, QStringLiteral("date"));
     d.warehouseName = json::text(records::member(json, QStringLiteral("warehouse")), QStringLiteral("name"));
     d.itemCount = json::integer(records::member(json, QStringLiteral("_count")), QStringLiteral("items"));

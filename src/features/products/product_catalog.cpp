@@ -2,26 +2,10 @@
 
 #include "core/format.h"
 
-#include <QJsonObject>
 #include <algorithm>
 
 namespace catalog {
 namespace {
-
-// Texts of the list: a number found where a text belongs is shown as its digits.
-QString textOf(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return fmt::qty(v.toDouble());
-    return {};
-}
-
-double numberOf(const QJsonValue &v)
-{
-    return v.isDouble() ? v.toDouble() : 0.0;
-}
 
 QString groupName(const Groups &groups, const QString &id)
 {
@@ -41,73 +25,6 @@ QHash<QString, QString> groupIndex(const Groups &groups)
         if (!out.contains(g.first))
             out.insert(g.first, g.second);
     return out;
-}
-
-// One pass over the object's keys: far cheaper than a look-up per key.
-CatalogItem readProduct(const QJsonObject &o)
-{
-    CatalogItem p;
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        const QString key = it.key();
-        const QJsonValue v = it.value();
-        switch (key.size()) {
-        case 2:
-            if (key == u"id")
-                p.id = textOf(v);
-            break;
-        case 4:
-            if (key == u"name")
-                p.name = textOf(v);
-            else if (key == u"unit")
-                p.unit = textOf(v);
-            break;
-        case 7:
-            if (key == u"article")
-                p.article = textOf(v);
-            else if (key == u"barcode")
-                p.barcode = textOf(v);
-            else if (key == u"groupId")
-                p.groupId = textOf(v);
-            break;
-        case 8:
-            if (key == u"imageUrl")
-                p.imageUrl = textOf(v);
-            else if (key == u"minStock")
-                p.minStock = numberOf(v);
-            else if (key == u"buyPrice")
-                p.buyPrice = numberOf(v);
-            break;
-        case 9:
-            if (key == u"salePrice")
-                p.salePrice = numberOf(v);
-            else if (key == u"available")
-                p.available = numberOf(v);
-            break;
-        case 10:
-            if (key == u"totalStock")
-                p.totalStock = numberOf(v);
-            break;
-        case 12:
-            if (key == u"supplierName")
-                p.supplierName = textOf(v);
-            break;
-        case 13:
-            if (key == u"productNumber" && v.isDouble())
-                p.productNumber = v.toDouble();
-            break;
-        case 15:
-            if (key == u"buyCurrencyCode")
-                p.buyCurrencyCode = textOf(v);
-            break;
-        case 16:
-            if (key == u"saleCurrencyCode")
-                p.saleCurrencyCode = textOf(v);
-            break;
-        default:
-            break;
-        }
-    }
-    return p;
 }
 
 template <typename Key> std::vector<int> orderBy(const QList<CatalogItem> &items, Key key)
@@ -142,13 +59,29 @@ void prepare(CatalogItem &item)
     item.articleKey = item.article.toLower();
 }
 
-QList<CatalogItem> fromServer(const QJsonArray &products, const Groups &groups)
+QList<CatalogItem> fromServer(const QList<ListedProduct> &products, const Groups &groups)
 {
     const QHash<QString, QString> names = groupIndex(groups);
     QList<CatalogItem> out;
     out.reserve(products.size());
-    for (const QJsonValue &v : products) {
-        CatalogItem p = readProduct(v.toObject());
+    for (const ListedProduct &l : products) {
+        CatalogItem p;
+        p.id = l.id;
+        p.name = l.name;
+        p.article = l.article;
+        p.barcode = l.barcode;
+        p.unit = l.unit;
+        p.imageUrl = l.imageUrl;
+        p.saleCurrencyCode = l.saleCurrencyCode;
+        p.buyCurrencyCode = l.buyCurrencyCode;
+        p.supplierName = l.supplierName;
+        p.groupId = l.groupId;
+        p.productNumber = l.productNumber;
+        p.salePrice = l.salePrice;
+        p.available = l.available;
+        p.minStock = l.minStock;
+        p.totalStock = l.totalStock;
+        p.buyPrice = l.buyPrice;
         p.groupName = p.groupId.isEmpty() ? QString() : names.value(p.groupId);
         prepare(p);
         out.append(std::move(p));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "backoffice/records/listed_product.h"
+
 #include <QHash>
-#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -48,7 +49,7 @@ namespace catalog {
 
 using Groups = QList<QPair<QString, QString>>;
 
-QList<CatalogItem> fromServer(const QJsonArray &products, const Groups &groups);
+QList<CatalogItem> fromServer(const QList<ListedProduct> &products, const Groups &groups);
 // The selected point's rows when the server has none: the sale price (not the
 // retail price), the local stock as both available and total stock, no buy
 // price and no minimum.

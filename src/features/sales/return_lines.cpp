@@ -1,6 +1,5 @@
 #include "features/sales/return_lines.h"
 
-#include "backoffice/records/sale_values.h"
 #include "core/format.h"
 #include "features/sales/sale_view.h"
 
@@ -16,21 +15,12 @@ QString ReturnLine::amountText() const
     return fmt::moneySpaced(price) + QStringLiteral(" so'm · Jami: ") + saleview::som(price * ret);
 }
 
-ReturnLines::ReturnLines(const QJsonObject &sale, QObject *parent)
+ReturnLines::ReturnLines(const Sale &sale, QObject *parent)
     : QObject(parent)
 {
     QList<ReturnLine> lines;
-    for (const QJsonValue &v : sale.value(QLatin1String("items")).toArray()) {
-        const QJsonObject l = v.toObject();
-        ReturnLine line;
-        line.productId = saleview::text(l, "productId");
-        line.name = saleview::text(l, "name");
-        line.imageUrl = saleview::text(l.value(QLatin1String("product")).toObject(), "imageUrl");
-        line.sold = saleD(l.value(QLatin1String("quantity")));
-        line.price = saleD(l.value(QLatin1String("price")));
-        line.ret = line.sold;
-        lines << line;
-    }
+    for (const SaleLine &l : sale.items)
+        lines << ReturnLine{l.productId, l.name, l.imageUrl, l.quantity, l.price, l.quantity};
     m_rows.replace(std::move(lines));
 }
 
@@ -74,13 +64,11 @@ void ReturnLines::remove(int row)
     Q_EMIT changed();
 }
 
-QJsonArray ReturnLines::requestItems() const
+QList<DocItemInput> ReturnLines::requestItems() const
 {
-    QJsonArray out;
+    QList<DocItemInput> out;
     for (const ReturnLine &l : m_rows.items())
         if (l.ret > 0)
-            out.append(QJsonObject{{QStringLiteral("productId"), l.productId},
-                                   {QStringLiteral("quantity"), l.ret},
-                                   {QStringLiteral("price"), l.price}});
+            out.append({l.productId, l.ret, l.price});
     return out;
 }

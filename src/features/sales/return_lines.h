@@ -1,9 +1,9 @@
 #pragma once
 
+#include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/sale.h"
 #include "ui/record_list_model.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -44,7 +44,7 @@ class ReturnLines : public QObject
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
 public:
-    explicit ReturnLines(const QJsonObject &sale, QObject *parent = nullptr);
+    explicit ReturnLines(const Sale &sale, QObject *parent = nullptr);
 
     RecordListModelBase *rows() { return &m_rows; }
     const QList<ReturnLine> &lines() const { return m_rows.items(); }
@@ -54,8 +54,8 @@ public:
     Q_INVOKABLE void plus(int row);
     Q_INVOKABLE void remove(int row);
 
-    // The lines going back, {"productId","quantity","price"} each.
-    QJsonArray requestItems() const;
+    // The lines going back.
+    QList<DocItemInput> requestItems() const;
 
 Q_SIGNALS:
     void changed();

@@ -31,15 +31,9 @@ bool topIs(Navigator &navigator, const QUrl &url)
 
 } // namespace
 
-SaleActions::SaleActions(QObject *parent)
-    : QObject(parent)
-    , m_ctx(AppContext::instance())
-{
-}
-
 SaleActions::SaleActions(AppContext &ctx, QObject *parent)
     : QObject(parent)
-    , m_ctx(&ctx)
+    , m_ctx(ctx)
 {
 }
 
@@ -65,7 +59,7 @@ QUrl SaleActions::loadingUrl()
 
 void SaleActions::snack(const QString &text)
 {
-    m_ctx->get<Snackbar>().show(text);
+    m_ctx.get<Snackbar>().show(text);
 }
 
 void SaleActions::open(const QString &saleId, bool canEdit)
@@ -75,14 +69,12 @@ void SaleActions::open(const QString &saleId, bool canEdit)
 
 QCoro::Task<> SaleActions::openById(QString saleId, bool canEdit, OnChanged onChanged)
 {
-    if (!m_ctx)
-        co_return;
     const auto alive = m_alive.watch();
-    AppContext *ctx = m_ctx;
+    AppContext *ctx = &m_ctx;
     Navigator &navigator = ctx->get<Navigator>();
     // Nobody waits for the spinner: it goes when the sale has come.
     navigator.push(loadingUrl(), {}, Navigator::Dialog);
-    const std::optional<QJsonObject> sale = co_await SalesEndpoints::of(*ctx).saleDetail(saleId);
+    const std::optional<Sale> sale = co_await SalesEndpoints::of(*ctx).saleDetail(saleId);
     if (!alive)
         co_return;
     const bool spinnerShown = topIs(navigator, loadingUrl());
@@ -95,10 +87,8 @@ QCoro::Task<> SaleActions::openById(QString saleId, bool canEdit, OnChanged onCh
     openSheet(*sale, canEdit, std::move(onChanged));
 }
 
-void SaleActions::openSheet(QJsonObject sale, bool canEdit, OnChanged onChanged)
+void SaleActions::openSheet(Sale sale, bool canEdit, OnChanged onChanged)
 {
-    if (!m_ctx)
-        return;
     m_onChanged = std::move(onChanged);
     QVariantMap properties = saleview::sheetProperties(sale, canEdit);
     properties.insert(QStringLiteral("actions"), QVariant::fromValue<QObject *>(this));
@@ -110,7 +100,7 @@ QCoro::Task<> SaleActions::showSheet(QVariantMap properties)
     const auto alive = m_alive.watch();
     const quint64 generation = ++m_sheetGeneration;
     m_sheetOpen = true;
-    co_await m_ctx->get<Navigator>().push(sheetUrl(), properties, Navigator::Sheet);
+    co_await m_ctx.get<Navigator>().push(sheetUrl(), properties, Navigator::Sheet);
     if (alive && generation == m_sheetGeneration)
         m_sheetOpen = false;
 }
@@ -118,7 +108,7 @@ QCoro::Task<> SaleActions::showSheet(QVariantMap properties)
 void SaleActions::finishChange(const QString &text)
 {
     // Only the sheet is closed: when the user closed it already, nothing else goes.
-    Navigator &navigator = m_ctx->get<Navigator>();
+    Navigator &navigator = m_ctx.get<Navigator>();
     if (m_sheetOpen && topIs(navigator, sheetUrl()))
         navigator.pop();
     if (!text.isEmpty())
@@ -129,29 +119,40 @@ void SaleActions::finishChange(const QString &text)
         callback();
 }
 
-ReceiptData SaleActions::toReceipt(const QJsonObject &sale) const
+ReceiptData SaleActions::toReceipt(const Sale &sale) const
 {
-    QString point;
-    QString seller;
-    if (m_ctx) {
-        point = m_ctx->get<PosSessionController>().session().pointName();
-        const AuthState &auth = m_ctx->get<AuthController>().state();
-        if (auth.user)
-            seller = auth.user->name;
-    }
+    const QString point = m_ctx.get<PosSessionController>().session().pointName();
+    const AuthState &auth = m_ctx.get<AuthController>().state();
+    const QString seller = auth.user ? auth.user->name : QString();
     return saleview::toReceipt(sale, point, seller);
 }
 
-QCoro::Task<> SaleActions::printSale(QJsonObject sale)
+void SaleActions::print(const QVariant &sale)
 {
-    if (!m_ctx)
-        co_return;
+    if (const std::optional<Sale> s = Sale::fromVariant(sale))
+        printSale(*s);
+}
+
+void SaleActions::returnSale(const QVariant &sale)
+{
+    if (const std::optional<Sale> s = Sale::fromVariant(sale))
+        returnDialog(*s);
+}
+
+void SaleActions::edit(const QVariant &sale)
+{
+    if (const std::optional<Sale> s = Sale::fromVariant(sale))
+        editSale(*s);
+}
+
+QCoro::Task<> SaleActions::printSale(Sale sale)
+{
     const auto alive = m_alive.watch();
-    AppContext *ctx = m_ctx;
+    AppContext *ctx = &m_ctx;
     const AppSettings settings = ctx->get<SettingsController>().value();
     if (settings.printTarget == u"server") {
         // Said only once the queue has taken the job; a refusal is told as such.
-        const QString saleId = saleview::text(sale, "id");
+        const QString saleId = sale.id;
         const ActionKey key = m_printKey.forAttempt(saleId.toUtf8());
         const WriteResult result = co_await SalesEndpoints::of(*ctx).enqueuePrint(saleId, key);
         if (!alive)
@@ -166,12 +167,10 @@ QCoro::Task<> SaleActions::printSale(QJsonObject sale)
     co_await print::printReceipt(*ctx, std::move(data), settings.receiptFormat, settings.printerName, url);
 }
 
-QCoro::Task<> SaleActions::returnDialog(QJsonObject sale)
+QCoro::Task<> SaleActions::returnDialog(Sale sale)
 {
-    if (!m_ctx)
-        co_return;
     const auto alive = m_alive.watch();
-    AppContext *ctx = m_ctx;
+    AppContext *ctx = &m_ctx;
     const PosSession session = ctx->get<PosSessionController>().session();
     if (!session.shift) {
         snack(QStringLiteral("Qaytarish uchun ochiq smena kerak"));
@@ -186,18 +185,17 @@ QCoro::Task<> SaleActions::returnDialog(QJsonObject sale)
         Navigator::plain(co_await ctx->get<Navigator>().push(returnSheetUrl(), properties, Navigator::Sheet));
     if (!alive || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
-    const QJsonArray items = lines->requestItems();
+    const QList<DocItemInput> items = lines->requestItems();
     if (items.isEmpty()) {
         snack(QStringLiteral("Qaytariladigan mahsulot tanlanmagan"));
         co_return;
     }
-    const QJsonValue id = sale.value(QLatin1String("id"));
-    const std::optional<QString> saleId =
-        id.isString() ? std::optional<QString>(id.toString()) : std::nullopt;
-    const QByteArray content = QJsonDocument(QJsonObject{{QStringLiteral("items"), items},
-                                                         {QStringLiteral("saleId"), id},
-                                                         {QStringLiteral("shiftId"), shiftId}})
-                                   .toJson(QJsonDocument::Compact);
+    const std::optional<QString> saleId = sale.id.isEmpty() ? std::nullopt : std::optional<QString>(sale.id);
+    QJsonObject attempt{{QStringLiteral("items"), DocItemInput::toJson(items)},
+                        {QStringLiteral("shiftId"), shiftId}};
+    if (saleId)
+        attempt.insert(QStringLiteral("saleId"), *saleId);
+    const QByteArray content = QJsonDocument(attempt).toJson(QJsonDocument::Compact);
     const ActionKey key = m_returnKey.forAttempt(content);
     const WriteResult result = co_await SalesEndpoints::of(*ctx).createReturn(items, saleId, shiftId, key);
     if (!alive)
@@ -213,10 +211,8 @@ QCoro::Task<> SaleActions::returnDialog(QJsonObject sale)
 
 QCoro::Task<> SaleActions::voidSale(QString saleId)
 {
-    if (!m_ctx)
-        co_return;
     const auto alive = m_alive.watch();
-    AppContext *ctx = m_ctx;
+    AppContext *ctx = &m_ctx;
     const bool yes = co_await ctx->get<Dialogs>().confirm(
         QStringLiteral("Chekni o'chirish"),
         QStringLiteral(
@@ -247,12 +243,10 @@ QCoro::Task<> SaleActions::voidSale(QString saleId)
     finishChange(QStringLiteral("Chek o'chirildi"));
 }
 
-QCoro::Task<> SaleActions::editSale(QJsonObject sale)
+QCoro::Task<> SaleActions::editSale(Sale sale)
 {
-    if (!m_ctx)
-        co_return;
     const auto alive = m_alive.watch();
-    const bool saved = co_await SaleRoutes::editSale(m_ctx->get<Navigator>(), sale);
+    const bool saved = co_await SaleRoutes::editSale(m_ctx.get<Navigator>(), sale);
     if (alive && saved)
         finishChange({});
 }

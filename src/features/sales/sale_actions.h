@@ -1,11 +1,11 @@
 #pragma once
 
 #include "backoffice/action_key.h"
+#include "backoffice/records/sale.h"
 #include "print/receipt_document.h"
 #include "ui/alive_guard.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
 #include <QUrl>
@@ -23,11 +23,9 @@ class ReturnLines;
 class SaleActions : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
 public:
     using OnChanged = std::function<void()>;
 
-    explicit SaleActions(QObject *parent = nullptr);
     explicit SaleActions(AppContext &ctx, QObject *parent = nullptr);
     ~SaleActions() override;
 
@@ -39,25 +37,25 @@ public:
     // sheet is shown or the failure reported.
     QCoro::Task<> openById(QString saleId, bool canEdit, OnChanged onChanged = {});
     // Shows the sheet of a sale already loaded; does not wait for it.
-    void openSheet(QJsonObject sale, bool canEdit, OnChanged onChanged = {});
+    void openSheet(Sale sale, bool canEdit, OnChanged onChanged = {});
 
     // From QML openers; saleChanged() stands for the callback.
     Q_INVOKABLE void open(const QString &saleId, bool canEdit);
 
-    // The sheet's buttons.
-    Q_INVOKABLE void print(const QVariantMap &sale) { printSale(QJsonObject::fromVariantMap(sale)); }
-    Q_INVOKABLE void returnSale(const QVariantMap &sale) { returnDialog(QJsonObject::fromVariantMap(sale)); }
-    Q_INVOKABLE void edit(const QVariantMap &sale) { editSale(QJsonObject::fromVariantMap(sale)); }
+    // The sheet's buttons, with the sale the sheet was opened with.
+    Q_INVOKABLE void print(const QVariant &sale);
+    Q_INVOKABLE void returnSale(const QVariant &sale);
+    Q_INVOKABLE void edit(const QVariant &sale);
     Q_INVOKABLE void remove(const QString &saleId) { voidSale(saleId); }
 
-    QCoro::Task<> printSale(QJsonObject sale);
-    QCoro::Task<> returnDialog(QJsonObject sale);
+    QCoro::Task<> printSale(Sale sale);
+    QCoro::Task<> returnDialog(Sale sale);
     QCoro::Task<> voidSale(QString saleId);
-    QCoro::Task<> editSale(QJsonObject sale);
+    QCoro::Task<> editSale(Sale sale);
 
     // The receipt of a sale, with the selected point and the signed-in user
     // standing in for a missing point and seller.
-    ReceiptData toReceipt(const QJsonObject &sale) const;
+    ReceiptData toReceipt(const Sale &sale) const;
 
     bool sheetOpen() const { return m_sheetOpen; }
 
@@ -70,7 +68,7 @@ private:
     void finishChange(const QString &text);
     void snack(const QString &text);
 
-    AppContext *m_ctx = nullptr;
+    AppContext &m_ctx;
     OnChanged m_onChanged;
     bool m_sheetOpen = false;
     quint64 m_sheetGeneration = 0;

@@ -1,7 +1,5 @@
 #include "features/sales/sale_edit_lines.h"
 
-#include "backoffice/records/sale_values.h"
-
 #include <QLocale>
 #include <cmath>
 
@@ -48,24 +46,12 @@ double typedNumber(const QString &text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
-double productPrice(const QJsonObject &product)
+QList<DocItemInput> itemsToSend(const QList<SaleEditLine> &lines)
 {
-    const QJsonValue base = product.value(QLatin1String("salePriceBase"));
-    if (base.isDouble())
-        return base.toDouble();
-    const QJsonValue sale = product.value(QLatin1String("salePrice"));
-    return sale.isDouble() ? sale.toDouble() : 0;
-}
-
-QJsonArray itemsToSend(const QList<SaleEditLine> &lines)
-{
-    QJsonArray items;
-    for (const SaleEditLine &line : lines) {
+    QList<DocItemInput> items;
+    for (const SaleEditLine &line : lines)
         if (line.qtyVal() > 0)
-            items.append(QJsonObject{{QStringLiteral("productId"), line.productId},
-                                     {QStringLiteral("quantity"), line.qtyVal()},
-                                     {QStringLiteral("price"), line.priceVal()}});
-    }
+            items.append({line.productId, line.qtyVal(), line.priceVal()});
     return items;
 }
 
@@ -91,31 +77,24 @@ double SaleEditLine::priceVal() const
     return saleedit::typedNumber(priceText);
 }
 
-namespace {
-QString textOf(const QJsonValue &v)
-{
-    return v.isString() ? v.toString() : QString();
-}
-} // namespace
-
-SaleEditLine SaleEditLine::fromItem(const QJsonObject &item)
+SaleEditLine SaleEditLine::fromItem(const SaleLine &item)
 {
     SaleEditLine line;
-    line.productId = textOf(item.value(QLatin1String("productId")));
-    line.name = textOf(item.value(QLatin1String("name")));
-    line.imageUrl = textOf(item.value(QLatin1String("product")).toObject().value(QLatin1String("imageUrl")));
-    line.qtyText = saleedit::numberText(saleD(item.value(QLatin1String("quantity"))));
-    line.priceText = saleedit::numberText(saleD(item.value(QLatin1String("price"))));
+    line.productId = item.productId;
+    line.name = item.name;
+    line.imageUrl = item.imageUrl;
+    line.qtyText = saleedit::numberText(item.quantity);
+    line.priceText = saleedit::numberText(item.price);
     return line;
 }
 
-SaleEditLine SaleEditLine::fromProduct(const QJsonObject &product)
+SaleEditLine SaleEditLine::fromProduct(const ProductHit &product)
 {
     SaleEditLine line;
-    line.productId = textOf(product.value(QLatin1String("id")));
-    line.name = textOf(product.value(QLatin1String("name")));
-    line.imageUrl = textOf(product.value(QLatin1String("imageUrl")));
+    line.productId = product.id;
+    line.name = product.nameText();
+    line.imageUrl = product.imageUrl;
     line.qtyText = QStringLiteral("1");
-    line.priceText = saleedit::numberText(saleedit::productPrice(product));
+    line.priceText = saleedit::numberText(product.price());
     return line;
 }

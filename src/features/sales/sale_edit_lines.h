@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/product_hit.h"
+#include "backoffice/records/sale.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -28,10 +30,10 @@ public:
     double priceVal() const;
     double total() const { return qtyVal() * priceVal(); }
 
-    // A line of the sale's "items".
-    static SaleEditLine fromItem(const QJsonObject &item);
+    // A line of the sale.
+    static SaleEditLine fromItem(const SaleLine &item);
     // A product picked to add, at quantity 1 and its base sale price.
-    static SaleEditLine fromProduct(const QJsonObject &product);
+    static SaleEditLine fromProduct(const ProductHit &product);
 
     bool operator==(const SaleEditLine &) const = default;
 };
@@ -51,11 +53,8 @@ int payIndexOf(const QString &code);
 QString numberText(double value);
 // A typed number, "," read as "."; 0 when it is not a number.
 double typedNumber(const QString &text);
-// A product's price: "salePriceBase" when a number, else "salePrice", else 0.
-double productPrice(const QJsonObject &product);
-
 // The "items" of the update: the lines with a quantity above 0, in order.
-QJsonArray itemsToSend(const QList<SaleEditLine> &lines);
+QList<DocItemInput> itemsToSend(const QList<SaleEditLine> &lines);
 // What the lines sent come to: the paid amount of a sale not on debt.
 double totalOf(const QList<SaleEditLine> &lines);
 

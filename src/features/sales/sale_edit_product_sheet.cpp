@@ -1,53 +1,29 @@
 #include "features/sales/sale_edit_product_sheet.h"
 
 #include "backoffice/product_endpoints.h"
-#include "backoffice/records/sale_values.h"
 #include "core/app_context.h"
 #include "core/snackbar.h"
-#include "features/sales/sale_edit_lines.h"
 
-#include <QJsonArray>
 #include <cmath>
 
-namespace {
-QString textOf(const QJsonValue &v)
-{
-    return v.isString() ? v.toString() : QString();
-}
-
-// "productNumber" may come as a number or a text.
-QString codeText(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return saleedit::numberText(v.toDouble());
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString();
-}
-} // namespace
-
-SaleProductRow SaleProductRow::of(const QJsonObject &product, bool byWarehouse,
+SaleProductRow SaleProductRow::of(const ProductHit &product, bool byWarehouse,
                                   const QMap<QString, double> &stock)
 {
     SaleProductRow row;
     row.product = product;
-    row.id = textOf(product.value(QLatin1String("id")));
-    const QJsonValue name = product.value(QLatin1String("name"));
-    row.name = name.isString() ? name.toString() : QStringLiteral("—");
-    row.imageUrl = textOf(product.value(QLatin1String("imageUrl")));
+    row.id = product.id;
+    row.name = product.name.value_or(QStringLiteral("—"));
+    row.imageUrl = product.imageUrl;
     QStringList codes;
-    const QJsonValue number = product.value(QLatin1String("productNumber"));
-    if (!number.isNull() && !number.isUndefined())
-        codes << QStringLiteral("kod: ") + codeText(number);
-    if (const QString article = textOf(product.value(QLatin1String("article"))); !article.isEmpty())
-        codes << QStringLiteral("art: ") + article;
-    if (const QString barcode = textOf(product.value(QLatin1String("barcode"))); !barcode.isEmpty())
-        codes << QStringLiteral("shtrix: ") + barcode;
+    if (product.productNumber)
+        codes << QStringLiteral("kod: ") + *product.productNumber;
+    if (!product.article.isEmpty())
+        codes << QStringLiteral("art: ") + product.article;
+    if (!product.barcode.isEmpty())
+        codes << QStringLiteral("shtrix: ") + product.barcode;
     row.codes = codes.join(QStringLiteral(" · "));
-    row.price = saleedit::productPrice(product);
-    row.stock = byWarehouse ? stock.value(row.id, 0) : saleD(product.value(QLatin1String("available")));
+    row.price = product.price();
+    row.stock = byWarehouse ? stock.value(row.id, 0) : product.available;
     if (!std::isfinite(row.stock))
         row.stock = 0;
     return row;
@@ -88,7 +64,7 @@ QCoro::Task<> SaleProductSheetState::searchTask(QString query)
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     setLoading(true);
-    const QJsonArray found = co_await ProductEndpoints::of(*ctx).searchProducts(q);
+    const QList<ProductHit> found = co_await ProductEndpoints::of(*ctx).searchProducts(q);
     if (!alive || !ctx || !m_search.isLatest(ticket))
         co_return;
     QMap<QString, double> stock;
@@ -96,9 +72,9 @@ QCoro::Task<> SaleProductSheetState::searchTask(QString query)
     const bool byWarehouse = !warehouse.isEmpty();
     if (byWarehouse && !found.isEmpty()) {
         QStringList ids;
-        for (const QJsonValue &p : found)
-            if (const QString id = textOf(p.toObject().value(QLatin1String("id"))); !id.isEmpty())
-                ids << id;
+        for (const ProductHit &p : found)
+            if (!p.id.isEmpty())
+                ids << p.id;
         stock = co_await ProductEndpoints::of(*ctx).warehouseStock(warehouse, ids);
         if (!alive || !ctx)
             co_return;
@@ -106,9 +82,8 @@ QCoro::Task<> SaleProductSheetState::searchTask(QString query)
     if (!m_search.accept(ticket))
         co_return; // a newer search was started meanwhile
     QList<SaleProductRow> rows;
-    for (const QJsonValue &p : found)
-        if (p.isObject())
-            rows.append(SaleProductRow::of(p.toObject(), byWarehouse, stock));
+    for (const ProductHit &p : found)
+        rows.append(SaleProductRow::of(p, byWarehouse, stock));
     m_rows.replace(rows);
     setLoading(false);
 }
@@ -122,5 +97,5 @@ void SaleProductSheetState::choose(int row)
         snack(QStringLiteral("Bu mahsulot shu omborda yo'q"), kNoStockSnackMs);
         return;
     }
-    Q_EMIT chosen(picked.product.toVariantMap());
+    Q_EMIT chosen(QVariant::fromValue(picked.product));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "backoffice/records/product_hit.h"
 #include "ui/debouncer.h"
 #include "ui/latest_request.h"
 #include "ui/record_list_model.h"
 #include "ui/screen_state.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -33,13 +33,12 @@ public:
     QString codes; // "kod: … · art: … · shtrix: …", those present
     double price = 0;
     double stock = 0;
-    QJsonObject product; // what the sheet closes with
+    ProductHit product; // what the sheet closes with
 
     bool inStock() const { return stock > 0; }
     // `stock` as the sheet reads it: from the warehouse map when there is a
     // warehouse, else the product's own "available".
-    static SaleProductRow of(const QJsonObject &product, bool byWarehouse,
-                             const QMap<QString, double> &stock);
+    static SaleProductRow of(const ProductHit &product, bool byWarehouse, const QMap<QString, double> &stock);
 
     bool operator==(const SaleProductRow &) const = default;
 };

@@ -1,7 +1,6 @@
 #include "features/sales/sale_edit_screen_state.h"
 
 #include "backoffice/records/customer.h"
-#include "backoffice/records/sale_values.h"
 #include "backoffice/sales_endpoints.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
@@ -9,36 +8,21 @@
 #include "core/navigator.h"
 #include "core/snackbar.h"
 
-#include <QJSValue>
 #include <QJsonDocument>
 #include <cmath>
 
 namespace {
-QJsonObject jsonOf(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return jsonOf(v.value<QJSValue>().toVariant());
-    if (v.metaType() == QMetaType::fromType<QJsonObject>())
-        return v.toJsonObject();
-    if (v.metaType() == QMetaType::fromType<QJsonValue>())
-        return v.toJsonValue().toObject();
-    if (v.typeId() == QMetaType::QVariantMap)
-        return QJsonObject::fromVariantMap(v.toMap());
-    return {};
-}
-
 QString moneyText(double amount)
 {
     return fmt::moneySpaced(amount) + QStringLiteral(" so'm");
 }
 
 // The sale's receipt number: whole, whatever form the number came in.
-std::optional<qint64> saleNumber(const QJsonObject &sale)
+std::optional<qint64> saleNumber(const Sale &sale)
 {
-    const QJsonValue n = sale.value(QLatin1String("number"));
-    if (!n.isDouble() || !std::isfinite(n.toDouble()) || std::abs(n.toDouble()) > 1e15)
+    if (!sale.number || !std::isfinite(*sale.number) || std::abs(*sale.number) > 1e15)
         return std::nullopt;
-    return qint64(std::trunc(n.toDouble()));
+    return qint64(std::trunc(*sale.number));
 }
 
 // Amounts are compared as shown: to the so'm.
@@ -65,31 +49,26 @@ QUrl SaleEditScreenState::productSheetUrl()
 
 void SaleEditScreenState::setSale(const QVariant &sale)
 {
-    loadSale(jsonOf(sale));
+    loadSale(Sale::fromVariant(sale).value_or(Sale()));
 }
 
-void SaleEditScreenState::loadSale(const QJsonObject &sale)
+void SaleEditScreenState::loadSale(const Sale &sale)
 {
     m_sale = sale;
     QList<SaleEditLine> lines;
-    for (const QJsonValue &item : sale.value(QLatin1String("items")).toArray())
-        if (item.isObject())
-            lines.append(SaleEditLine::fromItem(item.toObject()));
+    for (const SaleLine &item : sale.items)
+        lines.append(SaleEditLine::fromItem(item));
     setLines(std::move(lines));
 
-    const QJsonValue code = sale.value(QLatin1String("paymentType"));
-    m_payType = code.isString() && !code.toString().isEmpty() ? code.toString() : QStringLiteral("CASH");
+    m_payType = sale.paymentType.isEmpty() ? QStringLiteral("CASH") : sale.paymentType;
     Q_EMIT payTypeChanged();
 
     m_customer.reset();
-    const QJsonValue cp = sale.value(QLatin1String("counterparty"));
     // A counterparty without an id could not be sent back: the sale keeps none.
-    if (cp.isObject() && cp.toObject().value(QLatin1String("id")).isString() &&
-        !cp.toObject().value(QLatin1String("id")).toString().isEmpty()) {
+    if (sale.counterparty && !sale.counterparty->id.isEmpty()) {
         Customer c;
-        c.id = cp.toObject().value(QLatin1String("id")).toString();
-        const QJsonValue name = cp.toObject().value(QLatin1String("name"));
-        c.name = name.isString() ? name.toString() : QStringLiteral("—");
+        c.id = sale.counterparty->id;
+        c.name = sale.counterparty->name.value_or(QStringLiteral("—"));
         m_customer = c;
     }
     Q_EMIT customerChanged();
@@ -157,14 +136,13 @@ void SaleEditScreenState::removeLine(int row)
     setLines(std::move(lines));
 }
 
-void SaleEditScreenState::addPicked(const QJsonObject &product)
+void SaleEditScreenState::addPicked(const ProductHit &product)
 {
-    const QJsonValue id = product.value(QLatin1String("id"));
-    if (!id.isString() || id.toString().isEmpty())
+    if (product.id.isEmpty())
         return;
     QList<SaleEditLine> lines = m_lines.items();
     for (SaleEditLine &line : lines) {
-        if (line.productId == id.toString()) {
+        if (line.productId == product.id) {
             line.qtyText = saleedit::numberText(line.qtyVal() + 1);
             setLines(std::move(lines));
             return;
@@ -178,17 +156,14 @@ QCoro::Task<> SaleEditScreenState::addProductTask()
 {
     const auto alive = this->alive();
     QVariantMap props;
-    const QJsonValue wh =
-        m_sale.value(QLatin1String("retailPoint")).toObject().value(QLatin1String("warehouseId"));
-    if (wh.isString() && !wh.toString().isEmpty())
-        props.insert(QStringLiteral("warehouseId"), wh.toString());
+    if (!m_sale.warehouseId.isEmpty())
+        props.insert(QStringLiteral("warehouseId"), m_sale.warehouseId);
     const QUrl sheet = productSheetUrl();
     const QVariant picked = co_await ctx().get<Navigator>().push(sheet, props, Navigator::Sheet);
     if (!alive)
         co_return;
-    const QJsonObject product = jsonOf(picked);
-    if (!product.isEmpty())
-        addPicked(product);
+    if (const std::optional<ProductHit> product = ProductHit::fromVariant(picked))
+        addPicked(*product);
 }
 
 QCoro::Task<> SaleEditScreenState::pickCustomerTask()
@@ -209,10 +184,10 @@ double SaleEditScreenState::paidToSend() const
 QString SaleEditScreenState::changeWarning() const
 {
     QStringList parts;
-    const double discount = saleD(m_sale.value(QLatin1String("discountAmount")));
+    const double discount = m_sale.discountAmount;
     if (discount > 0)
         parts << QStringLiteral("Chegirma (%1) olib tashlanadi.").arg(moneyText(discount));
-    const double before = saleD(m_sale.value(QLatin1String("paid")));
+    const double before = m_sale.paid.value_or(0);
     const double after = paidToSend();
     if (!sameAmount(before, after))
         parts << QStringLiteral("To'langan summa: %1 → %2.").arg(moneyText(before), moneyText(after));
@@ -225,7 +200,7 @@ QCoro::Task<> SaleEditScreenState::saveTask()
         co_return;
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
-    const QJsonArray items = saleedit::itemsToSend(m_lines.items());
+    const QList<DocItemInput> items = saleedit::itemsToSend(m_lines.items());
     if (items.isEmpty()) {
         snack(QStringLiteral("Kamida bitta mahsulot qoldiring"));
         co_return;
@@ -234,12 +209,11 @@ QCoro::Task<> SaleEditScreenState::saveTask()
         snack(QStringLiteral("Qarzga sotish uchun mijoz tanlang"));
         co_return;
     }
-    const QJsonValue id = m_sale.value(QLatin1String("id"));
-    if (!id.isString() || id.toString().isEmpty()) {
+    const QString saleId = m_sale.id;
+    if (saleId.isEmpty()) {
         snack(QStringLiteral("Saqlanmadi"));
         co_return;
     }
-    const QString saleId = id.toString();
 
     // The update replaces the discount and the paid amount: never without saying so.
     const QString warning = changeWarning();
@@ -267,7 +241,7 @@ QCoro::Task<> SaleEditScreenState::saveTask()
 
     // The same form saved again after a lost answer is the same action.
     const QJsonObject content{{QStringLiteral("id"), saleId},
-                              {QStringLiteral("items"), edit.items},
+                              {QStringLiteral("items"), DocItemInput::toJson(edit.items)},
                               {QStringLiteral("paymentType"), edit.paymentType},
                               {QStringLiteral("paid"), edit.paid},
                               {QStringLiteral("counterpartyId"), edit.counterpartyId.value_or(QString())}};

@@ -7,7 +7,6 @@
 #include "ui/screen_state.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -39,10 +38,10 @@ public:
 
     static QUrl productSheetUrl();
 
-    QVariant saleValue() const { return QVariant(m_sale); }
-    // From QML: the map as a JSON object, a variant map or a JS object.
+    QVariant saleValue() const { return QVariant::fromValue(m_sale); }
+    // From QML: the sale record, or a sale map.
     void setSale(const QVariant &sale);
-    void loadSale(const QJsonObject &sale);
+    void loadSale(const Sale &sale);
     QString title() const;
     RecordListModelBase *lines() { return &m_lines; }
     const QList<SaleEditLine> &lineList() const { return m_lines.items(); }
@@ -61,7 +60,7 @@ public:
     Q_INVOKABLE void setPriceText(int row, const QString &text);
     Q_INVOKABLE void removeLine(int row);
     // The picked product: one more of its first line, or a new line.
-    void addPicked(const QJsonObject &product);
+    void addPicked(const ProductHit &product);
 
     Q_INVOKABLE void addProduct() { addProductTask(); }
     Q_INVOKABLE void pickCustomer() { pickCustomerTask(); }
@@ -87,7 +86,7 @@ private:
     void setSaving(bool saving);
     double paidToSend() const;
 
-    QJsonObject m_sale;
+    Sale m_sale;
     RecordListModel<SaleEditLine> m_lines;
     std::optional<Customer> m_customer;
     QString m_payType = QStringLiteral("CASH");

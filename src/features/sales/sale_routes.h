@@ -1,7 +1,8 @@
 #pragma once
 
+#include "backoffice/records/sale.h"
+
 #include <QCoro/QCoroTask>
-#include <QJsonObject>
 #include <QUrl>
 
 class Navigator;
@@ -12,6 +13,6 @@ namespace SaleRoutes {
 QUrl saleEditScreen();
 
 // The sale editor for one loaded sale; true once the edit was saved.
-QCoro::Task<bool> editSale(Navigator &navigator, QJsonObject sale);
+QCoro::Task<bool> editSale(Navigator &navigator, Sale sale);
 
 } // namespace SaleRoutes

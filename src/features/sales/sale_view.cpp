@@ -20,15 +20,6 @@ QVariantMap kv(const QString &label, const QString &value, const QString &tone =
             {QStringLiteral("bold"), bold}};
 }
 
-std::optional<QString> optText(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 16);
-    return std::nullopt;
-}
 } // namespace
 
 QString som(double amount)
@@ -36,26 +27,10 @@ QString som(double amount)
     return fmt::moneySpaced(amount) + kSom;
 }
 
-QString text(const QJsonObject &o, const char *key)
+QDateTime saleTime(const Sale &sale)
 {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
-
-QDateTime saleTime(const QJsonObject &sale)
-{
-    const QDateTime t = QDateTime::fromString(text(sale, "date"), Qt::ISODateWithMs);
+    const QDateTime t = sale.time();
     return t.isValid() ? t : QDateTime::currentDateTime();
-}
-
-QString numberText(const QJsonObject &sale)
-{
-    const QJsonValue n = sale.value(QLatin1String("number"));
-    if (n.isDouble()) {
-        const double d = n.toDouble();
-        return d == std::trunc(d) && std::abs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d);
-    }
-    return n.isString() ? n.toString() : QString();
 }
 
 ActionMeta actionMeta(const QString &action)
@@ -93,42 +68,36 @@ QString organisationName(const QList<LegalEntity> &entities)
     return entities.isEmpty() ? QString() : entities.first().name;
 }
 
-QVariantMap sheetProperties(const QJsonObject &sale, bool canEdit)
+QVariantMap sheetProperties(const Sale &sale, bool canEdit)
 {
     const SaleFigures f = SaleFigures::of(sale);
     QVariantMap p;
-    p.insert(QStringLiteral("sale"), sale.toVariantMap());
-    p.insert(QStringLiteral("saleId"), text(sale, "id"));
+    p.insert(QStringLiteral("sale"), QVariant::fromValue(sale));
+    p.insert(QStringLiteral("saleId"), sale.id);
     p.insert(QStringLiteral("canEdit"), canEdit);
-    p.insert(QStringLiteral("header"), QStringLiteral("Chek №") + numberText(sale));
+    p.insert(QStringLiteral("header"), QStringLiteral("Chek №") + sale.numberText);
     p.insert(QStringLiteral("debt"), f.debt > 0);
     p.insert(QStringLiteral("chipText"),
              f.debt > 0 ? QStringLiteral("Qarz: ") + fmt::moneySpaced(f.debt) : QStringLiteral("To'langan"));
     p.insert(QStringLiteral("dateText"), fmt::fmtDateTime(saleTime(sale)));
 
-    const QString customer = text(sale.value(QLatin1String("counterparty")).toObject(), "name");
-    if (!customer.isEmpty())
-        p.insert(QStringLiteral("customerName"), customer);
-    const QJsonValue seller = sale.value(QLatin1String("sellerName"));
-    p.insert(QStringLiteral("hasSeller"), seller.isString());
-    p.insert(QStringLiteral("sellerName"), seller.toString());
-    const QString avatar = text(sale, "sellerAvatarUrl");
+    if (const auto customer = sale.counterparty ? sale.counterparty->shownName() : std::nullopt)
+        p.insert(QStringLiteral("customerName"), *customer);
+    p.insert(QStringLiteral("hasSeller"), sale.sellerName.has_value());
+    p.insert(QStringLiteral("sellerName"), sale.sellerName.value_or(QString()));
+    const QString &avatar = sale.sellerAvatarUrl;
     p.insert(QStringLiteral("sellerAvatar"), avatar.isEmpty() ? QString() : AppConfig::imageUrl(avatar));
-    p.insert(QStringLiteral("pointName"), text(sale.value(QLatin1String("retailPoint")).toObject(), "name"));
-    p.insert(QStringLiteral("paymentLabel"), salePaymentLabel(text(sale, "paymentType")));
+    p.insert(QStringLiteral("pointName"), sale.pointName.value_or(QString()));
+    p.insert(QStringLiteral("paymentLabel"), salePaymentLabel(sale.paymentType));
 
     QVariantList lines;
     int position = 0;
-    for (const QJsonValue &v : sale.value(QLatin1String("items")).toArray()) {
-        const QJsonObject l = v.toObject();
-        const double quantity = saleD(l.value(QLatin1String("quantity")));
-        const double price = saleD(l.value(QLatin1String("price")));
-        const QString image = text(l.value(QLatin1String("product")).toObject(), "imageUrl");
+    for (const SaleLine &l : sale.items) {
         lines << QVariantMap{
-            {QStringLiteral("title"), QString::number(++position) + QStringLiteral(". ") + text(l, "name")},
-            {QStringLiteral("subtitle"), fmt::qty(quantity) + QStringLiteral(" × ") + som(price)},
-            {QStringLiteral("amount"), som(quantity * price)},
-            {QStringLiteral("imageUrl"), image}};
+            {QStringLiteral("title"), QString::number(++position) + QStringLiteral(". ") + l.name},
+            {QStringLiteral("subtitle"), fmt::qty(l.quantity) + QStringLiteral(" × ") + som(l.price)},
+            {QStringLiteral("amount"), som(l.quantity * l.price)},
+            {QStringLiteral("imageUrl"), l.imageUrl}};
     }
     p.insert(QStringLiteral("lines"), lines);
 
@@ -143,51 +112,42 @@ QVariantMap sheetProperties(const QJsonObject &sale, bool canEdit)
     return p;
 }
 
-ReceiptData toReceipt(const QJsonObject &sale, const QString &pointFallback, const QString &sellerFallback)
+ReceiptData toReceipt(const Sale &sale, const QString &pointFallback, const QString &sellerFallback)
 {
     ReceiptData r;
-    const QJsonValue point = sale.value(QLatin1String("retailPoint")).toObject().value(QLatin1String("name"));
-    r.pointName = point.isString() ? point.toString() : pointFallback;
-    const QJsonValue seller = sale.value(QLatin1String("sellerName"));
-    r.sellerName = seller.isString() ? seller.toString() : sellerFallback;
-    const QJsonValue number = sale.value(QLatin1String("number"));
-    if (number.isDouble() && std::abs(number.toDouble()) < 2e9)
-        r.number = int(std::trunc(number.toDouble()));
+    r.pointName = sale.pointName.value_or(pointFallback);
+    r.sellerName = sale.sellerName.value_or(sellerFallback);
+    if (sale.number && std::abs(*sale.number) < 2e9)
+        r.number = int(std::trunc(*sale.number));
     r.date = saleTime(sale);
-    for (const QJsonValue &v : sale.value(QLatin1String("items")).toArray()) {
-        const QJsonObject l = v.toObject();
-        r.items << ReceiptLine{text(l, "name"), saleD(l.value(QLatin1String("quantity"))),
-                               saleD(l.value(QLatin1String("price")))};
-    }
-    r.subtotal = saleD(sale.value(QLatin1String("total")));
-    r.discount = saleD(sale.value(QLatin1String("discountAmount")));
-    r.cashback = saleD(sale.value(QLatin1String("cashbackSpent")));
+    for (const SaleLine &l : sale.items)
+        r.items << ReceiptLine{l.name, l.quantity, l.price};
+    r.subtotal = sale.total;
+    r.discount = sale.discountAmount;
+    r.cashback = sale.cashbackSpent;
     r.total = std::clamp(r.subtotal - r.discount - r.cashback, 0.0, std::max(0.0, r.subtotal));
-    r.paymentLabel = salePaymentLabel(text(sale, "paymentType"));
-    const QJsonValue paid = sale.value(QLatin1String("paid"));
-    r.paid = paid.isUndefined() || paid.isNull() ? r.total : saleD(paid);
+    r.paymentLabel = salePaymentLabel(sale.paymentType);
+    r.paid = sale.paid.value_or(r.total);
     r.change = r.paid > r.total ? r.paid - r.total : 0;
-    if (sale.value(QLatin1String("counterparty")).isObject()) {
-        const QJsonObject c = sale.value(QLatin1String("counterparty")).toObject();
-        r.customerName = text(c, "name");
-        r.customerPhone = text(c, "phone");
+    if (sale.counterparty) {
+        // A customer without a name prints no name row.
+        r.customerName = sale.counterparty->shownName();
+        r.customerPhone = sale.counterparty->phone.value_or(QString());
     }
-    r.fiscalQrUrl = optText(sale, "fiscalQrUrl");
-    r.fiscalSign = optText(sale, "fiscalSign");
-    r.fiscalReceiptSeq = optText(sale, "fiscalReceiptSeq");
-    r.fiscalTerminalId = optText(sale, "fiscalTerminalId");
+    r.fiscalQrUrl = sale.fiscalQrUrl;
+    r.fiscalSign = sale.fiscalSign;
+    r.fiscalReceiptSeq = sale.fiscalReceiptSeq;
+    r.fiscalTerminalId = sale.fiscalTerminalId;
     return r;
 }
 
-QString itemsSummary(const QJsonObject &sale)
+QString itemsSummary(const Sale &sale)
 {
     QStringList parts;
-    for (const QJsonValue &v : sale.value(QLatin1String("items")).toArray()) {
-        const QJsonObject l = v.toObject();
-        const double quantity = saleD(l.value(QLatin1String("quantity")));
-        QString part = text(l, "name");
-        if (quantity > 1)
-            part += QStringLiteral(" ×") + QString::number(quantity, 'g', 15);
+    for (const SaleLine &l : sale.items) {
+        QString part = l.name;
+        if (l.quantity > 1)
+            part += QStringLiteral(" ×") + QString::number(l.quantity, 'g', 15);
         parts << part;
     }
     return parts.join(QStringLiteral(", "));

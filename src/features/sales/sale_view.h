@@ -1,28 +1,22 @@
 #pragma once
 
+#include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
 #include "backoffice/records/stock_document.h"
 #include "print/receipt_document.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
-// What the sale sheet, the receipt and the sales history make of one sale
-// map as the server sends it. Nothing here fails on a missing or mistyped key.
+// What the sale sheet, the receipt and the sales history make of one sale.
 namespace saleview {
 
 // " so'm" after the amount, thousands split by a no-break space.
 QString som(double amount);
 
 // The sale's time; the current time when absent or unparsable.
-QDateTime saleTime(const QJsonObject &sale);
-// A text member, or empty when absent or not a text.
-QString text(const QJsonObject &o, const char *key);
-// The sale's "number" written as the server sent it: integers without a fraction.
-QString numberText(const QJsonObject &sale);
+QDateTime saleTime(const Sale &sale);
 
 // Label, colour role ("success", "primary", "warning", "error", "muted") and
 // icon of an audit action.
@@ -40,12 +34,12 @@ QVariantMap auditEntry(const SaleAuditEntry &entry);
 QString organisationName(const QList<LegalEntity> &entities);
 
 // Every text and flag the sheet shows, as the route's properties.
-QVariantMap sheetProperties(const QJsonObject &sale, bool canEdit);
+QVariantMap sheetProperties(const Sale &sale, bool canEdit);
 
 // The receipt of a sale; the fallbacks stand in for a missing point and seller.
-ReceiptData toReceipt(const QJsonObject &sale, const QString &pointFallback, const QString &sellerFallback);
+ReceiptData toReceipt(const Sale &sale, const QString &pointFallback, const QString &sellerFallback);
 
 // "Name ×2, Other" over the sale's lines.
-QString itemsSummary(const QJsonObject &sale);
+QString itemsSummary(const Sale &sale);
 
 } // namespace saleview

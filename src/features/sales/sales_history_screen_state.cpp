@@ -19,30 +19,27 @@ const QString kDot = QStringLiteral(" · ");
 const QString kDateTime = QStringLiteral("dd.MM.yyyy HH:mm");
 } // namespace
 
-SaleRow SaleRow::of(const QJsonObject &sale)
+SaleRow SaleRow::of(const Sale &sale)
 {
     const SaleFigures f = SaleFigures::of(sale);
     SaleRow row;
-    row.id = saleview::text(sale, "id");
-    row.numberText = saleview::numberText(sale);
+    row.id = sale.id;
+    row.numberText = sale.numberText;
     row.netText = saleview::som(f.net);
     row.debt = f.debt > 0;
-    row.sellerName = saleview::text(sale, "sellerName");
-    const QString avatar = saleview::text(sale, "sellerAvatarUrl");
-    if (!row.sellerName.isEmpty() && !avatar.isEmpty())
-        row.avatarUrl = AppConfig::imageUrl(avatar);
+    row.sellerName = sale.sellerName.value_or(QString());
+    if (!row.sellerName.isEmpty() && !sale.sellerAvatarUrl.isEmpty())
+        row.avatarUrl = AppConfig::imageUrl(sale.sellerAvatarUrl);
     QStringList parts;
-    const QString code = saleview::text(sale, "paymentType");
+    const QString &code = sale.paymentType;
     parts << (code.isEmpty() ? QString() : salePaymentLabel(code));
-    const QJsonValue lines = sale.value(QLatin1String("_count")).toObject().value(QLatin1String("items"));
-    if (lines.isDouble())
-        parts << QString::number(qint64(lines.toDouble())) + QStringLiteral(" ta");
-    const QString customer = saleview::text(sale.value(QLatin1String("counterparty")).toObject(), "name");
-    if (!customer.isEmpty())
-        parts << customer;
+    if (sale.lineCount)
+        parts << QString::number(*sale.lineCount) + QStringLiteral(" ta");
+    if (const auto customer = sale.counterparty ? sale.counterparty->shownName() : std::nullopt)
+        parts << *customer;
     if (!row.sellerName.isEmpty())
         parts << row.sellerName;
-    const QDateTime at = QDateTime::fromString(saleview::text(sale, "date"), Qt::ISODateWithMs);
+    const QDateTime at = sale.time();
     if (at.isValid())
         parts << fmt::fmtDateTime(at);
     row.subtitle = parts.join(kDot);
@@ -82,15 +79,15 @@ const SortOption &sortOption(const QString &key)
 
 namespace {
 // The smallest trimmed, lower-case text of the lines; U+FFFF when none has one.
-QString firstItemStr(const QJsonObject &sale, const std::function<QJsonValue(const QJsonObject &)> &pick)
+QString firstItemStr(const Sale &sale, const std::function<std::optional<QString>(const SaleLine &)> &pick)
 {
     QString best;
     bool found = false;
-    for (const QJsonValue &v : sale.value(QLatin1String("items")).toArray()) {
-        const QJsonValue picked = pick(v.toObject());
-        if (!picked.isString())
+    for (const SaleLine &line : sale.items) {
+        const std::optional<QString> picked = pick(line);
+        if (!picked)
             continue;
-        const QString t = picked.toString().trimmed().toLower();
+        const QString t = picked->trimmed().toLower();
         if (t.isEmpty())
             continue;
         if (!found || t < best)
@@ -99,31 +96,26 @@ QString firstItemStr(const QJsonObject &sale, const std::function<QJsonValue(con
     }
     return found ? best : QString(QChar(0xFFFF));
 }
-
-QJsonValue productKey(const QJsonObject &line, const char *key)
-{
-    return line.value(QLatin1String("product")).toObject().value(QLatin1String(key));
-}
 } // namespace
 
-QString clientKeyValue(const QJsonObject &sale, const QString &key)
+QString clientKeyValue(const Sale &sale, const QString &key)
 {
     if (key == u"seller")
-        return saleview::text(sale, "sellerName").toLower();
+        return sale.sellerName.value_or(QString()).toLower();
     if (key == u"product")
-        return firstItemStr(sale, [](const QJsonObject &l) { return l.value(QLatin1String("name")); });
+        return firstItemStr(sale, [](const SaleLine &l) { return std::optional<QString>(l.name); });
     if (key == u"article")
-        return firstItemStr(sale, [](const QJsonObject &l) { return productKey(l, "article"); });
+        return firstItemStr(sale, [](const SaleLine &l) { return l.article; });
     if (key == u"barcode")
-        return firstItemStr(sale, [](const QJsonObject &l) { return productKey(l, "barcode"); });
+        return firstItemStr(sale, [](const SaleLine &l) { return l.barcode; });
     return {};
 }
 
-void sortClient(QList<QJsonObject> &sales, const QString &key, bool ascending)
+void sortClient(QList<Sale> &sales, const QString &key, bool ascending)
 {
-    QList<std::pair<QString, QJsonObject>> keyed;
+    QList<std::pair<QString, Sale>> keyed;
     keyed.reserve(sales.size());
-    for (QJsonObject &s : sales)
+    for (Sale &s : sales)
         keyed.append({clientKeyValue(s, key), std::move(s)});
     std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
         const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
@@ -146,46 +138,29 @@ SummaryTexts summaryTexts(const SalesSummary &s)
         t.returns = QStringLiteral("Qaytarilgan: ") + saleview::som(s.returns) + QStringLiteral(" (") +
                     QString::number(s.returnsCount) + QStringLiteral(" ta)");
     QStringList parts;
-    for (const QJsonValue &v : s.byPayment) {
-        const QJsonObject e = v.toObject();
-        const QString code = saleview::text(e, "type");
-        parts << salePaymentLabel(code) + QStringLiteral(": ") +
-                     fmt::moneySpaced(saleD(e.value(QLatin1String("total"))));
-    }
+    for (const PaymentTotal &p : s.byPayment)
+        parts << salePaymentLabel(p.type) + QStringLiteral(": ") + fmt::moneySpaced(p.total);
     t.payments = parts.join(QStringLiteral(" · "));
     return t;
 }
 
 } // namespace saleshistory
 
-SalesHistoryScreenState::SalesHistoryScreenState(QObject *parent)
-    : SalesHistoryScreenState(*AppContext::instance(), parent)
-{
-}
-
-SalesHistoryScreenState::SalesHistoryScreenState(AppContext &ctx, QObject *parent)
-    : QObject(parent)
-    , m_ctx(&ctx)
-    , m_searchPause(kSearchMs,
-                    [this] {
-                        m_query = m_typed.trimmed();
-                        load();
-                    })
-    , m_actions(new SaleActions(ctx, this))
-{
-}
-
 SalesHistoryScreenState::~SalesHistoryScreenState()
 {
-    m_alive.end();
+    endAlive();
 }
 
-void SalesHistoryScreenState::start()
+SaleActions &SalesHistoryScreenState::actions()
 {
-    if (m_started)
-        return;
-    m_started = true;
-    const AuthState &auth = m_ctx->get<AuthController>().state();
+    if (!m_actions)
+        m_actions = new SaleActions(ctx(), this);
+    return *m_actions;
+}
+
+void SalesHistoryScreenState::started()
+{
+    const AuthState &auth = ctx().get<AuthController>().state();
     m_canModify = roles::scopeOf(auth.user ? auth.user->role : QString()).canModify;
     loadPoints();
     load();
@@ -246,39 +221,36 @@ SalesQuery SalesHistoryScreenState::query(int skip) const
 
 QCoro::Task<> SalesHistoryScreenState::load()
 {
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     const LatestRequest::Ticket ticket = m_lists.begin();
-    m_loading = true;
+    setLoading(true);
     m_loadingMore = false;
     Q_EMIT changed();
     const bool client = isClientSort();
     const QString key = m_sortKey;
     const bool ascending = m_ascending;
     const SalesQuery q = query(0);
-    const QJsonArray answer = co_await SalesEndpoints::of(*m_ctx).loadSales(client ? kClientTake : kPage, q);
+    QList<Sale> sales = co_await SalesEndpoints::of(ctx()).loadSales(client ? kClientTake : kPage, q);
     if (!alive || !m_lists.accept(ticket))
         co_return;
-    QList<QJsonObject> sales;
-    for (const QJsonValue &v : answer)
-        if (v.isObject())
-            sales << v.toObject();
+    const qsizetype answered = sales.size();
     if (client)
         saleshistory::sortClient(sales, key, ascending);
     QList<SaleRow> rows;
     rows.reserve(sales.size());
-    for (const QJsonObject &s : sales)
+    for (const Sale &s : sales)
         rows << SaleRow::of(s);
     m_sales = std::move(sales);
-    m_hasMore = !client && answer.size() >= kPage;
-    m_loading = false;
+    m_hasMore = !client && answered >= kPage;
     m_rows.replace(std::move(rows));
+    setLoading(false);
     Q_EMIT changed();
     loadSummary();
 }
 
 QCoro::Task<> SalesHistoryScreenState::loadSummary()
 {
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     const LatestRequest::Ticket ticket = m_summaries.begin();
     if (!m_from && m_query.isEmpty() && !m_pointFilter) {
         m_summaries.accept(ticket);
@@ -294,7 +266,7 @@ QCoro::Task<> SalesHistoryScreenState::loadSummary()
     q.to = m_to;
     q.q = m_query;
     q.retailPointId = m_pointFilter;
-    const std::optional<SalesSummary> summary = co_await SalesEndpoints::of(*m_ctx).salesRangeSummary(q);
+    const std::optional<SalesSummary> summary = co_await SalesEndpoints::of(ctx()).salesRangeSummary(q);
     if (!alive || !m_summaries.accept(ticket))
         co_return;
     m_summary = summary;
@@ -304,36 +276,34 @@ QCoro::Task<> SalesHistoryScreenState::loadSummary()
 
 QCoro::Task<> SalesHistoryScreenState::loadMore()
 {
-    if (isClientSort() || m_loading || m_loadingMore || !m_hasMore)
+    if (isClientSort() || loading() || m_loadingMore || !m_hasMore)
         co_return;
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     // A reload started meanwhile makes this page stale.
     const LatestRequest::Ticket ticket = m_lists.begin();
     m_loadingMore = true;
     Q_EMIT changed();
     const SalesQuery q = query(int(m_sales.size()));
-    const QJsonArray answer = co_await SalesEndpoints::of(*m_ctx).loadSales(kPage, q);
+    const QList<Sale> page = co_await SalesEndpoints::of(ctx()).loadSales(kPage, q);
     if (!alive || !m_lists.accept(ticket))
         co_return;
     QList<SaleRow> rows;
-    for (const QJsonValue &v : answer) {
-        if (!v.isObject())
-            continue;
-        m_sales << v.toObject();
-        rows << SaleRow::of(v.toObject());
-    }
+    rows.reserve(page.size());
+    for (const Sale &s : page)
+        rows << SaleRow::of(s);
+    m_sales << page;
     m_rows.append(rows);
-    m_hasMore = answer.size() >= kPage;
+    m_hasMore = page.size() >= kPage;
     m_loadingMore = false;
     Q_EMIT changed();
 }
 
 QCoro::Task<> SalesHistoryScreenState::loadPoints()
 {
-    const auto alive = m_alive.watch();
+    const auto alive = this->alive();
     QList<RetailPoint> stored;
     try {
-        stored = co_await CatalogSync::of(*m_ctx).syncPoints();
+        stored = co_await CatalogSync::of(ctx()).syncPoints();
     } catch (const std::exception &) {
         // No local list: no chips.
     }
@@ -395,7 +365,7 @@ void SalesHistoryScreenState::open(int row)
 {
     if (row < 0 || row >= m_rows.count() || m_rows.at(row).id.isEmpty())
         return;
-    m_actions->openById(m_rows.at(row).id, m_canModify, [this] { load(); });
+    actions().openById(m_rows.at(row).id, m_canModify, [this] { load(); });
 }
 
 void SalesHistoryScreenState::setRange(QDateTime from, QDateTime to)
@@ -407,8 +377,8 @@ void SalesHistoryScreenState::setRange(QDateTime from, QDateTime to)
 
 QCoro::Task<> SalesHistoryScreenState::pickRangeTask()
 {
-    const auto alive = m_alive.watch();
-    KitDialogs &dialogs = m_ctx->get<KitDialogs>();
+    const auto alive = this->alive();
+    KitDialogs &dialogs = ctx().get<KitDialogs>();
     const QDateTime now = QDateTime::currentDateTime();
     const QDate start = m_from ? m_from->date() : QDate(now.date().year(), now.date().month(), 1);
     const QDate end = m_to ? m_to->date() : now.date();

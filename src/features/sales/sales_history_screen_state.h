@@ -1,17 +1,15 @@
 #pragma once
 
 #include "backoffice/sales_endpoints.h"
-#include "ui/alive_guard.h"
 #include "ui/debouncer.h"
 #include "ui/latest_request.h"
 #include "ui/record_list_model.h"
+#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <optional>
 
@@ -41,7 +39,7 @@ public:
     QString subtitle; // payment · lines · customer · seller · time
     QString itemsSummary;
 
-    static SaleRow of(const QJsonObject &sale);
+    static SaleRow of(const Sale &sale);
     friend bool operator==(const SaleRow &, const SaleRow &) = default;
 };
 Q_DECLARE_METATYPE(SaleRow)
@@ -60,9 +58,9 @@ const QList<SortOption> &sortOptions();
 const SortOption &sortOption(const QString &key);
 
 // The text a client-side sort compares for a sale.
-QString clientKeyValue(const QJsonObject &sale, const QString &key);
+QString clientKeyValue(const Sale &sale, const QString &key);
 // Sorts by clientKeyValue, character codes compared; stable.
-void sortClient(QList<QJsonObject> &sales, const QString &key, bool ascending);
+void sortClient(QList<Sale> &sales, const QString &key, bool ascending);
 
 // The summary bar's lines; an empty text is a line not shown.
 struct SummaryTexts
@@ -80,12 +78,10 @@ SummaryTexts summaryTexts(const SalesSummary &s);
 
 // State of the sales history: server search, sort, paging, the range and
 // point filters and the summary of the filtered set.
-class SalesHistoryScreenState : public QObject, public QQmlParserStatus
+class SalesHistoryScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
@@ -111,14 +107,9 @@ public:
     static constexpr int kSearchMs = 350;
     static constexpr int kNearEndPx = 300;
 
-    explicit SalesHistoryScreenState(QObject *parent = nullptr);
-    explicit SalesHistoryScreenState(AppContext &ctx, QObject *parent = nullptr);
+    using ScreenState::ScreenState;
     ~SalesHistoryScreenState() override;
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-    void start();
 
-    bool loading() const { return m_loading; }
     bool loadingMore() const { return m_loadingMore; }
     bool hasMore() const { return m_hasMore; }
     RecordListModelBase *rows() { return &m_rows; }
@@ -169,17 +160,17 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void started() override;
     SalesQuery query(int skip) const;
     QCoro::Task<> loadSummary();
+    // Made on first use: a state made by QML knows its container only then.
+    SaleActions &actions();
 
-    AppContext *m_ctx = nullptr;
-    bool m_started = false;
     bool m_canModify = true;
     QString m_query;
-    bool m_loading = true;
     bool m_loadingMore = false;
     bool m_hasMore = true;
-    QList<QJsonObject> m_sales;
+    QList<Sale> m_sales;
     std::optional<QDateTime> m_from;
     std::optional<QDateTime> m_to;
     std::optional<QString> m_pointFilter;
@@ -190,12 +181,14 @@ private:
     QString m_sortKey = QStringLiteral("date");
     bool m_ascending = false;
     RecordListModel<SaleRow> m_rows;
-    Debouncer m_searchPause;
+    Debouncer m_searchPause{kSearchMs, [this] {
+                                m_query = m_typed.trimmed();
+                                load();
+                            }};
     QString m_typed;
     SaleActions *m_actions = nullptr;
     // Only the newest list and summary answers are shown; a page asked for
     // before a reload is dropped as well.
     LatestRequest m_lists;
     LatestRequest m_summaries;
-    AliveGuard m_alive;
 };

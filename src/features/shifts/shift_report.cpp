@@ -3,7 +3,6 @@
 #include "backoffice/records/sale_values.h"
 #include "core/format.h"
 
-#include <QJsonArray>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -18,30 +17,14 @@ QString soM(double amount)
 
 namespace shiftreport {
 
-QJsonObject summaryOf(const std::optional<QJsonObject> &report)
+QString countText(double value)
 {
-    if (!report)
-        return {};
-    return report->value(QLatin1String("summary")).toObject();
+    return std::isfinite(value) ? fmt::qty(value) : QStringLiteral("0");
 }
 
-double n(const QJsonObject &summary, const QString &key)
+int whole(double value)
 {
-    const QJsonValue v = summary.value(key);
-    return v.isDouble() && std::isfinite(v.toDouble()) ? v.toDouble() : 0;
-}
-
-QString countText(const QJsonValue &value)
-{
-    return value.isDouble() && std::isfinite(value.toDouble()) ? fmt::qty(value.toDouble())
-                                                               : QStringLiteral("0");
-}
-
-int whole(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return 0;
-    const double d = std::trunc(value.toDouble());
+    const double d = std::trunc(value);
     if (!std::isfinite(d))
         return 0;
     constexpr double lo = std::numeric_limits<int>::min();
@@ -49,48 +32,30 @@ int whole(const QJsonValue &value)
     return int(std::clamp(d, lo, hi));
 }
 
-QList<ReportLine> summaryLines(const QJsonObject &s)
+QList<ReportLine> summaryLines(const ShiftReport &r)
 {
-    const auto line = [&s](const char *label, const char *key) {
-        return ReportLine{QString::fromUtf8(label), soM(n(s, QLatin1String(key))), false};
+    const auto line = [](const char *label, double amount) {
+        return ReportLine{QString::fromUtf8(label), soM(amount), false};
     };
     return {
-        {QStringLiteral("Cheklar soni"),
-         countText(s.value(QLatin1String("salesCount"))) + QStringLiteral(" ta"), false},
-        line("Savdo summasi", "salesTotal"),
-        line("Naqd savdo", "cashSales"),
-        line("Kassa kirim", "cashIn"),
-        line("Kassa chiqim", "cashOut"),
+        {QStringLiteral("Cheklar soni"), countText(r.salesCount) + QStringLiteral(" ta"), false},
+        line("Savdo summasi", r.salesTotal),
+        line("Naqd savdo", r.cashSales),
+        line("Kassa kirim", r.cashIn),
+        line("Kassa chiqim", r.cashOut),
         {QStringLiteral("Qaytarmalar"),
-         countText(s.value(QLatin1String("returnsCount"))) + QStringLiteral(" ta · ") +
-             soM(n(s, QStringLiteral("returnsTotal"))),
-         false},
-        {QStringLiteral("Kutilgan naqd"), soM(n(s, QStringLiteral("expectedCash"))), true},
+         countText(r.returnsCount) + QStringLiteral(" ta · ") + soM(r.returnsTotal), false},
+        {QStringLiteral("Kutilgan naqd"), soM(r.expectedCash), true},
     };
 }
 
-QStringList paymentCodes(const QJsonObject &byType, const QStringList &order)
+QList<ReportLine> paymentLines(const ShiftReport &report)
 {
-    QStringList out;
-    for (const QString &code : order)
-        if (byType.contains(code) && !out.contains(code))
-            out.append(code);
-    for (const QString &code : byType.keys())
-        if (!out.contains(code))
-            out.append(code);
-    return out;
-}
-
-QList<ReportLine> paymentLines(const QJsonObject &summary, const QStringList &order)
-{
-    const QJsonObject byType = summary.value(QLatin1String("byPaymentType")).toObject();
     QList<ReportLine> out;
-    for (const QString &code : paymentCodes(byType, order)) {
-        const QJsonObject slot = byType.value(code).toObject();
-        out.append({shiftPaymentLabel(code) + QStringLiteral(" (") +
-                        countText(slot.value(QLatin1String("count"))) + QStringLiteral(" ta)"),
-                    soM(n(slot, QStringLiteral("amount"))), false});
-    }
+    for (const ShiftPayment &p : report.payments)
+        out.append(
+            {shiftPaymentLabel(p.code) + QStringLiteral(" (") + countText(p.count) + QStringLiteral(" ta)"),
+             soM(p.amount), false});
     return out;
 }
 
@@ -110,26 +75,19 @@ double closingCash(const QString &text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
-ZReportData zReport(const QJsonObject &report, const QStringList &order, const ZReportContext &c)
+ZReportData zReport(const ShiftReport &report, const ZReportContext &c)
 {
-    const QJsonObject s = summaryOf(report);
     ZReportData d;
-    const QJsonObject byType = s.value(QLatin1String("byPaymentType")).toObject();
-    for (const QString &code : paymentCodes(byType, order)) {
-        const QJsonObject slot = byType.value(code).toObject();
-        d.setPayment(shiftPaymentLabel(code), n(slot, QStringLiteral("amount")),
-                     whole(slot.value(QLatin1String("count"))));
-    }
+    for (const ShiftPayment &p : report.payments)
+        d.setPayment(shiftPaymentLabel(p.code), p.amount, whole(p.count));
     d.pointName = c.pointName;
     d.cashierName = c.signedInName;
     d.date = c.now;
     if (c.pastShift) {
-        const QString cashier =
-            report.value(QLatin1String("cashier")).toObject().value(QLatin1String("name")).toString();
-        if (!cashier.trimmed().isEmpty())
-            d.cashierName = cashier;
+        if (!report.cashierName.trimmed().isEmpty())
+            d.cashierName = report.cashierName;
         const QDateTime opened =
-            QDateTime::fromString(report.value(QLatin1String("openedAt")).toString(), Qt::ISODateWithMs);
+            QDateTime::fromString(report.openedAt.value_or(QString()), Qt::ISODateWithMs);
         if (opened.isValid())
             d.date = opened;
     }
@@ -137,32 +95,26 @@ ZReportData zReport(const QJsonObject &report, const QStringList &order, const Z
     d.shiftNumber = number ? int(std::clamp<qint64>(*number, std::numeric_limits<int>::min(),
                                                     std::numeric_limits<int>::max()))
                            : 0;
-    d.salesCount = whole(s.value(QLatin1String("salesCount")));
-    d.returnsCount = whole(s.value(QLatin1String("returnsCount")));
-    d.salesTotal = n(s, QStringLiteral("salesTotal"));
-    d.cashSales = n(s, QStringLiteral("cashSales"));
-    d.cashIn = n(s, QStringLiteral("cashIn"));
-    d.cashOut = n(s, QStringLiteral("cashOut"));
-    d.returnsTotal = n(s, QStringLiteral("returnsTotal"));
-    d.expectedCash = n(s, QStringLiteral("expectedCash"));
+    d.salesCount = whole(report.salesCount);
+    d.returnsCount = whole(report.returnsCount);
+    d.salesTotal = report.salesTotal;
+    d.cashSales = report.cashSales;
+    d.cashIn = report.cashIn;
+    d.cashOut = report.cashOut;
+    d.returnsTotal = report.returnsTotal;
+    d.expectedCash = report.expectedCash;
     return d;
 }
 
 } // namespace shiftreport
 
-ShiftSaleLine ShiftSaleLine::of(const QJsonObject &sale)
+ShiftSaleLine ShiftSaleLine::of(const Sale &sale)
 {
     ShiftSaleLine line;
-    const QJsonValue number = sale.value(QLatin1String("number"));
-    if (number.isDouble())
-        line.number = fmt::qty(number.toDouble());
-    else if (number.isString())
-        line.number = number.toString();
-    line.title = soM(saleD(sale.value(QLatin1String("total"))));
-    line.subtitle = shiftPaymentLabel(sale.value(QLatin1String("paymentType")).toString());
-    const QString name =
-        sale.value(QLatin1String("counterparty")).toObject().value(QLatin1String("name")).toString();
-    if (!name.isEmpty())
-        line.subtitle += QStringLiteral(" · ") + name;
+    line.number = sale.number ? fmt::qty(*sale.number) : sale.numberText;
+    line.title = soM(sale.total);
+    line.subtitle = shiftPaymentLabel(sale.paymentType);
+    if (const auto name = sale.counterparty ? sale.counterparty->shownName() : std::nullopt)
+        line.subtitle += QStringLiteral(" · ") + *name;
     return line;
 }

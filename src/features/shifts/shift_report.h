@@ -1,10 +1,10 @@
 #pragma once
 
+#include "backoffice/records/sale.h"
+#include "backoffice/records/shift_report.h"
 #include "print/zreport_document.h"
 
 #include <QDateTime>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -42,7 +42,7 @@ public:
     QString title;
     QString subtitle;
 
-    static ShiftSaleLine of(const QJsonObject &sale);
+    static ShiftSaleLine of(const Sale &sale);
     friend bool operator==(const ShiftSaleLine &, const ShiftSaleLine &) = default;
 };
 Q_DECLARE_METATYPE(ShiftSaleLine)
@@ -62,21 +62,14 @@ struct ZReportContext
 
 namespace shiftreport {
 
-// "summary" of the report; empty without a report or a summary object.
-QJsonObject summaryOf(const std::optional<QJsonObject> &report);
-// A member as a double when it is a number, else 0.
-double n(const QJsonObject &summary, const QString &key);
-// A count shown as the server sent it; 0 when it is not a number.
-QString countText(const QJsonValue &value);
-// A JSON number with its fraction dropped, kept within int; else 0.
-int whole(const QJsonValue &value);
+// A count shown as the server sent it.
+QString countText(double value);
+// A count with its fraction dropped, kept within int.
+int whole(double value);
 
-QList<ReportLine> summaryLines(const QJsonObject &summary);
-// The codes of "byPaymentType": those of `order` that it holds, in that
-// order, then any others it holds.
-QStringList paymentCodes(const QJsonObject &byType, const QStringList &order);
-// One row per member of "byPaymentType", in `order`.
-QList<ReportLine> paymentLines(const QJsonObject &summary, const QStringList &order);
+QList<ReportLine> summaryLines(const ShiftReport &report);
+// One row per payment type, in the report's order.
+QList<ReportLine> paymentLines(const ShiftReport &report);
 
 // The cash field's first text: the expected cash rounded (halves away from
 // zero) when above 0, else empty.
@@ -84,7 +77,6 @@ QString closingCashPrefill(double expected);
 // The typed cash without blanks; 0 when it is not a number.
 double closingCash(const QString &text);
 
-// `order`: the payment codes as the server wrote them.
-ZReportData zReport(const QJsonObject &report, const QStringList &order, const ZReportContext &context);
+ZReportData zReport(const ShiftReport &report, const ZReportContext &context);
 
 } // namespace shiftreport

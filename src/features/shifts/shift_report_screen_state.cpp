@@ -11,7 +11,6 @@
 #include "features/shifts/shift_routes.h"
 #include "session/auth_controller.h"
 
-#include <QJsonArray>
 #include <cmath>
 
 void ShiftReportScreenState::started()
@@ -101,9 +100,9 @@ QCoro::Task<> ShiftReportScreenState::load()
 
     auto &sales = SalesEndpoints::of(ctx());
     std::optional<ShiftReport> report;
-    QJsonArray list;
+    QList<Sale> list;
     try {
-        report = co_await sales.shiftReportInOrder(id);
+        report = co_await sales.shiftReport(id);
         if (!alive)
             co_return;
         list = co_await sales.shiftSales(id);
@@ -113,11 +112,10 @@ QCoro::Task<> ShiftReportScreenState::load()
     if (!alive || load != m_loads)
         co_return;
     m_reportedId = id;
-    m_report = report ? std::optional<QJsonObject>(report->data) : std::nullopt;
-    m_paymentOrder = report ? report->paymentOrder : QStringList();
+    m_report = std::move(report);
     QList<ShiftSaleLine> lines;
-    for (const QJsonValue &v : list)
-        lines.append(ShiftSaleLine::of(v.toObject()));
+    for (const Sale &sale : list)
+        lines.append(ShiftSaleLine::of(sale));
     m_sales.replace(lines);
     setLoading(false);
     if (!m_report)
@@ -127,9 +125,9 @@ QCoro::Task<> ShiftReportScreenState::load()
 
 void ShiftReportScreenState::show()
 {
-    const QJsonObject summary = shiftreport::summaryOf(m_report);
-    m_summary.replace(shiftreport::summaryLines(summary));
-    m_payments.replace(shiftreport::paymentLines(summary, m_paymentOrder));
+    const ShiftReport report = m_report.value_or(ShiftReport());
+    m_summary.replace(shiftreport::summaryLines(report));
+    m_payments.replace(shiftreport::paymentLines(report));
     Q_EMIT changed();
 }
 
@@ -166,7 +164,7 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
             co_return;
     }
 
-    const double expected = shiftreport::n(shiftreport::summaryOf(m_report), QStringLiteral("expectedCash"));
+    const double expected = m_report ? m_report->expectedCash : 0;
     const QVariantMap props{
         {QStringLiteral("expectedText"),
          QStringLiteral("Kutilgan naqd: ") + fmt::moneySpaced(expected) + QStringLiteral(" so'm")},
@@ -192,11 +190,10 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
         // A lost answer re-sent to a server that does not honour the key
         // says the shift is closed already: the record tells the truth.
         if (!result.ok && result.status == 400) {
-            const std::optional<QJsonObject> shift = co_await sales.shiftReport(shiftId);
+            const std::optional<ShiftReport> shift = co_await sales.shiftReport(shiftId);
             if (!alive)
                 co_return;
-            const QJsonValue status = shift ? shift->value(QLatin1String("status")) : QJsonValue();
-            closedBefore = status.isString() && !status.toString().isEmpty() && status.toString() != u"OPEN";
+            closedBefore = shift && !shift->status.isEmpty() && shift->status != u"OPEN";
         }
     } catch (const std::exception &) {
         result = WriteResult::failure(QStringLiteral("Smena yopilmadi"));
@@ -227,7 +224,7 @@ std::optional<ZReportData> ShiftReportScreenState::zReport() const
         c.openShiftNumber = session.shift->number;
     c.now = ctx().clock().now();
     c.pastShift = m_reportedId != session.shiftId();
-    return shiftreport::zReport(*m_report, m_paymentOrder, c);
+    return shiftreport::zReport(*m_report, c);
 }
 
 QCoro::Task<> ShiftReportScreenState::printTask()

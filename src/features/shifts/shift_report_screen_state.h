@@ -6,10 +6,8 @@
 #include "ui/screen_state.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
-#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -82,8 +80,7 @@ private:
     std::optional<qint64> m_number;
     bool m_closable = false;
     bool m_noShift = false;
-    std::optional<QJsonObject> m_report;
-    QStringList m_paymentOrder;
+    std::optional<ShiftReport> m_report;
     QString m_reportedId;
     RecordListModel<ReportLine> m_summary;
     RecordListModel<ReportLine> m_payments;
