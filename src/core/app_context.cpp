@@ -52,11 +52,6 @@ AppContext::Options AppContext::productionOptions()
 // The app's container: main sets it, and engines nobody attached one to fall
 // back to it (fromEngine). Code works with the container of the engine that
 // made it, or the one it was given.
-AppContext *AppContext::instance()
-{
-    return g_instance;
-}
-
 void AppContext::setInstance(AppContext *context)
 {
     g_instance = context;

@@ -45,7 +45,7 @@ public:
     // standard folders.
     static Options productionOptions();
 
-    static AppContext *instance();
+    // The container of engines nobody attached one to (main sets the app's).
     static void setInstance(AppContext *context);
     static AppContext *create(QQmlEngine *engine, QJSEngine *);
 
