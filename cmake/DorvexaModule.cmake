@@ -60,7 +60,12 @@ function(dorvexa_module target)
         set_source_files_properties(${f} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
       endif()
     endforeach()
+    set(cachegen)
+    if(NOT DORVEXA_QML_CACHEGEN)
+      set(cachegen NO_CACHEGEN)
+    endif()
     qt_add_qml_module(${target}
+      ${cachegen}
       URI ${M_URI}
       VERSION 1.0
       RESOURCE_PREFIX /qt/qml

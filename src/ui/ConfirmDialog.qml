@@ -52,12 +52,14 @@ Pane {
             Button {
                 objectName: "cancelButton"
                 text: dialog.cancelText
+                Accessible.name: text
                 flat: true
                 onClicked: Navigator.pop(false)
             }
             Button {
                 objectName: "confirmButton"
                 text: dialog.confirmText
+                Accessible.name: text
                 flat: !dialog.destructive
                 highlighted: true
                 focus: dialog.destructive

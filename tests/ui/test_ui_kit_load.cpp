@@ -21,7 +21,6 @@ QString probeSettings(const QString &name)
         {QStringLiteral("BottomSheet"), QStringLiteral("title: 'Saralash'; width: 400")},
         {QStringLiteral("ConfirmDialog"),
          QStringLiteral("title: 'Savdo'; text: 'O\\'chirilsinmi?'; confirmText: 'Ha'; cancelText: 'Yo\\'q'")},
-        {QStringLiteral("RouteFrame"), QStringLiteral("kind: 0")},
         {QStringLiteral("PlaceholderScreen"), QStringLiteral("screenTitle: 'Kassa'")},
     };
     return settings.value(name);
@@ -56,6 +55,9 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const bool singleton = file.readAll().contains("pragma Singleton");
             const QString name = it.fileInfo().completeBaseName();
+            // The navigator's own frame: test_navigator loads it with one.
+            if (name == QLatin1String("RouteFrame"))
+                continue;
             QTest::newRow(qPrintable(name + QStringLiteral(" light"))) << name << singleton << false;
             QTest::newRow(qPrintable(name + QStringLiteral(" dark"))) << name << singleton << true;
             ++count;
