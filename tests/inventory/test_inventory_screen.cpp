@@ -334,9 +334,8 @@ private Q_SLOTS:
 
         s.chooseWarehouse("w3");
         QTRY_COMPARE(t.server.count("GET", "/api/retail-pos/stock"), 2);
-        QTRY_VERIFY(networkIdle(t));
+        QTRY_COMPARE(s.lineRows().at(0).stockError, "Qoldiq yuklanmadi");
         QCOMPARE(s.lineRows().at(0).expectedText, "Joriy: … dona");
-        QCOMPARE(s.lineRows().at(0).stockError, "Qoldiq yuklanmadi");
         QCOMPARE(s.lineRows().at(0).diffText, "");
         QCOMPARE(s.lineRows().at(1).diffText, "");
         s.addLine(product("c", "Tuz", 1)); // asks again for all it lacks
