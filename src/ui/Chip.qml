@@ -17,13 +17,18 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 
-    Accessible.role: Accessible.RadioButton
-    Accessible.name: text
-    Accessible.checkable: true
-    Accessible.checked: checked
+    // The proxy below is what a screen reader reads: a radio button.
+    Accessible.ignored: true
 
     Keys.onReturnPressed: chip.clicked()
     Keys.onEnterPressed: chip.clicked()
+
+    AccessibleProxy {
+        role: Accessible.RadioButton
+        name: chip.text
+        checkable: true
+        checked: chip.checked
+    }
 
     contentItem: Row {
         spacing: Theme.unit
@@ -36,6 +41,7 @@ AbstractButton {
         TextLabel {
             text: chip.text
             anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
         }
     }
 

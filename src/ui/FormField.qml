@@ -113,6 +113,11 @@ FocusScope {
             Material.accent: field.errorText !== "" ? Theme.error : Theme.primary
             Accessible.name: field.label !== "" ? field.label : field.placeholderText
             Accessible.description: field.errorText !== "" ? field.errorText : field.helperText
+            // Qt 6.4 reads no name from an item whose attached passwordEdit is
+            // set, and sets it when a screen reader attaches; the item still
+            // reports a password field from its echo mode.
+            Accessible.passwordEdit: false
+            Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
 
             onTextChanged: field.text = text
             onTextEdited: field.edited()

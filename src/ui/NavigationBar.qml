@@ -46,14 +46,19 @@ Pane {
                 focusPolicy: Qt.StrongFocus
                 text: modelData.label
 
-                Accessible.role: Accessible.PageTab
-                Accessible.name: text
-                Accessible.selectable: true
-                Accessible.selected: selected
+                // The proxy below is what a screen reader reads: a page tab.
+                Accessible.ignored: true
 
                 onClicked: bar.activated(index)
                 Keys.onReturnPressed: bar.activated(index)
                 Keys.onEnterPressed: bar.activated(index)
+
+                AccessibleProxy {
+                    role: Accessible.PageTab
+                    name: destination.text
+                    selectable: true
+                    selected: destination.selected
+                }
 
                 contentItem: Item {
                     Column {
@@ -102,6 +107,7 @@ Pane {
                         }
                         TextLabel {
                             anchors.horizontalCenter: parent.horizontalCenter
+                            Accessible.ignored: true
                             text: destination.text
                             font.pixelSize: Theme.captionSize
                             font.weight: destination.selected ? Font.Bold : Font.Medium

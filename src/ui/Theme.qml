@@ -30,6 +30,7 @@ QtObject {
     readonly property color divider: dark ? "#1EFFFFFF" : "#1E000000"
     readonly property color success: dark ? "#81C784" : "#2E7D32"
     readonly property color error: dark ? "#EF9A9A" : "#D32F2F"
+    readonly property color textOnError: dark ? "#601410" : "#FFFFFF"
     readonly property color warning: dark ? "#FFB74D" : "#EF6C00"
     // The snack bar and other surfaces drawn against the theme.
     readonly property color inverseSurface: dark ? "#E0E0E0" : "#323232"

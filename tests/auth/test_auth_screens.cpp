@@ -1,3 +1,4 @@
+#include "../support/accessibility_tree.h"
 #include "auth_fixture.h"
 #include "core/encrypted_file_backend.h"
 #include "features/auth/lock_screen_state.h"
@@ -32,6 +33,41 @@ class AuthScreensTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What a screen reader hears: every field is named by its label, the
+    // password too, and every button by its text; whether the reader came
+    // before the page was made or after (as the desktop bridge usually does).
+    void signInReadAloud_data()
+    {
+        QTest::addColumn<bool>("readerFirst");
+        QTest::newRow("reader attached after the page") << false;
+        QTest::newRow("reader attached before the page") << true;
+    }
+    void signInReadAloud()
+    {
+        QFETCH(bool, readerFirst);
+        TestContext t;
+        std::optional<a11y::Reader> reader;
+        if (readerFirst)
+            reader.emplace();
+        QmlHarness h;
+        QVERIFY2(h.load(screen("LoginScreen")), h.why());
+        QVERIFY(nextFrame(&h.window));
+        if (!readerFirst)
+            reader.emplace();
+        const auto input = [&](const char *field) {
+            return h.find(field)->property("input").value<QObject *>();
+        };
+        const a11y::Node password = a11y::of(input("passwordField"));
+        QCOMPARE(password.role, QAccessible::EditableText);
+        QVERIFY(password.state.passwordEdit);
+        QCOMPARE(password.name, "Parol");
+        QCOMPARE(a11y::of(input("emailField")).name, "Email");
+        for (const a11y::Node &n : a11y::walk(&h.window))
+            if (n.role == QAccessible::EditableText || n.role == QAccessible::Button)
+                QVERIFY2(!n.name.isEmpty(), qPrintable(n.object ? n.object->objectName() : QString()));
+        QCOMPARE(h.warnings, QStringList());
+    }
+
     void screensLoadWithoutWarnings_data()
     {
         QTest::addColumn<QByteArray>("type");

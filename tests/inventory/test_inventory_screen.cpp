@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(FakeReply)
+
 namespace {
 
 const QUrl kInventory(QStringLiteral("qrc:/qt/qml/Dorvexa/Inventory/InventoryScreen.qml"));
@@ -322,7 +324,7 @@ private Q_SLOTS:
 
         s.chooseWarehouse("w3");
         QTRY_COMPARE(t.server.count("GET", "/api/retail-pos/stock"), 2);
-        QTRY_VERIFY(networkIdle(t));
+        QTRY_COMPARE(s.lineRows().at(0).stockError, "Qoldiq yuklanmadi");
         QCOMPARE(s.lineRows().at(0).expectedText, "Joriy: … dona");
         QCOMPARE(s.lineRows().at(0).diffText, "");
         QCOMPARE(s.lineRows().at(1).diffText, "");
@@ -333,10 +335,111 @@ private Q_SLOTS:
 
         s.chooseWarehouse("w1");
         QCOMPARE(s.lineRows().at(0).expectedText, "Joriy: 5 dona");
+        QCOMPARE(s.lineRows().at(0).stockError, "");
         QCOMPARE(s.lineRows().at(0).countText, "5");
         QCOMPARE(s.lineRows().at(1).diffText, "Farq: +1");
         QTRY_VERIFY(networkIdle(t));
         QCOMPARE(t.server.count("GET", "/api/retail-pos/stock"), 3);
+    }
+
+    // The chosen warehouse's stock cannot be read: every line says so and
+    // offers the read again; an answer for a warehouse no longer chosen,
+    // failed or not, changes nothing.
+    void stockReadFailure_data()
+    {
+        QTest::addColumn<FakeReply>("failure");
+        QTest::newRow("server fault") << FakeReply::json(500, QJsonObject{});
+        QTest::newRow("empty object") << FakeReply::json(QJsonObject{{"data", QJsonObject{}}});
+        QTest::newRow("no data") << FakeReply::json(QJsonObject{});
+    }
+    void stockReadFailure()
+    {
+        QFETCH(FakeReply, failure);
+        TestContext t;
+        selectPoint(t, "w1", {});
+        serveWarehouses(t, {"w1", "w2", "w3"});
+        t.server.on("GET", "/api/retail-pos/stock", failure);
+        InventoryScreenState s(t.ctx());
+        await(s.init());
+        s.addLine(product("a", "Oq non", 5));
+        s.addLine(product("b", "Sut", 2));
+        s.chooseWarehouse("w2");
+        QTRY_COMPARE(s.lineRows().at(0).stockError, "Qoldiq yuklanmadi");
+        QCOMPARE(s.lineRows().at(1).stockError, "Qoldiq yuklanmadi");
+        QCOMPARE(s.lineRows().at(0).countText, "");
+
+        t.server.on("GET", "/api/retail-pos/stock",
+                    FakeReply::json(QJsonObject{{"data", QJsonObject{{"a", 8}, {"b", 1}}}}));
+        s.retryStock();
+        QCOMPARE(s.lineRows().at(0).stockError, ""); // asking again
+        QTRY_COMPARE(s.lineRows().at(0).expectedText, "Joriy: 8 dona");
+        QCOMPARE(s.lineRows().at(1).expectedText, "Joriy: 1 dona");
+        QCOMPARE(s.lineRows().at(0).stockError, "");
+
+        // Late answers for w3, failed and not, come after w1 was chosen.
+        for (const FakeReply &late :
+             {failure, FakeReply::json(QJsonObject{{"data", QJsonObject{{"a", 9}}}})}) {
+            FakeReply slow = late;
+            slow.delayMs = 200;
+            t.server.on("GET", "/api/retail-pos/stock", slow);
+            const int asked = t.server.count("GET", "/api/retail-pos/stock");
+            s.chooseWarehouse("w3");
+            QTRY_COMPARE(t.server.count("GET", "/api/retail-pos/stock"), asked + 1);
+            s.chooseWarehouse("w1");
+            QTRY_VERIFY(networkIdle(t));
+            QVERIFY(eventsDrained());
+            QCOMPARE(s.lineRows().at(0).expectedText, "Joriy: 5 dona");
+            QCOMPARE(s.lineRows().at(0).stockError, "");
+            QCOMPARE(s.lineRows().at(0).countText, "5");
+        }
+    }
+
+    // In a window: the failed read's "Qayta urinish" fills the figure.
+    void stockRetryInTheWindow()
+    {
+        TestContext t;
+        selectPoint(t, "w1", {});
+        serveWarehouses(t, {"w1", "w2"});
+        t.server.on("GET", "/api/retail-pos/stock", FakeReply::json(500, QJsonObject{}));
+        QmlWarnings warnings;
+        QmlHarness qml;
+        QString error;
+        auto window = qml.show(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Dorvexa.Inventory
+            ApplicationWindow {
+                width: 1024; height: 700
+                InventoryScreen { anchors.fill: parent }
+            })",
+                               &error);
+        QVERIFY2(window, qPrintable(error));
+        auto *page = findItem(window.get(), "inventoryScreen");
+        QVERIFY(page);
+        auto *s = page->property("screenState").value<InventoryScreenState *>();
+        QTRY_VERIFY(!s->loading());
+        s->addLine(product("a", "Oq non", 5));
+        s->chooseWarehouse("w2");
+        QTRY_VERIFY(findItem(window.get(), "inventoryLine_0"));
+        QQuickItem *line = findItem(window.get(), "inventoryLine_0");
+        QQuickItem *stateError = findItem(line, "stateError");
+        QQuickItem *retry = findItem(line, "stateRetry");
+        QTRY_VERIFY(stateError->isVisible());
+        QCOMPARE(stateError->property("text").toString(), "Qoldiq yuklanmadi");
+        QVERIFY(retry->isVisible());
+        QCOMPARE(retry->property("text").toString(), "Qayta urinish");
+        QVERIFY(!findItem(line, "lineExpected")->isVisible());
+        saveScreenshot(window.get(), "inventory-stock-failed");
+
+        t.server.on("GET", "/api/retail-pos/stock",
+                    FakeReply::json(QJsonObject{{"data", QJsonObject{{"a", 8}}}}));
+        QVERIFY(nextFrame(window.get()));
+        clickItem(window.get(), retry);
+        QTRY_COMPARE(findItem(line, "lineExpected")->property("text").toString(), "Joriy: 8 dona");
+        QVERIFY(findItem(line, "lineExpected")->isVisible());
+        QVERIFY(!stateError->isVisible());
+        QCOMPARE(t.server.count("GET", "/api/retail-pos/stock"), 2);
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join('\n')));
     }
 
     // Search hits, ticks, scans and removal; without a point nothing is searched.

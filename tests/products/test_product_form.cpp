@@ -54,6 +54,10 @@ private Q_SLOTS:
                                  << QJsonArray{obj(R"({"code":"EUR"})"), obj(R"({"code":"RUB"})")}
                                  << obj(R"({"barcode":null,"autoBarcode":true,"extraBarcodes":null,
                        "saleCurrencyCode":"EUR","buyCurrencyCode":"EUR"})");
+        QTest::newRow("currency rows with an empty code")
+            << QStringList{"111"}
+            << QJsonArray{obj(R"({"code":""})"), obj(R"({"code":" "})"), obj(R"({"code":"EUR"})")}
+            << obj(R"({"saleCurrencyCode":"EUR","retailCurrencyCode":"EUR","buyCurrencyCode":"EUR"})");
         QTest::newRow("no currency rows")
             << QStringList{} << QJsonArray{QJsonValue(QJsonValue::Null)}
             << obj(R"({"saleCurrencyCode":"UZS","retailCurrencyCode":"UZS","buyCurrencyCode":"UZS"})");
@@ -179,6 +183,58 @@ private Q_SLOTS:
         QCOMPARE(sent.value("description"), QJsonValue("Sovuq"));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(snacks.texts, QStringList{"Saqlandi"});
+    }
+
+    // An update without a barcode would leave the stored one: an emptied
+    // field is refused and marked, nothing is sent.
+    void emptiedBarcodeIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void emptiedBarcodeIsRefused()
+    {
+        QFETCH(QString, typed);
+        TestContext t;
+        serveReferences(t);
+        t.server.on("GET", "/api/products/p1", FakeReply::json(QJsonObject{{"data", storedProduct()}}));
+        t.server.on("PUT", "/api/products/p1", FakeReply::json(obj(R"({"data":{"id":"p1"}})")));
+        SnackLog snacks(t);
+        auto form = openForm(QStringLiteral("p1"));
+        QSignalSpy finished(form.get(), &ProductCreateScreenState::finished);
+        form->setBarcode(0, typed);
+        await(form->saveTask());
+        QVERIFY(t.server.requestsTo("PUT", "/api/products/p1").isEmpty());
+        QCOMPARE(form->badFields(), QStringList{"barcode"});
+        QCOMPARE(snacks.texts, QStringList{"Shtrix-kod kiriting"});
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(!form->saving());
+
+        // With a code again the update goes, carrying it.
+        form->setBarcode(0, QStringLiteral("4780000000024"));
+        await(form->saveTask());
+        QCOMPARE(lastJson(t, "PUT", "/api/products/p1").value("barcode"), QJsonValue("4780000000024"));
+        QVERIFY(form->badFields().isEmpty());
+        QCOMPARE(finished.size(), 1);
+    }
+
+    // A stored product with an empty currency code: no empty code goes back.
+    void emptyCurrencyCodeNotSent()
+    {
+        TestContext t;
+        serveReferences(t);
+        QJsonObject product = storedProduct();
+        product.insert("saleCurrencyCode", "");
+        t.server.on("GET", "/api/products/p1", FakeReply::json(QJsonObject{{"data", product}}));
+        t.server.on("PUT", "/api/products/p1", FakeReply::json(obj(R"({"data":{"id":"p1"}})")));
+        auto form = openForm(QStringLiteral("p1"));
+        await(form->saveTask());
+        const QJsonObject sent = lastJson(t, "PUT", "/api/products/p1");
+        QVERIFY(!sent.isEmpty());
+        QVERIFY(!sent.contains("saleCurrencyCode"));
+        QVERIFY(!sent.contains("retailCurrencyCode"));
+        QCOMPARE(sent.value("buyCurrencyCode"), QJsonValue("USD"));
     }
 
     // A product that could not be read is never written over.

@@ -1,9 +1,7 @@
 #include "../support/shell_window.h"
 #include "product_form_fixture.h"
 
-
 using namespace productform_test;
-
 
 class TestProductWindow : public QObject
 {
@@ -90,6 +88,17 @@ private Q_SLOTS:
         QTRY_VERIFY(w.find("stockCard"));
         QVERIFY(!w.find("addBarcode"));
         saveScreenshot(w.window, "form-edit");
+
+        // An emptied barcode is marked under its field and nothing is sent.
+        QQuickItem *barcode = w.find("barcodeField");
+        QVERIFY(barcode);
+        barcode->setProperty("text", QString());
+        QVERIFY(w.clickNamed("saveButton"));
+        QQuickItem *helper = w.find("fieldHelper", barcode);
+        QTRY_COMPARE(helper->property("text").toString(), "Shtrix-kod kiriting");
+        QVERIFY(helper->isVisible());
+        QVERIFY(t.server.requestsTo("PUT", "/api/products/p1").isEmpty());
+        QVERIFY(!result.has_value());
         t->get<Navigator>().pop();
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, false);

@@ -1,4 +1,5 @@
 #include "../demo/demo_fixture.h"
+#include "../support/accessibility_tree.h"
 #include "backoffice/product_endpoints.h"
 #include "features/products/product_sheet.h"
 #include "features/products/products_drill_screen_state.h"
@@ -83,6 +84,61 @@ private Q_SLOTS:
         QTRY_VERIFY(findItem(window.get(), "bulkBar"));
         saveScreenshot(window.get(), "products-" + theme.toLower());
         // Thumbnails ask the built-in back-office host, which a test box cannot reach.
+        const QStringList shown = warnings.warnings().filter(QRegularExpression("^(?!.*QQuickImage)"));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+        window.reset();
+    }
+
+    // A screen reader over the tab after a search lists exactly the rows
+    // the search leaves on screen, not the rows the view keeps for reuse.
+    void readAloudAfterSearch()
+    {
+        DemoFixture d;
+        QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
+        QmlWarnings warnings;
+        QmlHarness qml;
+        QString error;
+        auto window = qml.show(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Dorvexa.Products
+            ApplicationWindow {
+                width: 1024; height: 700
+                ProductsDrillScreen { anchors.fill: parent; title: "Tovarlar" }
+            })",
+                               &error);
+        QVERIFY2(window, qPrintable(error));
+        auto *state = findItem(window.get(), "productsDrillScreen")
+                          ->property("screenState")
+                          .value<ProductsDrillScreenState *>();
+        QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->count() > 0, DemoFixture::kWaitMs);
+        const a11y::Reader reader;
+        const auto shownRows = [&] {
+            QStringList names;
+            for (const a11y::Node &n : a11y::walk(window.get()))
+                if (n.object && n.object->objectName() == QLatin1String("productRow"))
+                    names << n.name;
+            return names;
+        };
+        QVERIFY(shownRows().size() > 1);
+
+        // The demo names one bread so.
+        findItem(window.get(), "productSearch")->forceActiveFocus();
+        QmlHarness::typeText(window.get(), "buxanka non");
+        QTRY_COMPARE(state->query(), "buxanka non");
+        QVERIFY2(state->count() > 0 && state->count() < 5, qPrintable(state->statsText()));
+        QVERIFY(nextFrame(window.get()));
+        const QStringList names = shownRows();
+        QCOMPARE(names.size(), state->count());
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY2(names.at(i).startsWith(state->pageRows().at(i).title + ", "), qPrintable(names.at(i)));
+
+        // Back to the whole page: the reused rows are read again.
+        findItem(window.get(), "clearSearch")->setProperty("visible", true);
+        QMetaObject::invokeMethod(findItem(window.get(), "clearSearch"), "clicked");
+        QTRY_VERIFY(state->count() > 1);
+        QVERIFY(nextFrame(window.get()));
+        QVERIFY(shownRows().size() > 1);
         const QStringList shown = warnings.warnings().filter(QRegularExpression("^(?!.*QQuickImage)"));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
         window.reset();

@@ -81,43 +81,98 @@ private Q_SLOTS:
     void localFallback_data()
     {
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<bool>("point");
-        QTest::newRow("server fails, point selected") << "500" << true;
-        QTest::newRow("server empty, point selected") << "empty" << true;
-        QTest::newRow("server fails, no point") << "500" << false;
+        QTest::addColumn<QString>("point"); // selected "before" the tab starts, "later" or "none"
+        QTest::newRow("server fails, point selected") << "500"
+                                                      << "before";
+        QTest::newRow("server empty, point selected") << "empty"
+                                                      << "before";
+        QTest::newRow("server fails, no point") << "500"
+                                                << "none";
+        // A restart: the restore publishes the saved point after the tab's
+        // first read has failed.
+        QTest::newRow("server fails, point published later") << "500"
+                                                             << "later";
     }
     void localFallback()
     {
         QFETCH(QString, reply);
-        QFETCH(bool, point);
+        QFETCH(QString, point);
         TestContext t;
         if (reply == "500")
             t.server.on("GET", "/api/products", FakeReply::json(500, QJsonObject{{"error", "x"}}));
         else
             t.server.on("GET", "/api/products", listReply({}, 99));
         shell::serveBackground(t);
-        if (point) {
+        std::optional<RetailPoint> stored;
+        if (point != "none") {
             shell::storePoints(t, {"A"});
             t.server.on("GET", "/api/retail-pos/products",
                         FakeReply::json(QJsonObject{
                             {"data", QJsonArray{product("l1", "Sut", {{"available", 0}, {"salePrice", 9000}}),
                                                 product("l2", "Non", {{"available", 3}})}}}));
             QCOMPARE(await(CatalogSync::of(t.ctx()).syncCatalog("A")), 2);
-            auto points = await(t->get<AppDatabase>().allPoints());
-            await(t->get<PosSessionController>().selectPoint(points.first()));
+            stored = await(t->get<AppDatabase>().allPoints()).first();
         }
+        if (point == "before")
+            await(t->get<PosSessionController>().selectPoint(*stored));
         auto s = started();
         QVERIFY(s);
-        if (!point) {
+        if (point != "before") {
             QCOMPARE(s->count(), 0);
             QCOMPARE(s->statsText(), "0 ta mahsulot · Ombor qiymati: 0 so'm");
+        }
+        if (point == "none")
             return;
+        if (point == "later") {
+            const int asked = t.server.count("GET", "/api/products");
+            await(t->get<PosSessionController>().selectPoint(*stored));
+            QTRY_COMPARE(s->count(), 2);
+            QCOMPARE(t.server.count("GET", "/api/products"), asked + 1);
+            // Only the first publication after an empty fallback reloads.
+            await(t->get<PosSessionController>().selectPoint(*stored));
+            QVERIFY(eventsDrained());
+            QCOMPARE(t.server.count("GET", "/api/products"), asked + 1);
         }
         QCOMPARE(s->count(), 2);
         for (const ProductRow &r : s->pageRows().items())
             QVERIFY(!r.low);
         const QString value = reply == "500" ? "0" : "99";
         QCOMPARE(s->statsText(), "2 ta mahsulot · Ombor qiymati: " + value + " so'm");
+    }
+
+    // With nothing to show the tab can still be pulled down to load again.
+    void emptyTabPullsToRefresh()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/products", FakeReply::json(500, QJsonObject{{"error", "x"}}));
+        QmlWarnings warnings;
+        QmlHarness qml;
+        QString error;
+        auto window = qml.show(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Dorvexa.Products
+            ApplicationWindow {
+                width: 1024; height: 700
+                ProductsDrillScreen { anchors.fill: parent; title: "Tovarlar" }
+            })",
+                               &error);
+        QVERIFY2(window, qPrintable(error));
+        QTRY_VERIFY(findItem(window.get(), "productsEmpty"));
+        QTRY_VERIFY(networkIdle(t));
+        QCOMPARE(t.server.count("GET", "/api/products"), 1);
+        QQuickItem *list = findItem(window.get(), "productsList");
+        QVERIFY(list); // shown, though empty
+        QPoint at = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
+        for (int i = 0; i < 20; ++i) {
+            at.ry() += 15;
+            QTest::mouseMove(window.get(), at, 16);
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at, 16);
+        QTRY_COMPARE(t.server.count("GET", "/api/products"), 2);
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join('\n')));
     }
 
     void latestLoadWins()
@@ -389,6 +444,12 @@ private Q_SLOTS:
         QVERIFY(state);
         state->longPress("a");
         QTRY_VERIFY(findItem(window.get(), "bulkBar"));
+        // The destructive bulk action is a filled button in the error colour.
+        QQuickItem *remove = findItem(window.get(), "bulkDelete");
+        QVERIFY(remove->property("highlighted").toBool());
+        QVERIFY(!remove->property("flat").toBool());
+        QCOMPARE(remove->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
+                 QColor("#D32F2F")); // the light theme's error role
         QVERIFY(findItem(window.get(), "selectionBar"));
         QVERIFY(findItem(window.get(), "rowCheck"));
         QVERIFY(!findItem(window.get(), "createProduct"));

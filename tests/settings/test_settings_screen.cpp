@@ -1,9 +1,10 @@
-#include "session/app_lock_controller.h"
+#include "../support/accessibility_tree.h"
 #include "features/applock/app_lock_gate_state.h"
 #include "features/settings/ringtone_dialog_state.h"
 #include "features/settings/settings_screen_state.h"
 #include "platform/app_lifecycle.h"
 #include "qml_harness.h"
+#include "session/app_lock_controller.h"
 #include "settings_fixture.h"
 
 #include <QFile>
@@ -40,15 +41,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("format 58") << "format" << "58" << "58 mm — kichik termal chek";
-        QTest::newRow("format a4") << "format" << "a4" << "A4 — oddiy varaq";
-        QTest::newRow("format unknown") << "format" << "xyz" << "80 mm — termal chek";
-        QTest::newRow("target server") << "target" << "server" << "Markaziy printer (server)";
-        QTest::newRow("target unknown") << "target" << "Server" << "Shu qurilma printeri";
-        QTest::newRow("theme logo") << "theme" << "logo" << "Logotipli";
-        QTest::newRow("theme unknown") << "theme" << "xyz" << "Oq";
-        QTest::newRow("ringtone chime") << "ringtone" << "chime" << "Qo'ng'iroqcha";
-        QTest::newRow("ringtone unknown") << "ringtone" << "zzz" << "Standart (qurilma)";
+        QTest::newRow("format 58") << "format"
+                                   << "58"
+                                   << "58 mm — kichik termal chek";
+        QTest::newRow("format a4") << "format"
+                                   << "a4"
+                                   << "A4 — oddiy varaq";
+        QTest::newRow("format unknown") << "format"
+                                        << "xyz"
+                                        << "80 mm — termal chek";
+        QTest::newRow("target server") << "target"
+                                       << "server"
+                                       << "Markaziy printer (server)";
+        QTest::newRow("target unknown") << "target"
+                                        << "Server"
+                                        << "Shu qurilma printeri";
+        QTest::newRow("theme logo") << "theme"
+                                    << "logo"
+                                    << "Logotipli";
+        QTest::newRow("theme unknown") << "theme"
+                                       << "xyz"
+                                       << "Oq";
+        QTest::newRow("ringtone chime") << "ringtone"
+                                        << "chime"
+                                        << "Qo'ng'iroqcha";
+        QTest::newRow("ringtone unknown") << "ringtone"
+                                          << "zzz"
+                                          << "Standart (qurilma)";
     }
     void subtitles()
     {
@@ -68,12 +87,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("width");  // as stored
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("subtitle");
-        const auto typed = [](const char *w, const char *h) { return QVariant(QVariantMap{{"width", w}, {"height", h}}); };
-        QTest::newRow("comma does not read") << typed("50,5", "30") << "58.0" << "30.0" << "58 x 30 mm";
-        QTest::newRow("zero and negative") << typed("0", "-2") << "58.0" << "40.0" << "58 x 40 mm";
-        QTest::newRow("fraction kept") << typed(" 62.5 ", "40") << "62.5" << "40.0" << "62 x 40 mm";
-        QTest::newRow("letters and empty") << typed("abc", "") << "58.0" << "40.0" << "58 x 40 mm";
-        QTest::newRow("cancelled") << QVariant() << "<none>" << "<none>" << "58 x 40 mm";
+        const auto typed = [](const char *w, const char *h) {
+            return QVariant(QVariantMap{{"width", w}, {"height", h}});
+        };
+        QTest::newRow("comma does not read") << typed("50,5", "30") << "58.0"
+                                             << "30.0"
+                                             << "58 x 30 mm";
+        QTest::newRow("zero and negative") << typed("0", "-2") << "58.0"
+                                           << "40.0"
+                                           << "58 x 40 mm";
+        QTest::newRow("fraction kept") << typed(" 62.5 ", "40") << "62.5"
+                                       << "40.0"
+                                       << "62 x 40 mm";
+        QTest::newRow("letters and empty") << typed("abc", "") << "58.0"
+                                           << "40.0"
+                                           << "58 x 40 mm";
+        QTest::newRow("cancelled") << QVariant() << "<none>"
+                                   << "<none>"
+                                   << "58 x 40 mm";
     }
     // The dialog opens with whole numbers and its texts are read with "." only.
     void labelSize()
@@ -152,8 +183,9 @@ private Q_SLOTS:
         TestContext t;
         if (loads)
             t.server.on("GET", "/api/warehouses",
-                        FakeReply::json(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "w1"}, {"name", "Asosiy ombor"}},
-                                                                         QJsonObject{{"id", "w2"}, {"name", "Filial"}}}}}));
+                        FakeReply::json(QJsonObject{
+                            {"data", QJsonArray{QJsonObject{{"id", "w1"}, {"name", "Asosiy ombor"}},
+                                                QJsonObject{{"id", "w2"}, {"name", "Filial"}}}}}));
         else
             t.server.on("GET", "/api/warehouses", FakeReply::text(500, "oops"));
         SettingsScreenState s(t.ctx());
@@ -174,11 +206,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("error"); // "" when the dialog closes
         QTest::addColumn<QString>("storedPin");
-        QTest::newRow("three digits") << "123" << "123" << "PIN kamida 4 raqam" << "";
-        QTest::newRow("differs") << "1234" << "1235" << "PIN mos kelmadi" << "";
-        QTest::newRow("matches") << "1234" << "1234" << "" << "1234";
-        QTest::newRow("letters refused") << "1a2b3c4" << "1234" << "" << "1234";
-        QTest::newRow("seventh digit refused") << "1234567" << "123456" << "" << "123456";
+        QTest::newRow("three digits") << "123"
+                                      << "123"
+                                      << "PIN kamida 4 raqam"
+                                      << "";
+        QTest::newRow("differs") << "1234"
+                                 << "1235"
+                                 << "PIN mos kelmadi"
+                                 << "";
+        QTest::newRow("matches") << "1234"
+                                 << "1234"
+                                 << ""
+                                 << "1234";
+        QTest::newRow("letters refused") << "1a2b3c4"
+                                         << "1234"
+                                         << ""
+                                         << "1234";
+        QTest::newRow("seventh digit refused") << "1234567"
+                                               << "123456"
+                                               << ""
+                                               << "123456";
     }
     // The switch asks for a PIN twice; a good one turns the lock on, and the
     // app then locks as soon as it loses focus.
@@ -195,6 +242,16 @@ private Q_SLOTS:
         QCOMPARE(top(t), QStringLiteral("SetPinDialog.qml"));
         QmlHarness h;
         QVERIFY2(h.load("import Dorvexa.Settings\nSetPinDialog {}"), h.why());
+        {
+            // Both fields are named by their labels for a screen reader.
+            const a11y::Reader reader;
+            for (const auto &[field, name] :
+                 {std::pair{"pinField", "PIN (4-6 raqam)"}, {"repeatField", "Takrorlang"}}) {
+                const a11y::Node n = a11y::of(h.find(field));
+                QCOMPARE(n.name, QString::fromUtf8(name));
+                QVERIFY(n.state.passwordEdit);
+            }
+        }
         h.type(h.find("pinField"), pin);
         h.type(h.find("repeatField"), repeat);
         h.click(h.find("saveButton"));
@@ -295,7 +352,8 @@ private Q_SLOTS:
         await(std::move(choosing));
         QCOMPARE(stored(t, "callRingtone"), QStringLiteral("default"));
         // The sound system's own notes on a box without sound are no fault of the page.
-        const QStringList faults = h.warnings.filter(QRegularExpression("^(?!PulseAudioService:|No audio device)"));
+        const QStringList faults =
+            h.warnings.filter(QRegularExpression("^(?!PulseAudioService:|No audio device)"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
@@ -356,13 +414,16 @@ private Q_SLOTS:
         QVERIFY2(h.load("import Dorvexa.Settings\nSettingsScreen {}"), h.why());
         for (const char *name : {"warehouseHeader", "warehouseRow", "fiscalHeader", "fiscalRow"})
             QCOMPARE(h.find(name)->isVisible(), admin);
-        QTRY_COMPARE(h.find("receiptFormatRow")->property("subtitle").toString(), QStringLiteral("80 mm — termal chek"));
+        QTRY_COMPARE(h.find("receiptFormatRow")->property("subtitle").toString(),
+                     QStringLiteral("80 mm — termal chek"));
         QCOMPARE(h.find("themeRow")->property("subtitle").toString(), QStringLiteral("Oq"));
         for (const char *chip : {"theme_light", "theme_dark", "theme_system", "theme_logo"})
             QVERIFY(!h.find(chip)->property("checked").toBool());
-        QCOMPARE(h.find("versionRow")->property("subtitle").toString(), QStringLiteral("DORVEXA · v0.0.0.0.17"));
+        QCOMPARE(h.find("versionRow")->property("subtitle").toString(),
+                 QStringLiteral("DORVEXA · v0.0.0.0.17"));
         QCOMPARE(h.find("serverRow")->property("subtitle").toString(), t.server.baseUrl());
-        QTRY_COMPARE(h.find("telegramRow")->property("title").toString(), QStringLiteral("Telegram ulangan ✓"));
+        QTRY_COMPARE(h.find("telegramRow")->property("title").toString(),
+                     QStringLiteral("Telegram ulangan ✓"));
         QCOMPARE(h.find("telegramButton")->property("text").toString(), QStringLiteral("Uzish"));
 
         // A chip applies its theme at once.
@@ -373,6 +434,64 @@ private Q_SLOTS:
         QVERIFY2(h.warnings.isEmpty(), h.why());
     }
 
+    // What a screen reader reads of the page: the theme chips as radio
+    // buttons with their choice, the switch rows as check boxes with their
+    // state, whether the reader came before the page was made or after.
+    void pageReadAloud_data()
+    {
+        QTest::addColumn<bool>("readerFirst");
+        QTest::newRow("reader attached after the page") << false;
+        QTest::newRow("reader attached before the page") << true;
+    }
+    void pageReadAloud()
+    {
+        QFETCH(bool, readerFirst);
+        TestContext t;
+        await(t->secureStore().writeString("theme", "dark"));
+        signIn(t, "OWNER");
+        serveSettingsPage(t);
+        std::optional<a11y::Reader> reader;
+        if (readerFirst)
+            reader.emplace();
+        QmlHarness h;
+        QVERIFY2(h.load("import Dorvexa.Settings\nSettingsScreen {}"), h.why());
+        QTRY_VERIFY(h.find("theme_dark")->property("checked").toBool());
+        QVERIFY(nextFrame(&h.window));
+        if (!readerFirst)
+            reader.emplace();
+        for (const QString chip : {"theme_light", "theme_dark", "theme_system", "theme_logo"}) {
+            const a11y::Node n = a11y::of(h.find(chip));
+            QCOMPARE(n.role, QAccessible::RadioButton);
+            QVERIFY(n.state.checkable);
+            QCOMPARE(bool(n.state.checked), chip == "theme_dark");
+        }
+        for (const char *row : {"autoPrint", "gridDefault", "appLock"}) {
+            const a11y::Node n = a11y::of(h.find(row));
+            QCOMPARE(n.role, QAccessible::CheckBox);
+            QVERIFY(n.state.checkable);
+            QCOMPARE(bool(n.state.checked), h.find(row)->property("switchedOn").toBool());
+            QCOMPARE(n.name.section(", ", 0, 0), h.find(row)->property("title").toString());
+        }
+        QStringList chips;
+        for (const a11y::Node &n : a11y::shownOf(&h.window, QAccessible::RadioButton))
+            chips << n.name;
+        QCOMPARE(chips, (QStringList{"Oq", "Qora", "Sistema", "Logotipli"}));
+        // One check box per switch row, not a second one for its switch.
+        QStringList boxes;
+        for (const a11y::Node &n : a11y::shownOf(&h.window, QAccessible::CheckBox))
+            boxes << n.name.section(", ", 0, 0);
+        QVERIFY(boxes.contains("Ilovani qulflash"));
+        QCOMPARE(boxes.size(), QSet<QString>(boxes.begin(), boxes.end()).size());
+        QVERIFY(a11y::shownOf(&h.window, QAccessible::Button).size() > 0);
+        // A choice made shows in what the reader hears.
+        QMetaObject::invokeMethod(h.find("theme_light"), "clicked");
+        QTRY_VERIFY(a11y::of(h.find("theme_light")).state.checked);
+        QVERIFY(!a11y::of(h.find("theme_dark")).state.checked);
+        QCOMPARE(a11y::of(h.find("theme_light")).role, QAccessible::RadioButton);
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY(eventsDrained());
+        QVERIFY2(h.warnings.isEmpty(), h.why());
+    }
 };
 
 QTEST_MAIN(SettingsScreenTest)

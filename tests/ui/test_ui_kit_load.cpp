@@ -22,6 +22,8 @@ QString probeSettings(const QString &name)
         {QStringLiteral("ConfirmDialog"),
          QStringLiteral("title: 'Savdo'; text: 'O\\'chirilsinmi?'; confirmText: 'Ha'; cancelText: 'Yo\\'q'")},
         {QStringLiteral("PlaceholderScreen"), QStringLiteral("screenTitle: 'Kassa'")},
+        {QStringLiteral("AccessibleProxy"), QStringLiteral("role: Accessible.PageTab; name: 'Kassa'")},
+        {QStringLiteral("StateView"), QStringLiteral("error: 'Yuklanmadi'; width: 300")},
     };
     return settings.value(name);
 }
@@ -104,6 +106,11 @@ private Q_SLOTS:
             if (!item->activeFocusOnTab() || !item->isVisible() || item == probe)
                 continue;
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
+            // A control hidden from the tree is read through the proxy covering it.
+            if (!a)
+                for (QQuickItem *child : item->childItems())
+                    if (QString::fromLatin1(child->metaObject()->className()).startsWith("AccessibleProxy"))
+                        a = QAccessible::queryAccessibleInterface(child);
             QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), item->metaObject()->className());
         }
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));

@@ -1,3 +1,4 @@
+#include "../support/accessibility_tree.h"
 #include "core/app_config.h"
 #include "qml_harness.h"
 #include "test_context.h"
@@ -117,6 +118,44 @@ private Q_SLOTS:
             QCOMPARE(QUrl(shown).toLocalFile(), file);
         }
         QVERIFY2(qml.warnings.isEmpty(), qPrintable(qml.warnings.join('\n')));
+    }
+
+    // A screen reader reads the navigation bar's destinations as page tabs,
+    // the current one selected, and can press one.
+    void navigationBarReadAloud()
+    {
+        QmlWarnings catcher;
+        QmlHarness qml;
+        QString error;
+        auto window = qml.show(R"(
+            import QtQuick
+            import Dorvexa.Ui
+            Window {
+                width: 600; height: 200
+                NavigationBar {
+                    objectName: "bar"
+                    width: parent.width
+                    currentIndex: 1
+                    destinations: [{label: "Kassa", icon: "home", selectedIcon: "home"},
+                                   {label: "Tovarlar", icon: "inventory", selectedIcon: "inventory"}]
+                    onActivated: index => currentIndex = index
+                }
+            })",
+                               &error);
+        QVERIFY2(window, qPrintable(error));
+        const a11y::Reader reader;
+        QVERIFY(nextFrame(window.get()));
+        const QList<a11y::Node> tabs = a11y::shownOf(window.get(), QAccessible::PageTab);
+        QCOMPARE(tabs.size(), 2);
+        QCOMPARE(tabs.at(0).name, QStringLiteral("Kassa"));
+        QVERIFY(!tabs.at(0).state.selected);
+        QVERIFY(tabs.at(1).state.selected);
+        QAccessibleInterface *first = QAccessible::queryAccessibleInterface(tabs.at(0).object);
+        QVERIFY(first->actionInterface());
+        first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(findItem(window.get(), QStringLiteral("bar"))->property("currentIndex").toInt(), 0);
+        QTRY_VERIFY(a11y::of(tabs.at(0).object).state.selected);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 };
 

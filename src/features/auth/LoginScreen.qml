@@ -93,6 +93,7 @@ Page {
                 objectName: "smsLink"
                 flat: true
                 text: "SMS orqali kirish"
+                Accessible.name: text
                 leftPadding: 40
                 enabled: !form.busy
 
@@ -113,6 +114,7 @@ Page {
                 objectName: "resetLink"
                 flat: true
                 text: "Parolni unutdingizmi?"
+                Accessible.name: text
                 enabled: !form.busy
                 onClicked: Navigator.push(Qt.resolvedUrl("PasswordResetScreen.qml"))
             }

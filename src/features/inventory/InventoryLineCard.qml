@@ -16,9 +16,11 @@ Pane {
     required property string diffText
     required property int diffSign
     required property bool marked
+    required property string stockError
 
     signal countEdited(string text)
     signal removeClicked
+    signal retryStock
 
     function takeFocus() {
         countField.forceActiveFocus();
@@ -73,9 +75,16 @@ Pane {
             TextLabel {
                 objectName: "lineExpected"
                 Layout.fillWidth: true
+                visible: card.stockError === ""
                 text: card.expectedText
                 color: Theme.muted
                 elide: Text.ElideRight
+            }
+            StateView {
+                objectName: "lineStock"
+                Layout.fillWidth: true
+                error: card.stockError
+                onRetry: card.retryStock()
             }
             TextLabel {
                 text: "Haqiqiy"

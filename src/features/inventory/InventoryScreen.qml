@@ -162,6 +162,7 @@ Page {
                         Layout.fillWidth: true
                         onCountEdited: text => state_.setCount(index, text)
                         onRemoveClicked: state_.removeLine(index)
+                        onRetryStock: state_.retryStock()
                     }
                 }
 

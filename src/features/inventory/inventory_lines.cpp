@@ -37,7 +37,8 @@ QString diffText(double diff)
 
 } // namespace inventory
 
-InventoryLineRow InventoryLineRow::of(const CountedLine &line, std::optional<double> expected)
+InventoryLineRow InventoryLineRow::of(const CountedLine &line, std::optional<double> expected,
+                                      bool stockFailed)
 {
     InventoryLineRow row;
     row.productId = line.productId;
@@ -47,6 +48,8 @@ InventoryLineRow InventoryLineRow::of(const CountedLine &line, std::optional<dou
                        QStringLiteral(" ") + line.unit;
     row.countText = line.countText;
     row.marked = line.marked;
+    if (!expected && stockFailed)
+        row.stockError = QStringLiteral("Qoldiq yuklanmadi");
     const std::optional<double> actual = inventory::parseCount(line.countText);
     if (expected && actual) {
         const double diff = *actual - *expected;

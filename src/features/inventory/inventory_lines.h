@@ -49,6 +49,7 @@ struct InventoryLineRow
     Q_PROPERTY(QString diffText MEMBER diffText CONSTANT)
     Q_PROPERTY(int diffSign MEMBER diffSign CONSTANT)
     Q_PROPERTY(bool marked MEMBER marked CONSTANT)
+    Q_PROPERTY(QString stockError MEMBER stockError CONSTANT)
 public:
     QString productId;
     QString name;
@@ -57,9 +58,13 @@ public:
     QString diffText; // empty while the difference is not known
     int diffSign = 0;
     bool marked = false;
+    // "Qoldiq yuklanmadi" while the figure is missing because its read failed.
+    QString stockError;
 
-    // `expected` none: the chosen warehouse's stock is not known yet.
-    static InventoryLineRow of(const CountedLine &line, std::optional<double> expected);
+    // `expected` none: the chosen warehouse's stock is not known yet;
+    // `stockFailed`: and its last read failed.
+    static InventoryLineRow of(const CountedLine &line, std::optional<double> expected,
+                               bool stockFailed = false);
     friend bool operator==(const InventoryLineRow &, const InventoryLineRow &) = default;
 };
 Q_DECLARE_METATYPE(InventoryLineRow)

@@ -103,7 +103,7 @@ void InventoryScreenState::showLines()
     QList<InventoryLineRow> rows;
     rows.reserve(m_lines.size());
     for (const CountedLine &line : m_lines)
-        rows.append(InventoryLineRow::of(line, expectedOf(line)));
+        rows.append(InventoryLineRow::of(line, expectedOf(line), m_stockFailed));
     m_lineRows.replace(std::move(rows));
 }
 
@@ -125,6 +125,7 @@ void InventoryScreenState::chooseWarehouse(const QString &id)
         return;
     m_warehouseId = id;
     ++m_stockEpoch;
+    m_stockFailed = false;
     for (CountedLine &line : m_lines)
         line.warehouseStock.reset();
     followExpected();
@@ -146,17 +147,31 @@ QCoro::Task<> InventoryScreenState::fetchStock()
     const QString warehouse = m_warehouseId;
     const quint64 epoch = m_stockEpoch;
     const auto alive = this->alive();
+    if (m_stockFailed) {
+        m_stockFailed = false; // the lines show the figure as coming again
+        showLines();
+    }
     ProductEndpoints &products = ProductEndpoints::of(ctx());
     const QMap<QString, double> stock = co_await products.warehouseStock(warehouse, ids);
-    // An empty answer is also what a failed read gives: the lines keep no
-    // figure rather than a wrong one, and the next read asks again.
-    if (!alive || epoch != m_stockEpoch || stock.isEmpty())
+    if (!alive || epoch != m_stockEpoch)
         co_return;
+    // An empty answer is also what a failed read gives: the lines keep no
+    // figure rather than a wrong one, say so, and the next read asks again.
+    if (stock.isEmpty()) {
+        m_stockFailed = true;
+        showLines();
+        co_return;
+    }
     for (CountedLine &line : m_lines)
         if (!line.warehouseStock && ids.contains(line.productId))
             line.warehouseStock = stock.value(line.productId, 0.0);
     followExpected();
     showLines();
+}
+
+void InventoryScreenState::retryStock()
+{
+    fetchStock();
 }
 
 void InventoryScreenState::addLine(const Product &product)

@@ -56,6 +56,8 @@ public:
     bool hasUnsaved() const { return !m_lines.isEmpty() && !m_leaving; }
 
     Q_INVOKABLE void chooseWarehouse(const QString &id);
+    // Reads the chosen warehouse's stock again after a failed read.
+    Q_INVOKABLE void retryStock();
     Q_INVOKABLE void setCount(int row, const QString &text);
     Q_INVOKABLE void removeLine(int row);
     Q_INVOKABLE void addHit(int row);
@@ -110,6 +112,8 @@ private:
     // Moves on with each choice of warehouse, so a late stock answer for
     // another choice is dropped.
     quint64 m_stockEpoch = 0;
+    // The last stock read for the chosen warehouse failed.
+    bool m_stockFailed = false;
     bool m_saving = false;
     bool m_leaving = false;
     bool m_asking = false;

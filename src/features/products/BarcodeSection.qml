@@ -42,6 +42,7 @@ ColumnLayout {
                 objectName: "barcodeField"
                 label: row.label
                 text: row.text
+                errorText: section.form.badFields.indexOf("barcode") >= 0 ? "Shtrix-kod kiriting" : ""
                 onTextChanged: section.form.setBarcode(row.index, text)
             }
             ToolButton {

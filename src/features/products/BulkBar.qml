@@ -41,6 +41,40 @@ ToolBar {
         }
     }
 
+    // Filled in the error colour: the one action here that destroys.
+    component DangerAction: Button {
+        id: danger
+        property string iconName
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Layout.leftMargin: Theme.unit / 2
+        Layout.rightMargin: Theme.unit / 2
+        implicitHeight: 7 * Theme.unit
+        topInset: Theme.unit / 2
+        bottomInset: Theme.unit / 2
+        topPadding: Theme.unit
+        bottomPadding: Theme.unit
+        highlighted: true
+        Material.accent: Theme.error
+        Accessible.name: text
+        font.capitalization: Font.MixedCase
+        contentItem: ColumnLayout {
+            spacing: 2
+            Icon {
+                Layout.alignment: Qt.AlignHCenter
+                name: danger.iconName
+                color: Theme.textOnError
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: danger.text
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: Theme.textOnError
+            }
+        }
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
@@ -62,11 +96,10 @@ ToolBar {
             iconName: "warning"
             onClicked: bar.minStock()
         }
-        BulkAction {
+        DangerAction {
             objectName: "bulkDelete"
             text: "O'chirish"
             iconName: "delete"
-            tint: Material.color(Material.Red)
             onClicked: bar.remove()
         }
     }

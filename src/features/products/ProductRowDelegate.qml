@@ -23,6 +23,10 @@ ItemDelegate {
     signal longPressed(string productId)
 
     objectName: "productRow"
+    // A row the view pools for reuse is only culled, which assistive
+    // technology still reads as shown: it is hidden while pooled.
+    ListView.onPooled: visible = false
+    ListView.onReused: visible = true
     hoverEnabled: true
     topPadding: Theme.unit
     bottomPadding: Theme.unit

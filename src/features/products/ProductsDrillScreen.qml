@@ -204,7 +204,8 @@ Page {
                 id: list
                 objectName: "productsList"
                 anchors.fill: parent
-                visible: !state_.loading && state_.count > 0
+                // Also when empty, so the empty state can be pulled to reload.
+                visible: !state_.loading
                 clip: true
                 model: state_.rows
                 reuseItems: true

@@ -30,6 +30,11 @@ std::optional<QString> nonEmpty(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
+
+std::optional<QString> nonEmpty(const std::optional<QString> &text)
+{
+    return text ? nonEmpty(*text) : std::nullopt;
+}
 } // namespace
 
 ProductCreateScreenState::ProductCreateScreenState(QObject *parent)
@@ -180,6 +185,8 @@ void ProductCreateScreenState::applyReferences(const QList<Currency> &currencies
     QString defaultCode;
     bool baseFound = false;
     for (const Currency &c : currencies) {
+        if (c.code.trimmed().isEmpty())
+            continue; // nothing the server could take as a currency
         codes.append({c.code, c.code});
         if (!baseFound && c.isBase) {
             defaultCode = c.code;
@@ -187,7 +194,7 @@ void ProductCreateScreenState::applyReferences(const QList<Currency> &currencies
         }
     }
     if (!baseFound)
-        defaultCode = currencies.isEmpty() ? QStringLiteral("UZS") : currencies.first().code;
+        defaultCode = codes.isEmpty() ? QStringLiteral("UZS") : codes.first().value;
     m_currencies.replace(codes);
     m_saleCurrency = defaultCode;
     m_buyCurrency = defaultCode;
@@ -288,22 +295,28 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     const double buyPrice = read(m_buyPrice, "buyPrice");
     const double minStock = read(m_minStock, "minStock");
     const double weight = read(m_weight, "weight");
+    QStringList codes;
+    for (const QString &text : std::as_const(m_barcodeTexts))
+        if (!text.trimmed().isEmpty())
+            codes << text.trimmed();
+    // An update without a barcode leaves the stored one in place, so an
+    // emptied field would be reported saved while nothing changed.
+    const bool barcodeMissing = editMode() && codes.isEmpty();
+    if (barcodeMissing)
+        bad << QStringLiteral("barcode");
     if (bad != m_badFields) {
         m_badFields = bad;
         Q_EMIT inputsChanged();
     }
     if (!bad.isEmpty()) {
-        snack(QStringLiteral("Son noto'g'ri kiritilgan"));
+        snack(bad.size() == 1 && barcodeMissing ? QStringLiteral("Shtrix-kod kiriting")
+                                                : QStringLiteral("Son noto'g'ri kiritilgan"));
         co_return;
     }
 
     m_saving = true;
     Q_EMIT stateChanged();
 
-    QStringList codes;
-    for (const QString &text : std::as_const(m_barcodeTexts))
-        if (!text.trimmed().isEmpty())
-            codes << text.trimmed();
     std::optional<qint64> number;
     if (const QString typed = m_productNumber.trimmed(); !typed.isEmpty()) {
         bool ok = false;
@@ -336,8 +349,8 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         p.description = nonEmpty(m_description.trimmed());
         p.minStock = minStock;
         p.weight = weightToSend;
-        p.saleCurrencyCode = m_saleCurrency;
-        p.buyCurrencyCode = m_buyCurrency;
+        p.saleCurrencyCode = nonEmpty(m_saleCurrency);
+        p.buyCurrencyCode = nonEmpty(m_buyCurrency);
         // The same form saved again after a lost answer makes one product.
         const ActionKey key = m_saveKey.forAttempt(QJsonDocument(p.toJson()).toJson(QJsonDocument::Compact));
         result = co_await ProductEndpoints::of(*ctx).createProduct(p, key);
@@ -350,8 +363,8 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         u.unit = trimmedOrDefault(m_unit, QStringLiteral("dona"));
         u.salePrice = salePrice;
         u.buyPrice = buyPrice;
-        u.saleCurrencyCode = m_saleCurrency;
-        u.buyCurrencyCode = m_buyCurrency;
+        u.saleCurrencyCode = nonEmpty(m_saleCurrency);
+        u.buyCurrencyCode = nonEmpty(m_buyCurrency);
         u.groupId = m_groupId;
         u.supplierId = m_supplier ? std::optional<QString>(m_supplier->id) : std::nullopt;
         u.countryCode = nonEmpty(m_countryCode);

@@ -42,7 +42,8 @@ class ProductCreateScreenState : public ScreenState
     Q_PROPERTY(QString minStock READ minStock WRITE setMinStock NOTIFY inputsChanged)
     Q_PROPERTY(QString weight READ weight WRITE setWeight NOTIFY inputsChanged)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY inputsChanged)
-    // The number inputs that did not read as numbers at the last save.
+    // The inputs the last save refused: number fields that did not read as
+    // numbers, and "barcode" when an edit left no barcode.
     Q_PROPERTY(QStringList badFields READ badFields NOTIFY inputsChanged)
 
     Q_PROPERTY(RecordListModelBase *barcodes READ barcodes CONSTANT)

@@ -48,6 +48,15 @@ void ProductsDrillScreenState::started()
 {
     const auto &auth = ctx().get<AuthController>().state();
     m_canSeeAll = roles::scopeOf(auth.user ? auth.user->role : QString()).canSeeAll;
+    // On a restart the saved point is published by a background restore; a
+    // fallback read that found none yet runs again once a point is there.
+    PosSessionController &session = ctx().get<PosSessionController>();
+    connect(&session, &PosSessionController::changed, this, [this, &session] {
+        if (m_awaitsPoint && session.session().point) {
+            m_awaitsPoint = false;
+            load();
+        }
+    });
     load();
     m_timer.start();
 }
@@ -164,8 +173,10 @@ QCoro::Task<> ProductsDrillScreenState::load()
     if (!self)
         co_return;
     std::optional<QList<Product>> local;
+    bool noPoint = false;
     if (list.products.isEmpty()) {
         const PosSession session = ctx.get<PosSessionController>().session();
+        noPoint = !session.point;
         if (session.point) {
             try {
                 local = co_await CatalogSync::of(ctx).localProducts(session.point->id);
@@ -192,6 +203,7 @@ QCoro::Task<> ProductsDrillScreenState::load()
         co_return;
     }
     m_shown = request;
+    m_awaitsPoint = noPoint;
     setLoading(false);
     showProducts(local ? catalog::fromLocal(*local, m_groups) : catalog::fromServer(list.products, m_groups),
                  list.stockValue);
@@ -207,6 +219,7 @@ QCoro::Task<> ProductsDrillScreenState::quietReload()
     if (!self || list.products.isEmpty() || request < m_latestLoad || request < m_shown)
         co_return;
     m_shown = request;
+    m_awaitsPoint = false;
     showProducts(catalog::fromServer(list.products, m_groups), list.stockValue);
 }
 

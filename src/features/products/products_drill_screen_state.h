@@ -159,4 +159,6 @@ private:
     quint64 m_requests = 0;
     quint64 m_latestLoad = 0;
     quint64 m_shown = 0;
+    // What is shown is the empty fallback of a load that found no point.
+    bool m_awaitsPoint = false;
 };

@@ -43,10 +43,16 @@ DialogFrame {
                 Layout.fillWidth: true
                 leftPadding: 0
                 rightPadding: 0
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.label
-                Accessible.checked: isSelected
+                Accessible.ignored: true
                 onClicked: tones.select(modelData.id)
+
+                AccessibleProxy {
+                    parent: toneRow
+                    role: Accessible.RadioButton
+                    name: toneRow.modelData.label
+                    checkable: true
+                    checked: toneRow.isSelected
+                }
 
                 contentItem: RowLayout {
                     spacing: Theme.unit

@@ -13,17 +13,24 @@ ListRow {
     signal toggledTo(bool on)
 
     Layout.fillWidth: true
-    Accessible.role: Accessible.CheckBox
-    Accessible.checkable: true
-    Accessible.checked: switchedOn
+    // The proxy below is what a screen reader reads: one check box.
+    Accessible.ignored: true
     onClicked: row.toggledTo(!row.switchedOn)
+
+    AccessibleProxy {
+        parent: row
+        role: Accessible.CheckBox
+        name: row.Accessible.name
+        checkable: true
+        checked: row.switchedOn
+    }
 
     Switch {
         objectName: row.objectName + "Switch"
         checked: row.switchedOn
         enabled: row.enabled
         focusPolicy: Qt.NoFocus
-        Accessible.name: row.title
+        Accessible.ignored: true
         onToggled: {
             const wanted = checked;
             // Shows the published value again until the owner changes it.

@@ -28,6 +28,10 @@ ItemDelegate {
     rightPadding: 2 * Theme.unit
     Accessible.name: title + ", " + qtyText
     onClicked: row.tapped(row.index)
+    // A row the view pools for reuse is only culled, which assistive
+    // technology still reads as shown: it is hidden while pooled.
+    ListView.onPooled: visible = false
+    ListView.onReused: visible = true
 
     background: Rectangle {
         color: row.hovered ? row.Material.rippleColor : "transparent"
