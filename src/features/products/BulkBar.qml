@@ -47,6 +47,7 @@ ToolBar {
         property string iconName
         Layout.fillWidth: true
         Layout.preferredWidth: 1
+        Layout.maximumWidth: bar.width / 4
         Layout.leftMargin: Theme.unit / 2
         Layout.rightMargin: Theme.unit / 2
         implicitHeight: 7 * Theme.unit
@@ -55,7 +56,12 @@ ToolBar {
         topPadding: Theme.unit
         bottomPadding: Theme.unit
         highlighted: true
-        Material.accent: Theme.error
+        // Drawn here: the style left this button in the tool bar unfilled.
+        background: Rectangle {
+            radius: Theme.radiusSmall
+            color: Theme.error
+            opacity: !danger.enabled ? 0.38 : danger.down ? 0.85 : 1
+        }
         Accessible.name: text
         font.capitalization: Font.MixedCase
         contentItem: ColumnLayout {
