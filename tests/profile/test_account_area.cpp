@@ -287,9 +287,14 @@ private Q_SLOTS:
         QVERIFY(!findItem(other, "currentChip")->isVisible());
         w.click(findItem(other, "removeButton"));
         QTRY_VERIFY(w.find("deviceRemoveDialog"));
-        // "Chiqarish" has the focus: Enter confirms.
-        QTRY_VERIFY(w.find("confirmButton") && w.find("confirmButton")->hasActiveFocus());
+        // "Bekor" has the focus: Enter keeps the device.
+        QTRY_VERIFY(w.find("cancelButton") && w.find("cancelButton")->hasActiveFocus());
         QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(!w.find("deviceRemoveDialog"));
+        QCOMPARE(t.server.count("DELETE", "/api/devices/b"), 0);
+        w.click(findItem(other, "removeButton"));
+        QTRY_VERIFY(w.find("deviceRemoveDialog"));
+        w.click(w.find("confirmButton"));
         QTRY_COMPARE(t.server.count("DELETE", "/api/devices/b"), 1);
         QTRY_COMPARE(t.server.count("GET", "/api/devices"), 2);
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
@@ -320,10 +325,10 @@ private Q_SLOTS:
         QList<std::pair<QString, int>> routes;
         for (const char *page :
              {"Auth/LoginScreen", "Auth/SmsLoginScreen", "Auth/PasswordResetScreen", "Profile/AccountScreen",
-              "Profile/ProfileScreen", "Profile/DevicesScreen", "App/DorvexaShell", "Dashboard/IndicatorsScreen",
-              "Documents/DocumentsScreen", "App/TasksScreen", "Products/ProductsDrillScreen",
-              "Counterparties/CounterpartiesScreen", "Ui/PlaceholderScreen", "Settings/SettingsScreen",
-              "Documents/DocHistoryScreen"})
+              "Profile/ProfileScreen", "Profile/DevicesScreen", "App/DorvexaShell",
+              "Dashboard/IndicatorsScreen", "Documents/DocumentsScreen", "App/TasksScreen",
+              "Products/ProductsDrillScreen", "Counterparties/CounterpartiesScreen", "Ui/PlaceholderScreen",
+              "Settings/SettingsScreen", "Documents/DocHistoryScreen"})
             routes.append({QString::fromLatin1(page), int(Navigator::Page)});
         routes.append({QStringLiteral("Profile/PasswordDialog"), int(Navigator::Dialog)});
         routes.append({QStringLiteral("Profile/DeviceRemoveDialog"), int(Navigator::Dialog)});
