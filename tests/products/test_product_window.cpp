@@ -171,7 +171,7 @@ private Q_SLOTS:
         const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
         // The shell's own requests end before the context does.
-        QTRY_VERIFY(networkIdle(t));
+        shell::settle(t);
     }
 };
 
