@@ -262,6 +262,36 @@ private Q_SLOTS:
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
+    // The password dialog closes with both passwords as typed, by keyboard.
+    void passwordDialogTyped()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        AppWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        std::optional<QVariant> answer;
+        auto ask = [&]() -> QCoro::Task<> {
+            answer = co_await t->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Profile/PasswordDialog.qml"),
+                                                       {}, Navigator::Dialog);
+        };
+        auto running = ask();
+        const auto box = [&](const char *name) {
+            QQuickItem *field = w.find(name);
+            return field ? field->property("input").value<QQuickItem *>() : nullptr;
+        };
+        QTRY_VERIFY(box("currentPassword") && box("currentPassword")->hasActiveFocus());
+        QmlHarness::typeText(w.window, "eski1");
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(box("newPassword")->hasActiveFocus());
+        QmlHarness::typeText(w.window, "yangi12");
+        QCOMPARE(box("currentPassword")->property("text").toString(), "eski1");
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(answer->toMap(), (QVariantMap{{"current", "eski1"}, {"next", "yangi12"}}));
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+        shell::settle(t);
+    }
+
     // The devices page marks the one in use and offers sign-out for the others.
     void devicesPage()
     {
