@@ -16,7 +16,7 @@ public:
 
     // True only when the confirming button was pressed; closing the dialog
     // any other way answers false. A destructive question shows the
-    // confirming button filled in red, holding the keyboard focus.
+    // confirming button filled in red; "cancel" holds the keyboard focus.
     QCoro::Task<bool> confirm(QString title, QString text, QString confirmText, QString cancelText,
                               bool destructive = false);
 

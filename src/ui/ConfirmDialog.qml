@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Core
 
-// A yes/no question; the route closes with true or false.
+// A yes/no question; the route closes with true or false. The safe answer
+// holds the keyboard focus, so Enter never confirms by accident.
 Pane {
     id: dialog
 
@@ -12,7 +13,7 @@ Pane {
     property string text
     property string confirmText
     property string cancelText
-    // A filled red confirming button that holds the focus.
+    // A filled red confirming button.
     property bool destructive: false
 
     contentWidth: 352
@@ -54,7 +55,11 @@ Pane {
                 text: dialog.cancelText
                 Accessible.name: text
                 flat: true
+                focus: true
+                Component.onCompleted: forceActiveFocus()
                 onClicked: Navigator.pop(false)
+                Keys.onReturnPressed: Navigator.pop(false)
+                Keys.onEnterPressed: Navigator.pop(false)
             }
             Button {
                 objectName: "confirmButton"
@@ -62,9 +67,7 @@ Pane {
                 Accessible.name: text
                 flat: !dialog.destructive
                 highlighted: true
-                focus: dialog.destructive
                 Material.accent: dialog.destructive ? Material.Red : dialog.Material.accent
-                Component.onCompleted: if (dialog.destructive) forceActiveFocus()
                 onClicked: Navigator.pop(true)
             }
         }

@@ -8,6 +8,8 @@ import Dorvexa.Core
 // field holds text; a helper or error line sits under it; the label names the
 // input for screen readers. `kind`: "text", "password" (with show/hide),
 // "number", "multiline" or "phone" (formatted as an Uzbek number).
+// Controlled: the box always shows `text`; what the user types comes out as
+// `edited(text)` and the page writes its own state, which flows back here.
 FocusScope {
     id: field
 
@@ -39,8 +41,8 @@ FocusScope {
 
     // Enter in a one-line field.
     signal accepted
-    // A change made by the user, not by the program.
-    signal edited
+    // The text the user (or the phone formatter) made; the page stores it.
+    signal edited(string text)
 
     implicitWidth: 40 * Theme.unit
     implicitHeight: column.implicitHeight
@@ -51,6 +53,23 @@ FocusScope {
         if (input)
             input.selectAll();
     }
+
+    // Puts `text` into the box without a binding the box could break.
+    function showText() {
+        if (input && input.text !== field.text)
+            input.text = field.text;
+    }
+
+    // The box changed: hand the change out, then show what the page kept, so
+    // an edit the page refused does not stay on screen.
+    function boxChanged(shown) {
+        if (shown === field.text)
+            return;
+        field.edited(shown);
+        showText();
+    }
+
+    onTextChanged: showText()
 
     RegularExpressionValidator {
         id: numberValidator
@@ -80,6 +99,7 @@ FocusScope {
             Layout.fillWidth: true
             focus: true
             sourceComponent: field.kind === "multiline" ? area : line
+            onLoaded: field.showText()
         }
 
         TextLabel {
@@ -99,7 +119,6 @@ FocusScope {
         TextField {
             id: box
 
-            text: field.text
             placeholderText: field.placeholderText
             focus: true
             readOnly: field.readOnly
@@ -119,8 +138,7 @@ FocusScope {
             Accessible.passwordEdit: false
             Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
 
-            onTextChanged: field.text = text
-            onTextEdited: field.edited()
+            onTextChanged: field.boxChanged(text)
             onAccepted: field.accepted()
 
             Icon {
@@ -155,6 +173,7 @@ FocusScope {
             }
 
             Component.onCompleted: {
+                text = field.text;
                 if (field.kind === "phone" && field.startsWithCode)
                     phone.start(field.initialNumber);
             }
@@ -165,7 +184,6 @@ FocusScope {
         id: area
 
         TextArea {
-            text: field.text
             placeholderText: field.placeholderText
             focus: true
             readOnly: field.readOnly
@@ -176,10 +194,13 @@ FocusScope {
             Accessible.name: field.label !== "" ? field.label : field.placeholderText
             Accessible.description: field.errorText !== "" ? field.errorText : field.helperText
 
+            Component.onCompleted: text = field.text
             onTextChanged: {
+                // Cutting the overflow changes the text again and comes back here.
                 if (length > field.maximumLength)
                     remove(field.maximumLength, length);
-                field.text = text;
+                else
+                    field.boxChanged(text);
             }
         }
     }

@@ -39,6 +39,7 @@ DialogFrame {
         focus: true
         label: dialog.label
         text: dialog.text
+        onEdited: text => dialog.text = text
         placeholderText: dialog.placeholderText
         helperText: dialog.helperText
         kind: dialog.kind

@@ -111,9 +111,6 @@ private Q_SLOTS:
         // A body that cannot be read again still gives the numbers.
         const QList<AiRow> parsedOnly = aiimport::rowsOf(data, QByteArray(5000, '['));
         QCOMPARE(parsedOnly.size(), rows.size());
-        QCOMPARE(aiimport::typedNumber(" 12,5 "), 12.5);
-        QCOMPARE(aiimport::typedNumber("abc"), 0.0);
-        QCOMPARE(aiimport::typedNumber("inf"), 0.0);
     }
 
     // With recognition not configured, single and list say so and open

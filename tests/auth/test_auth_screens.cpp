@@ -1,7 +1,9 @@
 #include "../support/accessibility_tree.h"
+#include "../support/bound_field.h"
 #include "auth_fixture.h"
 #include "core/encrypted_file_backend.h"
 #include "features/auth/lock_screen_state.h"
+#include "features/auth/login_screen_state.h"
 #include "qml_harness.h"
 
 #include <QDir>
@@ -112,6 +114,20 @@ private Q_SLOTS:
         QCOMPARE(t.server.last().json.toObject(), (QJsonObject{{"email", "a@x.uz"}, {"password", "pa ss"}}));
         QTRY_VERIFY(!spinner->isVisible());
         QCOMPARE(h.find("message")->property("text").toString(), QString());
+        QCOMPARE(h.warnings, QStringList());
+    }
+
+    // The e-mail box shows the form's value, typed or set by the program.
+    void loginFieldFollowsTheForm()
+    {
+        TestContext t;
+        QmlHarness h;
+        QVERIFY2(h.load(screen("LoginScreen")), h.why());
+        auto *form = h.find("loginScreen")->findChild<LoginScreenState *>();
+        QVERIFY(form);
+        typeThenChangeState(
+            &h.window, h.find("emailField"), "a@x.uz", [&] { return form->email(); },
+            [&] { form->setEmail("b@y.uz"); }, "b@y.uz");
         QCOMPARE(h.warnings, QStringList());
     }
 

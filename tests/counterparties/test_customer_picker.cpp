@@ -1,5 +1,6 @@
-#include "../support/app_window.h"
 #include "../profile/profile_fixture.h"
+#include "../support/app_window.h"
+#include "../support/bound_field.h"
 #include "core/format.h"
 #include "core/settings.h"
 #include "features/counterparties/customer_picker.h"
@@ -107,9 +108,10 @@ private Q_SLOTS:
     {
         TestContext t;
         t.server.on("GET", "/api/counterparties", [](const RecordedRequest &r) {
-            FakeReply reply = FakeReply::json(r.queryValue("q").isEmpty()
-                                                  ? obj(kPartners)
-                                                  : obj(R"({"data":[{"id":"c7","name":"Ali ","type":"CUSTOMER"}]})"));
+            FakeReply reply =
+                FakeReply::json(r.queryValue("q").isEmpty()
+                                    ? obj(kPartners)
+                                    : obj(R"({"data":[{"id":"c7","name":"Ali ","type":"CUSTOMER"}]})"));
             if (!r.queryValue("q").isEmpty())
                 reply.delayMs = 300;
             return reply;
@@ -122,8 +124,9 @@ private Q_SLOTS:
             picker->setQuery(QString::fromLatin1(typed));
         QVERIFY(!picker->enter()); // the pause runs: the rows shown are stale
         QTRY_COMPARE(t.server.count("GET", "/api/counterparties"), 2);
-        QCOMPARE(t.server.requestsTo("GET", "/api/counterparties").last().queryValue("q"), QStringLiteral("Ali "));
-        QVERIFY(!picker->enter()); // asked, not answered
+        QCOMPARE(t.server.requestsTo("GET", "/api/counterparties").last().queryValue("q"),
+                 QStringLiteral("Ali "));
+        QVERIFY(!picker->enter());                                          // asked, not answered
         QCOMPARE(names(*picker), (QStringList{"Aziz", "Gulnora", "Agro"})); // kept until the answer
         QTRY_COMPARE(picker->results().size(), 1);
         QVERIFY(picker->enter());
@@ -141,11 +144,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         const FakeReply uploaded = FakeReply::json(obj(R"({"url":"/media/a.jpg"})"));
         const FakeReply made = FakeReply::json(201, obj(R"({"data":{"id":"c9","name":"Ali"}})"));
-        const QVariantMap untouched{{"firstName", " Ali "}, {"lastName", ""}, {"phone", "+998 "},
-                                    {"email", ""}, {"telegramUsername", ""}};
-        QTest::newRow("untouched phone") << untouched << false << uploaded << made
-                                         << QByteArray(R"({"name":"Ali","type":"CUSTOMER","firstName":"Ali"})")
-                                         << QString();
+        const QVariantMap untouched{{"firstName", " Ali "},
+                                    {"lastName", ""},
+                                    {"phone", "+998 "},
+                                    {"email", ""},
+                                    {"telegramUsername", ""}};
+        QTest::newRow("untouched phone")
+            << untouched << false << uploaded << made
+            << QByteArray(R"({"name":"Ali","type":"CUSTOMER","firstName":"Ali"})") << QString();
         QVariantMap full = untouched;
         full.insert("lastName", " Valiyev");
         full.insert("phone", "+998 90 123 45 67");
@@ -157,15 +163,16 @@ private Q_SLOTS:
                                                        "lastName":"Valiyev","email":"ali@x.uz",
                                                        "telegramUsername":"ali_v","imageUrl":"/media/a.jpg"})")
                                      << QString();
-        QTest::newRow("upload fails") << untouched << true << FakeReply::json(500, QJsonObject()) << made
-                                      << QByteArray(R"({"name":"Ali","type":"CUSTOMER","firstName":"Ali"})")
-                                      << QString();
-        QTest::newRow("refused") << untouched << false << uploaded << FakeReply::json(400, obj(R"({"error":"E"})"))
+        QTest::newRow("upload fails")
+            << untouched << true << FakeReply::json(500, QJsonObject()) << made
+            << QByteArray(R"({"name":"Ali","type":"CUSTOMER","firstName":"Ali"})") << QString();
+        QTest::newRow("refused") << untouched << false << uploaded
+                                 << FakeReply::json(400, obj(R"({"error":"E"})"))
                                  << QByteArray(R"({"name":"Ali","type":"CUSTOMER","firstName":"Ali"})")
                                  << QStringLiteral("E");
-        QTest::newRow("refused bare") << untouched << false << uploaded << FakeReply::json(400, QJsonObject())
-                                      << QByteArray(R"({"name":"Ali","type":"CUSTOMER","firstName":"Ali"})")
-                                      << QStringLiteral("Xato");
+        QTest::newRow("refused bare")
+            << untouched << false << uploaded << FakeReply::json(400, QJsonObject())
+            << QByteArray(R"({"name":"Ali","type":"CUSTOMER","firstName":"Ali"})") << QStringLiteral("Xato");
     }
     void createNew()
     {
@@ -260,8 +267,10 @@ private Q_SLOTS:
         QTest::newRow("start") << "+998 " << QString();
         QTest::newRow("bare code") << "+998" << QString();
         QTest::newRow("empty") << "  " << QString();
-        QTest::newRow("number") << "+998 90 123 45 67 " << "+998 90 123 45 67";
-        QTest::newRow("other country") << "+7 912 000" << "+7 912 000";
+        QTest::newRow("number") << "+998 90 123 45 67 "
+                                << "+998 90 123 45 67";
+        QTest::newRow("other country") << "+7 912 000"
+                                       << "+7 912 000";
     }
     void phoneToSend()
     {
@@ -319,6 +328,12 @@ private Q_SLOTS:
         QTRY_COMPARE(w.find("phoneField")->property("text").toString(), QStringLiteral("+998 "));
         QCOMPARE(w.find("firstNameField")->property("text").toString(), QString());
         saveScreenshot(w.window, "new-customer-" + theme);
+        // The boxes show the dialog's values, typed or set by the program.
+        QQuickItem *dialog = w.find("newCustomerDialog");
+        typeThenChangeState(
+            w.window, w.find("lastNameField"), "Valiyev",
+            [&] { return dialog->property("lastName").toString(); },
+            [&] { dialog->setProperty("lastName", "Karimov"); }, "Karimov");
         QVERIFY(w.clickNamed("cancelButton"));
         QTRY_VERIFY(!w.find("newCustomerDialog"));
         QVERIFY(w.clickNamed("cancelPicker"));

@@ -1,4 +1,5 @@
 #include "../profile/profile_fixture.h"
+#include "../support/bound_field.h"
 #include "core/secure_store.h"
 #include "features/fiscal/fiscal_screen_state.h"
 #include "qml_harness.h"
@@ -207,6 +208,13 @@ private Q_SLOTS:
         QCOMPARE(h.find("portField")->property("text").toString(), QStringLiteral("3447"));
         QCOMPARE(h.find("keyField")->property("kind").toString(), QStringLiteral("password"));
         QVERIFY(!h.find("resultBox")->isVisible());
+
+        // The box shows the state, typed or set by the program.
+        auto *fiscal = h.find("fiscalScreen")->findChild<FiscalScreenState *>();
+        QVERIFY(fiscal);
+        typeThenChangeState(
+            &h.window, h.find("portField"), "3448", [&] { return fiscal->values().at(6); },
+            [&] { fiscal->setValue(6, "3500"); }, "3500");
         QVERIFY2(h.warnings.isEmpty(), h.why());
     }
 

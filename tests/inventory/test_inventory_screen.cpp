@@ -1,4 +1,5 @@
 #include "../data/db/db_fixture.h"
+#include "../support/bound_field.h"
 #include "../support/shell_window.h"
 #include "backoffice/pos_session_controller.h"
 #include "catalogue/catalogue_routes.h"
@@ -629,6 +630,13 @@ private Q_SLOTS:
             ++line;
         }
         QCOMPARE(w.find("inventorySummary")->property("text").toString(), "3 ta mahsulot sanaldi");
+        // The comment box shows the count's comment, typed or set by the program.
+        auto *state = w.find("inventoryScreen")->property("screenState").value<InventoryScreenState *>();
+        QVERIFY(state);
+        typeThenChangeState(
+            w.window, w.find("commentField"), "Oy oxiri", [&] { return state->comment(); },
+            [&] { state->setComment("Yil oxiri"); }, "Yil oxiri");
+        count(2)->forceActiveFocus();
         QVERIFY(eventsDrained());
         QCOMPARE(selected(2), "40");
         QmlHarness::typeText(w.window, "38");
@@ -655,6 +663,15 @@ private Q_SLOTS:
         QTest::keyClick(w.window, Qt::Key_Escape);
         QTRY_VERIFY(w.find("confirmTitle"));
         QCOMPARE(w.find("confirmTitle")->property("text").toString(), "Chiqib ketilsinmi?");
+        // The red "Chiqish" never holds the focus: Enter keeps the page and the count.
+        QTRY_VERIFY(w.find("cancelButton")->hasActiveFocus());
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(!w.find("confirmTitle"));
+        QVERIFY(w.find("inventoryScreen"));
+        QCOMPARE(w.find("inventorySummary")->property("text").toString(), "3 ta mahsulot sanaldi");
+        QCOMPARE(findItem(w.find("inventoryLine_2"), "lineDiff")->property("text").toString(), "Farq: -2");
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(w.find("cancelButton"));
         QVERIFY(w.clickNamed("cancelButton"));
         QTRY_VERIFY(!w.find("confirmTitle"));
         QVERIFY(w.find("inventoryScreen"));

@@ -31,11 +31,6 @@ private Q_SLOTS:
         QCOMPARE(productform::formatNumber(1500.0), QStringLiteral("1500"));
         QCOMPARE(productform::formatNumber(12.5), QStringLiteral("12.5"));
         QCOMPARE(productform::formatNumber(0.1), QStringLiteral("0.1"));
-        QCOMPARE(productform::parseNumber(QStringLiteral("12,5")), 12.5);
-        QCOMPARE(productform::parseNumber(QStringLiteral("1 000")), 1000.0);
-        QCOMPARE(productform::parseNumber(QString()), 0.0);
-        QCOMPARE(productform::parseNumber(QStringLiteral("1.2.3")), std::nullopt);
-        QCOMPARE(productform::parseNumber(QStringLiteral("abc")), std::nullopt);
     }
 
     // What the create request carries for the barcode rows and the currencies.

@@ -67,6 +67,66 @@ private Q_SLOTS:
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
+    // Typed barcodes stay what the form holds: a generated code replaces the
+    // typed one on screen and in the request, and removing a row above keeps
+    // the typed code in the row that moves up.
+    void barcodeRowsShowWhatIsSent_data()
+    {
+        QTest::addColumn<bool>("removeAbove");
+        QTest::newRow("generated over typed") << false;
+        QTest::newRow("row above removed") << true;
+    }
+    void barcodeRowsShowWhatIsSent()
+    {
+        QFETCH(bool, removeAbove);
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {"A"});
+        serveReferences(t);
+        t.server.on("POST", "/api/products", FakeReply::json(201, obj(R"({"data":{"id":"p9"}})")));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        std::optional<bool> result;
+        auto opener = [&]() -> QCoro::Task<> {
+            ProductFormArgs args;
+            args.initialName = QStringLiteral("Non");
+            result = co_await ProductRoutes::openProductForm(t->get<Navigator>(), args);
+        };
+        auto running = opener();
+        QTRY_VERIFY(w.find("saveButton"));
+        QVERIFY(w.clickNamed("addBarcode"));
+        QTRY_VERIFY(w.find("barcodeRow1"));
+        const auto box = [&](int row) {
+            return w.find("barcodeField", w.find(QString("barcodeRow%1").arg(row)))
+                ->property("input")
+                .value<QQuickItem *>();
+        };
+        const int typedRow = removeAbove ? 1 : 0;
+        w.click(box(typedRow));
+        QTRY_VERIFY(box(typedRow)->hasActiveFocus());
+        QmlHarness::typeText(w.window, "111");
+        QCOMPARE(box(typedRow)->property("text").toString(), "111");
+
+        QString expected = QStringLiteral("111");
+        if (removeAbove) {
+            QVERIFY(w.clickNamed("removeBarcode"));
+            QTRY_VERIFY(!w.find("barcodeRow1"));
+        } else {
+            w.click(w.find("generateBarcode", w.find("barcodeRow0")));
+            QTRY_VERIFY(box(0)->property("text").toString() != "111");
+            expected = box(0)->property("text").toString();
+            QCOMPARE(expected.size(), 13);
+        }
+        QCOMPARE(box(0)->property("text").toString(), expected);
+        QVERIFY(w.clickNamed("saveButton"));
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, true);
+        const QJsonObject sent = lastJson(t, "POST", "/api/products");
+        QCOMPARE(sent.value("barcode"), QJsonValue(expected));
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
     // Edit mode, and leaving without a save gives no result.
     void editAndLeave()
     {
@@ -92,7 +152,12 @@ private Q_SLOTS:
         // An emptied barcode is marked under its field and nothing is sent.
         QQuickItem *barcode = w.find("barcodeField");
         QVERIFY(barcode);
-        barcode->setProperty("text", QString());
+        auto *barcodeBox = barcode->property("input").value<QQuickItem *>();
+        w.click(barcodeBox);
+        QTRY_VERIFY(barcodeBox->hasActiveFocus());
+        QTest::keySequence(w.window, QKeySequence::SelectAll);
+        QTest::keyClick(w.window, Qt::Key_Backspace);
+        QCOMPARE(barcodeBox->property("text").toString(), QString());
         QVERIFY(w.clickNamed("saveButton"));
         QQuickItem *helper = w.find("fieldHelper", barcode);
         QTRY_COMPARE(helper->property("text").toString(), "Shtrix-kod kiriting");
@@ -102,7 +167,11 @@ private Q_SLOTS:
         t->get<Navigator>().pop();
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, false);
-        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+        // The stored picture is not served here; its load may fail at any time.
+        const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+        // The shell's own requests end before the context does.
+        shell::settle(t);
     }
 };
 

@@ -262,6 +262,36 @@ private Q_SLOTS:
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
+    // The password dialog closes with both passwords as typed, by keyboard.
+    void passwordDialogTyped()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        AppWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        std::optional<QVariant> answer;
+        auto ask = [&]() -> QCoro::Task<> {
+            answer = co_await t->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Profile/PasswordDialog.qml"),
+                                                       {}, Navigator::Dialog);
+        };
+        auto running = ask();
+        const auto box = [&](const char *name) {
+            QQuickItem *field = w.find(name);
+            return field ? field->property("input").value<QQuickItem *>() : nullptr;
+        };
+        QTRY_VERIFY(box("currentPassword") && box("currentPassword")->hasActiveFocus());
+        QmlHarness::typeText(w.window, "eski1");
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(box("newPassword")->hasActiveFocus());
+        QmlHarness::typeText(w.window, "yangi12");
+        QCOMPARE(box("currentPassword")->property("text").toString(), "eski1");
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(answer->toMap(), (QVariantMap{{"current", "eski1"}, {"next", "yangi12"}}));
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+        shell::settle(t);
+    }
+
     // The devices page marks the one in use and offers sign-out for the others.
     void devicesPage()
     {
@@ -287,9 +317,14 @@ private Q_SLOTS:
         QVERIFY(!findItem(other, "currentChip")->isVisible());
         w.click(findItem(other, "removeButton"));
         QTRY_VERIFY(w.find("deviceRemoveDialog"));
-        // "Chiqarish" has the focus: Enter confirms.
-        QTRY_VERIFY(w.find("confirmButton") && w.find("confirmButton")->hasActiveFocus());
+        // "Bekor" has the focus: Enter keeps the device.
+        QTRY_VERIFY(w.find("cancelButton") && w.find("cancelButton")->hasActiveFocus());
         QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(!w.find("deviceRemoveDialog"));
+        QCOMPARE(t.server.count("DELETE", "/api/devices/b"), 0);
+        w.click(findItem(other, "removeButton"));
+        QTRY_VERIFY(w.find("deviceRemoveDialog"));
+        w.click(w.find("confirmButton"));
         QTRY_COMPARE(t.server.count("DELETE", "/api/devices/b"), 1);
         QTRY_COMPARE(t.server.count("GET", "/api/devices"), 2);
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
@@ -320,10 +355,10 @@ private Q_SLOTS:
         QList<std::pair<QString, int>> routes;
         for (const char *page :
              {"Auth/LoginScreen", "Auth/SmsLoginScreen", "Auth/PasswordResetScreen", "Profile/AccountScreen",
-              "Profile/ProfileScreen", "Profile/DevicesScreen", "App/DorvexaShell", "Dashboard/IndicatorsScreen",
-              "Documents/DocumentsScreen", "App/TasksScreen", "Products/ProductsDrillScreen",
-              "Counterparties/CounterpartiesScreen", "Ui/PlaceholderScreen", "Settings/SettingsScreen",
-              "Documents/DocHistoryScreen"})
+              "Profile/ProfileScreen", "Profile/DevicesScreen", "App/DorvexaShell",
+              "Dashboard/IndicatorsScreen", "Documents/DocumentsScreen", "App/TasksScreen",
+              "Products/ProductsDrillScreen", "Counterparties/CounterpartiesScreen", "Ui/PlaceholderScreen",
+              "Settings/SettingsScreen", "Documents/DocHistoryScreen"})
             routes.append({QString::fromLatin1(page), int(Navigator::Page)});
         routes.append({QStringLiteral("Profile/PasswordDialog"), int(Navigator::Dialog)});
         routes.append({QStringLiteral("Profile/DeviceRemoveDialog"), int(Navigator::Dialog)});

@@ -77,7 +77,8 @@ private Q_SLOTS:
         QTest::newRow("every line removed") << "remove" << ok << "Kamida bitta mahsulot qoldiring" << 0;
         QTest::newRow("debt without customer") << "debt" << ok << "Qarzga sotish uchun mijoz tanlang" << 0;
         QTest::newRow("server error text") << "" << FakeReply::json(400, obj(R"({"error":"E"})")) << "E" << 1;
-        QTest::newRow("refused without text") << "" << FakeReply::json(400, QJsonObject()) << "Saqlanmadi" << 1;
+        QTest::newRow("refused without text")
+            << "" << FakeReply::json(400, QJsonObject()) << "Saqlanmadi" << 1;
         QTest::newRow("not json") << "" << FakeReply::text(400, "<html>") << "Saqlanmadi" << 1;
         // The network layer may send a dropped write again, as the same action.
         QTest::newRow("no connection") << "" << FakeReply::drop() << "Tarmoq xatosi — internet kerak" << -1;
@@ -177,8 +178,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("named");
         QTest::newRow("part-paid") << QByteArray(R"({"id":"s1","number":3,"total":100000,"paid":40000,
                 "items":[{"productId":"p1","name":"Gilam","quantity":1,"price":100000}]})")
-                                   << fmt::moneySpaced(40000) + " so'm → " + fmt::moneySpaced(100000) + " so'm";
-        QTest::newRow("discount") << QByteArray(R"({"id":"s1","total":20000,"discountAmount":5000,"paid":15000,
+                                   << fmt::moneySpaced(40000) + " so'm → " + fmt::moneySpaced(100000) +
+                                          " so'm";
+        QTest::newRow("discount") << QByteArray(
+                                         R"({"id":"s1","total":20000,"discountAmount":5000,"paid":15000,
                 "items":[{"productId":"p1","name":"Choy","quantity":2,"price":10000}]})")
                                   << "Chegirma (" + fmt::moneySpaced(5000) + " so'm)";
     }
@@ -294,7 +297,9 @@ private Q_SLOTS:
         QCOMPARE(saleedit::itemsToSend(editor->lineList()).size(), 1); // "Moy" at price 0
         QCOMPARE(saleedit::numberText(2.5), QStringLiteral("2.5"));
         QCOMPARE(saleedit::numberText(3.0), QStringLiteral("3"));
-        QCOMPARE(saleedit::typedNumber("1e400"), 0.0);
+        SaleEditLine huge;
+        huge.qtyText = QStringLiteral("1e400");
+        QCOMPARE(huge.qtyVal(), 0.0);
     }
 
     // The product sheet opens for the sale's warehouse; a product already

@@ -24,8 +24,7 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         TestContext t;
         shell::serveBackground(t);
-        t.server.on("GET", "/api/products",
-                    FakeReply::json(obj(R"({"data":[
+        t.server.on("GET", "/api/products", FakeReply::json(obj(R"({"data":[
                         {"id":"p9","name":"Kungaboqar moyi 1L","productNumber":15,"article":"","barcode":"478",
                          "salePriceBase":21000},
                         {"id":"p8","name":"Zaytun moyi 0.5L","article":"ZM-5","salePrice":48000}]})")));
@@ -75,6 +74,15 @@ private Q_SLOTS:
         typeText(w.window, "1,5");
         QTRY_COMPARE(w.find("totalText")->property("text").toString(),
                      "Jami: " + fmt::moneySpaced(18000 + 5000 + 21000) + " so'm");
+        // The box shows the line's quantity when the program changes it.
+        auto *editor = w.find("saleEditScreen")->findChild<SaleEditScreenState *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->lineList().at(0).qtyText, "1,5");
+        editor->setQuantityText(0, "2");
+        QVERIFY(qty->hasActiveFocus());
+        QCOMPARE(qty->property("text").toString(), "2");
+        editor->setQuantityText(0, "1,5");
+        QCOMPARE(qty->property("text").toString(), "1,5");
 
         // The customer, picked with Enter.
         QVERIFY(w.clickNamed("customerCard"));

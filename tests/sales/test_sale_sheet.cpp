@@ -739,7 +739,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(w.find("dorvexaShell"), DemoFixture::kWaitMs);
             d.app->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Sales/SalesHistoryScreen.qml"));
             QTRY_VERIFY(w.find("salesHistoryScreen"));
-            auto *state = w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
+            auto *state =
+                w.find("salesHistoryScreen")->property("screenState").value<SalesHistoryScreenState *>();
             QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->pointsLoaded() &&
                                          state->saleRows().count() > 0,
                                      DemoFixture::kWaitMs);
@@ -748,9 +749,15 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(w.find("voidButton"), DemoFixture::kWaitMs);
             QVERIFY(w.clickNamed("voidButton"));
             QTRY_VERIFY(w.find("confirmButton"));
-            QTRY_VERIFY(w.find("confirmButton")->hasActiveFocus());
+            // The red button never holds the focus: Enter keeps the sale.
+            QTRY_VERIFY(w.find("cancelButton")->hasActiveFocus());
             QCOMPARE(w.find("confirmTitle")->property("text").toString(), "Chekni o'chirish");
-            QTest::keyClick(w.window, Qt::Key_Space);
+            QTest::keyClick(w.window, Qt::Key_Return);
+            QTRY_VERIFY(!w.find("confirmTitle"));
+            QVERIFY(w.find("saleSheet"));
+            QVERIFY(w.clickNamed("voidButton"));
+            QTRY_VERIFY(w.find("confirmButton"));
+            QVERIFY(w.clickNamed("confirmButton"));
             QTRY_VERIFY_WITH_TIMEOUT(!w.find("saleSheet"), DemoFixture::kWaitMs);
             QTRY_COMPARE(lastSnack(d.app->get<Snackbar>()), "Chek o'chirildi");
             QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && state->saleRows().at(0).id != first,

@@ -93,10 +93,10 @@ private Q_SLOTS:
         QmlWarnings catcher;
         QmlHarness qml;
         auto window =
-            qml.show(kHeader + "ApplicationWindow { width: 600; height: 400\n"
+            qml.show(kHeader + "ApplicationWindow { id: win; property string name; width: 600; height: 400\n"
                                "  Column { width: 400\n"
                                "    FormField { objectName: 'name'; label: 'Ism'; helperText: 'To`liq ism'; "
-                               "focus: true }\n"
+                               "focus: true; text: win.name; onEdited: t => win.name = t }\n"
                                "    FormField { objectName: 'pin'; label: 'Parol'; kind: 'password' }\n"
                                "  }\n}");
         QVERIFY(window);
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(input);
         QTRY_VERIFY(input->hasActiveFocus());
         typeText(window.get(), QStringLiteral("Ali"));
-        QCOMPARE(field->property("text").toString(), QStringLiteral("Ali"));
+        QCOMPARE(window->property("name").toString(), QStringLiteral("Ali"));
         QQuickItem *label = findItem(field, QStringLiteral("fieldLabel"));
         QVERIFY(label && label->isVisible());
         QCOMPARE(label->property("text").toString(), QStringLiteral("Ism"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(label->property("color"), helper->property("color"));
 
         // The program's own change reaches the input too.
-        field->setProperty("text", QStringLiteral("Vali"));
+        window->setProperty("name", QStringLiteral("Vali"));
         QCOMPARE(input->property("text").toString(), QStringLiteral("Vali"));
 
         // Show and hide the password.
@@ -140,45 +140,90 @@ private Q_SLOTS:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
+        // Then the program sets the state while the field has the focus.
+        QTest::addColumn<QString>("programText");
         QTest::newRow("number keeps digits and one separator") << "kind: 'number'"
                                                                << "1a2,5.3"
-                                                               << "12,53";
+                                                               << "12,53"
+                                                               << "7.5";
         QTest::newRow("phone formats") << "kind: 'phone'; startsWithCode: true"
                                        << "901234567"
-                                       << "+998 90 123 45 67";
+                                       << "+998 90 123 45 67"
+                                       << "+998 91 111 22 33";
         QTest::newRow("phone without the code") << "kind: 'phone'"
                                                 << "90"
-                                                << "+998 90";
+                                                << "+998 90"
+                                                << "";
         QTest::newRow("multi-line keeps lines") << "kind: 'multiline'"
                                                 << "a\rb"
-                                                << "a\nb";
+                                                << "a\nb"
+                                                << "x\ny";
         QTest::newRow("length limit") << "maximumLength: 3"
                                       << "abcd"
-                                      << "abc";
+                                      << "abc"
+                                      << "xy";
     }
     void formFieldKinds()
     {
         QFETCH(QString, settings);
         QFETCH(QString, typed);
         QFETCH(QString, text);
+        QFETCH(QString, programText);
         QmlWarnings catcher;
         QmlHarness qml;
-        auto window =
-            qml.show(kHeader +
-                     "ApplicationWindow { width: 600; height: 400\n"
-                     "  FormField { objectName: 'field'; width: 400; label: 'Qiymat'; focus: true; " +
-                     settings.toUtf8() + " }\n}");
+        auto window = qml.show(kHeader +
+                               "ApplicationWindow { id: win; property string value; width: 600; height: 400\n"
+                               "  FormField { objectName: 'field'; width: 400; label: 'Qiymat'; focus: true; "
+                               "text: win.value; onEdited: t => win.value = t; " +
+                               settings.toUtf8() + " }\n}");
         QVERIFY(window);
         QQuickItem *field = findItem(window.get(), QStringLiteral("field"));
-        QTRY_VERIFY(field->property("input").value<QQuickItem *>()->hasActiveFocus());
+        auto *input = field->property("input").value<QQuickItem *>();
+        QTRY_VERIFY(input->hasActiveFocus());
         for (const QChar c : typed) {
             if (c == QLatin1Char('\r'))
                 QTest::keyClick(window.get(), Qt::Key_Return);
             else
                 QTest::keyClick(window.get(), c.toLatin1());
         }
-        QCOMPARE(field->property("text").toString(), text);
+        QCOMPARE(window->property("value").toString(), text);
+        QCOMPARE(input->property("text").toString(), text);
+        window->setProperty("value", programText);
+        QVERIFY(input->hasActiveFocus());
+        QCOMPARE(input->property("text").toString(), programText);
+        QCOMPARE(window->property("value").toString(), programText);
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // The box shows what the page kept of an edit, not what was typed.
+    void formFieldShowsWhatThePageKept_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("refused") << "onEdited: t => {}"
+                                 << "";
+        QTest::newRow("changed") << "onEdited: t => win.value = t.toUpperCase()"
+                                 << "ALI";
+        QTest::newRow("multi-line refused") << "kind: 'multiline'; onEdited: t => {}"
+                                            << "";
+    }
+    void formFieldShowsWhatThePageKept()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, kept);
+        QmlHarness qml;
+        auto window =
+            qml.show(kHeader +
+                     "ApplicationWindow { id: win; property string value; width: 600; height: 400\n"
+                     "  FormField { objectName: 'field'; width: 400; focus: true; text: win.value; " +
+                     settings.toUtf8() + " }\n}");
+        QVERIFY(window);
+        auto *input =
+            findItem(window.get(), QStringLiteral("field"))->property("input").value<QQuickItem *>();
+        QTRY_VERIFY(input->hasActiveFocus());
+        typeText(window.get(), QStringLiteral("ali"));
+        QCOMPARE(window->property("value").toString(), kept);
+        QCOMPARE(input->property("text").toString(), kept);
     }
 
     // The overlay takes clicks meant for what it covers; the bar beside it

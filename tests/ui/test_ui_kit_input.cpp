@@ -108,8 +108,10 @@ private Q_SLOTS:
         QmlHarness qml;
         auto window =
             qml.show(QStringLiteral(
-                         "import QtQuick\nimport Dorvexa.Ui\nWindow { width: 400; height: 200\n"
+                         "import QtQuick\nimport Dorvexa.Ui\n"
+                         "Window { id: win; property string phone; width: 400; height: 200\n"
                          "FormField { objectName: 'phone'; width: 300; label: 'Telefon raqam'; focus: true;\n"
+                         "  text: win.phone; onEdited: t => win.phone = t;\n"
                          "  kind: 'phone'; startsWithCode: true; initialNumber: '%1' }\n}")
                          .arg(initial)
                          .toUtf8());
@@ -122,6 +124,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(clipboard);
         play(window.get(), keys);
         QCOMPARE(field->property("text").toString(), text);
+        QCOMPARE(window->property("phone").toString(), text);
         QCOMPARE(field->property("cursorPosition").toInt(), cursor);
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }

@@ -1,3 +1,4 @@
+#include "core/dialogs.h"
 #include "core/navigator.h"
 #include "qml_harness.h"
 #include "test_context.h"
@@ -193,6 +194,38 @@ private Q_SLOTS:
         }
         const QVariant got = text ? toVariant(await(std::move(*text))) : toVariant(await(std::move(*number)));
         QCOMPARE(got, expected);
+        QCOMPARE(w.nav.depth(), 1);
+        QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
+    }
+
+    // The safe answer holds the focus, red or not: Enter and Space say no.
+    void confirmDialogKeyboardAnswersNo_data()
+    {
+        QTest::addColumn<bool>("destructive");
+        QTest::addColumn<int>("key");
+        QTest::newRow("destructive, Enter") << true << int(Qt::Key_Return);
+        QTest::newRow("destructive, keypad Enter") << true << int(Qt::Key_Enter);
+        QTest::newRow("destructive, Space") << true << int(Qt::Key_Space);
+        QTest::newRow("plain, Enter") << false << int(Qt::Key_Return);
+    }
+    void confirmDialogKeyboardAnswersNo()
+    {
+        QFETCH(bool, destructive);
+        QFETCH(int, key);
+        RouteWindow w;
+        QVERIFY(w.window);
+        std::optional<bool> answer;
+        auto ask = [&]() -> QCoro::Task<> {
+            answer = co_await w.t->get<Dialogs>().confirm("Chiqib ketilsinmi?", "Sanoq saqlanmaydi",
+                                                          "Chiqish", "Qolish", destructive);
+        };
+        auto running = ask();
+        QTRY_VERIFY(w.find(QStringLiteral("cancelButton")));
+        QTRY_VERIFY(w.find(QStringLiteral("cancelButton"))->hasActiveFocus());
+        QVERIFY(!w.find(QStringLiteral("confirmButton"))->hasActiveFocus());
+        QTest::keyClick(w.window.get(), Qt::Key(key));
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, false);
         QCOMPARE(w.nav.depth(), 1);
         QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
     }

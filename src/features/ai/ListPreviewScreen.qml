@@ -80,7 +80,7 @@ Page {
                     Layout.minimumWidth: 10 * Theme.unit
                     label: "Nomi"
                     text: row.name
-                    onEdited: state_.setName(row.index, text)
+                    onEdited: text => state_.setName(row.index, text)
                 }
                 FormField {
                     objectName: "priceField"
@@ -91,7 +91,7 @@ Page {
                     kind: "number"
                     validator: null
                     text: row.priceText
-                    onEdited: state_.setPriceText(row.index, text)
+                    onEdited: text => state_.setPriceText(row.index, text)
                 }
                 FormField {
                     objectName: "quantityField"
@@ -101,7 +101,7 @@ Page {
                     kind: "number"
                     validator: null
                     text: row.quantityText
-                    onEdited: state_.setQuantityText(row.index, text)
+                    onEdited: text => state_.setQuantityText(row.index, text)
                 }
             }
             Rectangle {

@@ -159,11 +159,21 @@ private:
                 return std::nullopt;
             const char e = m_s[m_i++];
             switch (e) {
-            case 'b': utf8 += '\b'; break;
-            case 'f': utf8 += '\f'; break;
-            case 'n': utf8 += '\n'; break;
-            case 'r': utf8 += '\r'; break;
-            case 't': utf8 += '\t'; break;
+            case 'b':
+                utf8 += '\b';
+                break;
+            case 'f':
+                utf8 += '\f';
+                break;
+            case 'n':
+                utf8 += '\n';
+                break;
+            case 'r':
+                utf8 += '\r';
+                break;
+            case 't':
+                utf8 += '\t';
+                break;
             case 'u': {
                 bool ok = false;
                 const ushort unit = m_s.mid(m_i, 4).toUShort(&ok, 16);
@@ -174,7 +184,9 @@ private:
                 out += QChar(unit);
                 break;
             }
-            default: utf8 += e; break;
+            default:
+                utf8 += e;
+                break;
             }
         }
         return std::nullopt;
@@ -284,13 +296,6 @@ QString numberText(const QString &literal)
     static const QRegularExpression exponentZeros(QStringLiteral("e([+-])0+(?=[0-9])"));
     text.replace(exponentZeros, QStringLiteral("e\\1"));
     return text;
-}
-
-double typedNumber(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
 }
 
 } // namespace aiimport

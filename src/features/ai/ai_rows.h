@@ -40,7 +40,4 @@ QList<AiRow> rowsOf(const QJsonObject &data, const QByteArray &body);
 // keeping ".0" on a whole value. Empty when it is no number.
 QString numberText(const QString &literal);
 
-// A typed number: trimmed, "," read as "."; 0 when it is not a number.
-double typedNumber(const QString &text);
-
 } // namespace aiimport

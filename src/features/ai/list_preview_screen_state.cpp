@@ -3,6 +3,7 @@
 #include "backoffice/product_endpoints.h"
 #include "core/app_context.h"
 #include "core/snackbar.h"
+#include "core/typed_number.h"
 
 ListPreviewScreenState::ListPreviewScreenState(QObject *parent)
     : ScreenState(parent)
@@ -95,8 +96,8 @@ QCoro::Task<> ListPreviewScreenState::saveTask()
             co_return;
         NewProduct product;
         product.name = rows.at(i).name.trimmed();
-        product.salePrice = aiimport::typedNumber(rows.at(i).priceText);
-        product.initialQuantity = aiimport::typedNumber(rows.at(i).quantityText);
+        product.salePrice = parseTypedNumber(rows.at(i).priceText).value_or(0);
+        product.initialQuantity = parseTypedNumber(rows.at(i).quantityText).value_or(0);
         const WriteResult result = co_await ProductEndpoints::of(*ctx).createProduct(product);
         if (result.ok && !result.text(QStringLiteral("id")).isEmpty()) {
             ++created;

@@ -47,7 +47,8 @@ Page {
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             enabled: !form.twoFactorStep
             focus: true
-            onTextChanged: form.email = text
+            text: form.email
+            onEdited: text => form.email = text
         }
 
         FormField {
@@ -56,7 +57,8 @@ Page {
             iconName: "lock"
             kind: "password"
             enabled: !form.twoFactorStep
-            onTextChanged: form.password = text
+            text: form.password
+            onEdited: text => form.password = text
             // Unlike the button, Enter is not held back while a request runs.
             onAccepted: form.submit()
         }
@@ -68,7 +70,8 @@ Page {
             label: "Tasdiqlash kodi (2FA)"
             iconName: "shield"
             inputMethodHints: Qt.ImhDigitsOnly
-            onTextChanged: form.code = text
+            text: form.code
+            onEdited: text => form.code = text
             onAccepted: form.submit()
             onVisibleChanged: if (visible) forceActiveFocus()
         }

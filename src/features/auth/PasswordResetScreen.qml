@@ -41,7 +41,8 @@ Page {
             label: "Yangi parol"
             iconName: "lock"
             kind: "password"
-            onTextChanged: form.newPassword = text
+            text: form.newPassword
+            onEdited: text => form.newPassword = text
             onAccepted: form.reset()
         }
 

@@ -15,5 +15,6 @@ FormField {
     startsWithCode: true
     enabled: !formState.codeSent
     focus: true
-    onTextChanged: formState.phone = text
+    text: formState.phone
+    onEdited: text => formState.phone = text
 }

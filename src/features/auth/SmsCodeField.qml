@@ -14,6 +14,7 @@ FormField {
     validator: RegularExpressionValidator {
         regularExpression: /[0-9]*/
     }
-    onTextChanged: formState.code = text
+    text: formState.code
+    onEdited: text => formState.code = text
     onVisibleChanged: if (visible) forceActiveFocus()
 }

@@ -11,6 +11,10 @@ DialogFrame {
     id: dialog
 
     property string firstName
+    property string lastName
+    property string phone
+    property string email
+    property string telegramUsername
     // The picker's state: it picks and keeps the photo.
     property CustomerPickerState picker
 
@@ -63,6 +67,7 @@ DialogFrame {
         objectName: "firstNameField"
         label: "Ism (majburiy)"
         text: dialog.firstName
+        onEdited: text => dialog.firstName = text
         focus: true
         onAccepted: lastField.forceActiveFocus()
         Component.onCompleted: forceActiveFocus()
@@ -71,12 +76,16 @@ DialogFrame {
         id: lastField
         objectName: "lastNameField"
         label: "Familiya"
+        text: dialog.lastName
+        onEdited: text => dialog.lastName = text
         onAccepted: phoneField.forceActiveFocus()
     }
     FormField {
         id: phoneField
         objectName: "phoneField"
         label: "Telefon"
+        text: dialog.phone
+        onEdited: text => dialog.phone = text
         kind: "phone"
         startsWithCode: true
         onAccepted: emailField.forceActiveFocus()
@@ -85,6 +94,8 @@ DialogFrame {
         id: emailField
         objectName: "emailField"
         label: "E-pochta"
+        text: dialog.email
+        onEdited: text => dialog.email = text
         inputMethodHints: Qt.ImhEmailCharactersOnly
         onAccepted: telegramField.forceActiveFocus()
     }
@@ -92,6 +103,8 @@ DialogFrame {
         id: telegramField
         objectName: "telegramField"
         label: "Telegram username"
+        text: dialog.telegramUsername
+        onEdited: text => dialog.telegramUsername = text
         iconName: "alternate_email"
         onAccepted: {
             if (firstField.text.trim() !== "")

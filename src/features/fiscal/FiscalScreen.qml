@@ -27,7 +27,7 @@ Page {
         Layout.fillWidth: true
         Layout.bottomMargin: 1.5 * Theme.unit
         text: fiscal.values[index]
-        onTextChanged: fiscal.setValue(index, text)
+        onEdited: text => fiscal.setValue(index, text)
     }
 
     BusyIndicator {

@@ -145,7 +145,7 @@ Page {
                     objectName: "commentField"
                     label: "Izoh"
                     text: state_.comment
-                    onTextChanged: state_.comment = text
+                    onEdited: text => state_.comment = text
                 }
 
                 TextLabel {

@@ -43,7 +43,7 @@ ColumnLayout {
                 label: row.label
                 text: row.text
                 errorText: section.form.badFields.indexOf("barcode") >= 0 ? "Shtrix-kod kiriting" : ""
-                onTextChanged: section.form.setBarcode(row.index, text)
+                onEdited: text => section.form.setBarcode(row.index, text)
             }
             ToolButton {
                 objectName: "generateBarcode"

@@ -10,6 +10,7 @@ DialogFrame {
     id: dialog
 
     property string name
+    property string phone
 
     objectName: "newSupplierDialog"
     title: "Yangi yetkazib beruvchi"
@@ -23,6 +24,7 @@ DialogFrame {
         objectName: "supplierName"
         label: "Nomi (majburiy)"
         text: dialog.name
+        onEdited: text => dialog.name = text
         focus: true
         onAccepted: phoneField.forceActiveFocus()
         Component.onCompleted: forceActiveFocus()
@@ -32,6 +34,8 @@ DialogFrame {
         objectName: "supplierPhone"
         Layout.topMargin: 12 - Theme.unit
         label: "Telefon"
+        text: dialog.phone
+        onEdited: text => dialog.phone = text
         inputMethodHints: Qt.ImhDialableCharactersOnly
         onAccepted: dialog.confirm()
     }

@@ -29,7 +29,7 @@ RowLayout {
         kind: "number"
         text: row.value
         errorText: row.error ? "Son noto'g'ri" : ""
-        onTextChanged: row.valueEdited(text)
+        onEdited: text => row.valueEdited(text)
     }
     ComboBox {
         id: currency

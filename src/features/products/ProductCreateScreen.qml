@@ -72,7 +72,7 @@ Page {
                 objectName: "nameField"
                 label: "Nomi *"
                 text: form.name
-                onTextChanged: form.name = text
+                onEdited: text => form.name = text
                 Component.onCompleted: forceActiveFocus()
             }
 
@@ -82,7 +82,7 @@ Page {
                     objectName: "articleField"
                     label: "Artikul"
                     text: form.article
-                    onTextChanged: form.article = text
+                    onEdited: text => form.article = text
                 }
                 FormField {
                     objectName: "productNumberField"
@@ -90,7 +90,7 @@ Page {
                     text: form.productNumber
                     validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
                     inputMethodHints: Qt.ImhDigitsOnly
-                    onTextChanged: form.productNumber = text
+                    onEdited: text => form.productNumber = text
                 }
             }
 
@@ -125,7 +125,7 @@ Page {
                     objectName: "unitField"
                     label: "Birlik"
                     text: form.unit
-                    onTextChanged: form.unit = text
+                    onEdited: text => form.unit = text
                 }
                 FormField {
                     objectName: "minStockField"
@@ -133,7 +133,7 @@ Page {
                     kind: "number"
                     text: form.minStock
                     errorText: form.badFields.indexOf("minStock") >= 0 ? "Son noto'g'ri" : ""
-                    onTextChanged: form.minStock = text
+                    onEdited: text => form.minStock = text
                 }
                 FormField {
                     objectName: "weightField"
@@ -141,7 +141,7 @@ Page {
                     kind: "number"
                     text: form.weight
                     errorText: form.badFields.indexOf("weight") >= 0 ? "Son noto'g'ri" : ""
-                    onTextChanged: form.weight = text
+                    onEdited: text => form.weight = text
                 }
             }
 
@@ -195,7 +195,7 @@ Page {
                 label: "Tavsif"
                 kind: "multiline"
                 text: form.description
-                onTextChanged: form.description = text
+                onEdited: text => form.description = text
             }
 
             Pane {

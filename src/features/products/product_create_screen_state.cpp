@@ -6,6 +6,7 @@
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
+#include "core/typed_number.h"
 #include "features/products/country_table.h"
 #include "features/products/product_form_values.h"
 #include "features/products/product_sheets.h"
@@ -286,7 +287,9 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     // A number typed wrong is refused rather than saved as 0.
     QStringList bad;
     const auto read = [&bad](const QString &text, const char *field) {
-        const auto v = productform::parseNumber(text);
+        // A blank box means 0; "1 000" is read as typed with group blanks.
+        const auto v = text.trimmed().isEmpty() ? std::optional<double>(0)
+                                                : parseTypedNumber(text, GroupBlanks::Allowed);
         if (!v)
             bad << QLatin1String(field);
         return v.value_or(0);

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace productform {
@@ -32,20 +31,6 @@ QString formatNumber(std::optional<double> value)
     if (std::trunc(*value) == *value && std::abs(*value) < 1e15)
         return QString::number(qint64(*value));
     return QString::number(*value, 'g', QLocale::FloatingPointShortest);
-}
-
-std::optional<double> parseNumber(const QString &text)
-{
-    QString t = text;
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    t.replace(u',', u'.');
-    if (t.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
 }
 
 } // namespace productform

@@ -14,8 +14,5 @@ QString generateBarcode();
 // a whole value its digits (1500.0 -> "1500"), any other the shortest text
 // that reads back the same (12.5 -> "12.5").
 QString formatNumber(std::optional<double> value);
-// A typed number: blanks dropped, "," read as "."; an empty input is 0 and
-// text that is not a number is none.
-std::optional<double> parseNumber(const QString &text);
 
 } // namespace productform

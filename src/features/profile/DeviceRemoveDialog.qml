@@ -6,8 +6,8 @@ import Dorvexa.Core
 import Dorvexa.Profile
 import Dorvexa.Ui
 
-// Asks before signing a device out; closes with true on "Chiqarish" (which
-// has the focus, so Enter confirms) and false on "Bekor".
+// Asks before signing a device out; closes with true on "Chiqarish" and false
+// on "Bekor", which holds the focus so Enter keeps the device.
 DialogFrame {
     id: dialog
 
@@ -28,19 +28,19 @@ DialogFrame {
             objectName: "cancelButton"
             text: "Bekor"
             flat: true
+            focus: true
             Accessible.name: text
             onClicked: Navigator.pop(false)
+            Keys.onReturnPressed: Navigator.pop(false)
+            Keys.onEnterPressed: Navigator.pop(false)
         },
         Button {
             objectName: "confirmButton"
             text: "Chiqarish"
             highlighted: true
-            focus: true
             Material.accent: Theme.error
             Accessible.name: text
             onClicked: Navigator.pop(true)
-            Keys.onReturnPressed: Navigator.pop(true)
-            Keys.onEnterPressed: Navigator.pop(true)
         }
     ]
 }

@@ -11,17 +11,22 @@ import Dorvexa.Ui
 DialogFrame {
     id: dialog
 
+    property string currentPassword
+    property string newPassword
+
     objectName: "passwordDialog"
     title: "Parolni o'zgartirish"
 
     function confirm() {
-        Navigator.pop({ "current": current.text, "next": next.text });
+        Navigator.pop({ "current": dialog.currentPassword, "next": dialog.newPassword });
     }
 
     FormField {
         id: current
         objectName: "currentPassword"
         label: "Joriy parol"
+        text: dialog.currentPassword
+        onEdited: text => dialog.currentPassword = text
         kind: "password"
         focus: true
         onAccepted: next.forceActiveFocus()
@@ -30,6 +35,8 @@ DialogFrame {
         id: next
         objectName: "newPassword"
         label: "Yangi parol (kamida 6 ta)"
+        text: dialog.newPassword
+        onEdited: text => dialog.newPassword = text
         kind: "password"
         onAccepted: dialog.confirm()
     }

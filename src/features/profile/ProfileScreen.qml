@@ -90,20 +90,20 @@ Page {
                 objectName: "nameField"
                 label: "Ism"
                 text: profile.name
-                onTextChanged: profile.name = text
+                onEdited: text => profile.name = text
             }
             FormField {
                 objectName: "phoneField"
                 label: "Telefon"
                 kind: "phone"
                 text: profile.phone
-                onTextChanged: profile.phone = text
+                onEdited: text => profile.phone = text
             }
             FormField {
                 objectName: "positionField"
                 label: "Lavozim"
                 text: profile.position
-                onTextChanged: profile.position = text
+                onEdited: text => profile.position = text
             }
 
             GridLayout {

@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Dorvexa.Core
 import Dorvexa.Ui
 
-// A small labelled number box of a line card. The text follows `text` (so a
-// product added again shows its new quantity) and reports each edit; any
-// text is accepted, what is not a number counts as 0.
+// A small labelled number box of a line card. The box always shows `text`
+// (so a product added again shows its new quantity) and reports each edit
+// for the page to store; any text is accepted, what is not a number counts
+// as 0.
 ColumnLayout {
     id: field
 
@@ -20,6 +21,8 @@ ColumnLayout {
     spacing: Theme.unit / 2
     Layout.fillWidth: false
 
+    onTextChanged: if (box.text !== text) box.text = text
+
     TextLabel {
         Layout.fillWidth: true
         text: field.label
@@ -32,11 +35,16 @@ ColumnLayout {
         id: box
         objectName: "input"
         Layout.fillWidth: true
-        text: field.text
         horizontalAlignment: field.centred ? TextInput.AlignHCenter : TextInput.AlignLeft
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         selectByMouse: true
         Accessible.name: field.label
-        onTextEdited: field.edited(text)
+        Component.onCompleted: text = field.text
+        onTextEdited: {
+            field.edited(text);
+            // What the page did not keep does not stay on screen.
+            if (text !== field.text)
+                text = field.text;
+        }
     }
 }

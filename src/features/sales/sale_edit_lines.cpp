@@ -1,5 +1,7 @@
 #include "features/sales/sale_edit_lines.h"
 
+#include "core/typed_number.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -39,13 +41,6 @@ QString numberText(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-double typedNumber(const QString &text)
-{
-    bool ok = false;
-    const double v = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 QList<DocItemInput> itemsToSend(const QList<SaleEditLine> &lines)
 {
     QList<DocItemInput> items;
@@ -69,12 +64,13 @@ double totalOf(const QList<SaleEditLine> &lines)
 
 double SaleEditLine::qtyVal() const
 {
-    return saleedit::typedNumber(qtyText);
+    // What is not a number counts as 0.
+    return parseTypedNumber(qtyText).value_or(0);
 }
 
 double SaleEditLine::priceVal() const
 {
-    return saleedit::typedNumber(priceText);
+    return parseTypedNumber(priceText).value_or(0);
 }
 
 SaleEditLine SaleEditLine::fromItem(const SaleLine &item)

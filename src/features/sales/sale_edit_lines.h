@@ -51,8 +51,6 @@ int payIndexOf(const QString &code);
 
 // A whole number without decimals (3), any other as its shortest text (2.5).
 QString numberText(double value);
-// A typed number, "," read as "."; 0 when it is not a number.
-double typedNumber(const QString &text);
 // The "items" of the update: the lines with a quantity above 0, in order.
 QList<DocItemInput> itemsToSend(const QList<SaleEditLine> &lines);
 // What the lines sent come to: the paid amount of a sale not on debt.

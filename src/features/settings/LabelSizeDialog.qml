@@ -32,6 +32,7 @@ DialogFrame {
             focus: true
             label: "Eni"
             text: dialog.widthText
+            onEdited: text => dialog.widthText = text
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             onAccepted: dialog.save()
         }
@@ -47,6 +48,7 @@ DialogFrame {
             Layout.preferredWidth: 1
             label: "Bo'yi"
             text: dialog.heightText
+            onEdited: text => dialog.heightText = text
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             onAccepted: dialog.save()
         }

@@ -35,6 +35,7 @@ DialogFrame {
         focus: true
         label: "Haqiqiy kassadagi naqd"
         text: dialog.cashText
+        onEdited: text => dialog.cashText = text
         validator: RegularExpressionValidator {
             regularExpression: /[0-9]*/
         }

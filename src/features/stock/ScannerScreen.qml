@@ -12,6 +12,7 @@ Page {
 
     // Enter and "Qidirish" may both fire for one code.
     property bool returned: false
+    property string typed
 
     function submit(text) {
         const code = text.trim();
@@ -55,9 +56,11 @@ Page {
             Layout.fillWidth: true
             Layout.topMargin: 2.5 * Theme.unit
             label: "Shtrix-kod"
+            text: page.typed
+            onEdited: text => page.typed = text
             iconName: "qr_code"
             focus: true
-            onAccepted: page.submit(text)
+            onAccepted: page.submit(page.typed)
         }
         RowLayout {
             Layout.fillWidth: true
@@ -80,7 +83,7 @@ Page {
                 text: "Qidirish"
                 highlighted: true
                 focusPolicy: Qt.TabFocus
-                onClicked: page.submit(code.text)
+                onClicked: page.submit(page.typed)
             }
         }
     }
