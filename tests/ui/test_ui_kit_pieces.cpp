@@ -86,7 +86,7 @@ Pane {
                 day: new Date(2024, 2, 12)
             }
             Item {
-                width: 320
+                width: 300
                 height: 470
                 PickerSheet {
                     width: parent.width
