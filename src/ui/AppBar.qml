@@ -24,19 +24,12 @@ ToolBar {
         anchors.rightMargin: Theme.unit
         spacing: Theme.unit
 
-        ToolButton {
+        AppBarAction {
             objectName: "backButton"
             visible: bar.backVisible
-            Accessible.name: "Orqaga"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Orqaga"
+            iconName: "arrow_back"
             onClicked: Navigator.maybePop()
-
-            Icon {
-                anchors.centerIn: parent
-                name: "arrow_back"
-            }
         }
         TextLabel {
             objectName: "pageTitle"

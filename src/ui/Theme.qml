@@ -28,10 +28,16 @@ QtObject {
     readonly property color disabled: dark ? "#4DFFFFFF" : "#61000000"
     readonly property color outline: dark ? "#66FFFFFF" : "#61000000"
     readonly property color divider: dark ? "#1EFFFFFF" : "#1E000000"
+    // Status roles. `error` is also the danger role: destructive buttons,
+    // amounts below zero, stock running out.
     readonly property color success: dark ? "#81C784" : "#2E7D32"
+    readonly property color textOnSuccess: dark ? "#0B2E0D" : "#FFFFFF"
     readonly property color error: dark ? "#EF9A9A" : "#D32F2F"
     readonly property color textOnError: dark ? "#601410" : "#FFFFFF"
     readonly property color warning: dark ? "#FFB74D" : "#EF6C00"
+    readonly property color textOnWarning: dark ? "#3E2000" : "#FFFFFF"
+    readonly property color info: dark ? "#64B5F6" : "#1565C0"
+    readonly property color textOnInfo: dark ? "#0A2540" : "#FFFFFF"
     // The snack bar and other surfaces drawn against the theme.
     readonly property color inverseSurface: dark ? "#E0E0E0" : "#323232"
     readonly property color textOnInverse: dark ? "#1C1B1F" : "#FFFFFF"
@@ -43,6 +49,8 @@ QtObject {
     readonly property color accentBlue: "#2196F3"
     readonly property color accentDeepPurple: "#673AB7"
     readonly property color accentTeal: "#009688"
+    readonly property color accentGreen: "#4CAF50"
+    readonly property color accentRed: "#FF5252"
     // What dim layers are tinted with.
     readonly property color shade: "#000000"
     // The window behind transparent pages when the logo look is chosen.
@@ -55,27 +63,48 @@ QtObject {
     function tint(color, alpha) {
         return Qt.rgba(color.r, color.g, color.b, alpha);
     }
+    // A filled button's fill while hovered or pressed.
+    function hoverShade(color) {
+        return Qt.darker(color, 1.1);
+    }
+    function pressedShade(color) {
+        return Qt.darker(color, 1.2);
+    }
 
     // Type scale, in pixels.
+    // Badges on pictures.
+    readonly property int tinySize: 10
     readonly property int captionSize: 12
     readonly property int smallSize: 13
     readonly property int bodySize: 14
+    // The name line of product and label rows.
+    readonly property int rowTitleSize: 15
     readonly property int subtitleSize: 16
     // Headings of sections inside a list.
     readonly property int headingSize: 18
     readonly property int titleSize: 20
     readonly property int headlineSize: 24
+    // The chosen day or range atop a date picker.
+    readonly property int pickerHeadlineSize: 22
     readonly property int displaySize: 28
 
     // The grid: every gap and padding is a multiple of `unit`.
     readonly property int unit: 8
     readonly property int gap: unit
+    // Between the lines of one item: a name and the details under it.
+    readonly property int lineGap: 2
+    // A border's width, and the inset that keeps content inside it.
+    readonly property int hairline: 1
     readonly property int pagePadding: 2 * unit
+    // The side inset of a sheet's search row.
+    readonly property int sheetInset: 12
     readonly property int radiusSmall: 4
     readonly property int radius: 8
     readonly property int radiusLarge: 16
     readonly property int chipHeight: 4 * unit
     readonly property int fieldHeight: 6 * unit
+    // How long the pointer rests on a button before its tooltip shows.
+    readonly property int tooltipDelay: 600
 
     readonly property FontLoader iconLoader: FontLoader {
         source: "qrc:/assets/fonts/MaterialIcons-Regular.ttf"

@@ -43,6 +43,11 @@ QUrl KitDialogs::dateRangePickerUrl()
     return kitFile("DateRangePickerDialog.qml");
 }
 
+QUrl KitDialogs::datePickerUrl()
+{
+    return kitFile("DatePickerDialog.qml");
+}
+
 QCoro::Task<QVariant> KitDialogs::ask(Input input, QString kind)
 {
     QVariantMap properties{{QStringLiteral("title"), input.title},
@@ -123,6 +128,37 @@ KitDialogs::pickDateRange(QDate first, QDate last, QDate start, QDate end, QStri
     if (!from.isValid() || !to.isValid() || to < from)
         co_return std::nullopt;
     co_return std::pair{from, to};
+}
+
+QCoro::Task<std::optional<QDate>> KitDialogs::pickDate(QDate initial, QDate first, QDate last,
+                                                       QString helpText)
+{
+    QVariantMap properties{{QStringLiteral("firstDate"), first.startOfDay()},
+                           {QStringLiteral("lastDate"), last.startOfDay()}};
+    if (initial.isValid())
+        properties.insert(QStringLiteral("day"), initial.startOfDay());
+    if (!helpText.isEmpty())
+        properties.insert(QStringLiteral("title"), helpText);
+    const QUrl url = datePickerUrl();
+    const QVariant answer = co_await m_ctx.get<Navigator>().push(url, properties, Navigator::Dialog);
+    if (answer.typeId() != QMetaType::QDateTime)
+        co_return std::nullopt;
+    const QDate day = dayOf(answer);
+    if (!day.isValid() || day < first || day > last)
+        co_return std::nullopt;
+    co_return day;
+}
+
+QCoro::Task<std::optional<QDateTime>> KitDialogs::pickDateTime(QDateTime initial, QDate first, QDate last,
+                                                               QString helpText)
+{
+    const std::optional<QDate> day = co_await pickDate(initial.date(), first, last, helpText);
+    if (!day)
+        co_return std::nullopt;
+    const std::optional<QTime> time = co_await pickTime(initial.time(), helpText);
+    if (!time)
+        co_return std::nullopt;
+    co_return QDateTime(*day, *time);
 }
 
 QCoro::Task<QVariant> KitDialogs::openSheet(QUrl qmlFile, QVariantMap properties)

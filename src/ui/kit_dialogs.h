@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,7 @@ public:
     static QUrl choiceDialogUrl();
     static QUrl timePickerUrl();
     static QUrl dateRangePickerUrl();
+    static QUrl datePickerUrl();
 
     // The text as typed; the dialog does not accept an empty one.
     QCoro::Task<std::optional<QString>> askText(Input input);
@@ -47,6 +49,13 @@ public:
     // First and last day inside the range, from `first` to `last` selectable.
     QCoro::Task<std::optional<std::pair<QDate, QDate>>> pickDateRange(QDate first, QDate last, QDate start,
                                                                       QDate end, QString helpText = {});
+    // One day from `first` to `last`; `initial` is chosen at the start when
+    // it lies between them.
+    QCoro::Task<std::optional<QDate>> pickDate(QDate initial, QDate first = QDate(2020, 1, 1),
+                                               QDate last = QDate(2100, 1, 1), QString helpText = {});
+    // A day, then the time of it; none when either picker is closed.
+    QCoro::Task<std::optional<QDateTime>> pickDateTime(QDateTime initial, QDate first = QDate(2020, 1, 1),
+                                                       QDate last = QDate(2100, 1, 1), QString helpText = {});
     // A sheet built on BottomSheet; its result as given to close().
     QCoro::Task<QVariant> openSheet(QUrl qmlFile, QVariantMap properties = {});
 

@@ -327,6 +327,86 @@ private Q_SLOTS:
         QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
     }
 
+    // One day: clicked or chosen with the keys, never outside first..last
+    // (10 March 2024 is a daylight-saving day here).
+    void datePickerReturnsTheDayOrNone_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QDate>("initial");
+        QTest::addColumn<QStringList>("steps"); // item names to click, or "key:Left|Right|Enter"
+        QTest::addColumn<QDate>("expected");    // invalid: none
+        const QDate first(2020, 1, 1), last(2100, 1, 1);
+        QTest::newRow("as opened") << first << last << QDate(2024, 3, 10) << QStringList{"saveDate"}
+                                   << QDate(2024, 3, 10);
+        QTest::newRow("clicked") << first << last << QDate(2024, 3, 3) << QStringList{"day12", "saveDate"}
+                                 << QDate(2024, 3, 12);
+        QTest::newRow("keys, into the next month")
+            << first << last << QDate(2024, 3, 31) << QStringList{"key:Right", "key:Enter", "saveDate"}
+            << QDate(2024, 4, 1);
+        QTest::newRow("none chosen yet")
+            << first << last << QDate() << QStringList{"saveDate", "cancelDate"} << QDate();
+        QTest::newRow("before the first day")
+            << QDate(2024, 3, 5) << QDate(2024, 3, 20) << QDate(2024, 3, 3)
+            << QStringList{"day3", "key:Left", "key:Enter", "saveDate"} << QDate(2024, 3, 5);
+        QTest::newRow("after the last day")
+            << QDate(2024, 3, 5) << QDate(2024, 3, 20) << QDate(2024, 3, 25)
+            << QStringList{"key:Right", "key:Enter", "saveDate"} << QDate(2024, 3, 20);
+        QTest::newRow("cancel") << first << last << QDate(2024, 3, 10) << QStringList{"day12", "cancelDate"}
+                                << QDate();
+    }
+    void datePickerReturnsTheDayOrNone()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(QDate, initial);
+        QFETCH(QStringList, steps);
+        QFETCH(QDate, expected);
+        RouteWindow w;
+        QVERIFY(w.window);
+        auto picked = w.kit.pickDate(initial, first, last, QStringLiteral("Sanani tanlang"));
+        QCOMPARE(w.nav.routes().last().url, KitDialogs::datePickerUrl());
+        QCOMPARE(w.nav.routes().last().kind, Navigator::Dialog);
+        QTRY_VERIFY(w.find(QStringLiteral("dayGrid"))->hasActiveFocus());
+        const QHash<QString, Qt::Key> keys{
+            {"key:Left", Qt::Key_Left}, {"key:Right", Qt::Key_Right}, {"key:Enter", Qt::Key_Return}};
+        for (const QString &step : steps) {
+            if (keys.contains(step))
+                QTest::keyClick(w.window.get(), keys.value(step));
+            else
+                w.click(step);
+        }
+        if (w.nav.depth() > 1)
+            w.nav.popToFirst();
+        const std::optional<QDate> got = await(std::move(picked));
+        QCOMPARE(got.value_or(QDate()), expected);
+        QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
+    }
+
+    // A date and time is the day picker, then the time picker; closing
+    // either answers none.
+    void dateTimeIsADayThenATime()
+    {
+        RouteWindow w;
+        QVERIFY(w.window);
+        auto picked = w.kit.pickDateTime(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
+        w.click(QStringLiteral("day11"));
+        w.click(QStringLiteral("saveDate"));
+        QTRY_COMPARE(w.nav.routes().last().url, KitDialogs::timePickerUrl());
+        QTRY_VERIFY(w.find(QStringLiteral("hourWheel"))->hasActiveFocus());
+        w.click(QStringLiteral("confirmButton"));
+        const std::optional<QDateTime> got = await(std::move(picked));
+        QVERIFY(got);
+        QCOMPARE(*got, QDateTime(QDate(2024, 3, 11), QTime(9, 30)));
+
+        auto dropped = w.kit.pickDateTime(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
+        w.click(QStringLiteral("saveDate"));
+        QTRY_COMPARE(w.nav.routes().last().url, KitDialogs::timePickerUrl());
+        w.nav.popToFirst();
+        QVERIFY(!await(std::move(dropped)));
+        QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
+    }
+
     // Without a window the routes are kept all the same, so a test answers
     // a dialog by popping it with the value.
     void dialogsAreScriptableWithoutAWindow()

@@ -10,7 +10,7 @@ import Dorvexa.Ui
 Pane {
     id: screen
 
-    padding: 24
+    padding: 3 * Theme.unit
 
     AppLockScreenState {
         id: lockState
@@ -21,7 +21,7 @@ Pane {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 24
+        spacing: 3 * Theme.unit
 
         Item {
             Layout.fillHeight: true
@@ -38,13 +38,13 @@ Pane {
             Layout.alignment: Qt.AlignHCenter
             text: lockState.wrongPin ? "PIN noto'g'ri" : "PIN kodni kiriting"
             color: lockState.wrongPin ? Theme.error : Theme.textOnSurface
-            font.pixelSize: 18
+            font.pixelSize: Theme.headingSize
         }
 
         Row {
             objectName: "pinDots"
             Layout.alignment: Qt.AlignHCenter
-            spacing: 16
+            spacing: 2 * Theme.unit
 
             Repeater {
                 model: 6

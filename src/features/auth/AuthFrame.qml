@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Dorvexa.Ui
 
 // The sign-in pages' body: a centred column that scrolls, at most
 // `maxWidth` wide.
@@ -20,6 +21,6 @@ Flickable {
         width: Math.min(frame.maxWidth, frame.width - 32)
         x: (frame.width - width) / 2
         y: Math.max(24, (frame.height - implicitHeight) / 2)
-        spacing: 16
+        spacing: 2 * Theme.unit
     }
 }

@@ -22,8 +22,8 @@ Button {
         implicitHeight: 40
         radius: height / 2
         color: !button.enabled ? Theme.tint(Theme.muted, 0.3)
-             : button.down ? Qt.darker(Theme.primary, 1.2)
-             : button.hovered || button.visualFocus ? Qt.darker(Theme.primary, 1.1)
+             : button.down ? Theme.pressedShade(Theme.primary)
+             : button.hovered || button.visualFocus ? Theme.hoverShade(Theme.primary)
              : Theme.primary
     }
 

@@ -62,7 +62,7 @@ Page {
                     onClicked: lock.select(card.model.id)
 
                     contentItem: RowLayout {
-                        spacing: 16
+                        spacing: 2 * Theme.unit
 
                         Avatar {
                             size: 5 * Theme.unit
@@ -71,7 +71,7 @@ Page {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.lineGap
                             TextLabel {
                                 Layout.fillWidth: true
                                 text: card.model.name
@@ -115,8 +115,8 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             text: "Boshqa hisob bilan kirish"
             flat: true
-            leftPadding: 44
-            rightPadding: 20
+            leftPadding: 5.5 * Theme.unit
+            rightPadding: 2.5 * Theme.unit
             onClicked: lock.addAccount()
 
             background: Rectangle {
@@ -128,7 +128,7 @@ Page {
 
             Icon {
                 anchors.left: parent.left
-                anchors.leftMargin: 16
+                anchors.leftMargin: 2 * Theme.unit
                 anchors.verticalCenter: parent.verticalCenter
                 name: "person_add"
                 size: 18

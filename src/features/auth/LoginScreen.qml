@@ -97,12 +97,12 @@ Page {
                 flat: true
                 text: "SMS orqali kirish"
                 Accessible.name: text
-                leftPadding: 40
+                leftPadding: 5 * Theme.unit
                 enabled: !form.busy
 
                 Icon {
                     anchors.left: parent.left
-                    anchors.leftMargin: 12
+                    anchors.leftMargin: 1.5 * Theme.unit
                     anchors.verticalCenter: parent.verticalCenter
                     name: "sms"
                     size: 18

@@ -86,19 +86,13 @@ BottomSheet {
                     font.pixelSize: Theme.titleSize
                     font.weight: Font.Bold
                 }
-                ToolButton {
+                AppBarAction {
                     objectName: "detailEditButton"
                     visible: state_.canEdit
-                    Accessible.name: "Tahrirlash"
-                    ToolTip.text: Accessible.name
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
+                    label: "Tahrirlash"
+                    iconName: "edit"
+                    iconColor: Theme.primary
                     onClicked: state_.edit()
-                    Icon {
-                        anchors.centerIn: parent
-                        name: "edit"
-                        color: Theme.primary
-                    }
                 }
             }
 

@@ -36,37 +36,16 @@ Pane {
             Layout.fillWidth: true
             spacing: Theme.unit
 
-            TextField {
+            SearchField {
                 id: search
                 objectName: "customerSearch"
                 Layout.fillWidth: true
                 focus: true
                 placeholderText: "Mijoz ismi yoki telefoni"
-                leftPadding: 5 * Theme.unit
-                selectByMouse: true
-                Accessible.name: placeholderText
                 onTextChanged: picker.query = text
                 Component.onCompleted: forceActiveFocus()
-                Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Down) {
-                        picker.moveSel(1);
-                        event.accepted = true;
-                    } else if (event.key === Qt.Key_Up) {
-                        picker.moveSel(-1);
-                        event.accepted = true;
-                    } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                        event.accepted = picker.enter();
-                    }
-                }
-
-                Icon {
-                    anchors.left: parent.left
-                    anchors.leftMargin: Theme.unit
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "search"
-                    size: 20
-                    color: Theme.muted
-                }
+                onStepped: delta => picker.moveSel(delta)
+                pick: () => picker.enter()
             }
 
             Button {

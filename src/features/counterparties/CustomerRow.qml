@@ -52,7 +52,7 @@ ItemDelegate {
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.lineGap
             TextLabel {
                 objectName: "customerName"
                 Layout.fillWidth: true

@@ -15,12 +15,9 @@ Page {
     header: AppBar {
         title: "Ko'rsatkichlar"
 
-        ToolButton {
+        AppBarAction {
             objectName: "accountButton"
-            Accessible.name: "Profil"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Profil"
             onClicked: profile.openThenReload(Routes.urlOf(Routes.Account))
 
             Rectangle {

@@ -36,7 +36,7 @@ Item {
             TextLabel {
                 objectName: "rowNumber"
                 anchors.fill: parent
-                anchors.margins: 2
+                anchors.margins: Theme.lineGap
                 text: row.number
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
@@ -48,7 +48,7 @@ Item {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.lineGap
 
             TextLabel {
                 objectName: "rowTitle"

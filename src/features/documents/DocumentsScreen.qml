@@ -20,27 +20,27 @@ Page {
     // `url` opens that page; one with `stub` only says it is coming.
     readonly property var entries: [
         { "section": "Sotuv" },
-        { "title": "Mijoz buyurtmalari", "icon": "shopping_bag", "tone": Material.Blue, "kind": "orders" },
-        { "title": "Hisob-fakturalar", "icon": "shopping_bag", "tone": Material.Blue, "kind": "invoices" },
-        { "title": "Jo'natmalar (sotuvlar)", "icon": "shopping_bag", "tone": Material.Blue, "url": salesScreen },
-        { "title": "Qaytarishlar", "icon": "shopping_bag", "tone": Material.Blue, "kind": "retail-returns" },
+        { "title": "Mijoz buyurtmalari", "icon": "shopping_bag", "tone": Theme.accentBlue, "kind": "orders" },
+        { "title": "Hisob-fakturalar", "icon": "shopping_bag", "tone": Theme.accentBlue, "kind": "invoices" },
+        { "title": "Jo'natmalar (sotuvlar)", "icon": "shopping_bag", "tone": Theme.accentBlue, "url": salesScreen },
+        { "title": "Qaytarishlar", "icon": "shopping_bag", "tone": Theme.accentBlue, "kind": "retail-returns" },
         { "section": "Xaridlar" },
-        { "title": "Yetkazib beruvchi buyurtmalari", "icon": "local_shipping", "tone": Material.Red, "shade": Material.ShadeA200 },
-        { "title": "Hisob-fakturalar", "icon": "local_shipping", "tone": Material.Red, "shade": Material.ShadeA200, "stub": true },
-        { "title": "Qabullar", "icon": "local_shipping", "tone": Material.Red, "shade": Material.ShadeA200 },
+        { "title": "Yetkazib beruvchi buyurtmalari", "icon": "local_shipping", "tone": Theme.accentRed },
+        { "title": "Hisob-fakturalar", "icon": "local_shipping", "tone": Theme.accentRed, "stub": true },
+        { "title": "Qabullar", "icon": "local_shipping", "tone": Theme.accentRed },
         { "section": "Pul" },
-        { "title": "Kassa hisoblari", "icon": "savings", "tone": Material.Green },
-        { "title": "Xarajatlar", "icon": "receipt_long", "tone": Material.Green },
-        { "title": "To'lovlar", "icon": "account_balance_wallet", "tone": Material.Green },
+        { "title": "Kassa hisoblari", "icon": "savings", "tone": Theme.accentGreen },
+        { "title": "Xarajatlar", "icon": "receipt_long", "tone": Theme.accentGreen },
+        { "title": "To'lovlar", "icon": "account_balance_wallet", "tone": Theme.accentGreen },
         { "section": "Ombor" },
-        { "title": "Ko'chirishlar", "icon": "inventory_2", "tone": Material.DeepPurple, "kind": "transfers" },
-        { "title": "Inventarizatsiya", "icon": "inventory_2", "tone": Material.DeepPurple, "url": inventoryScreen },
-        { "title": "Hisobdan chiqarish", "icon": "inventory_2", "tone": Material.DeepPurple },
-        { "title": "Kirim qilish (oprixod)", "icon": "inventory_2", "tone": Material.DeepPurple },
-        { "title": "Ombor qoldig'i", "icon": "inventory_2", "tone": Material.DeepPurple, "url": stockScreen },
+        { "title": "Ko'chirishlar", "icon": "inventory_2", "tone": Theme.accentDeepPurple, "kind": "transfers" },
+        { "title": "Inventarizatsiya", "icon": "inventory_2", "tone": Theme.accentDeepPurple, "url": inventoryScreen },
+        { "title": "Hisobdan chiqarish", "icon": "inventory_2", "tone": Theme.accentDeepPurple },
+        { "title": "Kirim qilish (oprixod)", "icon": "inventory_2", "tone": Theme.accentDeepPurple },
+        { "title": "Ombor qoldig'i", "icon": "inventory_2", "tone": Theme.accentDeepPurple, "url": stockScreen },
         { "section": "Hisobotlar" },
-        { "title": "Foyda tahlili", "icon": "savings", "tone": Material.Teal },
-        { "title": "Barcha hisobotlar", "icon": "bar_chart", "tone": Material.Teal }
+        { "title": "Foyda tahlili", "icon": "savings", "tone": Theme.accentTeal },
+        { "title": "Barcha hisobotlar", "icon": "bar_chart", "tone": Theme.accentTeal }
     ]
 
     // Screens not built yet open as a page with the tile's title.
@@ -112,8 +112,7 @@ Page {
                     implicitWidth: 4.5 * Theme.unit
                     implicitHeight: 4.5 * Theme.unit
                     radius: width / 2
-                    color: row.entry.shade !== undefined ? Material.color(row.entry.tone, row.entry.shade)
-                                                         : Material.color(row.entry.tone)
+                    color: row.entry.tone
                     Icon {
                         anchors.centerIn: parent
                         name: row.entry.icon

@@ -33,20 +33,14 @@ ColumnLayout {
             name: "search"
             color: Theme.muted
         }
-        ToolButton {
+        AppBarAction {
             objectName: "inventoryScan"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.name: "Skaner"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Skaner"
+            iconName: "qr_code_scanner"
             focusPolicy: Qt.NoFocus
             onClicked: block.screenState.scan()
-            Icon {
-                anchors.centerIn: parent
-                name: "qr_code_scanner"
-            }
         }
     }
 
@@ -62,7 +56,7 @@ ColumnLayout {
         ListView {
             id: hitList
             anchors.fill: parent
-            anchors.margins: 1
+            anchors.margins: Theme.hairline
             clip: true
             model: block.screenState.hits
             ScrollBar.vertical: ScrollBar {}

@@ -50,21 +50,15 @@ Pane {
                 font.weight: Font.Medium
                 elide: Text.ElideRight
             }
-            ToolButton {
+            AppBarAction {
                 objectName: "lineRemove"
-                Accessible.name: "O'chirish"
-                ToolTip.text: Accessible.name
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
+                label: "O'chirish"
+                iconName: "delete_outline"
+                iconColor: Theme.error
                 implicitWidth: 5 * Theme.unit
                 implicitHeight: 5 * Theme.unit
                 focusPolicy: Qt.NoFocus
                 onClicked: card.removeClicked()
-                Icon {
-                    anchors.centerIn: parent
-                    name: "delete_outline"
-                    color: Theme.error
-                }
             }
         }
 

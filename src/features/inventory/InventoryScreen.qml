@@ -56,17 +56,11 @@ Page {
     header: AppBar {
         title: "Inventarizatsiya"
         backVisible: true
-        ToolButton {
+        AppBarAction {
             objectName: "historyButton"
-            Accessible.name: "Tarix"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Tarix"
+            iconName: "history"
             onClicked: state_.openHistory()
-            Icon {
-                anchors.centerIn: parent
-                name: "history"
-            }
         }
     }
 

@@ -34,7 +34,7 @@ Pane {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.lineGap
 
             Label {
                 Layout.fillWidth: true
@@ -42,14 +42,14 @@ Pane {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.pixelSize: 15
+                font.pixelSize: Theme.rowTitleSize
             }
             Label {
                 Layout.fillWidth: true
                 text: card.subtitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 13
+                font.pixelSize: Theme.smallSize
                 color: card.Material.secondaryTextColor
             }
         }

@@ -16,18 +16,8 @@ Pane {
     padding: Theme.unit
     Material.elevation: 4
 
-    component StepButton: ToolButton {
-        property string iconName
-
-        ToolTip.text: Accessible.name
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-
-        Icon {
-            anchors.centerIn: parent
-            name: parent.iconName
-            size: 20
-        }
+    component StepButton: AppBarAction {
+        iconSize: 20
     }
 
     component ScaleGroup: RowLayout {
@@ -43,7 +33,7 @@ Pane {
         StepButton {
             objectName: parent.which + "Minus"
             iconName: "remove"
-            Accessible.name: parent.title + " kichraytirish"
+            label: parent.title + " kichraytirish"
             onClicked: bar.labels.stepScale(parent.which, -1)
         }
         Label {
@@ -53,7 +43,7 @@ Pane {
         StepButton {
             objectName: parent.which + "Plus"
             iconName: "add"
-            Accessible.name: parent.title + " kattalashtirish"
+            label: parent.title + " kattalashtirish"
             onClicked: bar.labels.stepScale(parent.which, 1)
         }
     }
@@ -91,7 +81,7 @@ Pane {
             StepButton {
                 objectName: "leftButton"
                 iconName: "arrow_back"
-                Accessible.name: "Chapga surish"
+                label: "Chapga surish"
                 onClicked: bar.labels.nudge(-1, 0)
             }
             Label {
@@ -101,13 +91,13 @@ Pane {
             StepButton {
                 objectName: "rightButton"
                 iconName: "arrow_forward"
-                Accessible.name: "O'ngga surish"
+                label: "O'ngga surish"
                 onClicked: bar.labels.nudge(1, 0)
             }
             StepButton {
                 objectName: "upButton"
                 iconName: "arrow_upward"
-                Accessible.name: "Yuqoriga surish"
+                label: "Yuqoriga surish"
                 onClicked: bar.labels.nudge(0, -1)
             }
             Label {
@@ -117,7 +107,7 @@ Pane {
             StepButton {
                 objectName: "downButton"
                 iconName: "arrow_downward"
-                Accessible.name: "Pastga surish"
+                label: "Pastga surish"
                 onClicked: bar.labels.nudge(0, 1)
             }
             Button {
@@ -169,7 +159,7 @@ Pane {
                 objectName: "centralButton"
                 iconName: "cloud_upload"
                 enabled: bar.labels.canPrint
-                Accessible.name: "Markaziy printerga yuborish"
+                label: "Markaziy printerga yuborish"
                 onClicked: bar.labels.printCentral()
             }
             IconLabelButton {

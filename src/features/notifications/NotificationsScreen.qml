@@ -10,7 +10,7 @@ Page {
     id: page
 
     readonly property alias screenState: state_
-    readonly property color unreadTone: Material.color(Material.Orange)
+    readonly property color unreadTone: Theme.warning
 
     objectName: "notificationsScreen"
 
@@ -22,19 +22,12 @@ Page {
         title: "Bildirishnomalar"
         backVisible: true
 
-        ToolButton {
+        AppBarAction {
             objectName: "refreshButton"
             enabled: !state_.loading
-            Accessible.name: "Yangilash"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Yangilash"
+            iconName: "refresh"
             onClicked: state_.reload()
-            Icon {
-                anchors.centerIn: parent
-                name: "refresh"
-                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
-            }
         }
     }
 

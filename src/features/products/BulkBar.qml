@@ -26,7 +26,7 @@ ToolBar {
         Accessible.name: text
         font.capitalization: Font.MixedCase
         contentItem: ColumnLayout {
-            spacing: 2
+            spacing: Theme.lineGap
             Icon {
                 Layout.alignment: Qt.AlignHCenter
                 name: action.iconName
@@ -35,7 +35,7 @@ ToolBar {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: action.text
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: action.tint
             }
         }
@@ -65,7 +65,7 @@ ToolBar {
         Accessible.name: text
         font.capitalization: Font.MixedCase
         contentItem: ColumnLayout {
-            spacing: 2
+            spacing: Theme.lineGap
             Icon {
                 Layout.alignment: Qt.AlignHCenter
                 name: danger.iconName
@@ -74,7 +74,7 @@ ToolBar {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: danger.text
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 font.weight: Font.Medium
                 color: Theme.textOnError
             }

@@ -27,7 +27,7 @@ Pane {
             Layout.fillWidth: true
             Layout.margins: 3 * Theme.unit
             text: "Guruhga o'tkazish"
-            font.pixelSize: 20
+            font.pixelSize: Theme.titleSize
             font.weight: Font.Medium
         }
         ListView {

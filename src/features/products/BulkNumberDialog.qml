@@ -27,7 +27,7 @@ Pane {
             Layout.fillWidth: true
             text: dialog.title
             wrapMode: Text.Wrap
-            font.pixelSize: 20
+            font.pixelSize: Theme.titleSize
             font.weight: Font.Medium
         }
         TextField {

@@ -208,7 +208,7 @@ Page {
                     anchors.fill: parent
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.lineGap
                         TextLabel {
                             text: "Ombordagi qoldiq"
                             font.weight: Font.Medium

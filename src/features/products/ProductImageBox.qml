@@ -22,7 +22,7 @@ Item {
         id: tap
         objectName: "pickImageButton"
         anchors.fill: parent
-        anchors.margins: 6
+        anchors.margins: 0.75 * Theme.unit
         focusPolicy: Qt.StrongFocus
         Accessible.name: box.shown !== "" ? "Almashtirish" : "Rasm"
         onClicked: box.form.pickImage()
@@ -42,7 +42,7 @@ Item {
             Column {
                 anchors.centerIn: parent
                 visible: box.shown === ""
-                spacing: 6
+                spacing: 0.75 * Theme.unit
                 Icon {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: "add_a_photo"
@@ -58,7 +58,7 @@ Item {
             Rectangle {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                anchors.margins: 2
+                anchors.margins: Theme.lineGap
                 visible: box.shown !== ""
                 radius: 8
                 color: Theme.shade
@@ -70,11 +70,11 @@ Item {
                 id: badge
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                anchors.rightMargin: 8
-                anchors.bottomMargin: 4
+                anchors.rightMargin: Theme.unit
+                anchors.bottomMargin: Theme.unit / 2
                 visible: box.shown !== ""
                 text: "Almashtirish"
-                font.pixelSize: 10
+                font.pixelSize: Theme.tinySize
                 color: Theme.textOnPrimary
             }
         }

@@ -78,7 +78,7 @@ Page {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.lineGap
                     TextLabel {
                         Layout.fillWidth: true
                         text: row.title
@@ -94,7 +94,7 @@ Page {
                     }
                 }
                 ColumnLayout {
-                    spacing: 2
+                    spacing: Theme.lineGap
                     TextLabel {
                         Layout.alignment: Qt.AlignRight
                         text: row.amountText

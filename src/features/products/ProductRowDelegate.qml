@@ -69,7 +69,7 @@ ItemDelegate {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.lineGap
             Label {
                 Layout.fillWidth: true
                 text: row.title
@@ -77,7 +77,7 @@ ItemDelegate {
                 maximumLineCount: 2
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                font.pixelSize: 15
+                font.pixelSize: Theme.rowTitleSize
             }
             Label {
                 Layout.fillWidth: true
@@ -91,25 +91,25 @@ ItemDelegate {
                 text: row.details
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: row.Material.hintTextColor
             }
         }
         ColumnLayout {
-            spacing: 2
+            spacing: Theme.lineGap
             Label {
                 Layout.alignment: Qt.AlignRight
                 text: row.stockText
                 textFormat: Text.PlainText
                 font.bold: true
-                color: row.low ? Material.color(Material.Red) : row.Material.foreground
+                color: row.low ? Theme.error : row.Material.foreground
             }
             Label {
                 Layout.alignment: Qt.AlignRight
                 visible: text !== ""
                 text: row.minText
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: row.Material.hintTextColor
             }
         }

@@ -26,18 +26,13 @@ Page {
         id: titleBar
         AppBar {
             title: page.title
-            ToolButton {
+            AppBarAction {
                 id: menuButton
                 objectName: "productsMenu"
-                Accessible.name: "Menyu"
-                ToolTip.text: Accessible.name
-                ToolTip.visible: hovered && !menu.visible
-                ToolTip.delay: 600
+                label: "Menyu"
+                iconName: "more_vert"
+                tipAllowed: !menu.visible
                 onClicked: menu.open()
-                Icon {
-                    anchors.centerIn: parent
-                    name: "more_vert"
-                }
                 Menu {
                     id: menu
                     y: menuButton.height

@@ -16,20 +16,12 @@ Page {
         title: "Kirilgan qurilmalar"
         backVisible: true
 
-        ToolButton {
+        AppBarAction {
             objectName: "refreshButton"
             enabled: !devices.loading
-            Accessible.name: "Yangilash"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Yangilash"
+            iconName: "refresh"
             onClicked: devices.load()
-
-            Icon {
-                anchors.centerIn: parent
-                name: "refresh"
-                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
-            }
         }
     }
 
@@ -85,28 +77,21 @@ Page {
                     font.pixelSize: Theme.captionSize
                     leftPadding: Theme.unit
                     rightPadding: Theme.unit
-                    topPadding: 2
-                    bottomPadding: 2
+                    topPadding: Theme.lineGap
+                    bottomPadding: Theme.lineGap
                     color: Theme.success
                     background: Rectangle {
                         radius: Theme.radius
                         color: Theme.tint(Theme.success, 0.14)
                     }
                 }
-                ToolButton {
+                AppBarAction {
                     objectName: "removeButton"
                     visible: !entry.model.current
-                    Accessible.name: "Chiqarish"
-                    ToolTip.text: "Chiqarish"
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
+                    label: "Chiqarish"
+                    iconName: "logout"
+                    iconColor: Theme.error
                     onClicked: devices.remove(entry.index)
-
-                    Icon {
-                        anchors.centerIn: parent
-                        name: "logout"
-                        color: Theme.error
-                    }
                 }
             }
             Rectangle {

@@ -104,18 +104,12 @@ BottomSheet {
                             color: parent.enabled ? Theme.textOnSurface : Theme.disabled
                         }
                     }
-                    ToolButton {
+                    AppBarAction {
                         objectName: "removeButton"
-                        Accessible.name: "Ro'yxatdan olib tashlash"
-                        ToolTip.text: Accessible.name
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 600
+                        label: "Ro'yxatdan olib tashlash"
+                        iconName: "close"
+                        iconColor: Theme.error
                         onClicked: sheet.lines.remove(row.index)
-                        Icon {
-                            anchors.centerIn: parent
-                            name: "close"
-                            color: Theme.error
-                        }
                     }
                 }
                 Rectangle {

@@ -48,19 +48,13 @@ Pane {
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
             }
-            ToolButton {
+            AppBarAction {
                 objectName: "removeLine" + card.index
-                Accessible.name: "O'chirish"
-                ToolTip.text: Accessible.name
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
+                label: "O'chirish"
+                iconName: "delete"
+                iconSize: 20
+                iconColor: Theme.error
                 onClicked: card.editor.removeLine(card.index)
-                Icon {
-                    anchors.centerIn: parent
-                    name: "delete"
-                    size: 20
-                    color: Theme.error
-                }
             }
         }
 

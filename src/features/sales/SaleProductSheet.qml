@@ -117,7 +117,7 @@ BottomSheet {
 
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.lineGap
 
                         TextLabel {
                             objectName: "productName"

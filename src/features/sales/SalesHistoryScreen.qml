@@ -22,43 +22,26 @@ Page {
         title: "Cheklar tarixi"
         backVisible: true
 
-        ToolButton {
+        AppBarAction {
             objectName: "rangeButton"
-            Accessible.name: "Sana/vaqt oralig'i"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Sana/vaqt oralig'i"
+            iconName: state_.rangeSet ? "event_available" : "date_range"
+            iconColor: state_.rangeSet ? Theme.primary : Theme.textOnSurface
             onClicked: state_.pickRange()
-            Icon {
-                anchors.centerIn: parent
-                name: state_.rangeSet ? "event_available" : "date_range"
-                color: state_.rangeSet ? Theme.primary : Theme.textOnSurface
-            }
         }
-        ToolButton {
+        AppBarAction {
             objectName: "directionButton"
-            Accessible.name: state_.ascending ? "O'sish (A→Z)" : "Kamayish (Z→A)"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: state_.ascending ? "O'sish (A→Z)" : "Kamayish (Z→A)"
+            iconName: state_.ascending ? "arrow_upward" : "arrow_downward"
             onClicked: state_.reverse()
-            Icon {
-                anchors.centerIn: parent
-                name: state_.ascending ? "arrow_upward" : "arrow_downward"
-            }
         }
-        ToolButton {
+        AppBarAction {
             id: sortButton
             objectName: "sortMenuButton"
-            Accessible.name: "Saralash"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered && !sortMenu.visible
-            ToolTip.delay: 600
+            label: "Saralash"
+            iconName: "sort"
+            tipAllowed: !sortMenu.visible
             onClicked: sortMenu.open()
-            Icon {
-                anchors.centerIn: parent
-                name: "sort"
-            }
             Menu {
                 id: sortMenu
                 objectName: "sortMenu"

@@ -31,33 +31,19 @@ Page {
         title: state_.title
         backVisible: true
 
-        ToolButton {
+        AppBarAction {
             objectName: "printButton"
             enabled: state_.canPrint
-            Accessible.name: "Z-hisobotni chop etish"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Z-hisobotni chop etish"
+            iconName: "print"
             onClicked: state_.print()
-            Icon {
-                anchors.centerIn: parent
-                name: "print"
-                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
-            }
         }
-        ToolButton {
+        AppBarAction {
             objectName: "refreshButton"
             enabled: !state_.loading
-            Accessible.name: "Yangilash"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Yangilash"
+            iconName: "refresh"
             onClicked: state_.reload()
-            Icon {
-                anchors.centerIn: parent
-                name: "refresh"
-                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
-            }
         }
     }
 
@@ -226,9 +212,9 @@ Page {
                 implicitHeight: 6 * Theme.unit
                 radius: Theme.radiusSmall
                 color: !closeButton.enabled ? Theme.disabled
-                       : closeButton.down ? Qt.darker(Material.color(Material.Red), 1.2)
-                       : closeButton.hovered ? Qt.darker(Material.color(Material.Red), 1.1)
-                       : Material.color(Material.Red)
+                       : closeButton.down ? Theme.pressedShade(Theme.error)
+                       : closeButton.hovered ? Theme.hoverShade(Theme.error)
+                       : Theme.error
             }
             onClicked: state_.close()
             contentItem: RowLayout {
@@ -238,11 +224,11 @@ Page {
                 }
                 Icon {
                     name: "lock"
-                    color: Theme.textOnPrimary
+                    color: Theme.textOnError
                 }
                 Label {
                     text: "Smenani yopish"
-                    color: Theme.textOnPrimary
+                    color: Theme.textOnError
                     font.pixelSize: Theme.subtitleSize
                     font.weight: Font.Medium
                 }

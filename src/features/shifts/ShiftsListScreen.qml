@@ -22,19 +22,12 @@ Page {
         title: "Smenalar"
         backVisible: true
 
-        ToolButton {
+        AppBarAction {
             objectName: "refreshButton"
             enabled: !state_.loading
-            Accessible.name: "Yangilash"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Yangilash"
+            iconName: "refresh"
             onClicked: state_.reload()
-            Icon {
-                anchors.centerIn: parent
-                name: "refresh"
-                color: parent.enabled ? Theme.textOnSurface : Theme.disabled
-            }
         }
     }
 

@@ -73,7 +73,7 @@ ItemDelegate {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.lineGap
             TextLabel {
                 Layout.fillWidth: true
                 text: row.title

@@ -24,17 +24,11 @@ Page {
     header: AppBar {
         title: page.title
         backVisible: true
-        ToolButton {
+        AppBarAction {
             objectName: "pickerScan"
-            Accessible.name: "Skaner"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Skaner"
+            iconName: "qr_code_scanner"
             onClicked: state_.scan()
-            Icon {
-                anchors.centerIn: parent
-                name: "qr_code_scanner"
-            }
         }
     }
 
@@ -131,17 +125,11 @@ Page {
                 Accessible.name: "Saralash"
                 onActivated: state_.sortKey = currentValue
             }
-            ToolButton {
+            AppBarAction {
                 objectName: "pickerDirection"
-                Accessible.name: state_.ascending ? "Ozdan ko'pga" : "Ko'pdan ozga"
-                ToolTip.text: Accessible.name
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
+                label: state_.ascending ? "Ozdan ko'pga" : "Ko'pdan ozga"
+                iconName: state_.ascending ? "arrow_upward" : "arrow_downward"
                 onClicked: state_.toggleDirection()
-                Icon {
-                    anchors.centerIn: parent
-                    name: state_.ascending ? "arrow_upward" : "arrow_downward"
-                }
             }
             Item {
                 Layout.fillWidth: true

@@ -20,29 +20,17 @@ Page {
     header: AppBar {
         title: "Qoldiqlar"
         backVisible: true
-        ToolButton {
+        AppBarAction {
             objectName: "stockScan"
-            Accessible.name: "Skaner"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Skaner"
+            iconName: "qr_code_scanner"
             onClicked: state_.scan()
-            Icon {
-                anchors.centerIn: parent
-                name: "qr_code_scanner"
-            }
         }
-        ToolButton {
+        AppBarAction {
             objectName: "stockRefresh"
-            Accessible.name: "Yangilash"
-            ToolTip.text: Accessible.name
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            label: "Yangilash"
+            iconName: "refresh"
             onClicked: state_.reload()
-            Icon {
-                anchors.centerIn: parent
-                name: "refresh"
-            }
         }
     }
 
