@@ -56,6 +56,11 @@ public:
         ShiftsList,
         ShiftCloseDialog,
         Notifications,
+        // Indicators, period screens and search.
+        Profit,
+        SalesDrill,
+        KassaDrill,
+        GlobalSearch,
     };
     Q_ENUM(Route)
 
