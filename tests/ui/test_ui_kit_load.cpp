@@ -57,8 +57,10 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const bool singleton = file.readAll().contains("pragma Singleton");
             const QString name = it.fileInfo().completeBaseName();
-            // The navigator's own frame: test_navigator loads it with one.
-            if (name == QLatin1String("RouteFrame"))
+            // Parts that need a live owner: the navigator's own frame
+            // (test_navigator loads it with one) and the picker sheet, whose
+            // state is a screen's (test_ui_kit_pieces opens it with one).
+            if (name == QLatin1String("RouteFrame") || name == QLatin1String("PickerSheet"))
                 continue;
             QTest::newRow(qPrintable(name + QStringLiteral(" light"))) << name << singleton << false;
             QTest::newRow(qPrintable(name + QStringLiteral(" dark"))) << name << singleton << true;
