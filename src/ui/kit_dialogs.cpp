@@ -16,6 +16,17 @@ QDate dayOf(const QVariant &value)
 {
     return value.toDateTime().toLocalTime().date();
 }
+
+// The calendar's selectable days and its heading.
+QVariantMap calendarProperties(QDate first, QDate last, const QString &helpText)
+{
+    QVariantMap properties{{QStringLiteral("firstDate"), first.startOfDay()},
+                           {QStringLiteral("lastDate"), last.startOfDay()}};
+    if (!helpText.isEmpty())
+        properties.insert(QStringLiteral("title"), helpText);
+    return properties;
+}
+
 } // namespace
 
 KitDialogs::KitDialogs(AppContext &ctx)
@@ -112,14 +123,11 @@ QCoro::Task<std::optional<QTime>> KitDialogs::pickTime(QTime initial, QString he
 QCoro::Task<std::optional<std::pair<QDate, QDate>>>
 KitDialogs::pickDateRange(QDate first, QDate last, QDate start, QDate end, QString helpText)
 {
-    QVariantMap properties{{QStringLiteral("firstDate"), first.startOfDay()},
-                           {QStringLiteral("lastDate"), last.startOfDay()}};
+    QVariantMap properties = calendarProperties(first, last, helpText);
     if (start.isValid())
         properties.insert(QStringLiteral("startDay"), start.startOfDay());
     if (end.isValid())
         properties.insert(QStringLiteral("endDay"), end.startOfDay());
-    if (!helpText.isEmpty())
-        properties.insert(QStringLiteral("title"), helpText);
     const QUrl url = dateRangePickerUrl();
     const QVariant answer = co_await m_ctx.get<Navigator>().push(url, properties, Navigator::Dialog);
     const QVariantMap picked = answer.toMap();
@@ -133,12 +141,9 @@ KitDialogs::pickDateRange(QDate first, QDate last, QDate start, QDate end, QStri
 QCoro::Task<std::optional<QDate>> KitDialogs::pickDate(QDate initial, QDate first, QDate last,
                                                        QString helpText)
 {
-    QVariantMap properties{{QStringLiteral("firstDate"), first.startOfDay()},
-                           {QStringLiteral("lastDate"), last.startOfDay()}};
+    QVariantMap properties = calendarProperties(first, last, helpText);
     if (initial.isValid())
         properties.insert(QStringLiteral("day"), initial.startOfDay());
-    if (!helpText.isEmpty())
-        properties.insert(QStringLiteral("title"), helpText);
     const QUrl url = datePickerUrl();
     const QVariant answer = co_await m_ctx.get<Navigator>().push(url, properties, Navigator::Dialog);
     if (answer.typeId() != QMetaType::QDateTime)

@@ -18,16 +18,22 @@ void PickerSheetState::move(int delta)
     setHighlight(std::clamp(m_highlight + delta, 0, count - 1));
 }
 
-qreal PickerSheetState::scrollTarget(qreal contentY, qreal viewHeight, qreal contentHeight) const
+qreal scrollToShowRow(int row, qreal rowHeight, qreal contentY, qreal viewHeight, qreal contentHeight)
 {
-    const qreal h = rowHeight();
-    const qreal top = m_highlight * h;
+    if (row < 0)
+        return -1;
+    const qreal top = row * rowHeight;
     qreal target = -1;
     if (top < contentY)
         target = top;
-    else if (top + h > contentY + viewHeight)
-        target = top + h - viewHeight;
+    else if (top + rowHeight > contentY + viewHeight)
+        target = top + rowHeight - viewHeight;
     if (target < 0)
         return -1;
     return std::clamp(target, 0.0, std::max(0.0, contentHeight - viewHeight));
+}
+
+qreal PickerSheetState::scrollTarget(qreal contentY, qreal viewHeight, qreal contentHeight) const
+{
+    return scrollToShowRow(m_highlight, rowHeight(), contentY, viewHeight, contentHeight);
 }

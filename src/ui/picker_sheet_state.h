@@ -7,6 +7,10 @@
 #include <QQmlEngine>
 #include <QVariant>
 
+// Where a list of rows `rowHeight` high must scroll so that `row` shows
+// whole; -1 when it already does (or there is no row).
+qreal scrollToShowRow(int row, qreal rowHeight, qreal contentY, qreal viewHeight, qreal contentHeight);
+
 // A keyboard-driven pick list of a sheet: arrow keys move a highlight that
 // stays within the rows, Enter picks the highlighted row, and the list
 // scrolls only when the highlighted row leaves the visible part.

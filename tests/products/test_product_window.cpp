@@ -3,6 +3,24 @@
 
 using namespace productform_test;
 
+namespace {
+
+// What the shell and the form read on the way in.
+void serveShellAndForm(TestContext &t)
+{
+    shell::serveBackground(t);
+    shell::servePoints(t, {"A"});
+    serveReferences(t);
+}
+
+// The form opened through its route; `result` gets what it closes with.
+QCoro::Task<> openForm(TestContext &t, ProductFormArgs args, std::optional<bool> &result)
+{
+    result = co_await ProductRoutes::openProductForm(t->get<Navigator>(), args);
+}
+
+} // namespace
+
 class TestProductWindow : public QObject
 {
     Q_OBJECT
@@ -13,9 +31,7 @@ private Q_SLOTS:
     void createThroughTheWindow()
     {
         TestContext t;
-        shell::serveBackground(t);
-        shell::servePoints(t, {"A"});
-        serveReferences(t);
+        serveShellAndForm(t);
         t.server.on("GET", "/api/counterparties",
                     FakeReply::json(obj(R"({"data":[{"id":"cp1","name":"Ali Savdo","phone":"+998901234567"},
                                                     {"id":"cp2","name":"Baraka"}]})")));
@@ -25,13 +41,10 @@ private Q_SLOTS:
         AppWindow &w = *window;
 
         std::optional<bool> result;
-        auto opener = [&]() -> QCoro::Task<> {
-            ProductFormArgs args;
-            args.initialName = QStringLiteral("Coca-Cola 1L");
-            args.initialBarcode = QStringLiteral("4780000000017");
-            result = co_await ProductRoutes::openProductForm(t->get<Navigator>(), args);
-        };
-        auto running = opener();
+        ProductFormArgs args;
+        args.initialName = QStringLiteral("Coca-Cola 1L");
+        args.initialBarcode = QStringLiteral("4780000000017");
+        auto running = openForm(t, args, result);
         QTRY_VERIFY(w.find("productCreateScreen"));
         QTRY_VERIFY(w.find("saveButton"));
         QVERIFY(w.clickNamed("addBarcode"));
@@ -80,20 +93,15 @@ private Q_SLOTS:
     {
         QFETCH(bool, removeAbove);
         TestContext t;
-        shell::serveBackground(t);
-        shell::servePoints(t, {"A"});
-        serveReferences(t);
+        serveShellAndForm(t);
         t.server.on("POST", "/api/products", FakeReply::json(201, obj(R"({"data":{"id":"p9"}})")));
         const auto window = openShell(t);
         QVERIFY(window);
         AppWindow &w = *window;
         std::optional<bool> result;
-        auto opener = [&]() -> QCoro::Task<> {
-            ProductFormArgs args;
-            args.initialName = QStringLiteral("Non");
-            result = co_await ProductRoutes::openProductForm(t->get<Navigator>(), args);
-        };
-        auto running = opener();
+        ProductFormArgs args;
+        args.initialName = QStringLiteral("Non");
+        auto running = openForm(t, args, result);
         QTRY_VERIFY(w.find("saveButton"));
         QVERIFY(w.clickNamed("addBarcode"));
         QTRY_VERIFY(w.find("barcodeRow1"));
@@ -131,20 +139,15 @@ private Q_SLOTS:
     void editAndLeave()
     {
         TestContext t;
-        shell::serveBackground(t);
-        shell::servePoints(t, {"A"});
-        serveReferences(t);
+        serveShellAndForm(t);
         t.server.on("GET", "/api/products/p1", FakeReply::json(QJsonObject{{"data", storedProduct()}}));
         const auto window = openShell(t);
         QVERIFY(window);
         AppWindow &w = *window;
         std::optional<bool> result;
-        auto opener = [&]() -> QCoro::Task<> {
-            ProductFormArgs args;
-            args.productId = QStringLiteral("p1");
-            result = co_await ProductRoutes::openProductForm(t->get<Navigator>(), args);
-        };
-        auto running = opener();
+        ProductFormArgs args;
+        args.productId = QStringLiteral("p1");
+        auto running = openForm(t, args, result);
         QTRY_VERIFY(w.find("stockCard"));
         QVERIFY(!w.find("addBarcode"));
         saveScreenshot(w.window, "form-edit");

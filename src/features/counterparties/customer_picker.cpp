@@ -7,6 +7,7 @@
 #include "core/snackbar.h"
 #include "platform/image_picker.h"
 #include "ui/media.h"
+#include "ui/picker_sheet_state.h"
 
 #include <QJSValue>
 #include <algorithm>
@@ -129,17 +130,7 @@ void CustomerPickerState::choose(int row)
 
 qreal CustomerPickerState::scrollTarget(qreal contentY, qreal viewHeight, qreal contentHeight) const
 {
-    if (m_selected < 0)
-        return -1;
-    const qreal top = m_selected * kRowHeight;
-    qreal target = -1;
-    if (top < contentY)
-        target = top;
-    else if (top + kRowHeight > contentY + viewHeight)
-        target = top + kRowHeight - viewHeight;
-    if (target < 0)
-        return -1;
-    return std::clamp(target, 0.0, std::max(0.0, contentHeight - viewHeight));
+    return scrollToShowRow(m_selected, kRowHeight, contentY, viewHeight, contentHeight);
 }
 
 QCoro::Task<> CustomerPickerState::pickPhotoTask()
