@@ -43,27 +43,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("sale");
         QTest::addColumn<QString>("shift");
-        QTest::newRow("empty") << ""
-                               << "Naqd"
-                               << "";
-        QTest::newRow("cash") << "CASH"
-                              << "Naqd"
-                              << "Naqd";
-        QTest::newRow("mixed") << "MIXED"
-                               << "Aralash"
-                               << "Aralash";
-        QTest::newRow("transfer") << "CARD_TRANSFER"
-                                  << "Bank o'tkazma"
-                                  << "Bank o'tkazma";
-        QTest::newRow("qr") << "QR"
-                            << "QR / Click"
-                            << "QR";
-        QTest::newRow("debt") << "DEBT"
-                              << "Qarzga"
-                              << "Qarz";
-        QTest::newRow("unknown") << "FOO"
-                                 << "FOO"
-                                 << "FOO";
+        QTest::addColumn<QString>("list"); // lists that do not assume cash
+        const auto row = [](const char *tag, const char *code, const char *sale, const char *shift,
+                            const char *list) {
+            QTest::newRow(tag) << QString(code) << QString(sale) << QString(shift) << QString(list);
+        };
+        row("empty", "", "Naqd", "", "");
+        row("cash", "CASH", "Naqd", "Naqd", "Naqd");
+        row("mixed", "MIXED", "Aralash", "Aralash", "Aralash");
+        row("transfer", "CARD_TRANSFER", "Bank o'tkazma", "Bank o'tkazma", "Bank o'tkazma");
+        row("qr", "QR", "QR / Click", "QR", "QR / Click");
+        row("debt", "DEBT", "Qarzga", "Qarz", "Qarzga");
+        row("unknown", "FOO", "FOO", "FOO", "FOO");
+        row("lower case is unknown", "cash", "cash", "cash", "cash");
     }
 
     void paymentLabels()
@@ -73,6 +65,9 @@ private Q_SLOTS:
         QFETCH(QString, shift);
         QCOMPARE(salePaymentLabel(code), sale);
         QCOMPARE(shiftPaymentLabel(code), shift);
+        QTEST(listPaymentLabel(code), "list");
+        // Listed only when the table has it.
+        QCOMPARE(listedPaymentLabel(code).has_value(), !code.isEmpty() && code != "FOO" && code != "cash");
     }
 
     void saleFigures_data()
