@@ -33,7 +33,15 @@ QJsonObject saleView(const Organisation &org, const QJsonObject &s)
         if (!str(seller, "avatarUrl").isEmpty())
             out.insert(QStringLiteral("sellerAvatarUrl"), seller.value(QStringLiteral("avatarUrl")));
     }
-    out.insert(QStringLiteral("_count"), views::countOf(s));
+    QJsonObject counts = views::countOf(s);
+    int returns = 0;
+    for (const QJsonObject &ret : org.returns.rows())
+        if (str(ret, "saleId") == str(s, "id"))
+            ++returns;
+    counts.insert(QStringLiteral("retailReturns"), returns);
+    out.insert(QStringLiteral("_count"), counts);
+    // The lines with their products, as the list's search and items summary read them.
+    out.insert(QStringLiteral("items"), views::linesWithProducts(org, s));
     return out;
 }
 
@@ -137,9 +145,16 @@ QList<QJsonObject> filteredSales(const Organisation &org, const DemoRequest &r)
         if ((from.isValid() && at < from) || (to.isValid() && at >= to))
             continue;
         bool keep = true;
-        for (const char *key : {"sellerId", "counterpartyId", "retailPointId", "shiftId"})
-            if (r.hasQuery(QLatin1String(key)) && str(s, key) != r.queryValue(QLatin1String(key)))
+        for (const char *key : {"sellerId", "counterpartyId", "retailPointId", "shiftId"}) {
+            if (!r.hasQuery(QLatin1String(key)))
+                continue;
+            QString wanted = r.queryValue(QLatin1String(key));
+            // "me": the signed-in user's own sales.
+            if (qstrcmp(key, "sellerId") == 0 && wanted == QLatin1String("me"))
+                wanted = r.user.id;
+            if (str(s, key) != wanted)
                 keep = false;
+        }
         if (!keep)
             continue;
         if (!q.isEmpty()) {
@@ -212,7 +227,8 @@ void addSalesRoutes(RouteContext c)
         QList<QJsonObject> rows = filteredSales(org, req);
         const QJsonObject summary = sales::summary(org, rows, req);
         sortSales(org, rows, req);
-        const int take = views::queryInt(req, QStringLiteral("take"), 50, 0, 1000);
+        // A period's drill-down takes up to 2000 in one request.
+        const int take = views::queryInt(req, QStringLiteral("take"), 50, 0, 2000);
         const int skip = views::queryInt(req, QStringLiteral("skip"), 0, 0, 1000000);
         QJsonArray page;
         for (qsizetype i = skip; i < rows.size() && i < qsizetype(skip) + take; ++i)

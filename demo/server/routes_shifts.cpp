@@ -75,10 +75,15 @@ void addShiftRoutes(RouteContext c)
             QJsonObject v = op;
             v.insert(QStringLiteral("retailPoint"), views::ref(org.retailPoints, str(op, "retailPointId")));
             const QJsonObject sh = org.shifts.get(str(op, "shiftId"));
+            // The shift names its point, as the cash drill-down reads it.
+            const QJsonObject point = org.retailPoints.get(str(sh, "retailPointId"));
             v.insert(QStringLiteral("shift"),
-                     sh.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                  : QJsonObject{{QStringLiteral("id"), str(sh, "id")},
-                                                {QStringLiteral("number"), sh.value("number")}});
+                     sh.isEmpty()
+                         ? QJsonValue(QJsonValue::Null)
+                         : QJsonObject{{QStringLiteral("id"), str(sh, "id")},
+                                       {QStringLiteral("number"), sh.value("number")},
+                                       {QStringLiteral("retailPoint"),
+                                        QJsonObject{{QStringLiteral("name"), point.value("name")}}}});
             rows.append(v);
         }
         return DemoReply::data(views::array(views::newestFirst(rows)));

@@ -86,7 +86,9 @@ QJsonArray linesWithProducts(const Organisation &org, const QJsonObject &doc)
                     QJsonObject{{QStringLiteral("id"), str(line, "productId")},
                                 {QStringLiteral("name"), str(line, "name")},
                                 {QStringLiteral("unit"), str(p, "unit")},
-                                {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))}});
+                                {QStringLiteral("imageUrl"), p.value(QStringLiteral("imageUrl"))},
+                                {QStringLiteral("article"), p.value(QStringLiteral("article"))},
+                                {QStringLiteral("productNumber"), p.value(QStringLiteral("productNumber"))}});
         items.append(line);
     }
     return items;

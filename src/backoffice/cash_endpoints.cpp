@@ -45,11 +45,11 @@ QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime t
     co_return ExpenseList{*rows, *total};
 }
 
-QCoro::Task<QJsonArray> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
+QCoro::Task<std::optional<QList<CashOp>>> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
 {
     const QueryItems query =
         Query().add(QStringLiteral("from"), utcTimestamp(from)).add(QStringLiteral("to"), utcTimestamp(to));
-    co_return readList(co_await frame().get(QStringLiteral("/api/retail-cash"), query));
+    co_return records::readListOpt<CashOp>(co_await frame().get(QStringLiteral("/api/retail-cash"), query));
 }
 
 QCoro::Task<WriteResult> CashEndpoints::cashInOut(QString accountId, QString comment, bool isIncome,

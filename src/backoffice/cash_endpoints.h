@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/cash_op.h"
 #include "backoffice/records/product_facts.h"
 
 #include <QDateTime>
@@ -35,8 +36,8 @@ public:
     QCoro::Task<CashAccounts> loadCashAccounts();
     // Both ends are inclusive calendar dates of the times as given.
     QCoro::Task<ExpenseList> loadExpenses(QDateTime from, QDateTime to);
-    // Sent in UTC; the end is exclusive.
-    QCoro::Task<QJsonArray> loadCashOps(QDateTime from, QDateTime to);
+    // Sent in UTC; the end is exclusive. None when the list could not be read.
+    QCoro::Task<std::optional<QList<CashOp>>> loadCashOps(QDateTime from, QDateTime to);
     QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount,
                                        ActionKey key = {});
     QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment, double amount,

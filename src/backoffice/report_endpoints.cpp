@@ -41,6 +41,26 @@ QCoro::Task<ReportTable> ReportEndpoints::loadReport(QString code, std::optional
     co_return out;
 }
 
+QCoro::Task<std::optional<ProfitReport>> ReportEndpoints::loadProfit(QDateTime from, QDateTime to)
+{
+    const QueryItems query = Query().add("from", calendarDate(from)).add("to", calendarDate(to));
+    const Reply r = co_await frame().get(QStringLiteral("/api/reports/product-profit"), query);
+    if (r.failed || r.status != 200 || !r.isObject())
+        co_return std::nullopt;
+    const QJsonObject body = r.object();
+    const QJsonValue totals = body.value(QStringLiteral("totals"));
+    if (!totals.isUndefined() && !totals.isNull() && !totals.isObject())
+        co_return std::nullopt;
+    const QJsonValue rows = body.value(QStringLiteral("rows"));
+    std::optional<QJsonArray> list = QJsonArray();
+    if (!rows.isUndefined() && !rows.isNull())
+        list = payloadList(body, QStringLiteral("rows"));
+    if (!list)
+        co_return std::nullopt;
+    co_return ProfitReport::of(
+        totals.isObject() ? std::optional<QJsonObject>(totals.toObject()) : std::nullopt, *list);
+}
+
 QCoro::Task<QJsonArray> ReportEndpoints::loadDocs(QString kind)
 {
     const Reply r = co_await frame().get(QStringLiteral("/api/") + kind);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/profit_report.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -26,6 +27,10 @@ public:
     // The bounds go out as the calendar dates of the times as given.
     QCoro::Task<ReportTable> loadReport(QString code, std::optional<QDateTime> from = std::nullopt,
                                         std::optional<QDateTime> to = std::nullopt);
+    // The "product-profit" report of [from, to], both calendar dates as
+    // given; none when it could not be read, so a failure is not shown as
+    // a period without sales.
+    QCoro::Task<std::optional<ProfitReport>> loadProfit(QDateTime from, QDateTime to);
     // kind: a collection such as "orders" or "retail-returns"
     QCoro::Task<QJsonArray> loadDocs(QString kind);
     QCoro::Task<std::optional<QJsonObject>> loadDoc(QString kind, QString id);

@@ -30,6 +30,12 @@ SalesSummary SalesSummary::fromJson(const QJsonObject &s)
 
 QCoro::Task<QList<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
 {
+    std::optional<QList<Sale>> sales = co_await readSales(take, std::move(f));
+    co_return sales.value_or(QList<Sale>());
+}
+
+QCoro::Task<std::optional<QList<Sale>>> SalesEndpoints::readSales(int take, SalesQuery f)
+{
     Query query;
     query.addNonEmpty("q", f.q.value_or(QString()).trimmed())
         .add("take", take)
@@ -42,7 +48,7 @@ QCoro::Task<QList<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
         .addOpt("sort", f.sort)
         .addOpt("dir", f.dir);
     const Reply r = co_await frame().get(kSales, query);
-    co_return records::readListOf<Sale>(r);
+    co_return records::readListOpt<Sale>(r);
 }
 
 QCoro::Task<std::optional<SalesSummary>> SalesEndpoints::salesRangeSummary(SalesSummaryQuery f)

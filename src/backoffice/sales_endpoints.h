@@ -78,6 +78,9 @@ public:
     using EndpointFamily::EndpointFamily;
 
     QCoro::Task<QList<Sale>> loadSales(int take, SalesQuery query = {});
+    // The same request; none when the list could not be read, so a screen
+    // can tell a failure from a period without sales.
+    QCoro::Task<std::optional<QList<Sale>>> readSales(int take, SalesQuery query = {});
     QCoro::Task<std::optional<SalesSummary>> salesRangeSummary(SalesSummaryQuery query);
     QCoro::Task<std::optional<Sale>> saleDetail(QString id);
     QCoro::Task<QList<SaleAuditEntry>> saleAudit(QString saleId);

@@ -90,6 +90,11 @@ QCoro::Task<QJsonArray> StaffEndpoints::loadUsers()
     co_return readList(co_await frame().get(QStringLiteral("/api/users")));
 }
 
+QCoro::Task<QList<StaffUser>> StaffEndpoints::loadUserList()
+{
+    co_return records::readListOf<StaffUser>(co_await frame().get(QStringLiteral("/api/users")));
+}
+
 QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name, QString password,
                                                     std::optional<QString> position, QString role,
                                                     double salaryPercent,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/staff_user.h"
 #include "backoffice/records/user_profile.h"
 
 #include <optional>
@@ -40,6 +41,8 @@ public:
     QCoro::Task<std::optional<QString>> uploadAvatar(QString path, ActionKey key = {});
 
     QCoro::Task<QJsonArray> loadUsers();
+    // The same list as records; empty on any failure.
+    QCoro::Task<QList<StaffUser>> loadUserList();
     QCoro::Task<WriteResult> createUser(QString email, QString name, QString password,
                                         std::optional<QString> position, QString role, double salaryPercent,
                                         std::optional<QString> salaryWarehouseId, ActionKey key = {});

@@ -52,6 +52,7 @@ public:
         NewCustomerDialog,
         SalesHistory,
         SaleEdit,
+        SaleOpener,
         ShiftReport,
         ShiftsList,
         ShiftCloseDialog,

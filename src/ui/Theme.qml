@@ -51,6 +51,15 @@ QtObject {
     readonly property color accentTeal: "#009688"
     readonly property color accentGreen: "#4CAF50"
     readonly property color accentRed: "#FF5252"
+    // Figure cards with white text, deep enough for it in both looks; gain
+    // and loss colour a profit and its bars.
+    readonly property color figureBlue: "#1E88E5"
+    readonly property color figureOrange: "#EF6C00"
+    readonly property color figurePurple: "#7B1FA2"
+    readonly property color gain: "#2E7D32"
+    readonly property color loss: "#C62828"
+    // Net figures and sale numbers.
+    readonly property color indigo: dark ? "#9FA8DA" : "#3949AB"
     // What dim layers are tinted with.
     readonly property color shade: "#000000"
     // The window behind transparent pages when the logo look is chosen.

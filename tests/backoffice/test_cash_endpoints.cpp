@@ -16,6 +16,27 @@ QDateTime tashkent(int day, int h, int m)
     return QDateTime(QDate(2025, 3, day), QTime(h, m), Qt::OffsetFromUTC, 5 * 3600);
 }
 
+// The operations as JSON: none (a failed read) as null.
+QJsonValue cashOps(const std::optional<QList<CashOp>> &ops)
+{
+    if (!ops)
+        return QJsonValue::Null;
+    QJsonArray out;
+    for (const CashOp &op : *ops) {
+        QJsonObject o{{"type", op.type}, {"amount", op.amount}};
+        if (op.date)
+            o.insert("date", *op.date);
+        if (!op.comment.isEmpty())
+            o.insert("comment", op.comment);
+        if (op.shiftNumber)
+            o.insert("shift", *op.shiftNumber);
+        if (op.pointName)
+            o.insert("point", *op.pointName);
+        out << o;
+    }
+    return out;
+}
+
 QJsonValue run(TestContext &t, const QString &op)
 {
     if (op == "loadCashAccounts") {
@@ -30,9 +51,9 @@ QJsonValue run(TestContext &t, const QString &op)
         return QJsonObject{{"rows", r.rows}, {"total", r.total}};
     }
     if (op == "loadCashOps")
-        return await(CashEndpoints::of(t.ctx()).loadCashOps(local(5, 0, 0), local(6, 0, 0)));
+        return cashOps(await(CashEndpoints::of(t.ctx()).loadCashOps(local(5, 0, 0), local(6, 0, 0))));
     if (op == "loadCashOps:tashkent")
-        return await(CashEndpoints::of(t.ctx()).loadCashOps(tashkent(5, 0, 0), tashkent(6, 0, 0)));
+        return cashOps(await(CashEndpoints::of(t.ctx()).loadCashOps(tashkent(5, 0, 0), tashkent(6, 0, 0))));
     if (op == "cashInOut:in")
         return toJson(await(CashEndpoints::of(t.ctx()).cashInOut("A1", QString(), true, 50000.5)));
     if (op == "cashInOut:out")
@@ -152,8 +173,24 @@ private Q_SLOTS:
         QTest::newRow("expenses, data an object") << "loadExpenses"
                                                   << R"(200 {"data":{},"totalAmount":1})" << noRows;
 
-        addOutcomes("loadCashOps", R"(200 {"data":[{"code":"USD","rate":12850}]})",
-                    R"([{"code":"USD","rate":12850}])", "[]", "[]", "[]", "[]");
+        // A failed read is none, told apart from an empty list.
+        addOutcomes(
+            "loadCashOps", R"(200 {"data":[{"type":"IN","amount":5000,"date":"2025-03-05T09:07:09Z"}]})",
+            R"([{"type":"IN","amount":5000,"date":"2025-03-05T09:07:09Z"}])", "null", "null", "null", "null");
+        QTest::newRow("cash ops: empty") << "loadCashOps"
+                                         << R"(200 {"data":[]})"
+                                         << "[]";
+        QTest::newRow("cash ops: data an object") << "loadCashOps"
+                                                  << R"(200 {"data":{}})"
+                                                  << "null";
+        QTest::newRow("cash ops: an element not an object") << "loadCashOps"
+                                                            << R"(200 {"data":[{"type":"IN"},2]})"
+                                                            << "null";
+        // The shift's number as written, its point's name; fields of other kinds read as missing.
+        QTest::newRow("cash ops: shift and point")
+            << "loadCashOps"
+            << R"(200 {"data":[{"type":"OUT","amount":"5","comment":"Maydalash","shift":{"number":12,"retailPoint":{"name":"Chilonzor"}}},{"type":7,"shift":"x","comment":null}]})"
+            << R"([{"type":"OUT","amount":0,"comment":"Maydalash","shift":"12","point":"Chilonzor"},{"type":"","amount":0}])";
         addOutcomes(
             "loadCurrencies", R"(200 {"data":[{"code":"USD","rate":12850},{"code":"UZS","isBase":true}]})",
             R"([{"code":"USD","isBase":false},{"code":"UZS","isBase":true}])", "[]", "[]", "[]", "[]");

@@ -1,10 +1,12 @@
 #include "backoffice/catalog_rows.h"
+#include "backoffice/records/cash_op.h"
 #include "backoffice/records/customer.h"
 #include "backoffice/records/listed_product.h"
 #include "backoffice/records/notification.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/product_hit.h"
+#include "backoffice/records/profit_report.h"
 #include "backoffice/records/record_reader.h"
 #include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
@@ -12,6 +14,7 @@
 #include "backoffice/records/shift_report.h"
 #include "backoffice/records/shift_summary.h"
 #include "backoffice/records/signed_in_device.h"
+#include "backoffice/records/staff_user.h"
 #include "backoffice/records/stock_document.h"
 #include "backoffice/records/user_profile.h"
 #include "backoffice/shift_info.h"
@@ -40,13 +43,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("sale");
         QTest::addColumn<QString>("shift");
-        QTest::newRow("empty") << "" << "Naqd" << "";
-        QTest::newRow("cash") << "CASH" << "Naqd" << "Naqd";
-        QTest::newRow("mixed") << "MIXED" << "Aralash" << "Aralash";
-        QTest::newRow("transfer") << "CARD_TRANSFER" << "Bank o'tkazma" << "Bank o'tkazma";
-        QTest::newRow("qr") << "QR" << "QR / Click" << "QR";
-        QTest::newRow("debt") << "DEBT" << "Qarzga" << "Qarz";
-        QTest::newRow("unknown") << "FOO" << "FOO" << "FOO";
+        QTest::addColumn<QString>("list"); // lists that do not assume cash
+        const auto row = [](const char *tag, const char *code, const char *sale, const char *shift,
+                            const char *list) {
+            QTest::newRow(tag) << QString(code) << QString(sale) << QString(shift) << QString(list);
+        };
+        row("empty", "", "Naqd", "", "");
+        row("cash", "CASH", "Naqd", "Naqd", "Naqd");
+        row("mixed", "MIXED", "Aralash", "Aralash", "Aralash");
+        row("transfer", "CARD_TRANSFER", "Bank o'tkazma", "Bank o'tkazma", "Bank o'tkazma");
+        row("qr", "QR", "QR / Click", "QR", "QR / Click");
+        row("debt", "DEBT", "Qarzga", "Qarz", "Qarzga");
+        row("unknown", "FOO", "FOO", "FOO", "FOO");
+        row("lower case is unknown", "cash", "cash", "cash", "cash");
     }
 
     void paymentLabels()
@@ -56,6 +65,9 @@ private Q_SLOTS:
         QFETCH(QString, shift);
         QCOMPARE(salePaymentLabel(code), sale);
         QCOMPARE(shiftPaymentLabel(code), shift);
+        QTEST(listPaymentLabel(code), "list");
+        // Listed only when the table has it.
+        QCOMPARE(listedPaymentLabel(code).has_value(), !code.isEmpty() && code != "FOO" && code != "cash");
     }
 
     void saleFigures_data()
@@ -63,9 +75,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<double>("net");
         QTest::addColumn<double>("debt");
-        QTest::newRow("paid with discount") << QByteArray(R"({"total":100000,"discountAmount":5000,"paid":95000})") << 95000.0 << 0.0;
+        QTest::newRow("paid with discount")
+            << QByteArray(R"({"total":100000,"discountAmount":5000,"paid":95000})") << 95000.0 << 0.0;
         QTest::newRow("part paid") << QByteArray(R"({"total":100000,"paid":40000})") << 100000.0 << 60000.0;
-        QTest::newRow("discount above total") << QByteArray(R"({"total":100,"discountAmount":500})") << 0.0 << 0.0;
+        QTest::newRow("discount above total")
+            << QByteArray(R"({"total":100,"discountAmount":500})") << 0.0 << 0.0;
         QTest::newRow("overpaid") << QByteArray(R"({"total":100,"paid":500})") << 100.0 << 0.0;
         QTest::newRow("texts count as 0") << QByteArray(R"({"total":"100","paid":null})") << 0.0 << 0.0;
     }
@@ -219,6 +233,32 @@ private Q_SLOTS:
             QCOMPARE(t->dueDate->toUTC(), QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC));
     }
 
+    // What the period screens read of a sale beyond the sheet: the returns
+    // made against it and each line's product number, as written.
+    void saleCountsAndProductNumbers_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<qint64>("returns");
+        QTest::addColumn<QString>("productNumber");
+        QTest::newRow("both")
+            << R"({"_count":{"retailReturns":2},"items":[{"product":{"productNumber":17}}]})" << qint64(2)
+            << "17";
+        QTest::newRow("a fraction is cut, a text number kept")
+            << R"({"_count":{"retailReturns":1.9},"items":[{"product":{"productNumber":"A9"}}]})" << qint64(1)
+            << "A9";
+        QTest::newRow("wrong kinds") << R"({"_count":{"retailReturns":"2"},"items":[{"product":[1]}]})"
+                                     << qint64(0) << kNone;
+        QTest::newRow("absent") << R"({"items":[{}]})" << qint64(0) << kNone;
+    }
+    void saleCountsAndProductNumbers()
+    {
+        QFETCH(QString, json);
+        const std::optional<Sale> sale = Sale::fromJson(obj(json.toUtf8().constData()));
+        QVERIFY(sale);
+        QTEST(sale->returnCount, "returns");
+        QTEST(sale->items.value(0).productNumber.value_or(kNone), "productNumber");
+    }
+
     void oneBadElementEmptiesTheList_data()
     {
         QTest::addColumn<QString>("list");
@@ -304,6 +344,10 @@ private Q_SLOTS:
                 (void)ListedProduct::fromJson(o);
                 (void)UserProfile::fromJson(o);
                 (void)OrgSettings::fromJson(o);
+                (void)CashOp::fromJson(o);
+                (void)ProfitRow::fromJson(o);
+                (void)StaffUser::fromJson(o);
+                (void)ProfitReport::of(o, o.value("rows").toArray());
                 (void)productRow(o, "P");
                 (void)pointRow(o, QDateTime::currentDateTime());
             }
@@ -313,6 +357,8 @@ private Q_SLOTS:
             (void)records::listOf<ShiftSummary>(QJsonValue(doc.array()));
             (void)records::listOf<Sale>(data);
             (void)records::listOf<ProductHit>(QJsonValue(doc.array()));
+            (void)records::listOf<CashOp>(data);
+            (void)records::listOf<StaffUser>(data);
         }
         QVERIFY(files > 10);
     }

@@ -64,6 +64,53 @@ private Q_SLOTS:
                  QStringLiteral("Mahsulot qo'shish faqat administrator uchun"));
     }
 
+    // What the period screens read: the cashier's own sales ("me"), up to 2000
+    // at once, with their lines' products and return counts; the cash
+    // operations' shifts with their points; the profit report by profit,
+    // one product of the seed sold at a loss.
+    void periodScreenReads()
+    {
+        DemoFixture d;
+        d.signIn(DemoFixture::kCashier);
+        SalesEndpoints &sales = SalesEndpoints::of(*d.app);
+        SalesQuery mine;
+        mine.sellerId = QStringLiteral("me");
+        const std::optional<QList<Sale>> own = await(sales.readSales(2000, mine));
+        QVERIFY(own && !own->isEmpty());
+        for (const Sale &s : *own)
+            QCOMPARE(s.sellerName.value_or(QString()), QStringLiteral("Malika Rahimova"));
+        const std::optional<QList<Sale>> all = await(sales.readSales(2000));
+        QVERIFY(all && all->size() > own->size());
+        bool numbered = false;
+        bool returned = false;
+        for (const Sale &s : *all) {
+            returned = returned || s.returnCount > 0;
+            for (const SaleLine &l : s.items)
+                numbered = numbered || (l.productNumber && l.article);
+        }
+        QVERIFY(numbered);
+        QVERIFY(returned);
+        QVERIFY(!await(sales.readSales(2001)));
+
+        const QDateTime now = QDateTime::currentDateTime();
+        const std::optional<QList<CashOp>> ops =
+            await(CashEndpoints::of(*d.app).loadCashOps(now.addDays(-40), now.addDays(1)));
+        QVERIFY(ops && !ops->isEmpty());
+        QVERIFY(std::any_of(ops->begin(), ops->end(),
+                            [](const CashOp &op) { return op.shiftNumber && op.pointName; }));
+
+        const std::optional<ProfitReport> profit =
+            await(ReportEndpoints::of(*d.app).loadProfit(now.addDays(-40), now));
+        QVERIFY(profit && profit->revenue && profit->profit);
+        QVERIFY(*profit->revenue > *profit->profit);
+        const QList<ProfitRow> &rows = profit->rows;
+        QVERIFY(rows.size() > 15);
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QVERIFY(rows[i - 1].profit >= rows[i].profit);
+        QCOMPARE(rows.last().name, QStringLiteral("Plombir 80 g"));
+        QVERIFY(rows.last().profit < 0 && rows.last().margin < 0);
+    }
+
     void salesReturnsAndShiftClosing()
     {
         DemoFixture d;

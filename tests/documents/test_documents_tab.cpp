@@ -1,5 +1,6 @@
 #include "catalogue/local_catalogue.h"
 #include "core/navigator.h"
+#include "core/routes.h"
 #include "core/snackbar.h"
 #include "qml_harness.h"
 #include "shell_window.h"
@@ -104,6 +105,12 @@ private Q_SLOTS:
         QVERIFY(eventsDrained());
         QCOMPARE(rowsOf(screen), rows);
         QCOMPARE(t.server.requests.size(), asked);
+
+        // The profit analysis reads its report as it opens.
+        qml.click(tile(20));
+        QTRY_COMPARE(nav.depth(), 2);
+        QCOMPARE(nav.routes().last().url, Routes::url(Routes::Profit));
+        nav.pop();
     }
 
     // In the real window: the second tab, its stock tile, the stock screen

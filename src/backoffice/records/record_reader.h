@@ -33,6 +33,20 @@ template <typename T> QList<T> readListOf(const Reply &reply, bool statusTest = 
     return readRecords<T>(readList(reply, statusTest));
 }
 
+// The same, telling a read that failed (transport, status, no "data" list, an
+// unreadable element) from an empty answer: none for the former.
+template <typename T> std::optional<QList<T>> readListOpt(const Reply &reply)
+{
+    const std::optional<QJsonValue> data = readData(reply);
+    if (!data || !data->isArray())
+        return std::nullopt;
+    const QJsonArray list = data->toArray();
+    QList<T> out = readRecords<T>(list);
+    if (out.size() != list.size())
+        return std::nullopt;
+    return out;
+}
+
 // The "data" object of a successful reply, read as one record.
 template <typename T> std::optional<T> readOneOf(const Reply &reply, bool statusTest = true)
 {

@@ -16,6 +16,7 @@ std::optional<SaleLine> SaleLine::fromJson(const QJsonObject &json)
     l.imageUrl = json::text(product, QStringLiteral("imageUrl"));
     l.article = json::textOpt(product, QStringLiteral("article"));
     l.barcode = json::textOpt(product, QStringLiteral("barcode"));
+    l.productNumber = records::written(product, QStringLiteral("productNumber"));
     return l;
 }
 
@@ -66,9 +67,13 @@ std::optional<Sale> Sale::fromJson(const QJsonObject &json)
     const QJsonObject point = records::member(json, QStringLiteral("retailPoint"));
     s.pointName = json::textOpt(point, QStringLiteral("name"));
     s.warehouseId = json::text(point, QStringLiteral("warehouseId"));
-    const QJsonValue lines = records::member(json, QStringLiteral("_count")).value(QStringLiteral("items"));
+    const QJsonObject counts = records::member(json, QStringLiteral("_count"));
+    const QJsonValue lines = counts.value(QStringLiteral("items"));
     if (lines.isDouble() && std::isfinite(lines.toDouble()) && std::abs(lines.toDouble()) < 9.0e15)
         s.lineCount = qint64(lines.toDouble());
+    const QJsonValue returns = counts.value(QStringLiteral("retailReturns"));
+    if (returns.isDouble() && std::isfinite(returns.toDouble()) && std::abs(returns.toDouble()) < 9.0e15)
+        s.returnCount = qint64(returns.toDouble());
     s.fiscalQrUrl = records::written(json, QStringLiteral("fiscalQrUrl"));
     s.fiscalSign = records::written(json, QStringLiteral("fiscalSign"));
     s.fiscalReceiptSeq = records::written(json, QStringLiteral("fiscalReceiptSeq"));

@@ -25,6 +25,7 @@ public:
     QString imageUrl;
     std::optional<QString> article;
     std::optional<QString> barcode;
+    std::optional<QString> productNumber; // as written: a text, or a number's digits
 
     static std::optional<SaleLine> fromJson(const QJsonObject &json);
     bool operator==(const SaleLine &) const = default;
@@ -67,6 +68,7 @@ public:
     std::optional<QString> pointName; // "retailPoint"."name"
     QString warehouseId;              // "retailPoint"."warehouseId"
     std::optional<qint64> lineCount;  // "_count"."items"
+    qint64 returnCount = 0;           // "_count"."retailReturns", whole; 0 when absent
     QList<SaleLine> items;
     std::optional<QString> fiscalQrUrl;
     std::optional<QString> fiscalSign;

@@ -7,9 +7,9 @@ double saleD(const QJsonValue &value)
     return value.isDouble() ? value.toDouble() : 0.0;
 }
 
-QString salePaymentLabel(const QString &code)
+std::optional<QString> listedPaymentLabel(const QString &code)
 {
-    if (code.isEmpty() || code == u"CASH")
+    if (code == u"CASH")
         return QStringLiteral("Naqd");
     if (code == u"CARD")
         return QStringLiteral("Karta");
@@ -23,7 +23,17 @@ QString salePaymentLabel(const QString &code)
         return QStringLiteral("QR / Click");
     if (code == u"DEBT")
         return QStringLiteral("Qarzga");
-    return code;
+    return std::nullopt;
+}
+
+QString salePaymentLabel(const QString &code)
+{
+    return listedPaymentLabel(code.isEmpty() ? QStringLiteral("CASH") : code).value_or(code);
+}
+
+QString listPaymentLabel(const QString &code)
+{
+    return listedPaymentLabel(code).value_or(code);
 }
 
 QString shiftPaymentLabel(const QString &code)

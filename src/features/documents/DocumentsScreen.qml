@@ -15,6 +15,7 @@ Page {
     readonly property url stockScreen: Routes.urlOf(Routes.Stock)
     readonly property url inventoryScreen: Routes.urlOf(Routes.Inventory)
     readonly property url salesScreen: Routes.urlOf(Routes.SalesHistory)
+    readonly property url profitScreen: Routes.urlOf(Routes.Profit)
 
     // One entry per row, in order: a section heading or a tile. A tile with
     // `url` opens that page; one with `stub` only says it is coming.
@@ -39,7 +40,7 @@ Page {
         { "title": "Kirim qilish (oprixod)", "icon": "inventory_2", "tone": Theme.accentDeepPurple },
         { "title": "Ombor qoldig'i", "icon": "inventory_2", "tone": Theme.accentDeepPurple, "url": stockScreen },
         { "section": "Hisobotlar" },
-        { "title": "Foyda tahlili", "icon": "savings", "tone": Theme.accentTeal },
+        { "title": "Foyda tahlili", "icon": "savings", "tone": Theme.accentTeal, "url": profitScreen },
         { "title": "Barcha hisobotlar", "icon": "bar_chart", "tone": Theme.accentTeal }
     ]
 
