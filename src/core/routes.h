@@ -52,6 +52,7 @@ public:
         NewCustomerDialog,
         SalesHistory,
         SaleEdit,
+        SaleById,
         ShiftReport,
         ShiftsList,
         ShiftCloseDialog,

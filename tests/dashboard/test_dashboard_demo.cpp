@@ -5,8 +5,8 @@
 #include <QtTest>
 
 // The indicators tab against the demo back office, on "Hafta", each page in
-// the light and dark looks. With DORVEXA_SCREENSHOTS set to a folder, each
-// run leaves the pictures there.
+// the light and dark looks, and a search that finds all three kinds. With DORVEXA_SCREENSHOTS set to a
+// folder, each run leaves the pictures there.
 class DashboardDemoTest : public QObject
 {
     Q_OBJECT
@@ -43,6 +43,31 @@ private Q_SLOTS:
             if (QTest::currentTestFailed())
                 return;
         }
+        QVERIFY(eventsDrained());
+    }
+
+    // "cola" finds a supplier, its drinks and the sales of them.
+    void searchWithThreeGroups()
+    {
+        DemoFixture demo;
+        QCOMPARE(demo.signIn(DemoFixture::kOwner).status, 200);
+        QmlHarness qml;
+        screenshotsInBothThemes(qml, "import Dorvexa.Dashboard",
+                                "GlobalSearchScreen { anchors.fill: parent }", "search-three-groups",
+                                [&](QQuickWindow *window) {
+                                    QQuickItem *field = findItem(window->contentItem(), "searchField");
+                                    QVERIFY(field);
+                                    field->forceActiveFocus();
+                                    QmlHarness::typeText(window, "cola");
+                                    const auto shown = [window](const char *name) {
+                                        QQuickItem *item = findItem(window->contentItem(), name);
+                                        return item && item->isVisible();
+                                    };
+                                    QTRY_VERIFY_WITH_TIMEOUT(shown("searchResults"), DemoFixture::kWaitMs);
+                                    QVERIFY(shown("partiesHeader"));
+                                    QVERIFY(shown("productsHeader"));
+                                    QVERIFY(shown("salesHeader"));
+                                });
         QVERIFY(eventsDrained());
     }
 };
