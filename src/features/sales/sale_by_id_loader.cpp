@@ -28,8 +28,9 @@ QCoro::Task<> SaleByIdLoader::load()
     const auto alive = m_alive.watch();
     AppContext *app = &ctx();
     const QString saleId = m_saleId;
-    const std::optional<Sale> sale =
-        saleId.isEmpty() ? std::nullopt : co_await SalesEndpoints::of(*app).saleDetail(saleId);
+    std::optional<Sale> sale;
+    if (!saleId.isEmpty())
+        sale = co_await SalesEndpoints::of(*app).saleDetail(saleId);
     // Gone with the spinner: the window closed it, nobody waits any more.
     if (!alive)
         co_return;
