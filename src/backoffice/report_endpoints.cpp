@@ -15,10 +15,13 @@ std::function<bool(const QJsonValue &)> holds(const QString &key)
 }
 } // namespace
 
-QCoro::Task<std::optional<QJsonObject>> ReportEndpoints::loadIndicators(QString range)
+QCoro::Task<std::optional<Indicators>> ReportEndpoints::loadIndicators(QString range)
 {
     const Reply r = co_await frame().get(QStringLiteral("/api/indicators"), Query().add("range", range));
-    co_return readObjectOpt(r);
+    const std::optional<QJsonObject> data = readObjectOpt(r);
+    if (!data)
+        co_return std::nullopt;
+    co_return Indicators::fromJson(*data);
 }
 
 QCoro::Task<ReportTable> ReportEndpoints::loadReport(QString code, std::optional<QDateTime> from,

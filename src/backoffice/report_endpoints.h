@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/indicators.h"
 #include "backoffice/records/profit_report.h"
 
 #include <QDateTime>
@@ -22,8 +23,8 @@ class ReportEndpoints : public EndpointFamily<ReportEndpoints>
 public:
     using EndpointFamily::EndpointFamily;
 
-    // range: "today", "week" or "month"
-    QCoro::Task<std::optional<QJsonObject>> loadIndicators(QString range);
+    // range: "today", "week" or "month"; none when the read failed
+    QCoro::Task<std::optional<Indicators>> loadIndicators(QString range);
     // The bounds go out as the calendar dates of the times as given.
     QCoro::Task<ReportTable> loadReport(QString code, std::optional<QDateTime> from = std::nullopt,
                                         std::optional<QDateTime> to = std::nullopt);

@@ -53,6 +53,7 @@ public:
         SalesHistory,
         SaleEdit,
         SaleOpener,
+        SaleById,
         ShiftReport,
         ShiftsList,
         ShiftCloseDialog,

@@ -67,6 +67,17 @@ QtObject {
     // A log shown as a terminal: dark in both looks, light green text.
     readonly property color consoleSurface: "#1E1E1E"
     readonly property color consoleText: "#A5D6A7"
+    // The indicators tab: white on a blue gradient in both looks, changes in
+    // light green (up or none) and light red (down).
+    readonly property color heroTop: "#29B6F6"
+    readonly property color heroBottom: "#1E88E5"
+    readonly property color textOnHero: "#FFFFFF"
+    readonly property color heroUp: "#B9F6CA"
+    readonly property color heroDown: "#FFCDD2"
+    // White at `alpha` (0..1) over the gradient: rules, links, captions.
+    function heroTint(alpha) {
+        return Qt.rgba(1, 1, 1, alpha);
+    }
 
     // `color` at `alpha` (0..1): selection pills, badges, hover washes.
     function tint(color, alpha) {

@@ -11,6 +11,12 @@ QJsonValue table(const ReportTable &r)
     return QJsonObject{{"columns", r.columns}, {"rows", r.rows}, {"totals", optional(r.totals)}};
 }
 
+// Enough of the figures to tell a read from none.
+QJsonValue figures(const std::optional<Indicators> &i)
+{
+    return i ? QJsonValue(QJsonObject{{"salesSum", i->salesSum}}) : QJsonValue(QJsonValue::Null);
+}
+
 QJsonArray conversation()
 {
     return QJsonArray{QJsonObject{{"role", "user"}, {"content", "Bugun qancha sotdik?"}}};
@@ -23,7 +29,7 @@ const QHash<QString, Op> &ops()
     static const QHash<QString, Op> all{
         {"loadIndicators",
          {"GET", "/api/indicators",
-          [](R &r) -> T { co_return optional(co_await ReportEndpoints::of(r).loadIndicators("week")); }}},
+          [](R &r) -> T { co_return figures(co_await ReportEndpoints::of(r).loadIndicators("week")); }}},
         {"loadReport",
          {"GET", "/api/reports/product-profit",
           [](R &r) -> T { co_return table(co_await ReportEndpoints::of(r).loadReport("product-profit")); }}},
@@ -115,27 +121,58 @@ private Q_SLOTS:
         addCallRequestColumns();
         const QString ask = R"({"messages":[{"role":"user","content":"Bugun qancha sotdik?"}])";
 
-        QTest::newRow("indicators") << "loadIndicators" << "/api/indicators" << "range=week" << "";
-        QTest::newRow("report without dates") << "loadReport" << "/api/reports/product-profit" << "" << "";
-        QTest::newRow("report dates as given")
-            << "loadReport dated" << "/api/reports/abc" << "from=2024-03-05&to=2024-03-06" << "";
-        QTest::newRow("documents") << "loadDocs" << "/api/transfers" << "" << "";
-        QTest::newRow("document") << "loadDoc" << "/api/retail-returns/d%2F1" << "" << "";
-        QTest::newRow("ask") << "askAssistant" << "/api/assistant" << "" << ask + "}";
+        QTest::newRow("indicators") << "loadIndicators"
+                                    << "/api/indicators"
+                                    << "range=week"
+                                    << "";
+        QTest::newRow("report without dates") << "loadReport"
+                                              << "/api/reports/product-profit"
+                                              << ""
+                                              << "";
+        QTest::newRow("report dates as given") << "loadReport dated"
+                                               << "/api/reports/abc"
+                                               << "from=2024-03-05&to=2024-03-06"
+                                               << "";
+        QTest::newRow("documents") << "loadDocs"
+                                   << "/api/transfers"
+                                   << ""
+                                   << "";
+        QTest::newRow("document") << "loadDoc"
+                                  << "/api/retail-returns/d%2F1"
+                                  << ""
+                                  << "";
+        QTest::newRow("ask") << "askAssistant"
+                             << "/api/assistant"
+                             << "" << ask + "}";
         QTest::newRow("ask with a png")
-            << "askAssistant png" << "/api/assistant" << ""
-            << ask + R"(,"image":{"data":"SU1HLlBORw==","mediaType":"image/png"}})";
+            << "askAssistant png"
+            << "/api/assistant"
+            << "" << ask + R"(,"image":{"data":"SU1HLlBORw==","mediaType":"image/png"}})";
         QTest::newRow("ask with another photo")
-            << "askAssistant heic" << "/api/assistant" << ""
-            << ask + R"(,"image":{"data":"cGhvdG8uaGVpYw==","mediaType":"image/jpeg"}})";
-        QTest::newRow("ask with a missing photo") << "askAssistant missing image" << "" << "" << "";
-        QTest::newRow("execute") << "executeAssistantAction" << "/api/assistant/execute" << ""
+            << "askAssistant heic"
+            << "/api/assistant"
+            << "" << ask + R"(,"image":{"data":"cGhvdG8uaGVpYw==","mediaType":"image/jpeg"}})";
+        QTest::newRow("ask with a missing photo") << "askAssistant missing image"
+                                                  << ""
+                                                  << ""
+                                                  << "";
+        QTest::newRow("execute") << "executeAssistantAction"
+                                 << "/api/assistant/execute"
+                                 << ""
                                  << R"({"action":{"type":"create_task","summary":"Vazifa"}})";
         QTest::newRow("scan")
-            << "scanReceiving" << "/api/assistant/scan-receiving" << ""
+            << "scanReceiving"
+            << "/api/assistant/scan-receiving"
+            << ""
             << R"({"images":[{"data":"YS53ZWJw","mediaType":"image/webp"},{"data":"Yi5naWY=","mediaType":"image/gif"}]})";
-        QTest::newRow("scan nothing") << "scanReceiving nothing" << "" << "" << "";
-        QTest::newRow("scan with a missing file") << "scanReceiving missing file" << "" << "" << "";
+        QTest::newRow("scan nothing") << "scanReceiving nothing"
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("scan with a missing file") << "scanReceiving missing file"
+                                                  << ""
+                                                  << ""
+                                                  << "";
     }
     void requests() { checkRequestRow(ops()); }
 
@@ -144,43 +181,58 @@ private Q_SLOTS:
         addCallResultColumns();
         const QString net = WriteRule::kNetwork;
 
-        addReadRows("loadIndicators", R"(200 {"data":{"totals":{"salesSum":5}}})", R"({"totals":{"salesSum":5}})",
+        addReadRows("loadIndicators", R"(200 {"data":{"totals":{"salesSum":5}}})", R"({"salesSum":5})",
                     "null");
-        addReadRows("loadReport", R"(200 {"columns":[{"key":"name"}],"rows":[{"name":"Cola"}],"totals":{"profit":5}})",
+        addReadRows("loadReport",
+                    R"(200 {"columns":[{"key":"name"}],"rows":[{"name":"Cola"}],"totals":{"profit":5}})",
                     R"({"columns":[{"key":"name"}],"rows":[{"name":"Cola"}],"totals":{"profit":5}})",
                     R"({"columns":[],"rows":[],"totals":null})");
-        QTest::newRow("report without columns keeps rows") << "loadReport" << R"(200 {"rows":[{"name":"Cola"}]})"
-                                                           << R"({"columns":[],"rows":[{"name":"Cola"}],"totals":null})";
-        QTest::newRow("report needs no data") << "loadReport" << R"(200 {"data":null,"totals":[1]})"
+        QTest::newRow("report without columns keeps rows")
+            << "loadReport"
+            << R"(200 {"rows":[{"name":"Cola"}]})"
+            << R"({"columns":[],"rows":[{"name":"Cola"}],"totals":null})";
+        QTest::newRow("report needs no data") << "loadReport"
+                                              << R"(200 {"data":null,"totals":[1]})"
                                               << R"({"columns":[],"rows":[],"totals":null})";
 
         addReadRows("loadDocs", R"(200 {"data":[{"id":"d1","_count":{"items":3}}]})",
                     R"([{"id":"d1","_count":{"items":3}}])", "[]");
-        addReadRows("loadDoc", R"(200 {"data":{"id":"d/1","items":[]}})", R"({"id":"d/1","items":[]})", "null");
+        addReadRows("loadDoc", R"(200 {"data":{"id":"d/1","items":[]}})", R"({"id":"d/1","items":[]})",
+                    "null");
 
         addWriteRows("askAssistant", R"(200 {"data":{"reply":"Salom","action":{"type":"scan_receiving"}}})",
                      R"({"ok":true,"error":null,"reply":"Salom","action":{"type":"scan_receiving"}})",
                      {"Javob olinmadi"});
-        QTest::newRow("answer without action") << "askAssistant" << R"(200 {"data":{"reply":"Salom","action":null}})"
+        QTest::newRow("answer without action") << "askAssistant"
+                                               << R"(200 {"data":{"reply":"Salom","action":null}})"
                                                << R"({"ok":true,"error":null,"reply":"Salom"})";
-        QTest::newRow("answer without reply") << "askAssistant" << R"(200 {"data":{"action":{}}})"
-                                              << failed("Javob olinmadi");
-        QTest::newRow("answer without reply, error") << "askAssistant" << R"(200 {"data":{},"error":"Limit"})"
-                                                     << failed("Limit");
-        QTest::newRow("answer data a list") << "askAssistant" << R"(200 {"data":[]})" << failed(net);
-        QTest::newRow("answer 503") << "askAssistant" << "503 {}" << failed(net);
-        QTest::newRow("unreadable photo") << "askAssistant missing image" << "200 {}" << failed(net);
+        QTest::newRow("answer without reply") << "askAssistant"
+                                              << R"(200 {"data":{"action":{}}})" << failed("Javob olinmadi");
+        QTest::newRow("answer without reply, error")
+            << "askAssistant"
+            << R"(200 {"data":{},"error":"Limit"})" << failed("Limit");
+        QTest::newRow("answer data a list") << "askAssistant"
+                                            << R"(200 {"data":[]})" << failed(net);
+        QTest::newRow("answer 503") << "askAssistant"
+                                    << "503 {}" << failed(net);
+        QTest::newRow("unreadable photo") << "askAssistant missing image"
+                                          << "200 {}" << failed(net);
 
         addWriteRows("executeAssistantAction", R"(200 {"data":{"result":"Vazifa yaratildi"}})",
-                     R"({"ok":true,"error":null,"result":"Vazifa yaratildi"})", {"Bajarilmadi", "Tarmoq xatosi"});
-        QTest::newRow("executed without result") << "executeAssistantAction" << R"(200 {"data":{"result":null}})"
-                                                 << failed("Bajarilmadi");
+                     R"({"ok":true,"error":null,"result":"Vazifa yaratildi"})",
+                     {"Bajarilmadi", "Tarmoq xatosi"});
+        QTest::newRow("executed without result")
+            << "executeAssistantAction"
+            << R"(200 {"data":{"result":null}})" << failed("Bajarilmadi");
 
         addWriteRows("scanReceiving", R"(200 {"data":{"items":[{"name":"Cola"}]}})",
                      R"({"ok":true,"error":null,"draft":{"items":[{"name":"Cola"}]}})", {"Hujjat o'qilmadi"});
-        QTest::newRow("scan data a list") << "scanReceiving" << R"(200 {"data":[]})" << failed(net);
-        QTest::newRow("scan of nothing") << "scanReceiving nothing" << "200 {}" << failed("Rasm yo'q");
-        QTest::newRow("scan unreadable file") << "scanReceiving missing file" << "200 {}" << failed(net);
+        QTest::newRow("scan data a list") << "scanReceiving"
+                                          << R"(200 {"data":[]})" << failed(net);
+        QTest::newRow("scan of nothing") << "scanReceiving nothing"
+                                         << "200 {}" << failed("Rasm yo'q");
+        QTest::newRow("scan unreadable file") << "scanReceiving missing file"
+                                              << "200 {}" << failed(net);
     }
     void results() { checkResultRow(ops()); }
 
@@ -189,11 +241,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("read gives up") << "loadIndicators" << "null";
-        QTest::newRow("ask waits") << "askAssistant" << R"({"ok":true,"error":null,"reply":"Salom"})";
-        QTest::newRow("execute waits") << "executeAssistantAction" << R"({"ok":true,"error":null,"result":"Salom"})";
-        QTest::newRow("scan waits") << "scanReceiving"
-                                    << R"({"ok":true,"error":null,"draft":{"reply":"Salom","result":"Salom"}})";
+        QTest::newRow("read gives up") << "loadIndicators"
+                                       << "null";
+        QTest::newRow("ask waits") << "askAssistant"
+                                   << R"({"ok":true,"error":null,"reply":"Salom"})";
+        QTest::newRow("execute waits") << "executeAssistantAction"
+                                       << R"({"ok":true,"error":null,"result":"Salom"})";
+        QTest::newRow("scan waits")
+            << "scanReceiving"
+            << R"({"ok":true,"error":null,"draft":{"reply":"Salom","result":"Salom"}})";
     }
     void aiCallsOutwaitTheDefaultTimeout()
     {
@@ -204,7 +260,8 @@ private Q_SLOTS:
         o.timeouts = {300ms, 300ms};
         t.context = std::make_unique<AppContext>(o);
         AppContext::setInstance(t.context.get());
-        FakeReply slow = FakeReply::json(200, QJsonObject{{"data", QJsonObject{{"reply", "Salom"}, {"result", "Salom"}}}});
+        FakeReply slow =
+            FakeReply::json(200, QJsonObject{{"data", QJsonObject{{"reply", "Salom"}, {"result", "Salom"}}}});
         slow.delayMs = 1200;
         QCOMPARE(jsonText(runOp(ops().value(call), slow, t)), normalised(expected));
     }

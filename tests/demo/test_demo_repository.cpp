@@ -159,9 +159,9 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        const QJsonObject today =
-            await(ReportEndpoints::of(*d.app).loadIndicators("today")).value_or(QJsonObject());
-        QCOMPARE(today.value("labels").toArray().size(), 24);
+        const Indicators today =
+            await(ReportEndpoints::of(*d.app).loadIndicators("today")).value_or(Indicators());
+        QCOMPARE(today.labels.size(), 24);
         QVERIFY(!await(ReportEndpoints::of(*d.app).loadDocs("retail-returns")).isEmpty());
     }
 

@@ -14,6 +14,7 @@ std::optional<ProductHit> ProductHit::fromJson(const QJsonObject &json)
     p.salePriceBase = json::numberOpt(json, QStringLiteral("salePriceBase"));
     p.salePrice = json::numberOpt(json, QStringLiteral("salePrice"));
     p.available = json::number(json, QStringLiteral("available"));
+    p.totalStock = json::numberOpt(json, QStringLiteral("totalStock"));
     return p;
 }
 

@@ -22,10 +22,13 @@ public:
     std::optional<double> salePriceBase;
     std::optional<double> salePrice;
     double available = 0;
+    std::optional<double> totalStock; // over every warehouse, when the server sums it
 
     QString nameText() const { return name.value_or(QString()); }
     // "salePriceBase", else "salePrice", else 0.
     double price() const { return salePriceBase.value_or(salePrice.value_or(0)); }
+    // "totalStock", else "available", else 0.
+    double stock() const { return totalStock.value_or(available); }
 
     static std::optional<ProductHit> fromJson(const QJsonObject &json);
     // What a sheet closes with: the record itself, or a product map.

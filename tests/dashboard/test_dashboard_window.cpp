@@ -1,0 +1,124 @@
+#include "core/navigator.h"
+#include "core/snackbar.h"
+#include "shell_window.h"
+#include "snack_history.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+QJsonObject sale()
+{
+    return QJsonObject{{"id", "s1"},
+                       {"number", 42},
+                       {"total", 15000},
+                       {"date", "2025-03-05T09:07:00Z"},
+                       {"counterparty", QJsonObject{{"name", "Ali"}}},
+                       {"items", QJsonArray{}}};
+}
+
+} // namespace
+
+// In the real window: from the indicators tab to the search, and from a
+// found sale to its sheet, as the signed-in role may see it.
+class DashboardWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saleFromTheSearch_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("canEdit");
+        QTest::newRow("OWNER") << "OWNER" << true;
+        QTest::newRow("VIEWER") << "VIEWER" << false;
+    }
+    void saleFromTheSearch()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, canEdit);
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {});
+        t.server.on("GET", "/api/indicators", FakeReply::json(QJsonObject{{"data", QJsonObject{}}}));
+        t.server.on("GET", "/api/products", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        t.server.on("GET", "/api/counterparties", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        t.server.on("GET", "/api/retail-sales", FakeReply::json(QJsonObject{{"data", QJsonArray{sale()}}}));
+        t.server.on("GET", "/api/retail-sales/s1", FakeReply::json(QJsonObject{{"data", sale()}}));
+        t.server.on("GET", "/api/retail-sales/s1/audit",
+                    FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        const auto window = openShell(t, shell::userJson("u1", role));
+        QVERIFY(window);
+        AppWindow &w = *window;
+        QTRY_VERIFY(w.find("indicatorsPager"));
+        QVERIFY(w.clickNamed("searchButton"));
+        QTRY_VERIFY(w.find("globalSearchScreen"));
+        QTRY_VERIFY(w.find("searchField") && w.find("searchField")->hasActiveFocus());
+        QmlHarness::typeText(w.window, "Ali");
+        QTRY_VERIFY(w.find("saleRow"));
+        QVERIFY(w.clickNamed("saleRow"));
+        QTRY_VERIFY(w.find("saleSheet"));
+        // The spinner gave way to the sheet over the search.
+        QTRY_VERIFY(!w.find("saleLoading"));
+        QCOMPARE(t->get<Navigator>().depth(), 3);
+        QVERIFY(w.find("printButton"));
+        QCOMPARE(w.find("voidButton") != nullptr, canEdit);
+        QCOMPARE(w.find("returnButton") != nullptr, canEdit);
+        QCOMPARE(w.find("editButton") != nullptr, canEdit);
+
+        // Closing the sheet leaves the search as it was, read once.
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("saleSheet"));
+        QVERIFY(w.find("globalSearchScreen"));
+        QCOMPARE(t.server.count("GET", "/api/retail-sales"), 1);
+        QVERIFY(w.find("saleRow"));
+
+        // A sale that does not load says so and leaves the search shown.
+        t.server.on("GET", "/api/retail-sales/s1", FakeReply::json(404, QJsonObject{{"error", "yo'q"}}));
+        QVERIFY(w.clickNamed("saleRow"));
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), "Tafsilotni yuklab bo'lmadi");
+        QTRY_VERIFY(!w.findAny("saleLoading"));
+        QVERIFY(w.find("globalSearchScreen"));
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // A product's summary and its one button.
+    void productSummary()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {});
+        t.server.on("GET", "/api/indicators", FakeReply::json(QJsonObject{{"data", QJsonObject{}}}));
+        t.server.on("GET", "/api/products",
+                    FakeReply::json(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "p1"},
+                                                                                {"name", "Qazi"},
+                                                                                {"barcode", "4780000000013"},
+                                                                                {"salePrice", 120000},
+                                                                                {"totalStock", 2.5}}}}}));
+        t.server.on("GET", "/api/counterparties", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        t.server.on("GET", "/api/retail-sales", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        QTRY_VERIFY(w.find("indicatorsPager"));
+        QVERIFY(w.clickNamed("searchButton"));
+        QTRY_VERIFY(w.find("searchField") && w.find("searchField")->hasActiveFocus());
+        QmlHarness::typeText(w.window, "qazi");
+        QTRY_VERIFY(w.find("productRow"));
+        QVERIFY(w.clickNamed("productRow"));
+        QTRY_VERIFY(w.find("productInfo"));
+        QStringList values;
+        for (QQuickItem *item : w.find("productInfo")->findChildren<QQuickItem *>("infoValue"))
+            values << item->property("text").toString();
+        QCOMPARE(values, (QStringList{"—", "4780000000013", "2.5", "120,000 so'm"}));
+        QCOMPARE(w.find("dialogTitle")->property("text").toString(), "Qazi");
+        QVERIFY(w.clickNamed("infoClose"));
+        QTRY_VERIFY(!w.find("productInfo"));
+        QVERIFY(w.find("globalSearchScreen"));
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+};
+
+QTEST_MAIN(DashboardWindowTest)
+#include "test_dashboard_window.moc"
