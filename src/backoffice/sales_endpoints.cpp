@@ -28,7 +28,7 @@ SalesSummary SalesSummary::fromJson(const QJsonObject &s)
     return out;
 }
 
-QCoro::Task<QList<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
+QCoro::Task<records::ListRead<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
 {
     Query query;
     query.addNonEmpty("q", f.q.value_or(QString()).trimmed())
@@ -42,7 +42,7 @@ QCoro::Task<QList<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
         .addOpt("sort", f.sort)
         .addOpt("dir", f.dir);
     const Reply r = co_await frame().get(kSales, query);
-    co_return records::readListOf<Sale>(r);
+    co_return records::readListRead<Sale>(r);
 }
 
 QCoro::Task<std::optional<SalesSummary>> SalesEndpoints::salesRangeSummary(SalesSummaryQuery f)
@@ -150,10 +150,10 @@ QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId, ActionKey 
     co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
 }
 
-QCoro::Task<QList<ShiftSummary>> SalesEndpoints::shiftsList(QString pointId)
+QCoro::Task<records::ListRead<ShiftSummary>> SalesEndpoints::shiftsList(QString pointId)
 {
     const Reply r = co_await frame().get(kShifts, Query().add("pointId", pointId));
-    co_return records::readListOf<ShiftSummary>(r);
+    co_return records::readListRead<ShiftSummary>(r);
 }
 
 QCoro::Task<std::optional<ShiftReport>> SalesEndpoints::shiftReport(QString shiftId)
@@ -167,10 +167,10 @@ QCoro::Task<std::optional<ShiftReport>> SalesEndpoints::shiftReport(QString shif
     co_return ShiftReport::fromJson(*data, order);
 }
 
-QCoro::Task<QList<Sale>> SalesEndpoints::shiftSales(QString shiftId)
+QCoro::Task<records::ListRead<Sale>> SalesEndpoints::shiftSales(QString shiftId)
 {
     const Reply r = co_await frame().get(kSales, Query().add("shiftId", shiftId));
-    co_return records::readListOf<Sale>(r);
+    co_return records::readListRead<Sale>(r);
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double closingCash, ActionKey key)

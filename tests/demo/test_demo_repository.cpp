@@ -95,7 +95,8 @@ private Q_SLOTS:
         const QString id = made.values.value("customer").value<Customer>().id;
         QVERIFY(!id.isEmpty());
         const auto balanceOf = [&](const QString &who) {
-            for (const Customer &c : await(CounterpartyEndpoints::of(*d.app).loadCounterparties(QString())))
+            for (const Customer &c : await(CounterpartyEndpoints::of(*d.app).loadCounterparties(QString()))
+                                         .value_or(QList<Customer>()))
                 if (c.id == who)
                     return c.balance;
             return -1.0;
@@ -126,7 +127,8 @@ private Q_SLOTS:
             QStringLiteral("Sinov kirimi"), oneLine(), "wh-main"));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         QVERIFY(made.values.value("number").toLongLong() > 0);
-        const QList<StockDocument> receipts = await(ReceivingEndpoints::of(*d.app).loadStockOps("RECEIPT"));
+        const QList<StockDocument> receipts =
+            await(ReceivingEndpoints::of(*d.app).loadStockOps("RECEIPT")).value_or(QList<StockDocument>());
         QVERIFY(std::any_of(receipts.begin(), receipts.end(), [](const StockDocument &doc) {
             return doc.comment == QStringLiteral("Sinov kirimi");
         }));

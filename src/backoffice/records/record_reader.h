@@ -33,6 +33,19 @@ template <typename T> QList<T> readListOf(const Reply &reply, bool statusTest = 
     return readRecords<T>(readList(reply, statusTest));
 }
 
+// A list read that tells a failure from an empty answer: none when no
+// answer came, the status was not the success one, or "data" was not a list
+// of readable records.
+template <typename T> using ListRead = std::optional<QList<T>>;
+
+template <typename T> ListRead<T> readListRead(const Reply &reply, bool statusTest = true)
+{
+    const std::optional<QJsonValue> d = readData(reply, statusTest);
+    if (reply.failed || !d || !d->isArray())
+        return std::nullopt;
+    return readRecordsOpt<T>(d->toArray());
+}
+
 // The "data" object of a successful reply, read as one record.
 template <typename T> std::optional<T> readOneOf(const Reply &reply, bool statusTest = true)
 {
