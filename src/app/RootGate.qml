@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Dorvexa.Auth
+import Dorvexa.Ui
 
 // The home route: a spinner while the saved sign-in loads, then the sign-in
 // screen, the saved-accounts lock screen or the main screen. A change of
@@ -49,9 +50,9 @@ Item {
         id: loadingScreen
         Page {
             objectName: "loadingScreen"
-            BusyIndicator {
+            StateView {
                 anchors.centerIn: parent
-                running: true
+                loading: true
             }
         }
     }

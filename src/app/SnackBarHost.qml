@@ -11,9 +11,9 @@ Pane {
     objectName: "snackBar"
     anchors.horizontalCenter: parent.horizontalCenter
     anchors.bottom: parent.bottom
-    anchors.bottomMargin: 16
+    anchors.bottomMargin: Theme.pagePadding
     width: Math.min(parent.width - 32, 672, Math.max(344, implicitWidth))
-    padding: 16
+    padding: Theme.pagePadding
     opacity: Snackbar.shown ? 1 : 0
     visible: opacity > 0
     // Drawn against the theme: light text on dark, dark text on light.

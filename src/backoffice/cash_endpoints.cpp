@@ -45,11 +45,13 @@ QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime t
     co_return ExpenseList{*rows, *total};
 }
 
-QCoro::Task<std::optional<QList<CashOp>>> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
+QCoro::Task<records::ListRead<CashOp>> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
 {
     const QueryItems query =
         Query().add(QStringLiteral("from"), utcTimestamp(from)).add(QStringLiteral("to"), utcTimestamp(to));
-    co_return records::readListOpt<CashOp>(co_await frame().get(QStringLiteral("/api/retail-cash"), query));
+    const QString path = QStringLiteral("/api/retail-cash");
+    const Reply r = co_await frame().get(path, query);
+    co_return records::readListRead<CashOp>(r);
 }
 
 QCoro::Task<WriteResult> CashEndpoints::cashInOut(QString accountId, QString comment, bool isIncome,

@@ -3,6 +3,7 @@
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/cash_op.h"
 #include "backoffice/records/product_facts.h"
+#include "backoffice/records/record_reader.h"
 
 #include <QDateTime>
 
@@ -37,7 +38,7 @@ public:
     // Both ends are inclusive calendar dates of the times as given.
     QCoro::Task<ExpenseList> loadExpenses(QDateTime from, QDateTime to);
     // Sent in UTC; the end is exclusive. None when the list could not be read.
-    QCoro::Task<std::optional<QList<CashOp>>> loadCashOps(QDateTime from, QDateTime to);
+    QCoro::Task<records::ListRead<CashOp>> loadCashOps(QDateTime from, QDateTime to);
     QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount,
                                        ActionKey key = {});
     QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment, double amount,

@@ -37,33 +37,40 @@ WriteResult withCustomer(WriteResult result, const WriteRule &rule)
 }
 } // namespace
 
-QCoro::Task<QList<Customer>> CounterpartyEndpoints::counterparties(QString q, QString excludedType)
+QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::counterparties(QString q,
+                                                                               QString excludedType)
 {
     const Reply r = co_await frame().get(kCounterparties, Query().add("q", q).add("lite", "1"));
+    const std::optional<QJsonValue> data = readData(r);
+    if (r.failed || !data || !data->isArray())
+        co_return std::nullopt;
     QList<Customer> out;
-    for (const QJsonValue &v : readList(r)) {
+    for (const QJsonValue &v : data->toArray()) {
+        // One unreadable element spoils the whole list.
+        if (!v.isObject())
+            co_return std::nullopt;
         const QJsonObject o = v.toObject();
         if (!excludedType.isEmpty() && o.value(QStringLiteral("type")) == excludedType)
             continue;
         const auto customer = Customer::fromJson(o);
         if (!customer)
-            co_return QList<Customer>(); // one unreadable element spoils the whole list
+            co_return std::nullopt;
         out.append(*customer);
     }
     co_return out;
 }
 
-QCoro::Task<QList<Customer>> CounterpartyEndpoints::loadCounterparties(QString q)
+QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::loadCounterparties(QString q)
 {
     co_return co_await counterparties(q, QString());
 }
 
-QCoro::Task<QList<Customer>> CounterpartyEndpoints::searchCustomers(QString q)
+QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::searchCustomers(QString q)
 {
     co_return co_await counterparties(q, QStringLiteral("SUPPLIER"));
 }
 
-QCoro::Task<QList<Customer>> CounterpartyEndpoints::searchSuppliers(QString q)
+QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::searchSuppliers(QString q)
 {
     co_return co_await counterparties(q, QStringLiteral("CUSTOMER"));
 }

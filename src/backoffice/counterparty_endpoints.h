@@ -2,6 +2,7 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/record_reader.h"
 
 #include <QList>
 #include <optional>
@@ -36,9 +37,9 @@ class CounterpartyEndpoints : public EndpointFamily<CounterpartyEndpoints>
 public:
     using EndpointFamily::EndpointFamily;
 
-    QCoro::Task<QList<Customer>> loadCounterparties(QString q);
-    QCoro::Task<QList<Customer>> searchCustomers(QString q); // every type but "SUPPLIER"
-    QCoro::Task<QList<Customer>> searchSuppliers(QString q); // every type but "CUSTOMER"
+    QCoro::Task<records::ListRead<Customer>> loadCounterparties(QString q);
+    QCoro::Task<records::ListRead<Customer>> searchCustomers(QString q); // every type but "SUPPLIER"
+    QCoro::Task<records::ListRead<Customer>> searchSuppliers(QString q); // every type but "CUSTOMER"
     // values: customer
     QCoro::Task<WriteResult> createCounterparty(QString name, std::optional<QString> phone, QString type,
                                                 ActionKey key = {});
@@ -63,6 +64,6 @@ public:
     QCoro::Task<WriteResult> deallocatePayment(QString paymentId, QString allocId, ActionKey key = {});
 
 private:
-    QCoro::Task<QList<Customer>> counterparties(QString q, QString excludedType);
+    QCoro::Task<records::ListRead<Customer>> counterparties(QString q, QString excludedType);
     QCoro::Task<WriteResult> postPayment(QJsonObject body, ActionKey key);
 };

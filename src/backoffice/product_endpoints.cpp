@@ -159,10 +159,10 @@ QCoro::Task<double> ProductEndpoints::productCost(QString productId, std::option
     co_return json::number(r.object(), "cost");
 }
 
-QCoro::Task<QList<ProductMovement>> ProductEndpoints::productMovements(QString productId)
+QCoro::Task<records::ListRead<ProductMovement>> ProductEndpoints::productMovements(QString productId)
 {
     const Reply r = co_await frame().get(productPath(productId) + QStringLiteral("/movements"));
-    co_return records::readListOf<ProductMovement>(r);
+    co_return records::readListRead<ProductMovement>(r);
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::createProduct(NewProduct product, ActionKey key)

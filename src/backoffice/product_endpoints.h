@@ -5,6 +5,7 @@
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/product_hit.h"
+#include "backoffice/records/record_reader.h"
 
 #include <QMap>
 #include <QStringList>
@@ -109,7 +110,7 @@ public:
     QCoro::Task<QList<WarehouseStock>> loadProductStock(QString productId);
     QCoro::Task<QMap<QString, double>> warehouseStock(QString warehouseId, QStringList productIds);
     QCoro::Task<double> productCost(QString productId, std::optional<QString> currency = std::nullopt);
-    QCoro::Task<QList<ProductMovement>> productMovements(QString productId);
+    QCoro::Task<records::ListRead<ProductMovement>> productMovements(QString productId);
 
     QCoro::Task<WriteResult> createProduct(NewProduct product, ActionKey key = {}); // values: id
     QCoro::Task<WriteResult> updateProductFull(QString id, ProductUpdate product, ActionKey key = {});

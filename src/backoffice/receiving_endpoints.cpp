@@ -185,10 +185,10 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createWriteoff(QString comment, QLi
                          std::move(warehouseId), QStringLiteral("Hisobdan chiqarib bo'lmadi"), key);
 }
 
-QCoro::Task<QList<StockDocument>> ReceivingEndpoints::loadStockOps(QString type)
+QCoro::Task<records::ListRead<StockDocument>> ReceivingEndpoints::loadStockOps(QString type)
 {
     const QueryItems query = Query().add(QStringLiteral("type"), type);
-    co_return records::readListOf<StockDocument>(
+    co_return records::readListRead<StockDocument>(
         co_await frame().get(QStringLiteral("/api/stock-ops"), query));
 }
 
@@ -210,7 +210,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QL
     co_return r;
 }
 
-QCoro::Task<QList<StockDocument>> ReceivingEndpoints::loadInventories()
+QCoro::Task<records::ListRead<StockDocument>> ReceivingEndpoints::loadInventories()
 {
-    co_return records::readListOf<StockDocument>(co_await frame().get(QStringLiteral("/api/inventories")));
+    co_return records::readListRead<StockDocument>(co_await frame().get(QStringLiteral("/api/inventories")));
 }

@@ -2,6 +2,7 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/record_reader.h"
 #include "backoffice/records/stock_document.h"
 
 #include <QList>
@@ -67,11 +68,11 @@ public:
     QCoro::Task<WriteResult> createWriteoff(QString comment, QList<DocItemInput> items, QString warehouseId,
                                             ActionKey key = {});
     // `type` is "RECEIPT" or "WRITEOFF".
-    QCoro::Task<QList<StockDocument>> loadStockOps(QString type);
+    QCoro::Task<records::ListRead<StockDocument>> loadStockOps(QString type);
 
     QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items, QString warehouseId,
                                              ActionKey key = {});
-    QCoro::Task<QList<StockDocument>> loadInventories();
+    QCoro::Task<records::ListRead<StockDocument>> loadInventories();
 
 private:
     QCoro::Task<WriteResult> createStockOp(QString type, QString comment, QList<DocItemInput> items,

@@ -28,13 +28,7 @@ SalesSummary SalesSummary::fromJson(const QJsonObject &s)
     return out;
 }
 
-QCoro::Task<QList<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
-{
-    std::optional<QList<Sale>> sales = co_await readSales(take, std::move(f));
-    co_return sales.value_or(QList<Sale>());
-}
-
-QCoro::Task<std::optional<QList<Sale>>> SalesEndpoints::readSales(int take, SalesQuery f)
+QCoro::Task<records::ListRead<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
 {
     Query query;
     query.addNonEmpty("q", f.q.value_or(QString()).trimmed())
@@ -48,7 +42,7 @@ QCoro::Task<std::optional<QList<Sale>>> SalesEndpoints::readSales(int take, Sale
         .addOpt("sort", f.sort)
         .addOpt("dir", f.dir);
     const Reply r = co_await frame().get(kSales, query);
-    co_return records::readListOpt<Sale>(r);
+    co_return records::readListRead<Sale>(r);
 }
 
 QCoro::Task<std::optional<SalesSummary>> SalesEndpoints::salesRangeSummary(SalesSummaryQuery f)
@@ -156,10 +150,10 @@ QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId, ActionKey 
     co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
 }
 
-QCoro::Task<QList<ShiftSummary>> SalesEndpoints::shiftsList(QString pointId)
+QCoro::Task<records::ListRead<ShiftSummary>> SalesEndpoints::shiftsList(QString pointId)
 {
     const Reply r = co_await frame().get(kShifts, Query().add("pointId", pointId));
-    co_return records::readListOf<ShiftSummary>(r);
+    co_return records::readListRead<ShiftSummary>(r);
 }
 
 QCoro::Task<std::optional<ShiftReport>> SalesEndpoints::shiftReport(QString shiftId)
@@ -173,10 +167,10 @@ QCoro::Task<std::optional<ShiftReport>> SalesEndpoints::shiftReport(QString shif
     co_return ShiftReport::fromJson(*data, order);
 }
 
-QCoro::Task<QList<Sale>> SalesEndpoints::shiftSales(QString shiftId)
+QCoro::Task<records::ListRead<Sale>> SalesEndpoints::shiftSales(QString shiftId)
 {
     const Reply r = co_await frame().get(kSales, Query().add("shiftId", shiftId));
-    co_return records::readListOf<Sale>(r);
+    co_return records::readListRead<Sale>(r);
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double closingCash, ActionKey key)

@@ -2,6 +2,7 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/record_reader.h"
 #include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
 #include "backoffice/records/shift_report.h"
@@ -77,10 +78,7 @@ class SalesEndpoints : public EndpointFamily<SalesEndpoints>
 public:
     using EndpointFamily::EndpointFamily;
 
-    QCoro::Task<QList<Sale>> loadSales(int take, SalesQuery query = {});
-    // The same request; none when the list could not be read, so a screen
-    // can tell a failure from a period without sales.
-    QCoro::Task<std::optional<QList<Sale>>> readSales(int take, SalesQuery query = {});
+    QCoro::Task<records::ListRead<Sale>> loadSales(int take, SalesQuery query = {});
     QCoro::Task<std::optional<SalesSummary>> salesRangeSummary(SalesSummaryQuery query);
     QCoro::Task<std::optional<Sale>> saleDetail(QString id);
     QCoro::Task<QList<SaleAuditEntry>> saleAudit(QString saleId);
@@ -97,9 +95,9 @@ public:
     QCoro::Task<WriteResult> deleteDoc(QString id, ActionKey key = {});
     QCoro::Task<WriteResult> enqueuePrint(QString saleId, ActionKey key = {});
 
-    QCoro::Task<QList<ShiftSummary>> shiftsList(QString pointId);
+    QCoro::Task<records::ListRead<ShiftSummary>> shiftsList(QString pointId);
     // The payment codes of the report come in the order the server wrote them.
     QCoro::Task<std::optional<ShiftReport>> shiftReport(QString shiftId);
-    QCoro::Task<QList<Sale>> shiftSales(QString shiftId);
+    QCoro::Task<records::ListRead<Sale>> shiftSales(QString shiftId);
     QCoro::Task<WriteResult> closeShift(QString shiftId, double closingCash, ActionKey key = {});
 };

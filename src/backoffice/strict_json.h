@@ -56,19 +56,24 @@ public:
 std::optional<qint64> wholeNumber(double value);
 
 // Reads every element with T::fromJson; one element that is not an object
-// or cannot be read empties the whole list.
-template<typename T>
-QList<T> readRecords(const QJsonArray &list)
+// or cannot be read refuses the whole list (none).
+template <typename T> std::optional<QList<T>> readRecordsOpt(const QJsonArray &list)
 {
     QList<T> out;
     out.reserve(list.size());
     for (const QJsonValue &v : list) {
         if (!v.isObject())
-            return {};
+            return std::nullopt;
         auto record = T::fromJson(v.toObject());
         if (!record)
-            return {};
+            return std::nullopt;
         out.append(std::move(*record));
     }
     return out;
+}
+
+// The same, a refused list read as empty.
+template <typename T> QList<T> readRecords(const QJsonArray &list)
+{
+    return readRecordsOpt<T>(list).value_or(QList<T>());
 }

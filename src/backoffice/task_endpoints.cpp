@@ -65,17 +65,20 @@ QCoro::Task<bool> TaskEndpoints::deleteTask(QString id, ActionKey key)
     co_return !reply.failed && reply.status == 200;
 }
 
-QCoro::Task<NotificationList> TaskEndpoints::notifications()
+QCoro::Task<std::optional<NotificationList>> TaskEndpoints::notifications()
 {
     // The payload sits at the top level: {"items": [...], "unread": n}.
     const Reply reply = co_await frame().get(kNotifications);
     if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return NotificationList();
+        co_return std::nullopt;
     const auto items = payloadList(reply.object(), QStringLiteral("items"));
     const auto unread = payloadNumber(reply.object(), QStringLiteral("unread"));
     if (!items || !unread || std::abs(*unread) > 2.0e9)
-        co_return NotificationList();
-    co_return NotificationList{readRecords<Notification>(*items), int(*unread)};
+        co_return std::nullopt;
+    std::optional<QList<Notification>> read = readRecordsOpt<Notification>(*items);
+    if (!read)
+        co_return std::nullopt;
+    co_return NotificationList{std::move(*read), int(*unread)};
 }
 
 QCoro::Task<> TaskEndpoints::markNotificationsRead(ActionKey key)

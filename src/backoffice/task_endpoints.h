@@ -5,6 +5,7 @@
 #include "backoffice/task_item.h"
 
 #include <QList>
+#include <optional>
 
 // The organisation's tasks and the signed-in user's notifications.
 class TaskEndpoints : public EndpointFamily<TaskEndpoints>
@@ -27,7 +28,7 @@ public:
     // True only on status 200.
     QCoro::Task<bool> deleteTask(QString id, ActionKey key = {});
 
-    QCoro::Task<NotificationList> notifications();
+    QCoro::Task<std::optional<NotificationList>> notifications();
     // The outcome is not reported.
     QCoro::Task<> markNotificationsRead(ActionKey key = {});
 };

@@ -28,16 +28,16 @@ QCoro::Task<> DeviceRepository::heartbeat()
     }
 }
 
-QCoro::Task<QList<SignedInDevice>> DeviceRepository::loadDevices()
+QCoro::Task<records::ListRead<SignedInDevice>> DeviceRepository::loadDevices()
 {
     try {
         const QString deviceId = co_await m_ctx.deviceInfo().id();
         const QueryItems query{{QStringLiteral("deviceId"), deviceId}};
         const QString path = QStringLiteral("/api/devices");
         const Reply reply = co_await m_frame.get(path, query);
-        co_return records::readListOf<SignedInDevice>(reply, false);
+        co_return records::readListRead<SignedInDevice>(reply, false);
     } catch (const std::exception &) {
-        co_return QList<SignedInDevice>();
+        co_return std::nullopt;
     }
 }
 

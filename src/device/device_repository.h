@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/records/record_reader.h"
 #include "backoffice/records/signed_in_device.h"
 #include "backoffice/repository_frame.h"
 
@@ -22,7 +23,7 @@ public:
     QCoro::Task<> heartbeat();
     // The account's signed-in devices, whatever the status; one that cannot
     // be read empties the list.
-    QCoro::Task<QList<SignedInDevice>> loadDevices();
+    QCoro::Task<records::ListRead<SignedInDevice>> loadDevices();
     // Signs a device out; true only when the server answered 200.
     QCoro::Task<bool> removeDevice(QString id, ActionKey key = {});
 

@@ -16,17 +16,17 @@ Pane {
     // A filled red confirming button.
     property bool destructive: false
 
-    contentWidth: 352
-    padding: 24
+    contentWidth: 44 * Theme.unit
+    padding: 3 * Theme.unit
 
     background: Rectangle {
         color: dialog.Material.dialogColor
-        radius: 8
+        radius: Theme.radius
     }
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 16
+        spacing: 2 * Theme.unit
 
         Label {
 
@@ -36,7 +36,7 @@ Pane {
             visible: text !== ""
             text: dialog.title
             wrapMode: Text.Wrap
-            font.pixelSize: 20
+            font.pixelSize: Theme.titleSize
             font.weight: Font.Medium
         }
         Label {
@@ -49,7 +49,7 @@ Pane {
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            spacing: 8
+            spacing: Theme.unit
             Button {
                 objectName: "cancelButton"
                 text: dialog.cancelText
@@ -67,7 +67,7 @@ Pane {
                 Accessible.name: text
                 flat: !dialog.destructive
                 highlighted: true
-                Material.accent: dialog.destructive ? Material.Red : dialog.Material.accent
+                Material.accent: dialog.destructive ? Theme.error : dialog.Material.accent
                 onClicked: Navigator.pop(true)
             }
         }

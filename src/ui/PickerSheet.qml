@@ -65,18 +65,16 @@ BottomSheet {
         Layout.fillWidth: true
         Layout.fillHeight: true
 
-        BusyIndicator {
-            anchors.centerIn: parent
-            visible: sheet.loading
-            running: visible
-        }
-
-        TextLabel {
+        StateView {
             objectName: sheet.key + "NotFound"
             anchors.centerIn: parent
-            visible: !sheet.loading && sheet.picker.rows.count === 0
-            text: sheet.emptyText
-            color: Theme.muted
+            width: parent.width - 2 * Theme.sheetInset
+            loading: sheet.loading
+            // A failed search of the picker's state, with "Qayta urinish".
+            error: sheet.picker.error || ""
+            empty: sheet.picker.rows.count === 0
+            emptyText: sheet.emptyText
+            onRetry: sheet.picker.retry()
         }
 
         ListView {

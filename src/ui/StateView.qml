@@ -8,12 +8,16 @@ import QtQuick.Layouts
 // when `empty`. A failed read is never shown as an empty answer, so the
 // error wins over empty; loading wins over both. With none of them it is
 // hidden and takes no room.
+//
+// Given a page's state (a ScreenState) as `source`, it follows that
+// state's loading, error and empty, and "Qayta urinish" calls its retry().
 ColumnLayout {
     id: view
 
-    property bool loading: false
-    property string error
-    property bool empty: false
+    property QtObject source: null
+    property bool loading: source ? source.loading : false
+    property string error: source ? source.error : ""
+    property bool empty: source ? source.empty : false
     property string emptyText
 
     signal retry
@@ -50,7 +54,11 @@ ColumnLayout {
         font.capitalization: Font.MixedCase
         Accessible.name: text
         Accessible.description: view.error
-        onClicked: view.retry()
+        onClicked: {
+            if (view.source)
+                view.source.retry();
+            view.retry();
+        }
     }
 
     TextLabel {

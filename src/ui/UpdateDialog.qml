@@ -88,8 +88,8 @@ Pane {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: update.error
-            font.pixelSize: 13
-            color: dialog.Material.color(Material.Red)
+            font.pixelSize: Theme.smallSize
+            color: Theme.error
         }
         Button {
             objectName: "cancelDownloadButton"

@@ -15,7 +15,12 @@
 //         auto rows = co_await ...;
 //         if (!alive || !m_loads.accept(ticket))
 //             co_return;
-//         m_rows.replace(rows);
+//         if (!rows) {
+//             readFailed();
+//             co_return;
+//         }
+//         m_rows.replace(*rows);
+//         readDone(m_rows.rowCount() == 0);
 //     }
 class ListScreenStateBase : public ScreenState
 {
@@ -27,6 +32,7 @@ public:
 
     virtual RecordListModelBase *rows() = 0;
     Q_INVOKABLE virtual void reload() { load(); }
+    void retry() override { reload(); }
     virtual QCoro::Task<> load() = 0;
 
 protected:

@@ -20,12 +20,22 @@ ScreenState::~ScreenState()
     m_alive.end();
 }
 
+QString ScreenState::status() const
+{
+    if (m_loading)
+        return QStringLiteral("loading");
+    if (!m_error.isEmpty())
+        return QStringLiteral("failed");
+    return m_empty ? QStringLiteral("empty") : QStringLiteral("ready");
+}
+
 void ScreenState::setLoading(bool loading)
 {
     if (m_loading == loading)
         return;
     m_loading = loading;
     Q_EMIT loadingChanged();
+    Q_EMIT statusChanged();
 }
 
 void ScreenState::setError(const QString &error)
@@ -34,6 +44,35 @@ void ScreenState::setError(const QString &error)
         return;
     m_error = error;
     Q_EMIT errorChanged();
+    Q_EMIT statusChanged();
+}
+
+void ScreenState::setEmpty(bool empty)
+{
+    if (m_empty == empty)
+        return;
+    m_empty = empty;
+    Q_EMIT statusChanged();
+}
+
+void ScreenState::readDone(bool empty)
+{
+    m_shown = !empty;
+    setError({});
+    setEmpty(empty);
+    setLoading(false);
+}
+
+bool ScreenState::readFailed(const QString &text)
+{
+    if (m_shown) {
+        setLoading(false);
+        snack(kRefreshFailedText);
+        return true;
+    }
+    setError(text);
+    setLoading(false);
+    return false;
 }
 
 void ScreenState::snack(const QString &text, int ms)

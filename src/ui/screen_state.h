@@ -21,8 +21,11 @@ class AppContext;
 // - the container and `started()` of EngineMade: the container of the
 //   engine that made the page, or the one a test passes; `started()` once
 //   when the page is set up.
-// - `loading` and `error` for the page's state view. A page is loading
-//   until its state says otherwise (most read something first).
+// - `loading`, `error`, `empty` and `status` for the page's StateView,
+//   and `retry()` behind its "Qayta urinish". A page is loading until its
+//   state says otherwise (most read something first). A read ends in
+//   readDone() or readFailed(): a failed read is never shown as an empty
+//   answer, and a failed refresh keeps what is on show.
 // - the alive guard: after every co_await, check `alive` before touching
 //   `this`.
 // - `snack()` and a typed `open<R>(route, args)`.
@@ -42,7 +45,16 @@ class ScreenState : public EngineMade
     QML_ANONYMOUS
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY statusChanged)
+    // "loading", "failed", "empty" or "ready", in that order of precedence.
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
 public:
+    // The error of a read that failed with nothing on show, where the page
+    // has no text of its own.
+    static inline const QString kLoadFailedText = QStringLiteral("Ma'lumotni yuklab bo'lmadi");
+    // The snack bar's word when a refresh failed and the data on show stays.
+    static inline const QString kRefreshFailedText = QStringLiteral("Ma'lumotni yangilab bo'lmadi");
+
     // QML: the container comes from the engine in classBegin.
     explicit ScreenState(QObject *parent = nullptr);
     // Tests: this container; start() runs started().
@@ -51,14 +63,30 @@ public:
 
     bool loading() const { return m_loading; }
     QString error() const { return m_error; }
+    bool empty() const { return m_empty; }
+    QString status() const;
+
+    // Reads the page's content again ("Qayta urinish"). A page that reads
+    // nothing has nothing to retry.
+    Q_INVOKABLE virtual void retry() {}
 
 Q_SIGNALS:
     void loadingChanged();
     void errorChanged();
+    void statusChanged();
 
 protected:
     void setLoading(bool loading);
     void setError(const QString &error);
+    void setEmpty(bool empty);
+
+    // The read answered: its error goes and `empty` says whether the answer
+    // held nothing.
+    void readDone(bool empty);
+    // The read failed. With data on show it stays, the snack bar says the
+    // refresh failed and this returns true; otherwise the page shows `text`
+    // with "Qayta urinish" and this returns false.
+    bool readFailed(const QString &text = kLoadFailedText);
 
     AliveGuard::Watch alive() const { return m_alive.watch(); }
     // Every final class calls this first in its destructor (see above).
@@ -94,5 +122,8 @@ private:
 
     bool m_loading = true;
     QString m_error;
+    bool m_empty = false;
+    // The last read answered with something, which is on show.
+    bool m_shown = false;
     AliveGuard m_alive;
 };

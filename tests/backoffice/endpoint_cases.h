@@ -62,10 +62,12 @@ inline QJsonValue optional(const std::optional<QJsonObject> &o)
     return o ? QJsonValue(*o) : QJsonValue(QJsonValue::Null);
 }
 
-inline QJsonValue customers(const QList<Customer> &list)
+inline QJsonValue customers(const std::optional<QList<Customer>> &list)
 {
+    if (!list)
+        return QJsonValue(QJsonValue::Null);
     QJsonArray out;
-    for (const auto &c : list)
+    for (const auto &c : *list)
         out.append(c.toJson());
     return out;
 }

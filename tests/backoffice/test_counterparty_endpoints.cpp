@@ -249,18 +249,28 @@ private Q_SLOTS:
         const QString net = WriteRule::kNetwork;
         const QString one = "[" + customerJson("1", "Mijoz") + "]";
 
-        addReadRows("loadCounterparties", R"(200 {"data":[{"id":"1","name":"Mijoz"}]})", one, "[]");
+        // A failed read (null) is told from an empty answer ([]).
+        addReadRows("loadCounterparties", R"(200 {"data":[{"id":"1","name":"Mijoz"}]})", one, "null");
+        QTest::newRow("list of none") << "loadCounterparties"
+                                      << R"(200 {"data":[]})"
+                                      << "[]";
         QTest::newRow("list with an unreadable element") << "loadCounterparties"
-                                                         << R"(200 {"data":[{"id":"1"},{"id":2}]})" << "[]";
+                                                         << R"(200 {"data":[{"id":"1"},{"id":2}]})"
+                                                         << "null";
+        QTest::newRow("list with an element not an object") << "loadCounterparties"
+                                                            << R"(200 {"data":[{"id":"1","name":"A"},3]})"
+                                                            << "null";
         addReadRows("searchCustomers", kMixed,
                     "[" + customerJson("1", "Mijoz") + "," + customerJson("3", "Ikkalasi") + "," +
                         customerJson("4", "Turisiz") + "]",
-                    "[]");
+                    "null");
         addReadRows("searchSuppliers", kMixed,
                     "[" + customerJson("2", "Yetkazuvchi") + "," + customerJson("3", "Ikkalasi") + "," +
                         customerJson("4", "Turisiz") + "]",
-                    "[]");
-        QTest::newRow("search data not a list") << "searchCustomers" << R"(200 {"data":{"id":"1"}})" << "[]";
+                    "null");
+        QTest::newRow("search data not a list") << "searchCustomers"
+                                                << R"(200 {"data":{"id":"1"}})"
+                                                << "null";
 
         const QString created = R"({"ok":true,"error":null,"customer":)" + customerJson("9", "Ali") + "}";
         addWriteRows("createCounterparty", R"(201 {"data":{"id":"9","name":"Ali"}})", created,

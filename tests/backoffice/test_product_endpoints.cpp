@@ -472,10 +472,13 @@ private Q_SLOTS:
         addReadRows(
             "productMovements", R"(200 {"data":[{"qty":1,"kind":"in","date":"2026-12-01T05:00:00Z"}]})",
             R"([{"kind":"in","doc":"","docType":"","warehouse":"","qty":1,"price":0,"date":"2026-12-01T05:00:00Z"}])",
-            "[]");
+            "null");
+        QTest::newRow("movements: none") << "productMovements"
+                                         << R"(200 {"data":[]})"
+                                         << "[]";
         QTest::newRow("movements: one not an object") << "productMovements"
                                                       << R"(200 {"data":[{"qty":1},null]})"
-                                                      << "[]";
+                                                      << "null";
         QTest::newRow("movements: a quantity as text is 0")
             << "productMovements"
             << R"(200 {"data":[{"qty":"3","doc":7}]})"

@@ -233,15 +233,19 @@ private Q_SLOTS:
         const QString doc =
             R"([{"id":"X","number":"7","warehouse":"Asosiy","items":2,"total":5,"comment":"",)"
             R"("date":"2025-03-05T07:30:00Z"}])";
+        // The documents' lists tell a failed read (null) from an empty answer.
+        const QString failed = "null";
         for (const QString op : {"loadStockOps", "loadInventories"}) {
             addOutcomes(op,
                         R"(200 {"data":[{"id":"X","number":7,"date":"2025-03-05T07:30:00Z",)"
                         R"("warehouse":{"name":"Asosiy"},"_count":{"items":2},"total":5}]})",
-                        doc, none, none, none, none);
+                        doc, failed, failed, failed, failed);
+            QTest::newRow(qPrintable(op + ": none")) << op << R"(200 {"data":[]})" << none;
             QTest::newRow(qPrintable(op + ": wrong kinds fall back"))
                 << op << R"(200 {"data":[{"number":true,"date":5,"warehouse":"W","_count":[1],"total":"x"}]})"
                 << R"([{"id":"","number":"","warehouse":"","items":0,"total":0,"comment":""}])";
-            QTest::newRow(qPrintable(op + ": one not an object")) << op << R"(200 {"data":[{},[]]})" << none;
+            QTest::newRow(qPrintable(op + ": one not an object"))
+                << op << R"(200 {"data":[{},[]]})" << failed;
         }
         QTest::newRow("list read: data is an object") << "loadReceivings"
                                                       << R"(200 {"data":{"id":"X"}})" << none;

@@ -223,16 +223,23 @@ private Q_SLOTS:
         addCallResultColumns();
         const QString net = WriteRule::kNetwork;
 
+        // A failed read (null) is told from an empty answer ([]).
         addReadRows("loadSales", R"(200 {"data":[{"id":"s1","total":5000}]})",
-                    R"([{"id":"s1","total":5000,"items":[]}])", "[]");
+                    R"([{"id":"s1","total":5000,"items":[]}])", "null");
+        QTest::newRow("sales: none") << "loadSales"
+                                     << R"(200 {"data":[]})"
+                                     << "[]";
+        QTest::newRow("sales: data not a list") << "loadSales"
+                                                << R"(200 {"data":{}})"
+                                                << "null";
         // A sale of the wrong shape is refused with the whole list, never shown in part.
         QTest::newRow("sales: one not an object") << "loadSales"
                                                   << R"(200 {"data":[{"id":"s1"},"s2"]})"
-                                                  << "[]";
+                                                  << "null";
         QTest::newRow("sales: a line not an object")
             << "loadSales"
             << R"(200 {"data":[{"id":"s1"},{"id":"s2","items":[{"name":"Non"},3]}]})"
-            << "[]";
+            << "null";
         QTest::newRow("sales: numbers as texts read as none")
             << "loadSales"
             << R"(200 {"data":[{"id":"s1","total":"5000","paid":"5000","items":[{"quantity":"2"}]}]})"
@@ -301,10 +308,13 @@ private Q_SLOTS:
         QTest::newRow("receipt job 200") << "enqueuePrint" << R"(200 {"data":{"id":"j1"}})" << R"({"ok":true,"error":null})";
 
         addReadRows("shiftsList", R"(200 {"data":[{"id":"sh1","number":4,"_count":{"sales":2}}]})",
-                    R"([{"id":"sh1","status":"","number":4,"sales":2}])", "[]");
+                    R"([{"id":"sh1","status":"","number":4,"sales":2}])", "null");
+        QTest::newRow("shifts: none") << "shiftsList"
+                                      << R"(200 {"data":[]})"
+                                      << "[]";
         QTest::newRow("shifts: one not an object") << "shiftsList"
                                                    << R"(200 {"data":[{"id":"sh1"},"sh2"]})"
-                                                   << "[]";
+                                                   << "null";
         addReadRows(
             "shiftReport",
             R"(200 {"data":{"status":"CLOSED","cashier":{"name":"Dilnoza"},"summary":{"salesCount":2,)"
@@ -318,7 +328,7 @@ private Q_SLOTS:
             << R"(200 {"data":{"status":3,"summary":{"salesCount":"7","byPaymentType":{"CASH":[1],"QR":{"count":"2","amount":5}}}}})"
             << R"({"payments":[["CASH",0,0],["QR",0,5]]})";
         addReadRows("shiftSales", R"(200 {"data":[{"number":1}]})", R"([{"id":"","number":"1","items":[]}])",
-                    "[]");
+                    "null");
 
         addWriteRows("closeShift", R"(200 {"data":{"id":"sh1"}})", R"({"ok":true,"error":null})",
                      {"Smena yopilmadi", kCloseNet, {}, kCloseNet});

@@ -31,7 +31,10 @@ QJsonValue run(TestContext &t, const QString &op)
     if (op == "deleteTask")
         return toJson(await(TaskEndpoints::of(t.ctx()).deleteTask("T/1")));
     if (op == "notifications") {
-        const NotificationList r = await(TaskEndpoints::of(t.ctx()).notifications());
+        const std::optional<NotificationList> read = await(TaskEndpoints::of(t.ctx()).notifications());
+        if (!read)
+            return QJsonValue(QJsonValue::Null);
+        const NotificationList &r = *read;
         QJsonArray items;
         for (const Notification &n : r.items) {
             QJsonObject o{{"type", n.type}, {"label", n.label}, {"href", n.href}};
@@ -147,12 +150,16 @@ private Q_SLOTS:
                                      << "204"
                                      << "false";
 
-        const QString nothing = R"({"items":[],"unread":0})";
+        // A failed read (null) is told from an empty answer.
+        const QString nothing = "null";
         addOutcomes(
             "notifications",
             R"(200 {"items":[{"type":"db","read":false,"label":"Kam qoldi","href":"/products/P1"}],"unread":2.9})",
             R"({"items":[{"type":"db","read":false,"label":"Kam qoldi","href":"/products/P1"}],"unread":2})",
             nothing, nothing, nothing, nothing);
+        QTest::newRow("notifications: none") << "notifications"
+                                             << R"(200 {"items":[],"unread":0})"
+                                             << R"({"items":[],"unread":0})";
         QTest::newRow("notifications: unread alone") << "notifications"
                                                      << R"(200 {"unread":3})"
                                                      << R"({"items":[],"unread":3})";
@@ -160,8 +167,10 @@ private Q_SLOTS:
                                                         << R"(200 {"items":{},"unread":3})" << nothing;
         QTest::newRow("notifications: unread a text") << "notifications"
                                                       << R"(200 {"items":[],"unread":"3"})" << nothing;
+        // Neither member present: an answer with none, as their defaults say.
         QTest::newRow("notifications: under data") << "notifications"
-                                                   << R"(200 {"data":{"items":[{}],"unread":1}})" << nothing;
+                                                   << R"(200 {"data":{"items":[{}],"unread":1}})"
+                                                   << R"({"items":[],"unread":0})";
 
         addOutcomes("markNotificationsRead", "200 {}", "null", "null", "null", "null", "null");
     }

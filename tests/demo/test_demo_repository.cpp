@@ -75,11 +75,11 @@ private Q_SLOTS:
         SalesEndpoints &sales = SalesEndpoints::of(*d.app);
         SalesQuery mine;
         mine.sellerId = QStringLiteral("me");
-        const std::optional<QList<Sale>> own = await(sales.readSales(2000, mine));
+        const std::optional<QList<Sale>> own = await(sales.loadSales(2000, mine));
         QVERIFY(own && !own->isEmpty());
         for (const Sale &s : *own)
             QCOMPARE(s.sellerName.value_or(QString()), QStringLiteral("Malika Rahimova"));
-        const std::optional<QList<Sale>> all = await(sales.readSales(2000));
+        const std::optional<QList<Sale>> all = await(sales.loadSales(2000));
         QVERIFY(all && all->size() > own->size());
         bool numbered = false;
         bool returned = false;
@@ -90,7 +90,7 @@ private Q_SLOTS:
         }
         QVERIFY(numbered);
         QVERIFY(returned);
-        QVERIFY(!await(sales.readSales(2001)));
+        QVERIFY(!await(sales.loadSales(2001)));
 
         const QDateTime now = QDateTime::currentDateTime();
         const std::optional<QList<CashOp>> ops =
@@ -142,7 +142,8 @@ private Q_SLOTS:
         const QString id = made.values.value("customer").value<Customer>().id;
         QVERIFY(!id.isEmpty());
         const auto balanceOf = [&](const QString &who) {
-            for (const Customer &c : await(CounterpartyEndpoints::of(*d.app).loadCounterparties(QString())))
+            for (const Customer &c : await(CounterpartyEndpoints::of(*d.app).loadCounterparties(QString()))
+                                         .value_or(QList<Customer>()))
                 if (c.id == who)
                     return c.balance;
             return -1.0;
@@ -173,7 +174,8 @@ private Q_SLOTS:
             QStringLiteral("Sinov kirimi"), oneLine(), "wh-main"));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         QVERIFY(made.values.value("number").toLongLong() > 0);
-        const QList<StockDocument> receipts = await(ReceivingEndpoints::of(*d.app).loadStockOps("RECEIPT"));
+        const QList<StockDocument> receipts =
+            await(ReceivingEndpoints::of(*d.app).loadStockOps("RECEIPT")).value_or(QList<StockDocument>());
         QVERIFY(std::any_of(receipts.begin(), receipts.end(), [](const StockDocument &doc) {
             return doc.comment == QStringLiteral("Sinov kirimi");
         }));

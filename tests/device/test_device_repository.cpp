@@ -18,8 +18,11 @@ QJsonValue runChat(TestContext &t, const QString &op)
         return QJsonValue(QJsonValue::Null);
     }
     if (op == QLatin1String("loadDevices")) {
+        const records::ListRead<SignedInDevice> read = await(chat.loadDevices());
+        if (!read)
+            return QJsonValue(QJsonValue::Null);
         QJsonArray out;
-        for (const SignedInDevice &d : await(chat.loadDevices()))
+        for (const SignedInDevice &d : *read)
             out.append(QJsonObject{
                 {"id", d.id},
                 {"name", d.name ? QJsonValue(*d.name) : QJsonValue(QJsonValue::Null)},
@@ -71,33 +74,37 @@ private Q_SLOTS:
                                       << R"(200 {"data":)" + list + "}" << list;
         QTest::newRow("devices: any status") << "loadDevices"
                                              << R"(403 {"data":)" + list + "}" << list;
+        // A failed read (null) is told from an empty answer ([]).
+        QTest::newRow("devices: none") << "loadDevices"
+                                       << R"(200 {"data":[]})"
+                                       << "[]";
         QTest::newRow("devices: no data") << "loadDevices"
                                           << R"(200 {"error":"E"})"
-                                          << "[]";
+                                          << "null";
         QTest::newRow("devices: data not a list") << "loadDevices"
                                                   << R"(200 {"data":{"id":"a"}})"
-                                                  << "[]";
+                                                  << "null";
         QTest::newRow("devices: body a list") << "loadDevices"
-                                              << "200 " + list << "[]";
+                                              << "200 " + list << "null";
         QTest::newRow("devices: text") << "loadDevices"
                                        << "200 <html>oops</html>"
-                                       << "[]";
+                                       << "null";
         QTest::newRow("devices: 500") << "loadDevices"
                                       << R"(500 {"data":)" + list + "}"
-                                      << "[]";
+                                      << "null";
         QTest::newRow("devices: one without an id") << "loadDevices"
                                                     << R"(200 {"data":[{"id":"a"},{"name":"PC"}]})"
-                                                    << "[]";
+                                                    << "null";
         QTest::newRow("devices: an element not an object") << "loadDevices"
                                                            << R"(200 {"data":[{"id":"a"},"b"]})"
-                                                           << "[]";
+                                                           << "null";
         QTest::newRow("devices: a name of another kind is none")
             << "loadDevices"
             << R"(200 {"data":[{"id":7,"name":5,"platform":"ios","current":true}]})"
             << R"([{"id":"7","name":null,"platform":"ios","current":true,"lastSeenAt":null}])";
         QTest::newRow("devices: transport fault") << "loadDevices"
                                                   << "drop"
-                                                  << "[]";
+                                                  << "null";
         QTest::newRow("remove: 200") << "removeDevice"
                                      << "200 {}"
                                      << "true";

@@ -129,7 +129,7 @@ private Q_SLOTS:
         QTEST(row.total, "total");
     }
 
-    // Each named loader reads its own endpoint; a failed read is an empty list.
+    // Each named loader reads its own endpoint; a failed refresh keeps the list.
     void namedLoaders_data()
     {
         QTest::addColumn<QString>("loader");
@@ -162,13 +162,16 @@ private Q_SLOTS:
         QCOMPARE(t.server.last().path, path);
         QCOMPARE(t.server.last().queryValue("type"), type);
 
+        // A failed refresh keeps the documents on show.
         t.server.on("GET", path, FakeReply::json(500, QJsonObject{}));
         await(state.reload());
         QVERIFY(!state.loading());
-        QCOMPARE(state.rows()->count(), 0);
+        QCOMPARE(state.rows()->count(), 2);
+        QCOMPARE(state.error(), QString());
     }
 
-    // Any loader will do; one that throws leaves an empty list, not a spinner forever.
+    // Any loader will do; one that throws is a failed read, not an empty list
+    // and not a spinner forever.
     void loaderFromCode_data()
     {
         QTest::addColumn<bool>("throws");
@@ -183,16 +186,17 @@ private Q_SLOTS:
         t.server.on("GET", "/api/custom", FakeReply::json(QJsonObject{{"data", docs({doc("{}")})}}));
         DocHistoryScreenState state;
         state.setLoader(QVariant::fromValue(
-            DocHistoryLoader{[throws](AppContext &ctx) -> QCoro::Task<QList<StockDocument>> {
+            DocHistoryLoader{[throws](AppContext &ctx) -> QCoro::Task<records::ListRead<StockDocument>> {
                 RepositoryFrame frame(ctx);
                 const Reply r = co_await frame.get(QStringLiteral("/api/custom"));
                 if (throws)
                     throw std::runtime_error("broken loader");
-                co_return records::readListOf<StockDocument>(r);
+                co_return records::readListRead<StockDocument>(r);
             }}));
         await(state.reload());
         QVERIFY(!state.loading());
         QTEST(int(state.rows()->count()), "rows");
+        QCOMPARE(state.status(), throws ? QString("failed") : QString("ready"));
     }
 
     // A loader that ends after the screen went away changes nothing.
@@ -261,10 +265,10 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("GET", "/api/custom",
                     FakeReply::json(QJsonObject{{"data", docs({doc(R"({"number":41})")})}}));
-        const DocHistoryLoader loader{[](AppContext &ctx) -> QCoro::Task<QList<StockDocument>> {
+        const DocHistoryLoader loader{[](AppContext &ctx) -> QCoro::Task<records::ListRead<StockDocument>> {
             RepositoryFrame frame(ctx);
             const Reply r = co_await frame.get(QStringLiteral("/api/custom"));
-            co_return records::readListOf<StockDocument>(r);
+            co_return records::readListRead<StockDocument>(r);
         }};
         QmlWarnings catcher;
         QmlHarness qml;
@@ -297,8 +301,8 @@ private Q_SLOTS:
                                        "DocHistoryScreen { anchors.fill: parent; title: 'Inventarizatsiya "
                                        "tarixi'; loader: 'inventories' }\n}"));
         QVERIFY(window);
-        QTRY_VERIFY(findItem(window.get(), "emptyText"));
-        QCOMPARE(findItem(window.get(), "emptyText")->property("text").toString(),
+        QTRY_VERIFY(findItem(window.get(), "stateEmpty"));
+        QCOMPARE(findItem(window.get(), "stateEmpty")->property("text").toString(),
                  QStringLiteral("Hujjatlar yo'q"));
         QCOMPARE(t.server.requests.size(), 1);
 
@@ -311,7 +315,7 @@ private Q_SLOTS:
         }
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + QPoint(0, 250), 10);
         QTRY_COMPARE(t.server.requests.size(), 2);
-        QTRY_VERIFY(findItem(window.get(), "emptyText"));
+        QTRY_VERIFY(findItem(window.get(), "stateEmpty"));
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 };

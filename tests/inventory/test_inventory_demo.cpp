@@ -27,7 +27,9 @@ private Q_SLOTS:
         await(app.get<PosSessionController>().selectPoint(points.first()));
         QVERIFY(await(CatalogSync::of(app).syncCatalog(points.first().id)) > 0);
         const Product counted = await(CatalogSync::of(app).localProducts(points.first().id)).first();
-        const qint64 last = await(ReceivingEndpoints::of(app).loadInventories()).first().number.toLongLong();
+        const records::ListRead<StockDocument> before = await(ReceivingEndpoints::of(app).loadInventories());
+        QVERIFY(before && !before->isEmpty());
+        const qint64 last = before->first().number.toLongLong();
 
         InventoryScreenState s(app);
         await(s.init());
@@ -38,7 +40,9 @@ private Q_SLOTS:
         await(s.saveTask());
         const QString number = QString::number(last + 1);
         QCOMPARE(lastSnack(app.get<Snackbar>()), "Inventarizatsiya #" + number + " saqlandi");
-        const StockDocument saved = await(ReceivingEndpoints::of(app).loadInventories()).first();
+        const records::ListRead<StockDocument> after = await(ReceivingEndpoints::of(app).loadInventories());
+        QVERIFY(after && !after->isEmpty());
+        const StockDocument &saved = after->first();
         QCOMPARE(saved.number.toLongLong(), last + 1);
         QCOMPARE(saved.itemCount, 1);
         const QMap<QString, double> stock =

@@ -131,8 +131,9 @@ private Q_SLOTS:
         settleNetwork(t);
     }
 
-    // Whatever the server answers, the screen ends its spinner with a list
-    // it can show, and the count reads 0 when the read fails.
+    // Whatever the server answers, the screen ends its spinner: with the list
+    // it can show, or with the error view when the read failed; the count is
+    // not read as 0 from a failed read.
     void badAnswersShowNothing_data()
     {
         QTest::addColumn<int>("status");
@@ -159,6 +160,8 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(networkIdle(t));
         QVERIFY(t->get<NotifUnread>().count() <= 1);
+        QCOMPARE(screen.state.status(),
+                 QString(QTest::currentDataTag() == QByteArray("empty") ? "empty" : "failed"));
         settleNetwork(t);
     }
 

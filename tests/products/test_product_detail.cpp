@@ -161,8 +161,10 @@ private Q_SLOTS:
         QVERIFY(qml.load(
             "import Dorvexa.Products\nProductMovementsScreen { productId: \"a\"; productName: \"Oq non\" }"));
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
-        QTRY_VERIFY(qml.find("movementsEmpty") && qml.find("movementsEmpty")->isVisible());
-        QCOMPARE(qml.find("movementsEmpty")->property("text").toString(), "Harakat tarixi yo'q");
+        // A failed read, not "no movements".
+        QTRY_VERIFY(qml.find("stateError") && qml.find("stateError")->isVisible());
+        QCOMPARE(qml.find("stateError")->property("text").toString(), "Ma'lumotni yuklab bo'lmadi");
+        QVERIFY(!qml.find("stateEmpty")->isVisible());
     }
 
     void sheetButtonsFollowTheRole_data()

@@ -257,6 +257,14 @@ private Q_SLOTS:
         QVERIFY(t.server.requestsTo("PUT", "/api/products/p1").isEmpty());
         QCOMPARE(finished.size(), 0);
         QVERIFY(snacks.texts.contains("Mahsulot yuklanmadi"));
+
+        // "Qayta urinish" reads it again; once read, the form holds it.
+        t.server.on("GET", "/api/products/p1", FakeReply::json(obj(R"({"data":{"id":"p1","name":"Cola"}})")));
+        form->retry();
+        QVERIFY(form->loading());
+        QTRY_VERIFY(!form->loading());
+        QCOMPARE(form->loadError(), QString());
+        QCOMPARE(form->name(), QStringLiteral("Cola"));
     }
 
     // The answer to the create is lost after the server read it: one

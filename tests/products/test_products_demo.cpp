@@ -30,7 +30,8 @@ private Q_SLOTS:
             lines << l.name + " " + l.text;
         static const QRegularExpression held(QStringLiteral("^Markaziy ombor \\d+ \\(band: 3\\)$"));
         QVERIFY2(!lines.filter(held).isEmpty(), qPrintable(lines.join(", ")));
-        const QList<ProductMovement> movements = await(products.productMovements("prd-000005"));
+        const QList<ProductMovement> movements =
+            await(products.productMovements("prd-000005")).value_or(QList<ProductMovement>());
         QVERIFY(!movements.isEmpty());
         const MovementRow first = MovementRow::of(movements.first());
         QVERIFY(!first.title.isEmpty() && !first.subtitle.isEmpty());

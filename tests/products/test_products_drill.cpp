@@ -158,7 +158,7 @@ private Q_SLOTS:
             })",
                                &error);
         QVERIFY2(window, qPrintable(error));
-        QTRY_VERIFY(findItem(window.get(), "productsEmpty"));
+        QTRY_VERIFY(findItem(window.get(), "stateEmpty"));
         QTRY_VERIFY(networkIdle(t));
         QCOMPARE(t.server.count("GET", "/api/products"), 1);
         QQuickItem *list = findItem(window.get(), "productsList");

@@ -330,7 +330,8 @@ private Q_SLOTS:
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
-    void devicesPageEmpty()
+    // A dropped read is not "no devices": the error view, the refresh still offered.
+    void devicesPageReadFails()
     {
         TestContext t;
         shell::serveBackground(t);
@@ -338,8 +339,9 @@ private Q_SLOTS:
         AppWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         auto opened = t->get<Navigator>().push(QUrl("qrc:/qt/qml/Dorvexa/Profile/DevicesScreen.qml"));
-        QTRY_VERIFY(w.find("devicesEmpty"));
-        QCOMPARE(textOf(w, "devicesEmpty"), QStringLiteral("Qurilmalar topilmadi"));
+        QTRY_VERIFY(w.find("stateError"));
+        QCOMPARE(textOf(w, "stateError"), QStringLiteral("Ma'lumotni yuklab bo'lmadi"));
+        QVERIFY(!w.find("stateEmpty"));
         QVERIFY(w.find("refreshButton")->isEnabled());
     }
 

@@ -146,7 +146,7 @@ private Q_SLOTS:
                  messages == QStringList{"Qurilma chiqarildi"} ? 2 : 1);
     }
 
-    // A failed list looks like an empty one.
+    // A failed list is not an empty one.
     void failedLoad()
     {
         TestContext t;
@@ -155,6 +155,8 @@ private Q_SLOTS:
         await(s.loadTask());
         QVERIFY(!s.loading());
         QCOMPARE(s.devices()->count(), 0);
+        QCOMPARE(s.status(), QString("failed"));
+        QCOMPARE(s.error(), ScreenState::kLoadFailedText);
     }
 
 private:

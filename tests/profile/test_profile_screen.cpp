@@ -65,8 +65,8 @@ private Q_SLOTS:
         QTest::newRow("not found") << R"(404 {"error":"E"})" << QStringList{"", "", "", "", "", ""};
         QTest::newRow("transport fault") << "drop" << QStringList{"", "", "", "", "", ""};
     }
-    // The form takes what the server has; a failed read leaves it empty and
-    // says nothing.
+    // The form takes what the server has; a failed read leaves it empty, says
+    // nothing in the snack bar and shows the error view in place of the form.
     void load()
     {
         QFETCH(QString, reply);
@@ -77,6 +77,9 @@ private Q_SLOTS:
         const ProfileScreenState &s = page.state();
         QCOMPARE((QStringList{s.name(), s.phone(), s.position(), s.avatarUrl(), s.email(), s.role()}), form);
         QVERIFY(!s.loading());
+        const QByteArray tag = QTest::currentDataTag();
+        const bool failed = tag == "not found" || tag == "transport fault";
+        QCOMPARE(s.status(), failed ? QString("failed") : QString("ready"));
         QVERIFY(snacks.texts.isEmpty());
     }
 

@@ -20,7 +20,7 @@ private Q_SLOTS:
         DemoFixture d;
         AppContext::setInstance(d.app.get());
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
-        const QList<Sale> sales = await(SalesEndpoints::of(*d.app).loadSales(1));
+        const QList<Sale> sales = await(SalesEndpoints::of(*d.app).loadSales(1)).value_or(QList<Sale>());
         QVERIFY(!sales.isEmpty());
         const QString id = sales.first().id;
         const std::optional<Sale> sale = await(SalesEndpoints::of(*d.app).saleDetail(id));
@@ -51,7 +51,8 @@ private Q_SLOTS:
         editor->addPicked(*picked);
         QVERIFY(editor->lineList().size() >= before);
         editor->choosePayment(4);
-        const QList<Customer> customers = await(CounterpartyEndpoints::of(*d.app).searchCustomers(QString()));
+        const QList<Customer> customers =
+            await(CounterpartyEndpoints::of(*d.app).searchCustomers(QString())).value_or(QList<Customer>());
         QVERIFY(!customers.isEmpty());
         editor->pickCustomer();
         d.app->get<Navigator>().pop(QVariant::fromValue(customers.first()));

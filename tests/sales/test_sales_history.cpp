@@ -1,5 +1,7 @@
 #include "features/sales/sales_history_screen_state.h"
+#include "qml_harness.h"
 #include "sales_fixture.h"
+#include "snack_history.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -345,11 +347,49 @@ private Q_SLOTS:
         QVERIFY(s);
         QCOMPARE(s->saleRows().count(), 0);
         QVERIFY(s->hasMore() == false);
+        // Not an empty answer: the error view, not "Chek topilmadi".
+        QCOMPARE(s->status(), QString("failed"));
+        QCOMPARE(s->error(), ScreenState::kLoadFailedText);
         s->search("x");
-        QTRY_COMPARE(t.server.requestsTo("GET", "/api/retail-sales").size(), 3);
+        // The list is asked again; no summary is asked for a list that did not come.
+        QTRY_COMPARE(t.server.requestsTo("GET", "/api/retail-sales").size(), 2);
         QTRY_VERIFY(networkIdle(t));
         QVERIFY(!s->hasSummary());
         QVERIFY(s->points().isEmpty());
+    }
+
+    // The page: a refresh that fails keeps the rows on show and says so in
+    // the snack bar; a page that fails to come keeps them too.
+    void failedRefreshKeepsTheRows()
+    {
+        TestContext t;
+        serve(t, [](const RecordedRequest &r) { return page(r.queryValue("skip").toInt() + 1, 50); });
+        QmlHarness qml;
+        QVERIFY(qml.load("import Dorvexa.Sales\nSalesHistoryScreen {}"));
+        auto *state = qml.root->property("screenState").value<SalesHistoryScreenState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->loading() && state->pointsLoaded());
+        QTRY_VERIFY(findItem(&qml.window, "salesList"));
+        QCOMPARE(state->saleRows().count(), 50);
+
+        t.server.on("GET", "/api/retail-sales", FakeReply::json(500, QJsonObject{}));
+        state->reload();
+        QTRY_VERIFY(!state->loading());
+        QCOMPARE(lastSnack(t->get<Snackbar>()), ScreenState::kRefreshFailedText);
+        QCOMPARE(state->saleRows().count(), 50);
+        QCOMPARE(state->saleRows().at(0).id, QString("s1"));
+        QVERIFY(nextFrame(&qml.window));
+        QVERIFY(findItem(&qml.window, "salesList"));
+        QVERIFY(!findItem(&qml.window, "stateError"));
+        QVERIFY(!findItem(&qml.window, "stateEmpty"));
+
+        const int said = t->get<Snackbar>().history().size();
+        state->scrolled(0);
+        QTRY_COMPARE(t->get<Snackbar>().history().size(), said + 1);
+        QTRY_VERIFY(!state->loadingMore());
+        QCOMPARE(state->saleRows().count(), 50);
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 };
 

@@ -152,13 +152,20 @@ private Q_SLOTS:
     void lowStock_data()
     {
         QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("notify");
         QTest::addColumn<bool>("email");
-        QTest::newRow("nothing set") << R"({"data":{}})" << true << false;
-        QTest::newRow("both set") << R"({"data":{"lowStockNotify":false,"lowStockEmail":true}})" << false << true;
-        QTest::newRow("wrong types") << R"({"data":{"lowStockNotify":"no","lowStockEmail":1}})" << true << false;
-        QTest::newRow("no record") << R"({"data":null})" << true << false;
-        QTest::newRow("broken") << R"({"data":{)" << true << false;
+        QTest::newRow("nothing set") << R"({"data":{}})"
+                                     << "ready" << true << false;
+        QTest::newRow("both set") << R"({"data":{"lowStockNotify":false,"lowStockEmail":true}})"
+                                  << "ready" << false << true;
+        QTest::newRow("wrong types") << R"({"data":{"lowStockNotify":"no","lowStockEmail":1}})"
+                                     << "ready" << true << false;
+        // Not read: no switches to toggle, since each toggle saves both values.
+        QTest::newRow("no record") << R"({"data":null})"
+                                   << "failed" << true << false;
+        QTest::newRow("broken") << R"({"data":{)"
+                                << "failed" << true << false;
     }
     void lowStock()
     {
@@ -171,6 +178,7 @@ private Q_SLOTS:
         QVERIFY(s.loading());
         await(s.loadTask());
         QVERIFY(!s.loading());
+        QTEST(s.status(), "status");
         QCOMPARE(s.notify(), notify);
         QCOMPARE(s.email(), email);
     }

@@ -12,6 +12,7 @@
 #include "recording_print_service.h"
 #include "replies.h"
 #include "session/auth_controller.h"
+#include "snack_history.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -252,10 +253,13 @@ private Q_SLOTS:
         const bool loaded = QByteArray(QTest::currentDataTag()) == "summary of wrong kinds";
         QCOMPARE(s->canPrint(), loaded);
         QCOMPARE(s->error(), loaded ? QString() : QString("Hisobotni yuklab bo'lmadi (internet?)"));
+        QCOMPARE(s->status(), loaded ? QString("ready") : QString("failed"));
         QCOMPARE(s->summaryLines().items().first().value, QString("0 ta"));
         QCOMPARE(s->summaryLines().items().last().value, QString("0 so'm"));
         QCOMPARE(s->paymentLines().rowCount(), 0);
-        QCOMPARE(s->salesHeading(), QString("Cheklar (0)"));
+        // The report came, its sales did not: no count stands in for them.
+        QCOMPARE(s->salesFailed(), loaded);
+        QCOMPARE(s->salesHeading(), loaded ? QString("Cheklar") : QString("Cheklar (0)"));
         auto &printer = static_cast<RecordingPrintService &>(
             t->provide<PrintService>(std::make_unique<RecordingPrintService>(t.ctx())));
         await(s->printTask());
@@ -560,10 +564,60 @@ private Q_SLOTS:
         QCOMPARE(*second, (QVariantMap{{"shiftId", "S0"}, {"closable", false}}));
         nav.pop();
 
+        // A failed refresh keeps the rows on show and says so.
         t.server.on("GET", "/api/retail-shifts", FakeReply::json(500, QJsonObject{}));
         s.reload();
         QTRY_VERIFY(!s.loading());
-        QCOMPARE(s.shiftRows().rowCount(), 0);
+        QCOMPARE(s.shiftRows().rowCount(), 3);
+        QCOMPARE(s.status(), QString("ready"));
+        QCOMPARE(lastSnack(t->get<Snackbar>()), ScreenState::kRefreshFailedText);
+    }
+
+    // A list that could not be read is not an empty one: the error view with
+    // "Qayta urinish", which reads again; only an empty answer says "Smenalar yo'q".
+    void shiftsListReadFails()
+    {
+        TestContext t;
+        selectPoint(t);
+        t.server.on("GET", "/api/retail-shifts", FakeReply::json(500, QJsonObject{}));
+        QmlHarness qml;
+        QVERIFY(qml.load("import Dorvexa.Shifts\nShiftsListScreen {}"));
+        auto *state = qml.root->property("screenState").value<ShiftsListScreenState *>();
+        QVERIFY(state);
+        QTRY_COMPARE(state->status(), QString("failed"));
+        QVERIFY(nextFrame(&qml.window));
+        QQuickItem *error = findItem(&qml.window, "stateError");
+        QVERIFY(error);
+        QCOMPARE(error->property("text").toString(), ScreenState::kLoadFailedText);
+        QVERIFY(!findItem(&qml.window, "stateEmpty"));
+        QQuickItem *retry = findItem(&qml.window, "stateRetry");
+        QVERIFY(retry);
+        QCOMPARE(retry->property("text").toString(), QString("Qayta urinish"));
+
+        t.server.on("GET", "/api/retail-shifts", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        const int asked = t.server.count("GET", "/api/retail-shifts");
+        qml.click(retry);
+        QTRY_COMPARE(state->status(), QString("empty"));
+        QVERIFY(t.server.count("GET", "/api/retail-shifts") > asked);
+        QTRY_VERIFY(findItem(&qml.window, "stateEmpty"));
+        QCOMPARE(findItem(&qml.window, "stateEmpty")->property("text").toString(), QString("Smenalar yo'q"));
+        QVERIFY(!findItem(&qml.window, "stateError"));
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // The error view of the shifts list, light and dark, with DORVEXA_SCREENSHOTS set.
+    void shiftsListErrorPictures()
+    {
+        if (qEnvironmentVariableIsEmpty("DORVEXA_SCREENSHOTS"))
+            QSKIP("pictures only with DORVEXA_SCREENSHOTS");
+        TestContext t;
+        selectPoint(t);
+        t.server.on("GET", "/api/retail-shifts", FakeReply::json(500, QJsonObject{}));
+        QmlHarness qml;
+        screenshotsInBothThemes(qml, "import Dorvexa.Shifts", "ShiftsListScreen { anchors.fill: parent }",
+                                "shifts-list-error",
+                                [](QQuickWindow *w) { QTRY_VERIFY(findItem(w, "stateRetry")); });
     }
 
     // The pages against the demo back office, light and dark; with
@@ -671,9 +725,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("closable");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("not loaded, closable")
-            << true << true << QStringList{"errorCard", "summaryCard", "noSales", "closeShiftButton"};
-        QTest::newRow("not loaded, from the list")
-            << true << false << QStringList{"errorCard", "summaryCard", "noSales"};
+            << true << true << QStringList{"reportState", "closeShiftButton"};
+        QTest::newRow("not loaded, from the list") << true << false << QStringList{"reportState"};
         QTest::newRow("no open shift") << false << true << QStringList{"noShift", "closeShiftButton"};
     }
     void pageStates()
@@ -694,15 +747,18 @@ private Q_SLOTS:
         QTRY_VERIFY(!state->loading());
         QVERIFY(nextFrame(&qml.window));
         QStringList visible;
-        for (const char *name :
-             {"errorCard", "summaryCard", "paymentCard", "noSales", "saleRow", "noShift", "closeShiftButton"})
+        for (const char *name : {"reportState", "summaryCard", "paymentCard", "noSales", "saleRow", "noShift",
+                                 "closeShiftButton"})
             if (findItem(&qml.window, QString::fromLatin1(name)))
                 visible << QString::fromLatin1(name);
         QCOMPARE(visible, shown);
         QVERIFY(!qml.find("printButton")->isEnabled());
-        if (withShift)
-            QCOMPARE(qml.find("errorText")->property("text").toString(),
+        if (withShift) {
+            // The error view in place of a report of zeros, with its retry.
+            QCOMPARE(findItem(&qml.window, "stateError")->property("text").toString(),
                      QString("Hisobotni yuklab bo'lmadi (internet?)"));
+            QVERIFY(findItem(&qml.window, "stateRetry"));
+        }
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 

@@ -33,7 +33,7 @@ template <> AccountRow record(int key)
             QStringLiteral("s%1@dorvexa.uz · CASHIER").arg(key), QStringLiteral("S")};
 }
 
-template <typename T> QList<T> records(const QList<int> &keys)
+template <typename T> QList<T> recordsOf(const QList<int> &keys)
 {
     QList<T> out;
     for (int key : keys)
@@ -47,7 +47,7 @@ template <typename T>
 QStringList replaceIn(RecordListModel<T> &model, const QList<int> &before, const QList<int> &after)
 {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.replace(records<T>(before));
+    model.replace(recordsOf<T>(before));
     QStringList log;
     QObject scope;
     const auto add = [&log](const QString &line) { log << line; };
@@ -61,9 +61,9 @@ QStringList replaceIn(RecordListModel<T> &model, const QList<int> &before, const
         [add](const QModelIndex &a, const QModelIndex &b) { add(range("changed", a.row(), b.row())); });
     QObject::connect(&model, &RecordListModelBase::countChanged, &scope, [add] { add("count"); });
 
-    model.replace(records<T>(after));
+    model.replace(recordsOf<T>(after));
 
-    if (model.items() != records<T>(after))
+    if (model.items() != recordsOf<T>(after))
         log << "wrong items";
     if (model.count() != after.size())
         log << "wrong count";
@@ -153,9 +153,9 @@ private Q_SLOTS:
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy counted(&model, &RecordListModelBase::countChanged);
         model.append({});
-        model.append(records<DeviceRow>({0, 1}));
-        model.append(records<DeviceRow>({2}));
-        QCOMPARE(model.items(), records<DeviceRow>({0, 1, 2}));
+        model.append(recordsOf<DeviceRow>({0, 1}));
+        model.append(recordsOf<DeviceRow>({2}));
+        QCOMPARE(model.items(), recordsOf<DeviceRow>({0, 1, 2}));
         QCOMPARE(inserted.size(), 2);
         QCOMPARE(inserted.at(1).at(1).toInt(), 2);
         QCOMPARE(counted.size(), 2);
@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, after);
         RecordListModel<DeviceRow> source;
-        source.replace(records<DeviceRow>({3, 8, 1, 6, 5}));
+        source.replace(recordsOf<DeviceRow>({3, 8, 1, 6, 5}));
         RecordProxyModel proxy;
         QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
         proxy.setSourceModel(&source);
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(!counted.isEmpty());
         proxy.setLess([key](int a, int b) { return key(a) < key(b); }, Qt::DescendingOrder);
 
-        source.replace(records<DeviceRow>(after));
+        source.replace(recordsOf<DeviceRow>(after));
         QStringList shown;
         for (int row = 0; row < proxy.count(); ++row)
             shown << proxy.get(row).value<DeviceRow>().id;

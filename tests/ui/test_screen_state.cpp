@@ -25,6 +25,9 @@ public:
         return open<R>(route, std::move(args), Navigator::Dialog);
     }
     void say(const QString &text) { snack(text); }
+    void read(bool empty) { readDone(empty); }
+    bool fail(const QString &text = kLoadFailedText) { return readFailed(text); }
+    void load() { setLoading(true); }
 
 protected:
     void started() override { ++starts; }
@@ -204,6 +207,37 @@ private Q_SLOTS:
         ProbeState state(t.ctx());
         state.say(QStringLiteral("Saqlandi"));
         QCOMPARE(lastSnack(t->get<Snackbar>()), QStringLiteral("Saqlandi"));
+    }
+
+    // The status a StateView shows through a first failed read, a retry that
+    // finds nothing, one that finds rows and a refresh that fails.
+    void readsEndInTheirStatus()
+    {
+        TestContext t;
+        ProbeState state(t.ctx());
+        QCOMPARE(state.status(), QString("loading"));
+        QVERIFY(!state.fail(QStringLiteral("Hisobotni yuklab bo'lmadi")));
+        QCOMPARE(state.status(), QString("failed"));
+        QCOMPARE(state.error(), QStringLiteral("Hisobotni yuklab bo'lmadi"));
+        QVERIFY(t->get<Snackbar>().history().isEmpty());
+
+        state.load();
+        QCOMPARE(state.status(), QString("loading")); // a retry's spinner over the error
+        state.read(true);
+        QCOMPARE(state.status(), QString("empty"));
+        QCOMPARE(state.error(), QString());
+        // An empty answer on show is not data to keep.
+        QVERIFY(!state.fail());
+        QCOMPARE(state.status(), QString("failed"));
+
+        state.load();
+        state.read(false);
+        QCOMPARE(state.status(), QString("ready"));
+        state.load();
+        QVERIFY(state.fail());
+        QCOMPARE(state.status(), QString("ready"));
+        QCOMPARE(state.error(), QString());
+        QCOMPARE(lastSnack(t->get<Snackbar>()), ScreenState::kRefreshFailedText);
     }
 
     void listLoadsOnStartAndOnReload()

@@ -24,6 +24,14 @@ QString probeSettings(const QString &name)
         {QStringLiteral("PlaceholderScreen"), QStringLiteral("screenTitle: 'Kassa'")},
         {QStringLiteral("AccessibleProxy"), QStringLiteral("role: Accessible.PageTab; name: 'Kassa'")},
         {QStringLiteral("StateView"), QStringLiteral("error: 'Yuklanmadi'; width: 300")},
+        // A sheet needs its picker: a stand-in with no rows that failed its read.
+        {QStringLiteral("PickerSheet"),
+         QStringLiteral("title: 'Tanlash'; width: 400; placeholderText: 'Qidirish'; "
+                        "picker: QtObject { property ListModel rows: ListModel {}; property int highlight: 0; "
+                        "property bool loading: false; property string error: 'Yuklanmadi'; "
+                        "property bool empty: false; signal chosen(var result); function move(d) {} "
+                        "function enter() { return false } function scrollTarget(y, h, c) { return -1 } "
+                        "function retry() {} }")},
     };
     return settings.value(name);
 }

@@ -33,18 +33,17 @@ template <typename T> QList<T> readListOf(const Reply &reply, bool statusTest = 
     return readRecords<T>(readList(reply, statusTest));
 }
 
-// The same, telling a read that failed (transport, status, no "data" list, an
-// unreadable element) from an empty answer: none for the former.
-template <typename T> std::optional<QList<T>> readListOpt(const Reply &reply)
+// A list read that tells a failure from an empty answer: none when no
+// answer came, the status was not the success one, or "data" was not a list
+// of readable records.
+template <typename T> using ListRead = std::optional<QList<T>>;
+
+template <typename T> ListRead<T> readListRead(const Reply &reply, bool statusTest = true)
 {
-    const std::optional<QJsonValue> data = readData(reply);
-    if (!data || !data->isArray())
+    const std::optional<QJsonValue> d = readData(reply, statusTest);
+    if (reply.failed || !d || !d->isArray())
         return std::nullopt;
-    const QJsonArray list = data->toArray();
-    QList<T> out = readRecords<T>(list);
-    if (out.size() != list.size())
-        return std::nullopt;
-    return out;
+    return readRecordsOpt<T>(d->toArray());
 }
 
 // The "data" object of a successful reply, read as one record.

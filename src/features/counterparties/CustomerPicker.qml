@@ -83,19 +83,21 @@ Pane {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            TextLabel {
+            // The bar above shows a search running; this the failed or empty answer.
+            StateView {
                 objectName: "customerNotFound"
                 anchors.centerIn: parent
-                visible: picker.rows.count === 0
-                text: "Mijoz topilmadi"
-                color: Theme.muted
+                width: parent.width
+                source: picker
+                loading: false
+                emptyText: "Mijoz topilmadi"
             }
 
             ListView {
                 id: list
                 objectName: "customerList"
                 anchors.fill: parent
-                visible: picker.rows.count > 0
+                visible: picker.rows.count > 0 && picker.error === ""
                 clip: true
                 model: picker.rows
                 boundsBehavior: Flickable.StopAtBounds

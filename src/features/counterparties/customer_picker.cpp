@@ -95,14 +95,21 @@ QCoro::Task<> CustomerPickerState::searchTask(QString query)
     const auto alive = this->alive();
     setLoading(true);
     // Sent as typed: the server decides what blanks mean.
-    const QList<Customer> found = co_await CounterpartyEndpoints::of(this->ctx()).searchCustomers(query);
+    const records::ListRead<Customer> found =
+        co_await CounterpartyEndpoints::of(this->ctx()).searchCustomers(query);
     if (!alive || !m_search.accept(ticket))
         co_return; // gone, or a newer search was started
-    m_rows.replace(found);
+    // Rows of an earlier query would pass for this one's: a failed search shows none.
+    m_rows.replace(found.value_or(QList<Customer>()));
     // Each answer selects its first row afresh, so the list follows it too.
-    m_selected = found.isEmpty() ? -1 : 0;
+    m_selected = m_rows.count() == 0 ? -1 : 0;
     Q_EMIT selectedChanged();
-    setLoading(false);
+    if (found) {
+        readDone(found->isEmpty());
+    } else {
+        setError(kLoadFailedText);
+        setLoading(false);
+    }
 }
 
 void CustomerPickerState::moveSel(int delta)

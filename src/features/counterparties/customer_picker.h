@@ -65,6 +65,7 @@ public:
     Q_INVOKABLE qreal scrollTarget(qreal contentY, qreal viewHeight, qreal contentHeight) const;
 
     Q_INVOKABLE void search(const QString &query) { searchTask(query); }
+    void retry() override { search(m_query); }
     Q_INVOKABLE void createNew() { createNewTask(); }
     Q_INVOKABLE void pickPhoto() { pickPhotoTask(); }
     QCoro::Task<> searchTask(QString query);

@@ -211,7 +211,7 @@ QCoro::Task<> SalesDrillScreenState::load(bool refresh)
     query.to = m_range.end;
     if (m_sellerKey != u"all")
         query.sellerId = m_sellerKey;
-    std::optional<QList<Sale>> sales = co_await SalesEndpoints::of(*ctx).readSales(kTake, query);
+    std::optional<QList<Sale>> sales = co_await SalesEndpoints::of(*ctx).loadSales(kTake, query);
     // Only the newest load fills the list: its period and seller are the ones shown.
     if (!alive || !m_loads.accept(ticket))
         co_return;

@@ -55,11 +55,11 @@ Page {
         }
     }
 
-    BusyIndicator {
-        objectName: "loadingIndicator"
+    StateView {
+        objectName: "loadingState"
         anchors.centerIn: parent
         visible: screen.loading
-        running: visible
+        source: screen
     }
 
     ListView {
@@ -74,17 +74,17 @@ Page {
         // In the header, so the empty list can be pulled down as well.
         header: Item {
             width: list.width
-            height: list.count === 0 ? emptyText.y + emptyText.height : 0
+            height: list.count === 0 ? emptyState.y + emptyState.height : 0
             visible: list.count === 0
 
-            TextLabel {
-                id: emptyText
+            StateView {
+                id: emptyState
                 objectName: "emptyText"
                 y: 15 * Theme.unit
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: "Hujjatlar yo'q"
-                color: Theme.muted
+                x: 2 * Theme.unit
+                width: parent.width - 4 * Theme.unit
+                source: screen
+                emptyText: "Hujjatlar yo'q"
             }
         }
 

@@ -64,18 +64,22 @@ QCoro::Task<> DocHistoryScreenState::reload()
     setLoading(true);
 
     const auto alive = this->alive();
-    QList<StockDocument> documents;
+    records::ListRead<StockDocument> documents;
     const DocHistoryLoader loader = resolvedLoader();
     if (loader.load) {
         try {
             documents = co_await loader.load(ctx());
         } catch (const std::exception &) {
-            // The named loaders never throw; another one that does shows the empty list.
+            // The named loaders never throw; another one that does failed its read.
         }
     }
     if (!alive || generation != m_generation)
         co_return;
-    m_documents = documents;
+    if (!documents) {
+        readFailed();
+        co_return;
+    }
+    m_documents = std::move(*documents);
     showRows();
-    setLoading(false);
+    readDone(m_documents.isEmpty());
 }

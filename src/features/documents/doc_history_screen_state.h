@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/records/record_reader.h"
 #include "features/documents/doc_history_row.h"
 #include "ui/record_list_model.h"
 #include "ui/screen_state.h"
@@ -11,12 +12,12 @@
 class AppContext;
 
 // How the history screen reads its documents: given the container, the
-// documents in the order they are shown.
+// documents in the order they are shown, or none when the read failed.
 struct DocHistoryLoader
 {
     Q_GADGET
 public:
-    std::function<QCoro::Task<QList<StockDocument>>(AppContext &)> load;
+    std::function<QCoro::Task<records::ListRead<StockDocument>>(AppContext &)> load;
 };
 Q_DECLARE_METATYPE(DocHistoryLoader)
 
@@ -47,6 +48,7 @@ public:
     // Runs when the screen opens and on pull-to-refresh.
     Q_INVOKABLE void load();
     QCoro::Task<> reload();
+    void retry() override { load(); }
 
 Q_SIGNALS:
     void titleChanged();

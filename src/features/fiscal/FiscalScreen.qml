@@ -30,11 +30,11 @@ Page {
         onEdited: text => fiscal.setValue(index, text)
     }
 
-    BusyIndicator {
-        objectName: "fiscalSpinner"
+    // The stored values are read from this computer: loading is all there is to show.
+    StateView {
+        objectName: "fiscalState"
         anchors.centerIn: parent
-        visible: fiscal.loading
-        running: visible
+        loading: fiscal.loading
     }
 
     // Made once the stored values are in, so each field starts from them.

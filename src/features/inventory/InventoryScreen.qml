@@ -64,11 +64,11 @@ Page {
         }
     }
 
-    BusyIndicator {
-        objectName: "inventorySpinner"
+    // Only the warehouses are read first; without them the point's own one serves.
+    StateView {
+        objectName: "inventoryState"
         anchors.centerIn: parent
-        running: state_.loading
-        visible: running
+        loading: state_.loading
     }
 
     ColumnLayout {

@@ -27,11 +27,11 @@ Page {
         source: page.rows
     }
 
-    BusyIndicator {
-        objectName: "labelsSpinner"
+    // The local catalogue is read for barcodes and prices; a failure says so in the snack bar.
+    StateView {
+        objectName: "labelsState"
         anchors.centerIn: parent
-        visible: state.loading
-        running: visible
+        loading: state.loading
     }
 
     ColumnLayout {

@@ -31,17 +31,19 @@ Page {
         }
     }
 
-    BusyIndicator {
-        objectName: "notificationsBusy"
+    // The empty answer has its own look below.
+    StateView {
+        objectName: "notificationsState"
         anchors.centerIn: parent
-        running: state_.loading
-        visible: running
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: state_
+        empty: false
     }
 
     EmptyState {
         objectName: "notificationsEmpty"
         anchors.centerIn: parent
-        visible: !state_.loading && state_.rows.count === 0
+        visible: state_.status === "empty"
         iconName: "notifications_off"
         title: "Bildirishnoma yo'q"
     }

@@ -19,14 +19,15 @@ QCoro::Task<> NotifUnread::load()
     const auto alive = m_alive.watch();
     const auto ticket = m_reads.begin();
     ++m_reading;
-    const NotificationList list = co_await TaskEndpoints::of(m_ctx).notifications();
+    const std::optional<NotificationList> list = co_await TaskEndpoints::of(m_ctx).notifications();
     if (!alive)
         co_return;
     --m_reading;
-    if (!m_reads.accept(ticket))
+    // A failed read keeps the count shown: it is not zero.
+    if (!m_reads.accept(ticket) || !list)
         co_return;
-    if (list.unread != m_count) {
-        m_count = list.unread;
+    if (list->unread != m_count) {
+        m_count = list->unread;
         Q_EMIT changed();
     }
 }

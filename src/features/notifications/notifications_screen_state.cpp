@@ -63,17 +63,23 @@ QCoro::Task<> NotificationsScreenState::load()
     const auto alive = this->alive();
     setLoading(true);
     AppContext &ctx = this->ctx();
-    const NotificationList list = co_await TaskEndpoints::of(ctx).notifications();
-    co_await TaskEndpoints::of(ctx).markNotificationsRead();
+    const std::optional<NotificationList> list = co_await TaskEndpoints::of(ctx).notifications();
+    // Marked read only once the user has them on show.
+    if (list)
+        co_await TaskEndpoints::of(ctx).markNotificationsRead();
     // The shared count is read again now that all are marked; not awaited.
     ctx.get<NotifUnread>().load();
     if (!alive)
         co_return;
+    if (!list) {
+        readFailed();
+        co_return;
+    }
     QList<NotificationRow> rows;
-    for (const Notification &item : list.items)
+    for (const Notification &item : list->items)
         rows.append(NotificationRow::of(item));
     m_rows.replace(rows);
-    setLoading(false);
+    readDone(rows.isEmpty());
 }
 
 QCoro::Task<> NotificationsScreenState::openHref(QString href)

@@ -32,19 +32,13 @@ Page {
         onFinished: result => Navigator.pop(result)
     }
 
-    BusyIndicator {
-        objectName: "formSpinner"
+    StateView {
+        objectName: "formState"
         anchors.centerIn: parent
-        visible: form.loading
-        running: visible
-    }
-
-    EmptyState {
-        objectName: "formLoadError"
-        anchors.centerIn: parent
-        visible: !form.loading && form.loadError !== ""
-        iconName: "error_outline"
-        title: form.loadError
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: form
+        error: form.loadError
+        empty: false
     }
 
     ScrollView {

@@ -26,23 +26,19 @@ Page {
         backVisible: true
     }
 
-    BusyIndicator {
+    StateView {
+        objectName: "movementsState"
         anchors.centerIn: parent
-        running: state_.loading
-        visible: running
-    }
-    Label {
-        objectName: "movementsEmpty"
-        anchors.centerIn: parent
-        visible: !state_.loading && state_.rows.count === 0
-        text: "Harakat tarixi yo'q"
-        color: Theme.muted
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: state_
+        emptyText: "Harakat tarixi yo'q"
     }
     ListView {
         id: list
         objectName: "movementsList"
         anchors.fill: parent
-        visible: !state_.loading
+        // Not over the state view, whose retry it would take the clicks of.
+        visible: state_.status === "ready"
         clip: true
         model: state_.rows
         ScrollBar.vertical: ScrollBar {}

@@ -183,17 +183,15 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            BusyIndicator {
+            // A failed server read falls back to the local rows, so an empty
+            // list here is an answer.
+            StateView {
+                objectName: "productsState"
                 anchors.centerIn: parent
-                running: state_.loading
-                visible: running
-            }
-            Label {
-                objectName: "productsEmpty"
-                anchors.centerIn: parent
-                visible: !state_.loading && state_.count === 0
-                text: "Mahsulot topilmadi"
-                color: page.Material.hintTextColor
+                width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+                source: state_
+                empty: state_.count === 0
+                emptyText: "Mahsulot topilmadi"
             }
             ListView {
                 id: list

@@ -68,12 +68,19 @@ QCoro::Task<> SupplierSheetState::searchTask(QString query)
     const auto alive = this->alive();
     setLoading(true);
     // Sent as typed: the server decides what blanks mean.
-    const QList<Customer> found = co_await CounterpartyEndpoints::of(this->ctx()).loadCounterparties(query);
+    const records::ListRead<Customer> found =
+        co_await CounterpartyEndpoints::of(this->ctx()).loadCounterparties(query);
     if (!alive || !m_search.accept(ticket))
         co_return; // gone, or a newer search was started
-    m_rows.replace(found);
+    // Rows of an earlier query would pass for this one's: a failed search shows none.
+    m_rows.replace(found.value_or(QList<Customer>()));
     setHighlight(0);
-    setLoading(false);
+    if (found) {
+        readDone(found->isEmpty());
+    } else {
+        setError(kLoadFailedText);
+        setLoading(false);
+    }
 }
 
 bool SupplierSheetState::enter()

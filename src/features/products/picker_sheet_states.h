@@ -65,6 +65,7 @@ public:
     Q_INVOKABLE void choose(int row);
 
     Q_INVOKABLE void search(const QString &query) { searchTask(query); }
+    void retry() override { search(m_query); }
     Q_INVOKABLE void create() { createTask(); }
     QCoro::Task<> searchTask(QString query);
     QCoro::Task<> createTask();

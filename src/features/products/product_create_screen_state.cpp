@@ -238,6 +238,16 @@ void ProductCreateScreenState::applyProduct(const ProductDetail &p)
     }
 }
 
+void ProductCreateScreenState::retry()
+{
+    if (loading() || m_loadError.isEmpty())
+        return;
+    m_loadError.clear();
+    setLoading(true);
+    Q_EMIT stateChanged();
+    loadTask();
+}
+
 QCoro::Task<> ProductCreateScreenState::loadTask()
 {
     const auto alive = this->alive();

@@ -107,6 +107,8 @@ public:
 
     RecordListModelBase *barcodes() { return &m_barcodes; }
     QStringList barcodeTexts() const { return m_barcodeTexts; }
+    // Reads the product again after its read failed.
+    void retry() override;
     Q_INVOKABLE void setBarcode(int index, const QString &text);
     Q_INVOKABLE void addBarcode();
     Q_INVOKABLE void removeBarcode(int index);

@@ -100,13 +100,20 @@ QCoro::Task<> WarehouseStockState::load()
 QCoro::Task<> ProductMovementsScreenState::load()
 {
     const auto alive = this->alive();
-    const QList<ProductMovement> list = co_await ProductEndpoints::of(this->ctx()).productMovements(m_productId);
+    setLoading(true);
+    const records::ListRead<ProductMovement> list =
+        co_await ProductEndpoints::of(this->ctx()).productMovements(m_productId);
     if (!alive)
         co_return;
+    if (!list) {
+        readFailed();
+        Q_EMIT changed();
+        co_return;
+    }
     QList<MovementRow> rows;
-    for (const ProductMovement &m : list)
+    for (const ProductMovement &m : *list)
         rows << MovementRow::of(m);
     m_rows.replace(std::move(rows));
-    setLoading(false);
+    readDone(m_rows.rowCount() == 0);
     Q_EMIT changed();
 }

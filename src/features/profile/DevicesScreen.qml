@@ -29,19 +29,12 @@ Page {
         id: devices
     }
 
-    BusyIndicator {
-        objectName: "devicesSpinner"
+    StateView {
+        objectName: "devicesState"
         anchors.centerIn: parent
-        visible: devices.loading
-        running: visible
-    }
-
-    TextLabel {
-        objectName: "devicesEmpty"
-        anchors.centerIn: parent
-        visible: !devices.loading && devices.devices.count === 0
-        text: "Qurilmalar topilmadi"
-        color: Theme.muted
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: devices
+        emptyText: "Qurilmalar topilmadi"
     }
 
     ListView {

@@ -21,17 +21,17 @@ Page {
         id: profile
     }
 
-    BusyIndicator {
-        objectName: "profileSpinner"
+    StateView {
+        objectName: "profileState"
         anchors.centerIn: parent
-        visible: profile.loading
-        running: visible
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: profile
     }
 
     ScrollView {
         id: scroll
         anchors.fill: parent
-        visible: !profile.loading
+        visible: profile.status === "ready"
 
         ColumnLayout {
             width: Math.min(scroll.availableWidth - 4 * Theme.unit, 70 * Theme.unit)

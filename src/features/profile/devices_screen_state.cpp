@@ -59,16 +59,22 @@ QCoro::Task<> DevicesScreenState::loadTask()
     const auto alive = this->alive();
     setLoading(true);
     Q_EMIT changed();
-    const QList<SignedInDevice> devices = co_await this->ctx().get<DeviceRepository>().loadDevices();
+    const records::ListRead<SignedInDevice> devices =
+        co_await this->ctx().get<DeviceRepository>().loadDevices();
     if (!alive)
         co_return;
+    if (!devices) {
+        readFailed();
+        Q_EMIT changed();
+        co_return;
+    }
     const QDateTime now = ctx().clock().now();
     QList<DeviceRow> rows;
-    rows.reserve(devices.size());
-    for (const SignedInDevice &d : devices)
+    rows.reserve(devices->size());
+    for (const SignedInDevice &d : *devices)
         rows.append(rowOf(d, now));
     m_devices.replace(std::move(rows));
-    setLoading(false);
+    readDone(m_devices.count() == 0);
     Q_EMIT changed();
 }
 

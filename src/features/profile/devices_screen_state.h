@@ -47,6 +47,7 @@ public:
     RecordListModel<DeviceRow> *devices() { return &m_devices; }
 
     Q_INVOKABLE void load() { loadTask(); }
+    void retry() override { load(); }
     Q_INVOKABLE void remove(int index) { removeTask(index); }
 
     QCoro::Task<> loadTask();

@@ -49,18 +49,23 @@ void ProfileScreenState::setPosition(const QString &v)
 QCoro::Task<> ProfileScreenState::loadTask()
 {
     const auto alive = this->alive();
+    setLoading(true);
     const std::optional<UserProfile> profile = co_await StaffEndpoints::of(this->ctx()).loadMyProfile();
     if (!alive)
         co_return;
-    if (profile) {
-        m_name = profile->name;
-        m_phone = displayPhone(profile->phone);
-        m_position = profile->position;
-        m_avatarUrl = profile->avatarUrl;
-        m_email = profile->email;
-        m_role = profile->role;
+    // Blank fields in place of a profile that did not come would be saved over it.
+    if (!profile) {
+        readFailed();
+        Q_EMIT changed();
+        co_return;
     }
-    setLoading(false);
+    m_name = profile->name;
+    m_phone = displayPhone(profile->phone);
+    m_position = profile->position;
+    m_avatarUrl = profile->avatarUrl;
+    m_email = profile->email;
+    m_role = profile->role;
+    readDone(false);
     Q_EMIT changed();
     Q_EMIT loaded();
 }

@@ -46,6 +46,7 @@ public:
 
     // Gestures of the page; each starts the task of the same name.
     Q_INVOKABLE void load() { loadTask(); }
+    void retry() override { load(); }
     Q_INVOKABLE void save() { saveTask(); }
     Q_INVOKABLE void changeAvatar() { changeAvatarTask(); }
     Q_INVOKABLE void changePassword() { changePasswordTask(); }

@@ -203,18 +203,12 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            BusyIndicator {
-                objectName: "loadingIndicator"
+            StateView {
+                objectName: "salesState"
                 anchors.centerIn: parent
-                running: state_.loading
-                visible: running
-            }
-            Label {
-                objectName: "salesEmpty"
-                anchors.centerIn: parent
-                visible: !state_.loading && state_.rows.count === 0
-                text: "Chek topilmadi"
-                color: Theme.muted
+                width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+                source: state_
+                emptyText: "Chek topilmadi"
             }
             ListView {
                 id: list

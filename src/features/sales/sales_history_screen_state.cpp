@@ -230,9 +230,18 @@ QCoro::Task<> SalesHistoryScreenState::load()
     const QString key = m_sortKey;
     const bool ascending = m_ascending;
     const SalesQuery q = query(0);
-    QList<Sale> sales = co_await SalesEndpoints::of(ctx()).loadSales(client ? kClientTake : kPage, q);
+    records::ListRead<Sale> read =
+        co_await SalesEndpoints::of(ctx()).loadSales(client ? kClientTake : kPage, q);
     if (!alive || !m_lists.accept(ticket))
         co_return;
+    if (!read) {
+        // With nothing kept on show there is nothing to page on from.
+        if (!readFailed())
+            m_hasMore = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    QList<Sale> sales = std::move(*read);
     const qsizetype answered = sales.size();
     if (client)
         saleshistory::sortClient(sales, key, ascending);
@@ -243,7 +252,7 @@ QCoro::Task<> SalesHistoryScreenState::load()
     m_sales = std::move(sales);
     m_hasMore = !client && answered >= kPage;
     m_rows.replace(std::move(rows));
-    setLoading(false);
+    readDone(m_sales.isEmpty());
     Q_EMIT changed();
     loadSummary();
 }
@@ -284,9 +293,17 @@ QCoro::Task<> SalesHistoryScreenState::loadMore()
     m_loadingMore = true;
     Q_EMIT changed();
     const SalesQuery q = query(int(m_sales.size()));
-    const QList<Sale> page = co_await SalesEndpoints::of(ctx()).loadSales(kPage, q);
+    const records::ListRead<Sale> read = co_await SalesEndpoints::of(ctx()).loadSales(kPage, q);
     if (!alive || !m_lists.accept(ticket))
         co_return;
+    m_loadingMore = false;
+    if (!read) {
+        // The rows on show stay; scrolling to the end asks for the page again.
+        snack(kRefreshFailedText);
+        Q_EMIT changed();
+        co_return;
+    }
+    const QList<Sale> &page = *read;
     QList<SaleRow> rows;
     rows.reserve(page.size());
     for (const Sale &s : page)
@@ -294,7 +311,6 @@ QCoro::Task<> SalesHistoryScreenState::loadMore()
     m_sales << page;
     m_rows.append(rows);
     m_hasMore = page.size() >= kPage;
-    m_loadingMore = false;
     Q_EMIT changed();
 }
 

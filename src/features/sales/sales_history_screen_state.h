@@ -145,6 +145,7 @@ public:
     // "" is every point.
     Q_INVOKABLE void choosePoint(const QString &pointId);
     Q_INVOKABLE void reload() { load(); }
+    void retry() override { load(); }
     // The list was scrolled to within `left` pixels of its end.
     Q_INVOKABLE void scrolled(double left);
     Q_INVOKABLE void open(int row);

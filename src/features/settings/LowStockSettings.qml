@@ -15,16 +15,15 @@ ColumnLayout {
         id: lowStock
     }
 
-    BusyIndicator {
-        objectName: "lowStockSpinner"
-        Layout.alignment: Qt.AlignHCenter
+    StateView {
+        objectName: "lowStockState"
+        Layout.fillWidth: true
         Layout.margins: 2 * Theme.unit
-        visible: lowStock.loading
-        running: visible
+        source: lowStock
     }
     SwitchRow {
         objectName: "lowStockNotify"
-        visible: !lowStock.loading
+        visible: lowStock.status === "ready"
         iconName: "inventory"
         title: "Kam qoldiq bildirishnomasi"
         subtitle: "Mahsulot ogohlantirish chegarasiga tushganda xabar berilsin"
@@ -33,7 +32,7 @@ ColumnLayout {
     }
     SwitchRow {
         objectName: "lowStockEmail"
-        visible: !lowStock.loading
+        visible: lowStock.status === "ready"
         enabled: lowStock.notify
         iconName: "email"
         title: "Emailga yuborish"

@@ -9,15 +9,20 @@ QCoro::Task<> LowStockState::loadTask()
 {
     const auto alive = this->alive();
     AppContext &ctx = this->ctx();
+    setLoading(true);
     const std::optional<OrgSettings> org = co_await StaffEndpoints::of(ctx).orgSettings();
     if (!alive)
         co_return;
-    // A failed read shows the defaults.
-    const OrgSettings settings = org.value_or(OrgSettings());
-    m_notify = settings.lowStockNotify;
-    m_email = settings.lowStockEmail;
+    // Every toggle saves both values: switches showing defaults in place of
+    // values that did not come would write them over the real ones.
+    if (!org) {
+        readFailed();
+        co_return;
+    }
+    m_notify = org->lowStockNotify;
+    m_email = org->lowStockEmail;
     Q_EMIT changed();
-    setLoading(false);
+    readDone(false);
 }
 
 QCoro::Task<> LowStockState::setNotifyTask(bool on)

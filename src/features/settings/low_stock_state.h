@@ -22,6 +22,7 @@ public:
     bool email() const { return m_email; }
 
     Q_INVOKABLE void load() { loadTask(); }
+    void retry() override { load(); }
     Q_INVOKABLE void setNotify(bool on) { setNotifyTask(on); }
     Q_INVOKABLE void setEmail(bool on) { setEmailTask(on); }
 

@@ -47,10 +47,13 @@ Page {
         }
     }
 
-    BusyIndicator {
+    // The report has no empty answer: no shift is said below.
+    StateView {
+        objectName: "reportState"
         anchors.centerIn: parent
-        running: state_.loading
-        visible: running
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: state_
+        empty: false
     }
 
     EmptyState {
@@ -65,7 +68,7 @@ Page {
         id: list
         objectName: "reportList"
         anchors.fill: parent
-        visible: !state_.loading && !state_.noShift
+        visible: state_.status === "ready" && !state_.noShift
         clip: true
         contentHeight: column.implicitHeight + 2 * Theme.pagePadding
         boundsBehavior: Flickable.DragOverBounds
@@ -78,23 +81,6 @@ Page {
             width: list.width - 2 * Theme.pagePadding
             spacing: 1.5 * Theme.unit
 
-            Pane {
-                objectName: "errorCard"
-                Layout.fillWidth: true
-                visible: state_.error !== ""
-                padding: 1.5 * Theme.unit
-                background: Rectangle {
-                    color: Theme.tint(Theme.error, 0.12)
-                    radius: Theme.radius
-                }
-                TextLabel {
-                    objectName: "errorText"
-                    width: parent.width
-                    text: state_.error
-                    color: Theme.error
-                    wrapMode: Text.Wrap
-                }
-            }
             ReportCard {
                 objectName: "summaryCard"
                 Layout.fillWidth: true
@@ -129,9 +115,15 @@ Page {
                     TextLabel {
                         objectName: "noSales"
                         Layout.fillWidth: true
-                        visible: state_.sales.count === 0
+                        visible: state_.sales.count === 0 && !state_.salesFailed
                         text: "Hozircha chek yo'q"
                         color: Theme.muted
+                    }
+                    StateView {
+                        objectName: "salesState"
+                        Layout.fillWidth: true
+                        error: state_.salesFailed ? "Ma'lumotni yuklab bo'lmadi" : ""
+                        onRetry: state_.reload()
                     }
                     Repeater {
                         model: state_.sales

@@ -31,10 +31,13 @@ Page {
         }
     }
 
-    BusyIndicator {
+    StateView {
+        objectName: "shiftsState"
         anchors.centerIn: parent
-        running: state_.loading
-        visible: running
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: state_
+        empty: state_.empty && !state_.noPoint
+        emptyText: "Smenalar yo'q"
     }
     EmptyState {
         objectName: "noPoint"
@@ -43,19 +46,12 @@ Page {
         iconName: "storefront"
         title: "Savdo nuqtasi tanlanmagan"
     }
-    TextLabel {
-        objectName: "shiftsEmpty"
-        anchors.centerIn: parent
-        visible: !state_.loading && !state_.noPoint && state_.rows.count === 0
-        text: "Smenalar yo'q"
-        color: Theme.muted
-    }
 
     ListView {
         id: list
         objectName: "shiftsList"
         anchors.fill: parent
-        visible: !state_.loading && state_.rows.count > 0
+        visible: state_.status === "ready"
         clip: true
         model: state_.rows
         ScrollBar.vertical: ScrollBar {}

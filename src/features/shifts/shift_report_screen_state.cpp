@@ -63,6 +63,8 @@ QString ShiftReportScreenState::title() const
 
 QString ShiftReportScreenState::salesHeading() const
 {
+    if (m_salesFailed)
+        return QStringLiteral("Cheklar");
     return QStringLiteral("Cheklar (") + QString::number(m_sales.rowCount()) + u')';
 }
 
@@ -87,7 +89,7 @@ QCoro::Task<> ShiftReportScreenState::load()
     }
     if (id.isEmpty()) {
         // Nothing to load: say so instead of spinning for ever.
-        setLoading(false);
+        readDone(true);
         m_noShift = true;
         Q_EMIT changed();
         co_return;
@@ -95,31 +97,54 @@ QCoro::Task<> ShiftReportScreenState::load()
     const quint64 load = ++m_loads;
     setLoading(true);
     m_noShift = false;
-    setError(QString());
     Q_EMIT changed();
 
     auto &sales = SalesEndpoints::of(ctx());
     std::optional<ShiftReport> report;
-    QList<Sale> list;
+    records::ListRead<Sale> list;
     try {
         report = co_await sales.shiftReport(id);
         if (!alive)
             co_return;
-        list = co_await sales.shiftSales(id);
+        if (report)
+            list = co_await sales.shiftSales(id);
     } catch (const std::exception &) {
         // A read that fails anyway counts as not loaded.
     }
     if (!alive || load != m_loads)
         co_return;
+    // No zeros stand in for figures that did not come.
+    if (!report) {
+        if (m_reportedId != id) {
+            // Another shift's report on show is not this one's.
+            m_reportedId.clear();
+            m_report.reset();
+            m_sales.replace({});
+            show();
+            readDone(true);
+        }
+        readFailed(kReportFailed);
+        Q_EMIT changed();
+        co_return;
+    }
+    const bool sameShift = m_reportedId == id && m_report && !m_salesFailed;
     m_reportedId = id;
     m_report = std::move(report);
-    QList<ShiftSaleLine> lines;
-    for (const Sale &sale : list)
-        lines.append(ShiftSaleLine::of(sale));
-    m_sales.replace(lines);
-    setLoading(false);
-    if (!m_report)
-        setError(QStringLiteral("Hisobotni yuklab bo'lmadi (internet?)"));
+    if (list) {
+        QList<ShiftSaleLine> lines;
+        for (const Sale &sale : *list)
+            lines.append(ShiftSaleLine::of(sale));
+        m_sales.replace(lines);
+        m_salesFailed = false;
+    } else if (sameShift) {
+        // The sales on show stay.
+        snack(kRefreshFailedText);
+    } else {
+        // Not "no sales": the card says the read failed.
+        m_sales.replace({});
+        m_salesFailed = true;
+    }
+    readDone(false);
     show();
 }
 
@@ -164,11 +189,14 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
             co_return;
     }
 
-    const double expected = m_report ? m_report->expectedCash : 0;
-    const QVariantMap props{
-        {QStringLiteral("expectedText"),
-         QStringLiteral("Kutilgan naqd: ") + fmt::moneySpaced(expected) + QStringLiteral(" so'm")},
-        {QStringLiteral("cashText"), shiftreport::closingCashPrefill(expected)}};
+    // Without a report the expected cash is unknown, not zero: no line, no prefill.
+    const QVariantMap props =
+        m_report ? QVariantMap{{QStringLiteral("expectedText"), QStringLiteral("Kutilgan naqd: ") +
+                                                                    fmt::moneySpaced(m_report->expectedCash) +
+                                                                    QStringLiteral(" so'm")},
+                               {QStringLiteral("cashText"),
+                                shiftreport::closingCashPrefill(m_report->expectedCash)}}
+                 : QVariantMap{};
     const std::optional<QString> answer =
         co_await open<QString>(Routes::ShiftCloseDialog, props, Navigator::Dialog);
     if (!alive || !answer)

@@ -30,10 +30,14 @@ class ShiftReportScreenState : public ScreenState
     Q_PROPERTY(bool noShift READ noShift NOTIFY changed)
     Q_PROPERTY(bool canPrint READ canPrint NOTIFY changed)
     Q_PROPERTY(QString salesHeading READ salesHeading NOTIFY changed)
+    // The report came but its sales did not.
+    Q_PROPERTY(bool salesFailed READ salesFailed NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *summary READ summaryRows CONSTANT)
     Q_PROPERTY(RecordListModelBase *payments READ paymentRows CONSTANT)
     Q_PROPERTY(RecordListModelBase *sales READ saleRows CONSTANT)
 public:
+    static inline const QString kReportFailed = QStringLiteral("Hisobotni yuklab bo'lmadi (internet?)");
+
     using ScreenState::ScreenState;
     ~ShiftReportScreenState() override { endAlive(); }
 
@@ -48,6 +52,7 @@ public:
     bool noShift() const { return m_noShift; }
     bool canPrint() const { return !loading() && m_report.has_value(); }
     QString salesHeading() const;
+    bool salesFailed() const { return m_salesFailed; }
     RecordListModelBase *summaryRows() { return &m_summary; }
     RecordListModelBase *paymentRows() { return &m_payments; }
     RecordListModelBase *saleRows() { return &m_sales; }
@@ -56,6 +61,7 @@ public:
     const RecordListModel<ShiftSaleLine> &saleLines() const { return m_sales; }
 
     Q_INVOKABLE void reload() { load(); }
+    void retry() override { load(); }
     Q_INVOKABLE void close() { closeTask(); }
     Q_INVOKABLE void print() { printTask(); }
     QCoro::Task<> load();
@@ -85,6 +91,7 @@ private:
     RecordListModel<ReportLine> m_summary;
     RecordListModel<ReportLine> m_payments;
     RecordListModel<ShiftSaleLine> m_sales;
+    bool m_salesFailed = false;
     quint64 m_loads = 0;
     RetryKey m_closeKey;
 };

@@ -35,27 +35,32 @@ QCoro::Task<> ShiftsListScreenState::load()
     if (pointId.isEmpty()) {
         m_noPoint = true;
         Q_EMIT changed();
-        setLoading(false);
+        m_rows.replace({});
+        readDone(true);
         co_return;
     }
     const auto ticket = m_loads.begin();
     m_noPoint = false;
     Q_EMIT changed();
     setLoading(true);
-    QList<ShiftSummary> list;
+    records::ListRead<ShiftSummary> list;
     try {
         auto &sales = SalesEndpoints::of(ctx());
         list = co_await sales.shiftsList(pointId);
     } catch (const std::exception &) {
-        // Not loaded: the list is empty.
+        // Not loaded: a failed read.
     }
     if (!alive || !m_loads.accept(ticket))
         co_return;
+    if (!list) {
+        readFailed();
+        co_return;
+    }
     QList<ShiftRow> rows;
-    for (const ShiftSummary &shift : list)
+    for (const ShiftSummary &shift : *list)
         rows.append(ShiftRow::of(shift));
     m_rows.replace(rows);
-    setLoading(false);
+    readDone(rows.isEmpty());
 }
 
 void ShiftsListScreenState::open(int row)

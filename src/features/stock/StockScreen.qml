@@ -34,10 +34,11 @@ Page {
         }
     }
 
-    BusyIndicator {
+    // The local catalogue: while it is read; its empty text belongs to the search below.
+    StateView {
         anchors.centerIn: parent
-        running: state_.loading
-        visible: running
+        source: state_
+        empty: false
     }
 
     ColumnLayout {
