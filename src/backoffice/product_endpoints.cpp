@@ -101,15 +101,16 @@ QCoro::Task<QList<ProductGroup>> ProductEndpoints::loadGroups()
     co_return records::readListOf<ProductGroup>(r, false);
 }
 
-QCoro::Task<QList<ProductHit>> ProductEndpoints::searchProducts(QString q)
+QCoro::Task<records::ListRead<ProductHit>> ProductEndpoints::searchProducts(QString q)
 {
     const QString text = q.trimmed();
     if (text.isEmpty())
         co_return QList<ProductHit>();
-    const Reply r = co_await frame().get(kProducts, Query().add("q", text).add("type", "PRODUCT"));
-    QList<ProductHit> found = records::readListOf<ProductHit>(r);
-    if (found.size() > kSearchLimit)
-        found.resize(kSearchLimit);
+    const QueryItems query = Query().add("q", text).add("type", "PRODUCT");
+    const Reply r = co_await frame().get(kProducts, query);
+    records::ListRead<ProductHit> found = records::readListRead<ProductHit>(r);
+    if (found && found->size() > kSearchLimit)
+        found->resize(kSearchLimit);
     co_return found;
 }
 

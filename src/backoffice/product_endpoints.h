@@ -104,7 +104,7 @@ public:
     QCoro::Task<ProductsList> loadProductsList();
     QCoro::Task<QList<ProductGroup>> loadGroups();
     // At most the first 50 matches; a blank query asks nothing.
-    QCoro::Task<QList<ProductHit>> searchProducts(QString q);
+    QCoro::Task<records::ListRead<ProductHit>> searchProducts(QString q);
     QCoro::Task<std::optional<ProductDetail>> loadProduct(QString id);
     // {"warehouse", "quantity", "reserved", "available"} per warehouse.
     QCoro::Task<QList<WarehouseStock>> loadProductStock(QString productId);

@@ -53,7 +53,6 @@ public:
         SalesHistory,
         SaleEdit,
         SaleOpener,
-        SaleById,
         ShiftReport,
         ShiftsList,
         ShiftCloseDialog,

@@ -410,11 +410,13 @@ private Q_SLOTS:
         QJsonArray fifty;
         for (int i = 0; i < 50; ++i)
             fifty.append(eighty.at(i));
+        // A failed search is none, told apart from an answer with nothing.
         addReadRows("searchProducts", "200 " + jsonText(QJsonObject{{"data", eighty}}), jsonText(fifty),
-                    "[]");
+                    "null");
+        QTest::newRow("search: nothing found") << "searchProducts" << R"(200 {"data":[]})" << "[]";
         QTest::newRow("search: one not an object") << "searchProducts"
                                                    << R"(200 {"data":[{"id":"p1"},"p2"]})"
-                                                   << "[]";
+                                                   << "null";
         QTest::newRow("search: fields of other kinds read as none")
             << "searchProducts"
             << R"(200 {"data":[{"id":"p1","name":7,"productNumber":true,"salePriceBase":"1","salePrice":900,"available":"3"}]})"

@@ -1,6 +1,7 @@
 #include "core/navigator.h"
 #include "core/routes.h"
 #include "features/dashboard/global_search_screen_state.h"
+#include "features/sales/sale_actions.h"
 #include "qml_harness.h"
 #include "shell_fixture.h"
 #include "test_context.h"
@@ -227,6 +228,39 @@ private Q_SLOTS:
         QVERIFY2(s.qml.warnings.isEmpty(), s.qml.why());
     }
 
+    // Any of the three reads failing fails the search: the error with
+    // "Qayta urinish", never "Hech narsa topilmadi" nor the new-product offer.
+    void failedSearch_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("products") << "/api/products";
+        QTest::newRow("counterparties") << "/api/counterparties";
+        QTest::newRow("sales") << "/api/retail-sales";
+    }
+    void failedSearch()
+    {
+        QFETCH(QString, path);
+        TestContext t;
+        serve(t, {}, parties(2), {});
+        t.server.on("GET", path, FakeReply::json(500, QJsonObject{{"message", "xato"}}));
+        Screen s(t);
+        s.state->search("4780000000013");
+        QTRY_COMPARE(s.state->phase(), "failed");
+        QVERIFY(s.shows("stateError"));
+        QVERIFY(s.shows("stateRetry"));
+        QVERIFY(!s.shows("nothingFound"));
+        QVERIFY(!s.shows("partiesHeader"));
+        QVERIFY(!s.state->offerCreate());
+
+        serve(t, {}, parties(2), {});
+        s.qml.click(s.qml.find("stateRetry"));
+        QTRY_COMPARE(s.state->phase(), "results");
+        QVERIFY(s.shows("partiesHeader"));
+        QVERIFY(!s.shows("stateError"));
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(s.qml.warnings.isEmpty(), s.qml.why());
+    }
+
     // Rows as drawn: counts of all results over the first rows only.
     void rowsAndCounts()
     {
@@ -326,19 +360,19 @@ private Q_SLOTS:
         shell::storeSignedIn(t, shell::userJson("u1", role));
         t.restart();
         serve(t, {}, {}, QJsonArray{QJsonObject{{"id", "s1"}, {"number", 1}}});
+        t.server.on("GET", "/api/retail-sales/s1",
+                    FakeReply::json(QJsonObject{{"data", QJsonObject{{"id", "s1"}, {"number", 1}}}}));
         Screen s(t);
         s.state->search("ab");
         QTRY_COMPARE(s.state->phase(), "results");
         QTRY_VERIFY(s.shows("saleRow"));
         s.qml.click(s.qml.find("saleRow"));
-        QTRY_COMPARE(s.nav.depth(), 2);
-        const Navigator::Route opened = s.nav.routes().last();
-        QCOMPARE(opened.url, Routes::url(Routes::SaleById));
-        QCOMPARE(opened.kind, Navigator::Dialog);
-        QCOMPARE(opened.properties.value("saleId").toString(), "s1");
-        QCOMPARE(opened.properties.value("canEdit").toBool(), canEdit);
+        QTRY_VERIFY(s.nav.depth() > 1 && s.nav.routes().last().url == SaleActions::sheetUrl());
+        QCOMPARE(s.nav.routes().last().properties.value("canEdit").toBool(), canEdit);
+        const int searches = searchesSent(t);
         s.nav.pop();
         QVERIFY(eventsDrained());
+        QCOMPARE(searchesSent(t), searches);
     }
 
     // A scanned code is searched at once; a closed scanner changes nothing.

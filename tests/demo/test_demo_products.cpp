@@ -47,7 +47,10 @@ private Q_SLOTS:
         QCOMPARE(imported.created, 1);
         QCOMPARE(imported.errors,
                  (QStringList{"3-qator: nom kiritilmagan", "4-qator: \"Sotish narxi\" noto'g'ri"}));
-        const QList<ProductHit> found = await(ProductEndpoints::of(*d.app).searchProducts("Yangi choy"));
+        const records::ListRead<ProductHit> read =
+            await(ProductEndpoints::of(*d.app).searchProducts("Yangi choy"));
+        QVERIFY(read);
+        const QList<ProductHit> found = *read;
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().salePrice, std::optional<double>(12000.5));
         const std::optional<ProductDetail> detail =

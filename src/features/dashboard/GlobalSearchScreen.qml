@@ -10,11 +10,16 @@ import Dorvexa.Dashboard
 Page {
     id: page
 
+    // The sales area's opener of the sale sheet, made through the route table.
+    property QtObject saleOpener: null
+
     objectName: "globalSearchScreen"
 
     GlobalSearchScreenState {
         id: screen
     }
+
+    Component.onCompleted: saleOpener = Qt.createComponent(Routes.urlOf(Routes.SaleOpener)).createObject(page)
 
     header: ToolBar {
         Material.background: Theme.barSurface
@@ -128,12 +133,13 @@ Page {
         }
     }
 
-    BusyIndicator {
-        objectName: "searchLoading"
+    StateView {
+        objectName: "searchState"
         anchors.centerIn: parent
-        visible: screen.phase === "loading"
-        running: visible
-        Accessible.name: "Yuklanmoqda"
+        width: parent.width - 4 * Theme.unit
+        loading: screen.phase === "loading"
+        error: screen.phase === "failed" ? "Ma'lumotni yuklab bo'lmadi" : ""
+        onRetry: screen.retry()
     }
 
     TextLabel {
@@ -282,7 +288,8 @@ Page {
                         textColor: Theme.info
                         fontSize: Theme.tinySize + 1
                     }
-                    onClicked: screen.openSale(index)
+                    // The results stay as they are after the sale changes.
+                    onClicked: page.saleOpener.open(screen.saleIdAt(index), screen.canModify)
                 }
             }
         }

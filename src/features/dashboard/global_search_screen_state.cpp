@@ -104,6 +104,8 @@ QString GlobalSearchScreenState::phase() const
 {
     if (m_busy)
         return QStringLiteral("loading");
+    if (m_failed)
+        return QStringLiteral("failed");
     if (m_query.size() < 2)
         return QStringLiteral("hint");
     if (m_allParties == 0 && m_allProducts == 0 && m_allSales == 0)
@@ -113,7 +115,7 @@ QString GlobalSearchScreenState::phase() const
 
 bool GlobalSearchScreenState::offerCreate() const
 {
-    return !m_busy && m_allProducts == 0 && looksLikeBarcode(m_query);
+    return !m_busy && !m_failed && m_allProducts == 0 && looksLikeBarcode(m_query);
 }
 
 QString GlobalSearchScreenState::createLabel() const
@@ -140,6 +142,11 @@ void GlobalSearchScreenState::submit()
     search(m_text);
 }
 
+void GlobalSearchScreenState::retry()
+{
+    search(m_query);
+}
+
 void GlobalSearchScreenState::clear()
 {
     setText(QString());
@@ -153,6 +160,7 @@ QCoro::Task<> GlobalSearchScreenState::search(QString text)
     if (m_query.size() < 2) {
         m_searches.dropAll();
         m_busy = false;
+        m_failed = false;
         m_allParties = m_allProducts = m_allSales = 0;
         m_parties.clear();
         m_products.clear();
@@ -170,14 +178,23 @@ QCoro::Task<> GlobalSearchScreenState::search(QString text)
     SalesQuery salesQuery;
     salesQuery.q = q;
     // All three go out before any is awaited.
-    QCoro::Task<QList<ProductHit>> productsTask = ProductEndpoints::of(app).searchProducts(q);
-    QCoro::Task<QList<Customer>> partiesTask = CounterpartyEndpoints::of(app).loadCounterparties(q);
-    QCoro::Task<QList<Sale>> salesTask = SalesEndpoints::of(app).loadSales(kSalesTake, salesQuery);
-    const QList<ProductHit> products = co_await std::move(productsTask);
-    const QList<Customer> parties = co_await std::move(partiesTask);
-    const QList<Sale> sales = co_await std::move(salesTask);
+    QCoro::Task<records::ListRead<ProductHit>> productsTask = ProductEndpoints::of(app).searchProducts(q);
+    QCoro::Task<records::ListRead<Customer>> partiesTask =
+        CounterpartyEndpoints::of(app).loadCounterparties(q);
+    QCoro::Task<records::ListRead<Sale>> salesTask =
+        SalesEndpoints::of(app).loadSales(kSalesTake, salesQuery);
+    const records::ListRead<ProductHit> productsRead = co_await std::move(productsTask);
+    const records::ListRead<Customer> partiesRead = co_await std::move(partiesTask);
+    const records::ListRead<Sale> salesRead = co_await std::move(salesTask);
     if (!alive || !m_searches.accept(ticket))
         co_return; // closed, or overtaken by a later search
+
+    // A group that could not be read would look like "none found": the
+    // whole search fails instead, and the rows of the query before go.
+    m_failed = !productsRead || !partiesRead || !salesRead;
+    const QList<ProductHit> products = m_failed ? QList<ProductHit>() : *productsRead;
+    const QList<Customer> parties = m_failed ? QList<Customer>() : *partiesRead;
+    const QList<Sale> sales = m_failed ? QList<Sale>() : *salesRead;
 
     m_allParties = parties.size();
     m_allProducts = products.size();
@@ -254,14 +271,9 @@ void GlobalSearchScreenState::openProduct(int row)
                    Navigator::Dialog);
 }
 
-void GlobalSearchScreenState::openSale(int row)
+QString GlobalSearchScreenState::saleIdAt(int row) const
 {
     if (row < 0 || row >= m_sales.rowCount())
-        return;
-    // The results stay as they are after the sale changes.
-    open<QVariant>(Routes::SaleById,
-                   QVariantMap{{QStringLiteral("saleId"), m_sales.at(row).id},
-                               {QStringLiteral("canEdit"), m_canModify},
-                               {QStringLiteral("owner"), QVariant::fromValue<QObject *>(this)}},
-                   Navigator::Dialog);
+        return {};
+    return m_sales.at(row).id;
 }

@@ -85,7 +85,7 @@ class GlobalSearchScreenState : public ScreenState
     QML_ELEMENT
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(QString query READ query NOTIFY resultsChanged)
-    // "hint", "loading", "empty" or "results": what the body shows.
+    // "hint", "loading", "failed", "empty" or "results": what the body shows.
     Q_PROPERTY(QString phase READ phase NOTIFY resultsChanged)
     Q_PROPERTY(bool offerCreate READ offerCreate NOTIFY resultsChanged)
     Q_PROPERTY(QString createLabel READ createLabel NOTIFY resultsChanged)
@@ -95,6 +95,8 @@ class GlobalSearchScreenState : public ScreenState
     Q_PROPERTY(RecordListModelBase *parties READ partiesModel CONSTANT)
     Q_PROPERTY(RecordListModelBase *products READ productsModel CONSTANT)
     Q_PROPERTY(RecordListModelBase *sales READ salesModel CONSTANT)
+    // Returning, editing and voiding from the sale sheet.
+    Q_PROPERTY(bool canModify READ canModify CONSTANT)
 public:
     static constexpr int kPauseMs = 350;
     static constexpr int kShownParties = 10;
@@ -114,6 +116,7 @@ public:
     int partyCount() const { return int(m_allParties); }
     int productCount() const { return int(m_allProducts); }
     int saleCount() const { return int(m_allSales); }
+    bool canModify() const { return m_canModify; }
     const QList<SearchPartyRow> &parties() const { return m_parties.items(); }
     const QList<SearchProductRow> &products() const { return m_products.items(); }
     const QList<SearchSaleRow> &sales() const { return m_sales.items(); }
@@ -128,11 +131,14 @@ public:
     Q_INVOKABLE void submit();
     // The cross: the field empties and the hint returns.
     Q_INVOKABLE void clear();
+    // "Qayta urinish" after a failed search: the same query again.
+    Q_INVOKABLE void retry() override;
     Q_INVOKABLE void scan();
     Q_INVOKABLE void createProduct();
     Q_INVOKABLE void openParty(int row);
     Q_INVOKABLE void openProduct(int row);
-    Q_INVOKABLE void openSale(int row);
+    // The sale of a row, for the sales area's sheet (opened from the page).
+    Q_INVOKABLE QString saleIdAt(int row) const;
 
     QCoro::Task<> search(QString text);
     QCoro::Task<> scanCode();
@@ -152,6 +158,7 @@ private:
     QString m_text;
     QString m_query;
     bool m_busy = false;
+    bool m_failed = false;
     bool m_canModify = false;
     qsizetype m_allParties = 0;
     qsizetype m_allProducts = 0;

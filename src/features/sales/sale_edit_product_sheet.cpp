@@ -64,9 +64,10 @@ QCoro::Task<> SaleProductSheetState::searchTask(QString query)
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     setLoading(true);
-    const QList<ProductHit> found = co_await ProductEndpoints::of(*ctx).searchProducts(q);
+    const records::ListRead<ProductHit> read = co_await ProductEndpoints::of(*ctx).searchProducts(q);
     if (!alive || !ctx || !m_search.isLatest(ticket))
         co_return;
+    const QList<ProductHit> found = read.value_or(QList<ProductHit>());
     QMap<QString, double> stock;
     const QString warehouse = m_warehouseId;
     const bool byWarehouse = !warehouse.isEmpty();
