@@ -180,7 +180,7 @@ private Q_SLOTS:
         std::unique_ptr<TestContext> t(context());
         t->server.on("GET", kPath, FakeReply::json(500, QJsonObject{}));
         auto s = opened(*t, DateRange::today(kNow));
-        QCOMPARE(s->error(), KassaDrillScreenState::kLoadError);
+        QCOMPARE(s->error(), KassaDrillScreenState::kLoadFailedText);
         QVERIFY(!s->shown());
         QCOMPARE(s->inText(), "0 so'm");
 
@@ -195,12 +195,12 @@ private Q_SLOTS:
         QTRY_VERIFY(!s->loading());
         QVERIFY(s->error().isEmpty());
         QCOMPARE(s->opRows().count(), 3);
-        QCOMPARE(lastSnack((*t)->get<Snackbar>()), KassaDrillScreenState::kRefreshError);
+        QCOMPARE(lastSnack((*t)->get<Snackbar>()), KassaDrillScreenState::kRefreshFailedText);
 
         t->server.on("GET", kPath, FakeReply::json(QJsonObject{{"data", QJsonArray{1}}}));
         s->setRange(DateRange::yesterday(kNow));
         QTRY_VERIFY(!s->loading());
-        QCOMPARE(s->error(), KassaDrillScreenState::kLoadError);
+        QCOMPARE(s->error(), KassaDrillScreenState::kLoadFailedText);
         QCOMPARE(s->opRows().count(), 0);
     }
 

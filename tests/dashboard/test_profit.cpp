@@ -217,7 +217,7 @@ private Q_SLOTS:
         serve(t, "2025-03-01", FakeReply::json(500, QJsonObject{}), FakeReply::json(report(1, 1)));
         auto s = opened(t);
         QTRY_VERIFY(!s->loading());
-        QCOMPARE(s->error(), ProfitScreenState::kLoadError);
+        QCOMPARE(s->error(), ProfitScreenState::kLoadFailedText);
         QVERIFY(!s->shown());
 
         const QJsonArray rows{QJsonObject{{"name", "Non"}, {"profit", 30}, {"margin", 20}}};
@@ -235,13 +235,13 @@ private Q_SLOTS:
         QVERIFY(s->error().isEmpty());
         QCOMPARE(s->profitText(), "30 so'm");
         QCOMPARE(s->barRows().count(), 1);
-        QCOMPARE(lastSnack(t->get<Snackbar>()), ProfitScreenState::kRefreshError);
+        QCOMPARE(lastSnack(t->get<Snackbar>()), ProfitScreenState::kRefreshFailedText);
 
         // Another period that fails shows the error, not the old period's figures.
         serve(t, "2025-03-15", FakeReply::json(500, QJsonObject{}), FakeReply::json(report(1, 1)));
         s->setRange(DateRange::today(t->clock().now()));
         QTRY_VERIFY(!s->loading());
-        QCOMPARE(s->error(), ProfitScreenState::kLoadError);
+        QCOMPARE(s->error(), ProfitScreenState::kLoadFailedText);
         QVERIFY(!s->shown());
     }
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
         serve(t, "2025-03-01", FakeReply::text(200, body, "application/json"), FakeReply::json(report(1, 1)));
         auto s = opened(t);
         QTRY_VERIFY(!s->loading());
-        QCOMPARE(s->error(), ProfitScreenState::kLoadError);
+        QCOMPARE(s->error(), ProfitScreenState::kLoadFailedText);
     }
 
     // An answer for a period no longer shown is dropped, whichever comes last.

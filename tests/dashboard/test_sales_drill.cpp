@@ -300,7 +300,7 @@ private Q_SLOTS:
         serveUsers(t, {});
         t.server.on("GET", kPath, FakeReply::json(400, obj(R"({"error":"take"})")));
         auto s = opened(t);
-        QCOMPARE(s->error(), SalesDrillScreenState::kLoadError);
+        QCOMPARE(s->error(), SalesDrillScreenState::kLoadFailedText);
         QVERIFY(!s->shown());
 
         serveSales(t, QJsonArray{sale("a", 1, 1)});
@@ -311,7 +311,7 @@ private Q_SLOTS:
         s->reload();
         QTRY_VERIFY(!s->loading());
         QCOMPARE(s->saleRows().count(), 1);
-        QCOMPARE(lastSnack(t->get<Snackbar>()), SalesDrillScreenState::kRefreshError);
+        QCOMPARE(lastSnack(t->get<Snackbar>()), SalesDrillScreenState::kRefreshFailedText);
 
         t.server.on("GET", kPath, [](const RecordedRequest &r) {
             const bool may = r.queryValue("from") == "2024-04-30T21:00:00.000Z";

@@ -106,10 +106,10 @@ QCoro::Task<> KassaDrillScreenState::load(bool refresh)
     setLoading(false);
     if (!ops) {
         if (refresh && m_ops) {
-            snack(kRefreshError);
+            snack(kRefreshFailedText);
         } else {
             m_ops.reset();
-            setError(kLoadError);
+            setError(kLoadFailedText);
         }
         show();
         co_return;

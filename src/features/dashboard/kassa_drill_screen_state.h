@@ -51,8 +51,6 @@ class KassaDrillScreenState : public ScreenState
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
-    static inline const QString kLoadError = QStringLiteral("Ma'lumotni yuklab bo'lmadi");
-    static inline const QString kRefreshError = QStringLiteral("Ma'lumotni yangilab bo'lmadi");
 
     explicit KassaDrillScreenState(QObject *parent = nullptr);
     explicit KassaDrillScreenState(AppContext &ctx, QObject *parent = nullptr);

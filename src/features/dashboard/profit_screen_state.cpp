@@ -111,11 +111,11 @@ QCoro::Task<> ProfitScreenState::load(bool refresh)
     setLoading(false);
     if (!current) {
         if (refresh && m_figures) {
-            snack(kRefreshError);
+            snack(kRefreshFailedText);
         } else {
             m_figures.reset();
             m_bars.replace({});
-            setError(kLoadError);
+            setError(kLoadFailedText);
         }
         Q_EMIT changed();
         co_return;

@@ -86,8 +86,6 @@ class ProfitScreenState : public ScreenState
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *bars READ bars CONSTANT)
 public:
-    static inline const QString kLoadError = QStringLiteral("Ma'lumotni yuklab bo'lmadi");
-    static inline const QString kRefreshError = QStringLiteral("Ma'lumotni yangilab bo'lmadi");
 
     explicit ProfitScreenState(QObject *parent = nullptr);
     explicit ProfitScreenState(AppContext &ctx, QObject *parent = nullptr);

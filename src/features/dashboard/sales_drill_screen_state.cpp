@@ -218,11 +218,11 @@ QCoro::Task<> SalesDrillScreenState::load(bool refresh)
     setLoading(false);
     if (!sales) {
         if (refresh && m_sales) {
-            snack(kRefreshError);
+            snack(kRefreshFailedText);
         } else {
             m_sales.reset();
             m_searchTexts.clear();
-            setError(kLoadError);
+            setError(kLoadFailedText);
         }
         show();
         co_return;

@@ -68,8 +68,6 @@ class SalesDrillScreenState : public ScreenState
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
     static constexpr int kTake = 2000;
-    static inline const QString kLoadError = QStringLiteral("Ma'lumotni yuklab bo'lmadi");
-    static inline const QString kRefreshError = QStringLiteral("Ma'lumotni yangilab bo'lmadi");
 
     explicit SalesDrillScreenState(QObject *parent = nullptr);
     explicit SalesDrillScreenState(AppContext &ctx, QObject *parent = nullptr);
