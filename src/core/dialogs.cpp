@@ -23,3 +23,21 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString confirmT
     const QVariant answer = co_await m_ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
     co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }
+
+QCoro::Task<Dialogs::Answer> Dialogs::askThree(QString title, QString text, QString cancelText,
+                                               QString otherText, QString confirmText)
+{
+    QVariantMap properties;
+    properties.insert(QStringLiteral("title"), title);
+    properties.insert(QStringLiteral("text"), text);
+    properties.insert(QStringLiteral("confirmText"), confirmText);
+    properties.insert(QStringLiteral("cancelText"), cancelText);
+    properties.insert(QStringLiteral("otherText"), otherText);
+    const QUrl dialog = Routes::url(Routes::ConfirmDialog);
+    const QVariant answer = co_await m_ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
+    if (answer.typeId() == QMetaType::Bool && answer.toBool())
+        co_return Answer::Confirm;
+    if (answer.typeId() == QMetaType::QString && answer.toString() == QStringLiteral("other"))
+        co_return Answer::Other;
+    co_return Answer::Cancel;
+}

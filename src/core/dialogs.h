@@ -20,6 +20,13 @@ public:
     QCoro::Task<bool> confirm(QString title, QString text, QString confirmText, QString cancelText,
                               bool destructive = false);
 
+    enum class Answer { Cancel, Other, Confirm };
+    // A three-way question: cancel, another way out, and the filled
+    // confirming button, which holds the keyboard focus. Closing the dialog
+    // any other way answers Cancel.
+    QCoro::Task<Answer> askThree(QString title, QString text, QString cancelText, QString otherText,
+                                 QString confirmText);
+
 private:
     AppContext &m_ctx;
 };

@@ -45,6 +45,7 @@ public:
         LabelPrint,
         AiImport,
         Inventory,
+        Receiving,
         // Documents, sales and shifts.
         ImportResultDialog,
         DocHistory,

@@ -15,6 +15,10 @@ Pane {
     property string cancelText
     // A filled red confirming button.
     property bool destructive: false
+    // A third answer between the two, closing with "other". The dialog then
+    // asks to go on: the confirming button is filled and holds the focus.
+    property string otherText
+    readonly property bool threeWay: otherText !== ""
 
     contentWidth: 44 * Theme.unit
     padding: 3 * Theme.unit
@@ -55,20 +59,34 @@ Pane {
                 text: dialog.cancelText
                 Accessible.name: text
                 flat: true
-                focus: true
-                Component.onCompleted: forceActiveFocus()
+                focus: !dialog.threeWay
+                Component.onCompleted: if (!dialog.threeWay) forceActiveFocus()
                 onClicked: Navigator.pop(false)
                 Keys.onReturnPressed: Navigator.pop(false)
                 Keys.onEnterPressed: Navigator.pop(false)
             }
             Button {
+                objectName: "otherButton"
+                visible: dialog.threeWay
+                text: dialog.otherText
+                Accessible.name: text
+                flat: true
+                onClicked: Navigator.pop("other")
+                Keys.onReturnPressed: Navigator.pop("other")
+                Keys.onEnterPressed: Navigator.pop("other")
+            }
+            Button {
                 objectName: "confirmButton"
                 text: dialog.confirmText
                 Accessible.name: text
-                flat: !dialog.destructive
+                flat: !dialog.destructive && !dialog.threeWay
                 highlighted: true
+                focus: dialog.threeWay
                 Material.accent: dialog.destructive ? Theme.error : dialog.Material.accent
+                Component.onCompleted: if (dialog.threeWay) forceActiveFocus()
                 onClicked: Navigator.pop(true)
+                Keys.onReturnPressed: Navigator.pop(true)
+                Keys.onEnterPressed: Navigator.pop(true)
             }
         }
     }

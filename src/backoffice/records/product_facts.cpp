@@ -38,5 +38,11 @@ std::optional<Currency> Currency::fromJson(const QJsonObject &json)
     const std::optional<QString> code = json::textOpt(json, QStringLiteral("code"));
     if (!code)
         return std::nullopt;
-    return Currency{*code, json::flag(json, QStringLiteral("isBase"))};
+    Currency c;
+    c.code = *code;
+    c.isBase = json::flag(json, QStringLiteral("isBase"));
+    c.symbol = json::text(json, QStringLiteral("symbol"));
+    c.rate = json::numberOpt(json, QStringLiteral("rate"));
+    c.isDefault = json::flag(json, QStringLiteral("isDefault"));
+    return c;
 }

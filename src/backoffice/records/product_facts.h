@@ -80,6 +80,10 @@ struct Currency
 public:
     QString code; // "UZS", "USD", ...
     bool isBase = false;
+    QString symbol; // "so'm"; empty when the server gives none
+    // So'm for one unit; none when absent or not a number.
+    std::optional<double> rate;
+    bool isDefault = false;
 
     // None when "code" is not a text: the code is the currency's id.
     static std::optional<Currency> fromJson(const QJsonObject &json);

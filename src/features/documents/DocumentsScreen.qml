@@ -14,6 +14,7 @@ Page {
     readonly property url placeholder: Routes.urlOf(Routes.Placeholder)
     readonly property url stockScreen: Routes.urlOf(Routes.Stock)
     readonly property url inventoryScreen: Routes.urlOf(Routes.Inventory)
+    readonly property url receivingScreen: Routes.urlOf(Routes.Receiving)
     readonly property url salesScreen: Routes.urlOf(Routes.SalesHistory)
     readonly property url profitScreen: Routes.urlOf(Routes.Profit)
 
@@ -28,7 +29,7 @@ Page {
         { "section": "Xaridlar" },
         { "title": "Yetkazib beruvchi buyurtmalari", "icon": "local_shipping", "tone": Theme.accentRed },
         { "title": "Hisob-fakturalar", "icon": "local_shipping", "tone": Theme.accentRed, "stub": true },
-        { "title": "Qabullar", "icon": "local_shipping", "tone": Theme.accentRed },
+        { "title": "Qabullar", "icon": "local_shipping", "tone": Theme.accentRed, "url": receivingScreen },
         { "section": "Pul" },
         { "title": "Kassa hisoblari", "icon": "savings", "tone": Theme.accentGreen },
         { "title": "Xarajatlar", "icon": "receipt_long", "tone": Theme.accentGreen },

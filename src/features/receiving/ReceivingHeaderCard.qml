@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Receiving
+import Dorvexa.Ui
+
+// The document's header: number, date and time, warehouse, legal entity,
+// who accepted the goods, currency, who enters it, and a comment.
+Pane {
+    id: card
+
+    required property ReceivingScreenState screenState
+
+    objectName: "receivingHeader"
+    padding: 2 * Theme.unit
+    background: Rectangle {
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.divider
+    }
+
+    // A labelled drop-down over a list of id/name entries.
+    component Choice: ComboBox {
+        id: box
+        property string label
+        signal chosen(string id)
+        Layout.fillWidth: true
+        Layout.topMargin: 2 * Theme.unit
+        flat: true
+        textRole: "name"
+        valueRole: "id"
+        displayText: currentIndex < 0 ? "" : currentText
+        Accessible.name: label
+        onActivated: index => box.chosen(currentValue)
+        delegate: Component {
+            ItemDelegate {
+                required property int index
+                required property var model
+                width: box.width
+                highlighted: box.highlightedIndex === index
+                contentItem: TextLabel {
+                    text: model.name
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+        TextLabel {
+            anchors.left: parent.left
+            anchors.leftMargin: Theme.unit
+            anchors.bottom: parent.top
+            text: box.label
+            font.pixelSize: Theme.captionSize
+            color: Theme.muted
+        }
+    }
+
+    // A read-only caption and value.
+    component MiniInfo: ColumnLayout {
+        property string caption
+        property string value
+        Layout.fillWidth: true
+        spacing: 2
+        TextLabel {
+            text: parent.caption
+            font.pixelSize: 11
+            color: Theme.muted
+        }
+        TextLabel {
+            Layout.fillWidth: true
+            text: parent.value
+            font.weight: Font.Medium
+            elide: Text.ElideRight
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: Theme.unit
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 2 * Theme.unit
+            FormField {
+                objectName: "numberField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "Raqam"
+                kind: "number"
+                text: card.screenState.number
+                onEdited: text => card.screenState.setNumber(text)
+            }
+            FormField {
+                objectName: "dateField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "Sana / vaqt"
+                iconName: "event"
+                readOnly: true
+                text: card.screenState.dateText
+                TapHandler {
+                    onTapped: card.screenState.pickDateTime()
+                }
+                Keys.onSpacePressed: card.screenState.pickDateTime()
+            }
+        }
+
+        Choice {
+            objectName: "warehouseBox"
+            label: "Ombor"
+            model: card.screenState.warehouses
+            currentIndex: card.screenState.warehouseIndex
+            onChosen: id => card.screenState.chooseWarehouse(id)
+        }
+        Choice {
+            objectName: "legalEntityBox"
+            visible: count > 0
+            label: "Tashkilot"
+            model: card.screenState.legalEntities
+            currentIndex: card.screenState.legalEntityIndex
+            onChosen: id => card.screenState.chooseLegalEntity(id)
+        }
+        Choice {
+            objectName: "acceptedByBox"
+            visible: count > 0
+            label: "Qabul qiluvchi"
+            model: card.screenState.users
+            currentIndex: card.screenState.acceptedByIndex
+            onChosen: id => card.screenState.chooseAcceptedBy(id)
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 2 * Theme.unit
+            Choice {
+                id: currencyBox
+                objectName: "currencyBox"
+                Layout.preferredWidth: 1
+                visible: count >= 2
+                label: "Valyuta"
+                model: card.screenState.currencies
+                currentIndex: card.screenState.currencyIndex
+                onChosen: id => card.screenState.onCurrencyChanged(id)
+            }
+            MiniInfo {
+                objectName: "currencyInfo"
+                Layout.preferredWidth: 1
+                Layout.topMargin: 2 * Theme.unit
+                visible: !currencyBox.visible
+                caption: "Valyuta"
+                value: card.screenState.currencyLabel
+            }
+            MiniInfo {
+                objectName: "enteredBy"
+                Layout.preferredWidth: 1
+                Layout.topMargin: 2 * Theme.unit
+                caption: "Kirituvchi"
+                value: card.screenState.enteredBy
+            }
+        }
+
+        FormField {
+            objectName: "commentField"
+            Layout.topMargin: Theme.unit
+            label: "Izoh"
+            placeholderText: "Ixtiyoriy izoh..."
+            iconName: "notes"
+            kind: "multiline"
+            text: card.screenState.comment
+            onEdited: text => card.screenState.setComment(text)
+        }
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+struct Product;
+struct ReceivingLine;
+
+// An entry of a header drop-down: a warehouse, legal entity, user or currency.
+struct ReceivingChoice
+{
+    Q_GADGET
+    QML_VALUE_TYPE(receivingChoice)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+public:
+    QString id;
+    QString name;
+    friend bool operator==(const ReceivingChoice &, const ReceivingChoice &) = default;
+};
+Q_DECLARE_METATYPE(ReceivingChoice)
+
+// A line's card, every text ready to bind.
+struct ReceivingLineRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(receivingLineRow)
+    Q_PROPERTY(QString productId MEMBER productId CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString stockText MEMBER stockText CONSTANT)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl CONSTANT)
+    Q_PROPERTY(QString qtyText MEMBER qtyText CONSTANT)
+    Q_PROPERTY(QString priceText MEMBER priceText CONSTANT)
+    Q_PROPERTY(QString totalText MEMBER totalText CONSTANT)
+public:
+    QString productId;
+    QString name;
+    QString stockText; // "Qoldiq: 12.50 kg"
+    QString imageUrl;
+    QString qtyText;
+    QString priceText;
+    QString totalText;
+
+    static ReceivingLineRow of(const ReceivingLine &line, double stock);
+    friend bool operator==(const ReceivingLineRow &, const ReceivingLineRow &) = default;
+};
+Q_DECLARE_METATYPE(ReceivingLineRow)
+
+// A product found by the search row.
+struct ReceivingHitRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(receivingHitRow)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl CONSTANT)
+    Q_PROPERTY(bool onDocument MEMBER onDocument CONSTANT)
+public:
+    QString name;
+    QString subtitle; // "№12 · Qoldiq: 3 dona · Art: A-1 · 4780001"
+    QString imageUrl;
+    bool onDocument = false;
+
+    static ReceivingHitRow of(const Product &p, double stock, bool onDocument);
+    friend bool operator==(const ReceivingHitRow &, const ReceivingHitRow &) = default;
+};
+Q_DECLARE_METATYPE(ReceivingHitRow)

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "backoffice/records/customer.h"
+#include "backoffice/records/product_facts.h"
+#include "features/receiving/receiving_line.h"
+#include "features/receiving/receiving_rows.h"
+#include "ui/latest_request.h"
+#include "ui/record_list_model.h"
+#include "ui/screen_state.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantMap>
+#include <optional>
+
+#ifndef Q_MOC_RUN
+#include "data/db/rows.h"
+#endif
+
+// The receiving editor: a new receiving, or a stored one given as
+// `initial`. It loads the header's lists, keeps the document's header and
+// lines, searches the local catalogue for products to add, and guards
+// leaving while the document differs from what was loaded.
+class ReceivingScreenState : public ScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap initial READ initial WRITE setInitial NOTIFY initialChanged)
+    Q_PROPERTY(bool isNew READ isNew NOTIFY initialChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
+    Q_PROPERTY(QString number READ number NOTIFY changed)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
+    Q_PROPERTY(QString comment READ comment NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *warehouses READ warehouses CONSTANT)
+    Q_PROPERTY(int warehouseIndex READ warehouseIndex NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *legalEntities READ legalEntities CONSTANT)
+    Q_PROPERTY(int legalEntityIndex READ legalEntityIndex NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *users READ users CONSTANT)
+    Q_PROPERTY(int acceptedByIndex READ acceptedByIndex NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *currencies READ currencyChoices CONSTANT)
+    Q_PROPERTY(int currencyIndex READ currencyIndex NOTIFY changed)
+    Q_PROPERTY(QString currencyLabel READ currencyLabel NOTIFY changed)
+    // The signed-in user's name, "—" without one.
+    Q_PROPERTY(QString enteredBy READ enteredBy NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *lines READ lines CONSTANT)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY changed)
+    Q_PROPERTY(QString grandTotalText READ grandTotalText NOTIFY changed)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+    Q_PROPERTY(RecordListModelBase *hits READ hits CONSTANT)
+    Q_PROPERTY(int selectedHit READ selectedHit NOTIFY searchChanged)
+    // "«text» — yangi mahsulot yaratish", empty when the search is blank.
+    Q_PROPERTY(QString createText READ createText NOTIFY searchChanged)
+public:
+    static constexpr int kMaxHits = 30;
+
+    using ScreenState::ScreenState;
+    ~ReceivingScreenState() override { endAlive(); }
+
+    QVariantMap initial() const { return m_initial.toVariantMap(); }
+    void setInitial(const QVariantMap &initial);
+    bool isNew() const { return m_initial.isEmpty(); }
+    bool busy() const { return m_busy; }
+    bool dirty() const;
+    QString number() const { return m_number; }
+    QDateTime dateTime() const { return m_dateTime; }
+    QString dateText() const;
+    QString comment() const { return m_comment; }
+    RecordListModelBase *warehouses() { return &m_warehouses; }
+    QString warehouseId() const { return m_warehouseId; }
+    int warehouseIndex() const { return indexOf(m_warehouses, m_warehouseId); }
+    RecordListModelBase *legalEntities() { return &m_legalEntities; }
+    QString legalEntityId() const { return m_legalEntityId; }
+    int legalEntityIndex() const { return indexOf(m_legalEntities, m_legalEntityId); }
+    RecordListModelBase *users() { return &m_users; }
+    QString acceptedById() const { return m_acceptedById; }
+    int acceptedByIndex() const { return indexOf(m_users, m_acceptedById); }
+    RecordListModelBase *currencyChoices() { return &m_currencyChoices; }
+    const QList<ReceivingChoice> &currencyEntries() const { return m_currencyChoices.items(); }
+    QString currencyCode() const { return m_currencyCode; }
+    int currencyIndex() const { return indexOf(m_currencyChoices, m_currencyCode); }
+    QString currencyLabel() const { return m_currencyLabel; }
+    QString enteredBy() const;
+    RecordListModelBase *lines() { return &m_lineRows; }
+    const QList<ReceivingLine> &lineList() const { return m_lines; }
+    const QList<ReceivingLineRow> &lineRows() const { return m_lineRows.items(); }
+    int lineCount() const { return int(m_lines.size()); }
+    double grandTotal() const;
+    QString grandTotalText() const;
+    QString search() const { return m_search; }
+    void setSearch(const QString &text);
+    RecordListModelBase *hits() { return &m_hitRows; }
+    const QList<ReceivingHitRow> &hitRows() const { return m_hitRows.items(); }
+    int selectedHit() const { return m_selected; }
+    QString createText() const;
+    std::optional<Customer> supplier() const { return m_supplier; }
+
+    // Nine texts joined with "~"; the baseline is one of them.
+    QString snapshot() const;
+    // "so'm" without a currency; else its symbol, else its code.
+    static QString labelFor(const Currency *currency);
+    double rateFor(const QString &code) const;
+
+    Q_INVOKABLE void setNumber(const QString &text);
+    Q_INVOKABLE void setComment(const QString &text);
+    Q_INVOKABLE void chooseWarehouse(const QString &id);
+    Q_INVOKABLE void chooseLegalEntity(const QString &id);
+    Q_INVOKABLE void chooseAcceptedBy(const QString &id);
+    Q_INVOKABLE void onCurrencyChanged(const QString &code);
+    Q_INVOKABLE void pickDateTime() { pickDateTimeTask(); }
+    Q_INVOKABLE void editQty(int row, const QString &text);
+    Q_INVOKABLE void editPrice(int row, const QString &text);
+    Q_INVOKABLE void editTotal(int row, const QString &text);
+    // The cursor was placed in the row's quantity or price field.
+    Q_INVOKABLE void touchLine(int row);
+    Q_INVOKABLE void removeLine(int row);
+    // The search field's keys: true when the key was taken.
+    Q_INVOKABLE bool searchKey(int key);
+    Q_INVOKABLE void addHit(int row);
+    Q_INVOKABLE void createProduct() { createFromSearch(); }
+    Q_INVOKABLE void editLineProduct(int row) { editLineProductTask(row); }
+    // Saving comes with the document's save; until then nothing is sent.
+    Q_INVOKABLE void save() {}
+    // The page's pop guard: true lets it close; otherwise the question is
+    // asked and the page closes only when the user says so.
+    Q_INVOKABLE bool tryLeave();
+
+    QCoro::Task<> init();
+    void started() override { init(); }
+    QCoro::Task<> runSearch(QString text);
+    QCoro::Task<> createFromSearch();
+    QCoro::Task<> editLineProductTask(int row);
+    QCoro::Task<> pickDateTimeTask();
+    QCoro::Task<> askLeave();
+    // The product as a new line at the end, unless it has one; its price
+    // follows from the product's cost.
+    QCoro::Task<> addLine(Product product);
+
+Q_SIGNALS:
+    void initialChanged();
+    void changed();
+    void searchChanged();
+    // After the line at `row` came: its quantity takes the focus.
+    void focusLine(int row);
+    void focusSearch();
+
+private:
+    static int indexOf(const RecordListModel<ReceivingChoice> &model, const QString &id);
+    const Currency *currencyOf(const QString &code) const;
+    double stockOf(const QString &productId, double fallback) const;
+    bool hasLine(const QString &productId) const;
+    QCoro::Task<> fetchStock(QStringList ids);
+    void showLines();
+    void showHits();
+    void clearSearch();
+    void closePage();
+
+    QJsonObject m_initial;
+    std::optional<Customer> m_supplier;
+    RecordListModel<ReceivingChoice> m_warehouses;
+    QString m_warehouseId;
+    QString m_number;
+    QString m_comment;
+    QDateTime m_dateTime = QDateTime::currentDateTime();
+    QList<ReceivingLine> m_lines;
+    RecordListModel<ReceivingLineRow> m_lineRows;
+    bool m_busy = false;
+    bool m_closed = false;
+    std::optional<QString> m_baseline;
+    QString m_search;
+    QList<Product> m_hits;
+    RecordListModel<ReceivingHitRow> m_hitRows;
+    int m_selected = -1;
+    LatestRequest m_searchRequest;
+    QMap<QString, double> m_stock;
+    // Moves on with each choice of warehouse, so a late stock answer for
+    // a warehouse no longer chosen is dropped.
+    quint64 m_stockEpoch = 0;
+    QList<Currency> m_currencies;
+    RecordListModel<ReceivingChoice> m_currencyChoices;
+    QString m_currencyCode;
+    QString m_currencyLabel = QStringLiteral("so'm");
+    RecordListModel<ReceivingChoice> m_legalEntities;
+    QString m_legalEntityId;
+    RecordListModel<ReceivingChoice> m_users;
+    QString m_acceptedById;
+    bool m_asking = false;
+};
