@@ -1,5 +1,6 @@
 #include "../data/db/db_fixture.h"
 #include "../sales/sales_fixture.h"
+#include "../support/shell_window.h"
 #include "backoffice/pos_session_controller.h"
 #include "catalogue/catalogue_routes.h"
 #include "core/dialogs.h"
@@ -8,6 +9,7 @@
 #include "core/settings.h"
 #include "data/db/app_database.h"
 #include "features/receiving/receiving_screen_state.h"
+#include "qml_harness.h"
 #include "test_context.h"
 #include "ui/kit_dialogs.h"
 
@@ -360,6 +362,125 @@ private Q_SLOTS:
         QTRY_COMPARE(t.server.heldBack(), 0);
         QVERIFY(eventsDrained());
         QVERIFY(s.hitRows().at(0).subtitle.contains("Qoldiq: 7 dona"));
+    }
+
+    // In the real window: lines from the search, a typed total, letters
+    // refused, and Escape through the three-button question.
+    void inTheWindow()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {"A"});
+        t.server.on("GET", "/api/retail-pos/products", FakeReply::json(obj(R"({"data":[
+            {"id":"p1","name":"Oq non","available":24,"barcode":"4780001234567","article":"ON-1"},
+            {"id":"p2","name":"Sut 1 l","available":12.5}]})")));
+        serveWarehouses(t, {"w-A"});
+        serveCurrencies(t);
+        t.server.on("GET", "/api/products/p1/cost", FakeReply::json(obj(R"({"cost":0})")));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        QTRY_COMPARE(shell::localProducts(t, "A").size(), 2);
+        auto &nav = t->get<Navigator>();
+        QmlWarnings warnings;
+        auto page = nav.push(Routes::url(Routes::Receiving));
+        QTRY_VERIFY(w.find("receivingSearch"));
+        QVERIFY(nextFrame(w.window));
+        w.find("receivingSearch")->forceActiveFocus();
+        QmlHarness::typeText(w.window, "Oq non");
+        QTRY_VERIFY(w.find("receivingHit_0"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(w.find("receivingLine_0"));
+        auto *line = w.find("receivingLine_0");
+        const auto input = [&](const char *name) {
+            return findItem(line, name)->property("input").value<QQuickItem *>();
+        };
+        QTRY_VERIFY(input("qtyField")->hasActiveFocus());
+        QCOMPARE(input("qtyField")->property("selectedText").toString(), "1");
+        QmlHarness::typeText(w.window, "3x");
+        QTRY_COMPARE(input("qtyField")->property("text").toString(), "3");
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QTRY_VERIFY(input("totalField")->hasActiveFocus());
+        QTest::keyClick(w.window, Qt::Key_A, Qt::ControlModifier);
+        QmlHarness::typeText(w.window, "1000");
+        QTRY_COMPARE(input("priceField")->property("text").toString(), "333.33");
+        QCOMPARE(input("totalField")->property("text").toString(), "1000");
+        QCOMPARE(w.find("grandTotal")->property("text").toString(), "999,99 so'm");
+        input("priceField")->forceActiveFocus();
+        QTRY_COMPARE(input("totalField")->property("text").toString(), "999.99");
+        QCOMPARE(w.find("grandTotal")->property("text").toString(), "999,99 so'm");
+
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(w.find("confirmTitle"));
+        QCOMPARE(w.find("confirmTitle")->property("text").toString(), "Hujjat saqlanmagan");
+        QTRY_VERIFY(w.find("confirmButton")->hasActiveFocus());
+        QVERIFY(w.clickNamed("cancelButton"));
+        QTRY_VERIFY(!w.find("confirmTitle"));
+        QVERIFY(w.find("receivingScreen"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(w.find("otherButton"));
+        const int requests = int(t.server.requests.size());
+        QVERIFY(w.clickNamed("otherButton"));
+        QTRY_VERIFY(!w.find("receivingScreen"));
+        QCOMPARE(nav.depth(), 1);
+        QCOMPARE(int(t.server.requests.size()), requests);
+        QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
+    }
+
+    // The editor with three lines, wide and narrow, in light and dark:
+    // DORVEXA_SCREENSHOTS=<folder>.
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 0;
+        QTest::newRow("narrow") << 600;
+    }
+    void screenshots()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DORVEXA_SCREENSHOTS not set");
+        QFETCH(int, width);
+        TestContext t;
+        salestest::signIn(t, "OWNER", "Aziz");
+        ProductsCompanion rice = row("p3", "Guruch lazer 1 kg", 40);
+        rice.unit = "kg";
+        selectPoint(t, "w1", {row("p1", "Oq non", 24), row("p2", "Sut 1 l", 12.5), rice});
+        serveWarehouses(t, {"w1", "w2"});
+        serveCurrencies(t);
+        t.server.on("GET", "/api/legal-entities",
+                    FakeReply::json(obj(R"({"data":[{"id":"le1","name":"Baraka MChJ"}]})")));
+        t.server.on("GET", "/api/users", FakeReply::json(obj(R"({"data":[{"id":"u1","name":"Aziz"}]})")));
+        for (const char *id : {"p1", "p2", "p3"})
+            t.server.on("GET", QString("/api/products/%1/cost").arg(id),
+                        FakeReply::json(obj(R"({"cost":4500})")));
+        QmlHarness qml;
+        const QString body = width == 0 ? QString("ReceivingScreen { anchors.fill: parent }")
+                                        : QString("Item { anchors.fill: parent; ReceivingScreen { width: %1; "
+                                                  "height: parent.height } }")
+                                              .arg(width);
+        screenshotsInBothThemes(
+            qml, "import Dorvexa.Receiving", body, width == 0 ? "receiving_wide" : "receiving_narrow",
+            [](QQuickWindow *window) {
+                auto *page = findItem(window, "receivingScreen");
+                QVERIFY(page);
+                auto *s = page->property("screenState").value<ReceivingScreenState *>();
+                QTRY_VERIFY(!s->loading());
+                s->setSearch("non");
+                QTRY_COMPARE(s->hitRows().size(), 1);
+                s->addHit(0);
+                s->setSearch("sut");
+                QTRY_COMPARE(s->hitRows().size(), 1);
+                s->addHit(0);
+                s->setSearch("guruch");
+                QTRY_COMPARE(s->hitRows().size(), 1);
+                s->addHit(0);
+                QTRY_COMPARE(s->lineRows().at(2).priceText, "4500");
+                s->editQty(1, "12");
+                s->editTotal(2, "1000");
+                s->setSearch("u");
+                QTRY_COMPARE(s->hitRows().size(), 2);
+            },
+            1100);
     }
 };
 

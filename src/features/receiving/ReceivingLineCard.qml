@@ -108,64 +108,74 @@ Pane {
         onClicked: card.removeClicked()
     }
 
+    // Wide: thumb, name, the three fields and the bin in one row. Narrow:
+    // thumb, name and bin, with the fields in a row of their own below.
     GridLayout {
         anchors.fill: parent
-        columns: card.wide ? 6 : 3
         columnSpacing: Theme.unit
         rowSpacing: Theme.unit
 
         SaleItemThumb {
+            Layout.row: 0
+            Layout.column: 0
             imageUrl: card.imageUrl === "" ? null : card.imageUrl
             size: 40
         }
         NameBlock {
+            Layout.row: 0
+            Layout.column: 1
             Layout.fillWidth: true
-            Layout.columnSpan: card.wide ? 1 : 1
         }
-        DeleteButton {
-            visible: !card.wide
-        }
-        NumberField {
-            id: qtyField
-            objectName: "qtyField"
-            Layout.preferredWidth: card.wide ? 64 : -1
-            label: "Soni"
-            text: card.qtyText
-            onEdited: text => card.qtyEdited(text)
-            onCursorMoved: card.touched()
-            onAccepted: totalField.forceActiveFocus()
-            Component.onCompleted: if (input) input.horizontalAlignment = TextInput.AlignHCenter
-            Connections {
-                target: qtyField.input
-                function onActiveFocusChanged() {
-                    if (qtyField.input.activeFocus)
-                        qtyField.selectAll();
+        RowLayout {
+            Layout.row: card.wide ? 0 : 1
+            Layout.column: card.wide ? 2 : 0
+            Layout.columnSpan: card.wide ? 1 : 3
+            Layout.fillWidth: !card.wide
+            spacing: Theme.unit
+
+            NumberField {
+                id: qtyField
+                objectName: "qtyField"
+                Layout.preferredWidth: card.wide ? 64 : 1
+                label: "Soni"
+                text: card.qtyText
+                onEdited: text => card.qtyEdited(text)
+                onCursorMoved: card.touched()
+                onAccepted: totalField.forceActiveFocus()
+                Component.onCompleted: if (input) input.horizontalAlignment = TextInput.AlignHCenter
+                Connections {
+                    target: qtyField.input
+                    function onActiveFocusChanged() {
+                        if (qtyField.input.activeFocus)
+                            qtyField.selectAll();
+                    }
+                }
+            }
+            NumberField {
+                objectName: "priceField"
+                Layout.preferredWidth: card.wide ? 104 : 1
+                label: "Tan narx"
+                text: card.priceText
+                onEdited: text => card.priceEdited(text)
+                onCursorMoved: card.touched()
+            }
+            NumberField {
+                id: totalField
+                objectName: "totalField"
+                Layout.preferredWidth: card.wide ? 118 : 1
+                label: "Jami (" + card.currencyLabel + ")"
+                text: card.totalText
+                onEdited: text => card.totalEdited(text)
+                onAccepted: card.totalAccepted()
+                Component.onCompleted: if (input) {
+                    input.horizontalAlignment = TextInput.AlignRight;
+                    input.font.bold = true;
                 }
             }
         }
-        NumberField {
-            objectName: "priceField"
-            Layout.preferredWidth: card.wide ? 104 : -1
-            label: "Tan narx"
-            text: card.priceText
-            onEdited: text => card.priceEdited(text)
-            onCursorMoved: card.touched()
-        }
-        NumberField {
-            id: totalField
-            objectName: "totalField"
-            Layout.preferredWidth: card.wide ? 118 : -1
-            label: "Jami (" + card.currencyLabel + ")"
-            text: card.totalText
-            onEdited: text => card.totalEdited(text)
-            onAccepted: card.totalAccepted()
-            Component.onCompleted: if (input) {
-                input.horizontalAlignment = TextInput.AlignRight;
-                input.font.bold = true;
-            }
-        }
         DeleteButton {
-            visible: card.wide
+            Layout.row: 0
+            Layout.column: card.wide ? 3 : 2
         }
     }
 }
