@@ -63,7 +63,18 @@ QJsonObject receivingFields(Organisation &org, const Fields &f, QJsonObject rec)
     const QString date = f.text(QStringLiteral("date"));
     if (!views::time(date).isValid())
         refuse(400, QStringLiteral("Sana noto'g'ri"));
-    const QJsonArray lines = views::docLines(org, f);
+    const QString currency = f.optText(QStringLiteral("currency")).value_or(QStringLiteral("UZS"));
+    const double rate = views::rateOf(org, currency);
+    // Prices come in the document's currency and are kept in so'm, so the
+    // supplier's balance moves by the so'm total.
+    QJsonArray lines;
+    for (const QJsonValue &v : views::docLines(org, f)) {
+        QJsonObject line = v.toObject();
+        const double price = line.value(QStringLiteral("price")).toDouble() * rate;
+        line.insert(QStringLiteral("price"), price);
+        line.insert(QStringLiteral("total"), line.value(QStringLiteral("quantity")).toDouble() * price);
+        lines.append(line);
+    }
     rec.insert(QStringLiteral("counterpartyId"), cp);
     rec.insert(QStringLiteral("warehouseId"), wh);
     rec.insert(QStringLiteral("date"), date);
@@ -76,9 +87,8 @@ QJsonObject receivingFields(Organisation &org, const Fields &f, QJsonObject rec)
                 refuse(400, QStringLiteral("%1-raqamli kirim allaqachon bor").arg(int(*n)));
         rec.insert(QStringLiteral("number"), int(*n));
     }
-    const QString currency = f.optText(QStringLiteral("currency")).value_or(QStringLiteral("UZS"));
     rec.insert(QStringLiteral("currency"), currency);
-    rec.insert(QStringLiteral("rate"), views::rateOf(org, currency));
+    rec.insert(QStringLiteral("rate"), rate);
     if (const auto le = f.optText(QStringLiteral("legalEntityId"))) {
         org.legalEntities.require(*le, QStringLiteral("Yuridik shaxs topilmadi"));
         rec.insert(QStringLiteral("legalEntityId"), *le);

@@ -38,8 +38,8 @@ void bookReceiving(Organisation &org, const QJsonObject &rec, double sign)
 {
     QJsonObject cp = org.counterparties.get(s(rec, "counterpartyId"));
     if (!cp.isEmpty()) {
-        const double value =
-            rec.value(QStringLiteral("total")).toDouble() * rec.value(QStringLiteral("rate")).toDouble(1);
+        // A receiving's total is kept in so'm, whatever its currency.
+        const double value = rec.value(QStringLiteral("total")).toDouble();
         cp.insert(QStringLiteral("balance"), cp.value(QStringLiteral("balance")).toDouble() - sign * value);
         org.counterparties.put(cp);
     }

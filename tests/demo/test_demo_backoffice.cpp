@@ -1,3 +1,4 @@
+#include "backoffice/receiving_endpoints.h"
 #include "demo_fixture.h"
 
 #include <QHttpMultiPart>
@@ -12,6 +13,38 @@ class DemoBackOfficeTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A dollar receiving keeps its prices and total in so'm, on create and
+    // on update, and the supplier's balance moves by that total.
+    void foreignReceivingInSom()
+    {
+        DemoFixture d;
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        const auto balance = [&] {
+            const ApiResponse r = await(d.api->get("/api/counterparties/cp-s1"));
+            return r.json[QStringLiteral("data")][QStringLiteral("balance")].toDouble();
+        };
+        const double before = balance();
+        ReceivingEndpoints &endpoints = ReceivingEndpoints::of(*d.app);
+        const WriteResult created = await(endpoints.createReceiving(
+            "cp-s1", "wh-1", "2026-01-05T07:30:00Z", {DocItemInput{"prd-000001", 3, 2}}, std::nullopt,
+            QString("USD"), std::nullopt, std::nullopt, std::nullopt, ActionKey()));
+        QVERIFY2(!created.hasError(), qPrintable(created.errorText()));
+        const QString id = created.values.value("id").toString();
+        const auto stored = [&] {
+            return await(d.api->get("/api/receivings/" + id)).json[QStringLiteral("data")].toObject();
+        };
+        QCOMPARE(stored()["items"][0]["price"].toDouble(), 2 * 12650.0);
+        QCOMPARE(stored()["total"].toDouble(), 6 * 12650.0);
+        QCOMPARE(stored()["rate"].toDouble(), 12650.0);
+        QCOMPARE(balance() - before, -6 * 12650.0);
+        const WriteResult updated = await(endpoints.updateReceiving(
+            id, "cp-s1", "wh-1", "2026-01-05T07:30:00Z", {DocItemInput{"prd-000001", 3, 1}}, std::nullopt,
+            QString("USD"), std::nullopt, std::nullopt, std::nullopt, ActionKey()));
+        QVERIFY2(!updated.hasError(), qPrintable(updated.errorText()));
+        QCOMPARE(stored()["total"].toDouble(), 3 * 12650.0);
+        QCOMPARE(balance() - before, -3 * 12650.0);
+    }
+
     void listensOnLoopbackOnly()
     {
         DemoFixture d;
