@@ -24,20 +24,19 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString confirmT
     co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }
 
-QCoro::Task<Dialogs::Answer> Dialogs::askThree(QString title, QString text, QString cancelText,
-                                               QString otherText, QString confirmText)
+QCoro::Task<Dialogs::Answer> Dialogs::ask3(QString title, QString text, QString cancelText,
+                                           QString secondText, QString confirmText)
 {
-    QVariantMap properties;
-    properties.insert(QStringLiteral("title"), title);
-    properties.insert(QStringLiteral("text"), text);
-    properties.insert(QStringLiteral("confirmText"), confirmText);
-    properties.insert(QStringLiteral("cancelText"), cancelText);
-    properties.insert(QStringLiteral("otherText"), otherText);
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("text"), text},
+                                 {QStringLiteral("cancelText"), cancelText},
+                                 {QStringLiteral("secondText"), secondText},
+                                 {QStringLiteral("confirmText"), confirmText}};
     const QUrl dialog = Routes::url(Routes::ConfirmDialog);
     const QVariant answer = co_await m_ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
     if (answer.typeId() == QMetaType::Bool && answer.toBool())
         co_return Answer::Confirm;
-    if (answer.typeId() == QMetaType::QString && answer.toString() == QStringLiteral("other"))
-        co_return Answer::Other;
+    if (answer.typeId() == QMetaType::QString && answer.toString() == QLatin1String("second"))
+        co_return Answer::Second;
     co_return Answer::Cancel;
 }

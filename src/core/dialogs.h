@@ -20,12 +20,13 @@ public:
     QCoro::Task<bool> confirm(QString title, QString text, QString confirmText, QString cancelText,
                               bool destructive = false);
 
-    enum class Answer { Cancel, Other, Confirm };
-    // A three-way question: cancel, another way out, and the filled
-    // confirming button, which holds the keyboard focus. Closing the dialog
-    // any other way answers Cancel.
-    QCoro::Task<Answer> askThree(QString title, QString text, QString cancelText, QString otherText,
-                                 QString confirmText);
+    // A question with three answers, e.g. leaving unsaved work: "Bekor"
+    // (also any other way of closing), a red `secondText` that throws the
+    // work away, and the filled `confirmText` that keeps it and holds the
+    // keyboard focus.
+    enum class Answer { Cancel, Second, Confirm };
+    QCoro::Task<Answer> ask3(QString title, QString text, QString cancelText, QString secondText,
+                             QString confirmText);
 
 private:
     AppContext &m_ctx;

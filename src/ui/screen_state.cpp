@@ -3,6 +3,8 @@
 #include "core/app_context.h"
 #include "core/snackbar.h"
 
+#include <QQuickItem>
+
 ScreenState::ScreenState(QObject *parent)
     : EngineMade(parent)
 {
@@ -84,4 +86,21 @@ void ScreenState::snack(const QString &text, int ms)
 Navigator &ScreenState::navigator() const
 {
     return ctx().get<Navigator>();
+}
+
+void ScreenState::closeOwnPage()
+{
+    Navigator &nav = navigator();
+    if (!nav.canPop())
+        return;
+    const QQuickItem *top = nav.topItem();
+    bool mine = !top && !parent(); // a route without a window, as in tests
+    for (const QObject *o = parent(); o && !mine; o = o->parent()) {
+        mine = o == top;
+        if (const auto *item = qobject_cast<const QQuickItem *>(o))
+            for (const QQuickItem *up = item->parentItem(); up && !mine; up = up->parentItem())
+                mine = up == top;
+    }
+    if (mine)
+        nav.pop();
 }

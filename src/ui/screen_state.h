@@ -87,10 +87,17 @@ protected:
     // refresh failed and this returns true; otherwise the page shows `text`
     // with "Qayta urinish" and this returns false.
     bool readFailed(const QString &text = kLoadFailedText);
+    // What is on show answered another question (a filter changed): a
+    // failed read that follows shows the error instead of keeping it.
+    void forgetShown() { m_shown = false; }
 
     AliveGuard::Watch alive() const { return m_alive.watch(); }
     // Every final class calls this first in its destructor (see above).
     void endAlive() { m_alive.end(); }
+
+    // Closes the page this state belongs to, only while it is the top route
+    // (another page opened over it stays).
+    void closeOwnPage();
 
     // A message in the window's snack bar, while the page lives.
     void snack(const QString &text, int ms = 4000);

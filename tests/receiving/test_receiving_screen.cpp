@@ -230,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(s.dirty());
         QVERIFY(!s.tryLeave());
         auto &nav = t->get<Navigator>();
-        QTRY_COMPARE(nav.routes().last().properties.value("otherText").toString(), "Saqlamasdan chiqish");
+        QTRY_COMPARE(nav.routes().last().properties.value("secondText").toString(), "Saqlamasdan chiqish");
         QCOMPARE(nav.routes().last().properties.value("title").toString(), "Hujjat saqlanmagan");
         QVERIFY(answer(t, Routes::url(Routes::ConfirmDialog), "other"));
         QTRY_VERIFY(!s.dirty());

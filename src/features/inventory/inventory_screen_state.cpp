@@ -383,7 +383,7 @@ QCoro::Task<> InventoryScreenState::saveTask()
     const QVariant number = result.values.value(QStringLiteral("number"));
     const QString shown = number.isValid() ? QString::number(number.toLongLong()) : QString();
     snackbar.show(QStringLiteral("Inventarizatsiya #") + shown + QStringLiteral(" saqlandi"));
-    closePage();
+    closeOwnPage();
 }
 
 void InventoryScreenState::openHistory()
@@ -420,23 +420,5 @@ QCoro::Task<> InventoryScreenState::askLeave()
     if (!leave)
         co_return;
     m_leaving = true;
-    closePage();
-}
-
-void InventoryScreenState::closePage()
-{
-    // Only the page this state belongs to, if it is still the top route.
-    Navigator &navigator = ctx().get<Navigator>();
-    if (!navigator.canPop())
-        return;
-    const QQuickItem *top = navigator.topItem();
-    bool mine = !top && !parent(); // a route without a window, as in tests
-    for (const QObject *o = parent(); o && !mine; o = o->parent()) {
-        mine = o == top;
-        if (const auto *item = qobject_cast<const QQuickItem *>(o))
-            for (const QQuickItem *up = item->parentItem(); up && !mine; up = up->parentItem())
-                mine = up == top;
-    }
-    if (mine)
-        navigator.pop();
+    closeOwnPage();
 }

@@ -98,7 +98,6 @@ private:
     void followExpected();
     void showLines();
     void showHits();
-    void closePage();
 
     RecordListModel<WarehouseRef> m_warehouses;
     QString m_warehouseId;

@@ -642,33 +642,15 @@ QCoro::Task<> ReceivingScreenState::askLeave()
     const QString cancelText = QStringLiteral("Bekor");
     const QString discardText = QStringLiteral("Saqlamasdan chiqish");
     const QString saveText = QStringLiteral("Saqlash");
-    const Dialogs::Answer answer = co_await dialogs.askThree(title, text, cancelText, discardText, saveText);
+    const Dialogs::Answer answer = co_await dialogs.ask3(title, text, cancelText, discardText, saveText);
     if (!alive)
         co_return;
     m_asking = false;
     if (answer == Dialogs::Answer::Confirm) {
         save();
-    } else if (answer == Dialogs::Answer::Other) {
+    } else if (answer == Dialogs::Answer::Second) {
         m_closed = true;
         Q_EMIT changed();
-        closePage();
+        closeOwnPage();
     }
-}
-
-void ReceivingScreenState::closePage()
-{
-    // Only the page this state belongs to, if it is still the top route.
-    Navigator &navigator = ctx().get<Navigator>();
-    if (!navigator.canPop())
-        return;
-    const QQuickItem *top = navigator.topItem();
-    bool mine = !top && !parent(); // a route without a window, as in tests
-    for (const QObject *o = parent(); o && !mine; o = o->parent()) {
-        mine = o == top;
-        if (const auto *item = qobject_cast<const QQuickItem *>(o))
-            for (const QQuickItem *up = item->parentItem(); up && !mine; up = up->parentItem())
-                mine = up == top;
-    }
-    if (mine)
-        navigator.pop();
 }

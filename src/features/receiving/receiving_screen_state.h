@@ -157,7 +157,6 @@ private:
     void showLines();
     void showHits();
     void clearSearch();
-    void closePage();
 
     QJsonObject m_initial;
     std::optional<Customer> m_supplier;
