@@ -1,12 +1,13 @@
 #include "backoffice/catalog_sync.h"
 
+#include "backoffice/catalog_reader.h"
+#include "backoffice/catalog_rows.h"
 #include "core/app_context.h"
 #include "core/format.h"
 #include "data/db/app_database.h"
-#include "backoffice/catalog_reader.h"
-#include "backoffice/catalog_rows.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
@@ -69,6 +70,9 @@ QCoro::Task<int> CatalogSync::syncCatalog(QString pointId)
 QCoro::Task<QList<RetailPoint>> CatalogSync::syncPoints()
 {
     const QString path = QStringLiteral("/api/retail-points");
+    // A database answer can come after the container went: the database
+    // and this object are gone with it.
+    QPointer<CatalogSync> self(this);
     const Reply r = co_await frame().get(path);
     AppDatabase &db = frame().context().get<AppDatabase>();
     const auto data = readData(r);
@@ -89,10 +93,14 @@ QCoro::Task<QList<RetailPoint>> CatalogSync::syncPoints()
         if (readable) {
             try {
                 co_await db.upsertPoints(rows);
+                if (!self)
+                    co_return {};
                 // Points of another account or organisation must not stay selectable.
                 co_await db.removePointsExcept(ids);
             } catch (const DatabaseError &) {
             }
+            if (!self)
+                co_return {};
         }
     }
     co_return co_await db.allPoints();
@@ -130,8 +138,11 @@ QList<Product> searchProducts(const QList<Product> &rows, const QString &text, i
 
 QCoro::Task<QList<Product>> CatalogSync::searchLocalProducts(QString pointId, QString text)
 {
+    QPointer<CatalogSync> self(this);
     AppDatabase &db = frame().context().get<AppDatabase>();
     QList<Product> rows = co_await db.productsForPoint(pointId);
+    if (!self)
+        co_return {};
     if (rows.isEmpty()) {
         // No catalogue for this point yet: every point's, each product once.
         const QList<Product> all = co_await frame().context().get<AppDatabase>().allProducts();
