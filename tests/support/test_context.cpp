@@ -14,6 +14,21 @@ TestContext::TestContext(bool tls)
     restart();
 }
 
+TestContext::~TestContext()
+{
+    letRepliesLand();
+    context.reset();
+}
+
+void TestContext::letRepliesLand()
+{
+    if (!context)
+        return;
+    // Answers a test holds back on purpose are never waited for.
+    if (QTest::qWaitFor([this] { return server.heldBack() > 0 || networkIdle(*this); }, kTryTimeoutMs))
+        (void)eventsDrained();
+}
+
 AppContext::Options TestContext::options() const
 {
     AppContext::Options o;

@@ -35,6 +35,7 @@ class TestContext
 {
 public:
     explicit TestContext(bool tls = false);
+    ~TestContext();
 
     // A new container over the same store and folders, as after a restart.
     void restart();
@@ -51,6 +52,12 @@ public:
     std::unique_ptr<AppContext> context;
 
     AppContext::Options options() const;
+
+private:
+    // Lets answers already on their way reach their coroutines before the
+    // container goes: a coroutine waiting on a reply the container takes
+    // down is never resumed and its frame is lost.
+    void letRepliesLand();
 };
 
 // True once every event posted before the call has been handled: a zero
