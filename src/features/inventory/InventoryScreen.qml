@@ -196,39 +196,13 @@ Page {
                     text: state_.summary
                     elide: Text.ElideRight
                 }
-                Button {
+                IconLabelButton {
                     objectName: "saveButton"
                     text: "Saqlash"
+                    iconName: "save"
                     highlighted: true
-                    enabled: !state_.saving
-                    Material.background: Theme.primary
-                    Material.foreground: Theme.textOnPrimary
-                    Accessible.name: text
-                    leftPadding: 2 * Theme.unit
-                    rightPadding: 2 * Theme.unit
+                    busy: state_.saving
                     onClicked: state_.save()
-                    contentItem: RowLayout {
-                        spacing: Theme.unit
-                        BusyIndicator {
-                            objectName: "saveSpinner"
-                            visible: state_.saving
-                            running: visible
-                            implicitWidth: 18
-                            implicitHeight: 18
-                            padding: 0
-                        }
-                        Icon {
-                            visible: !state_.saving
-                            name: "save"
-                            size: 18
-                            color: Theme.textOnPrimary
-                        }
-                        TextLabel {
-                            text: "Saqlash"
-                            color: Theme.textOnPrimary
-                            font.weight: Font.Medium
-                        }
-                    }
                 }
             }
         }
