@@ -218,6 +218,28 @@ function(dorvexa_test_library)
   endforeach()
   target_link_libraries(${lib} INTERFACE ${shared})
   set_property(GLOBAL PROPERTY DORVEXA_TEST_LIBRARY_PARTS ${inside})
+
+  # One precompiled header of Qt, QCoro and the standard library for every
+  # test program: parsing them took near half of a test's compile. GCC uses it
+  # only where the macros it reads are the same, so each program gets the same
+  # QtTest folder macros (no test finds its data through them).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(anchor ${CMAKE_BINARY_DIR}/generated/dorvexa_test_pch.cpp)
+    file(WRITE ${anchor} "")
+    add_library(dorvexa_test_pch OBJECT ${anchor})
+    target_link_libraries(dorvexa_test_pch PRIVATE ${lib} Qt6::Test)
+    dorvexa_warnings(dorvexa_test_pch)
+    _dorvexa_test_macros(dorvexa_test_pch)
+    target_precompile_headers(dorvexa_test_pch PRIVATE
+      <QtCore> <QtGui> <QtNetwork> <QtQml> <QtQuick> <QtQuickControls2> <QtTest>
+      <QCoroTask> <QCoroNetworkReply> <QCoroSignal> <QCoroTimer>
+      <functional> <memory> <optional> <source_location>)
+  endif()
+endfunction()
+
+function(_dorvexa_test_macros target)
+  set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
 # A QtTest executable linked like the app, run by CTest offscreen.
@@ -235,6 +257,10 @@ function(dorvexa_test name)
     endif()
   endforeach()
   target_link_libraries(${name} PRIVATE dorvexa_test_app ${libs})
+  if(TARGET dorvexa_test_pch)
+    _dorvexa_test_macros(${name})
+    target_precompile_headers(${name} REUSE_FROM dorvexa_test_pch)
+  endif()
   # A test is never deployed: no scan of its QML imports for an installer.
   set_target_properties(${name} PROPERTIES QT_QML_MODULE_NO_IMPORT_SCAN TRUE)
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
