@@ -28,6 +28,18 @@ QCoro::Task<CashAccounts> CashEndpoints::loadCashAccounts()
     co_return CashAccounts{*accounts, *total};
 }
 
+QCoro::Task<std::optional<CashAccountList>> CashEndpoints::loadCashAccountList()
+{
+    const Reply reply = co_await frame().get(QStringLiteral("/api/cash-accounts"));
+    const std::optional<QList<CashAccount>> accounts = records::readListRead<CashAccount>(reply);
+    if (!accounts)
+        co_return std::nullopt;
+    const auto total = payloadNumber(reply.object(), QStringLiteral("total"));
+    if (!total)
+        co_return std::nullopt;
+    co_return CashAccountList{*accounts, *total};
+}
+
 QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime to)
 {
     const QueryItems query = Query()
@@ -78,6 +90,11 @@ QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString
 QCoro::Task<QList<Currency>> CashEndpoints::loadCurrencies()
 {
     co_return records::readListOf<Currency>(co_await frame().get(QStringLiteral("/api/currencies")));
+}
+
+QCoro::Task<records::ListRead<CurrencyRate>> CashEndpoints::loadCurrencyRates()
+{
+    co_return records::readListRead<CurrencyRate>(co_await frame().get(QStringLiteral("/api/currencies")));
 }
 
 QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate, ActionKey key)

@@ -62,6 +62,9 @@ public:
         SalesDrill,
         KassaDrill,
         GlobalSearch,
+        // Money and staff.
+        Currencies,
+        CashAccounts,
     };
     Q_ENUM(Route)
 

@@ -16,6 +16,7 @@ Page {
     readonly property url inventoryScreen: Routes.urlOf(Routes.Inventory)
     readonly property url salesScreen: Routes.urlOf(Routes.SalesHistory)
     readonly property url profitScreen: Routes.urlOf(Routes.Profit)
+    readonly property url cashAccountsScreen: Routes.urlOf(Routes.CashAccounts)
 
     // One entry per row, in order: a section heading or a tile. A tile with
     // `url` opens that page; one with `stub` only says it is coming.
@@ -30,7 +31,7 @@ Page {
         { "title": "Hisob-fakturalar", "icon": "local_shipping", "tone": Theme.accentRed, "stub": true },
         { "title": "Qabullar", "icon": "local_shipping", "tone": Theme.accentRed },
         { "section": "Pul" },
-        { "title": "Kassa hisoblari", "icon": "savings", "tone": Theme.accentGreen },
+        { "title": "Kassa hisoblari", "icon": "savings", "tone": Theme.accentGreen, "url": cashAccountsScreen },
         { "title": "Xarajatlar", "icon": "receipt_long", "tone": Theme.accentGreen },
         { "title": "To'lovlar", "icon": "account_balance_wallet", "tone": Theme.accentGreen },
         { "section": "Ombor" },
