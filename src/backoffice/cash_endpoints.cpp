@@ -57,6 +57,26 @@ QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime t
     co_return ExpenseList{*rows, *total};
 }
 
+QCoro::Task<std::optional<ExpensePeriod>> CashEndpoints::loadExpensePeriod(QDateTime from, QDateTime to)
+{
+    const QueryItems query = Query()
+                                 .add(QStringLiteral("perPage"), 200)
+                                 .add(QStringLiteral("dateFrom"), calendarDate(from))
+                                 .add(QStringLiteral("dateTo"), calendarDate(to));
+    const Reply reply = co_await frame().get(QStringLiteral("/api/cash-expense"), query);
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return std::nullopt;
+    const QJsonObject body = reply.object();
+    const auto list = payloadList(body, QStringLiteral("data"));
+    const auto total = payloadNumber(body, QStringLiteral("totalAmount"));
+    if (!list || !total)
+        co_return std::nullopt;
+    const auto rows = readRecordsOpt<Expense>(*list);
+    if (!rows)
+        co_return std::nullopt;
+    co_return ExpensePeriod{*rows, *total};
+}
+
 QCoro::Task<records::ListRead<CashOp>> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
 {
     const QueryItems query =

@@ -4,6 +4,7 @@
 #include "backoffice/records/cash_account.h"
 #include "backoffice/records/cash_op.h"
 #include "backoffice/records/currency_rate.h"
+#include "backoffice/records/expense.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/record_reader.h"
 
@@ -41,6 +42,8 @@ public:
     QCoro::Task<std::optional<CashAccountList>> loadCashAccountList();
     // Both ends are inclusive calendar dates of the times as given.
     QCoro::Task<ExpenseList> loadExpenses(QDateTime from, QDateTime to);
+    // The same as records; none when the period could not be read.
+    QCoro::Task<std::optional<ExpensePeriod>> loadExpensePeriod(QDateTime from, QDateTime to);
     // Sent in UTC; the end is exclusive. None when the list could not be read.
     QCoro::Task<records::ListRead<CashOp>> loadCashOps(QDateTime from, QDateTime to);
     QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount,

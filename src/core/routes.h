@@ -65,6 +65,7 @@ public:
         // Money and staff.
         Currencies,
         CashAccounts,
+        Expenses,
     };
     Q_ENUM(Route)
 
