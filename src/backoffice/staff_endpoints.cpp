@@ -137,6 +137,11 @@ QCoro::Task<QJsonArray> StaffEndpoints::loadSalaries()
     co_return readList(co_await frame().get(QStringLiteral("/api/salary")));
 }
 
+QCoro::Task<records::ListRead<SalaryEntry>> StaffEndpoints::loadSalaryList()
+{
+    co_return records::readListRead<SalaryEntry>(co_await frame().get(QStringLiteral("/api/salary")));
+}
+
 QCoro::Task<SalaryHistory> StaffEndpoints::loadSalaryHistory(QString userId)
 {
     const QueryItems query = Query().add(QStringLiteral("userId"), userId);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/record_reader.h"
+#include "backoffice/records/salary_entry.h"
 #include "backoffice/records/staff_user.h"
 #include "backoffice/records/user_profile.h"
 
@@ -53,6 +55,8 @@ public:
                                         ActionKey key = {});
 
     QCoro::Task<QJsonArray> loadSalaries();
+    // The same as records; none when the list could not be read.
+    QCoro::Task<records::ListRead<SalaryEntry>> loadSalaryList();
     QCoro::Task<SalaryHistory> loadSalaryHistory(QString userId);
     QCoro::Task<WriteResult> paySalary(QString userId, double amount, ActionKey key = {});
 

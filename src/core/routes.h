@@ -66,6 +66,7 @@ public:
         Currencies,
         CashAccounts,
         Expenses,
+        Salary,
     };
     Q_ENUM(Route)
 
