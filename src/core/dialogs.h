@@ -20,6 +20,14 @@ public:
     QCoro::Task<bool> confirm(QString title, QString text, QString confirmText, QString cancelText,
                               bool destructive = false);
 
+    // A question with three answers, e.g. leaving unsaved work: "Bekor"
+    // (also any other way of closing), a red `secondText` that throws the
+    // work away, and the filled `confirmText` that keeps it and holds the
+    // keyboard focus.
+    enum class Answer { Cancel, Second, Confirm };
+    QCoro::Task<Answer> ask3(QString title, QString text, QString cancelText, QString secondText,
+                             QString confirmText);
+
 private:
     AppContext &m_ctx;
 };

@@ -6,6 +6,9 @@ import Dorvexa.Core
 
 // A yes/no question; the route closes with true or false. The safe answer
 // holds the keyboard focus, so Enter never confirms by accident.
+// With `secondText` it asks three ways ("Bekor", "Saqlamasdan chiqish",
+// "Saqlash"): the middle answer closes with "second" and is red, and the
+// filled confirming answer, which keeps what was done, holds the focus.
 Pane {
     id: dialog
 
@@ -15,6 +18,8 @@ Pane {
     property string cancelText
     // A filled red confirming button.
     property bool destructive: false
+    property string secondText
+    readonly property bool confirmFocused: secondText !== "" && !destructive
 
     contentWidth: 44 * Theme.unit
     padding: 3 * Theme.unit
@@ -55,20 +60,39 @@ Pane {
                 text: dialog.cancelText
                 Accessible.name: text
                 flat: true
-                focus: true
-                Component.onCompleted: forceActiveFocus()
+                focus: !dialog.confirmFocused
+                Component.onCompleted: {
+                    if (focus)
+                        forceActiveFocus();
+                }
                 onClicked: Navigator.pop(false)
                 Keys.onReturnPressed: Navigator.pop(false)
                 Keys.onEnterPressed: Navigator.pop(false)
             }
             Button {
+                objectName: "secondButton"
+                visible: dialog.secondText !== ""
+                text: dialog.secondText
+                Accessible.name: text
+                flat: true
+                Material.foreground: Theme.error
+                onClicked: Navigator.pop("second")
+            }
+            Button {
                 objectName: "confirmButton"
                 text: dialog.confirmText
                 Accessible.name: text
-                flat: !dialog.destructive
+                flat: !dialog.destructive && !dialog.confirmFocused
                 highlighted: true
                 Material.accent: dialog.destructive ? Theme.error : dialog.Material.accent
+                focus: dialog.confirmFocused
+                Component.onCompleted: {
+                    if (focus)
+                        forceActiveFocus();
+                }
                 onClicked: Navigator.pop(true)
+                Keys.onReturnPressed: Navigator.pop(true)
+                Keys.onEnterPressed: Navigator.pop(true)
             }
         }
     }

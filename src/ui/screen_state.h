@@ -87,6 +87,9 @@ protected:
     // refresh failed and this returns true; otherwise the page shows `text`
     // with "Qayta urinish" and this returns false.
     bool readFailed(const QString &text = kLoadFailedText);
+    // What is on show answered another question (a filter changed): a
+    // failed read that follows shows the error instead of keeping it.
+    void forgetShown() { m_shown = false; }
 
     AliveGuard::Watch alive() const { return m_alive.watch(); }
     // Every final class calls this first in its destructor (see above).

@@ -388,6 +388,14 @@ private Q_SLOTS:
         QTRY_COMPARE(t->get<Snackbar>().history().size(), said + 1);
         QTRY_VERIFY(!state->loadingMore());
         QCOMPARE(state->saleRows().count(), 50);
+
+        // Another filter failing is no refresh: its rows would pass for the answer.
+        state->setSort(QStringLiteral("total"));
+        QTRY_VERIFY(!state->loading());
+        QCOMPARE(state->status(), QString("failed"));
+        QCOMPARE(state->saleRows().count(), 0);
+        QVERIFY(nextFrame(&qml.window));
+        QVERIFY(findItem(&qml.window, "stateError"));
         QTRY_VERIFY(networkIdle(t));
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }

@@ -67,15 +67,20 @@ inline QStringList localProducts(TestContext &t, const QString &pointId)
 
 // Waits until every request sent has been answered (held-back answers
 // included) and handled, and the database has done what that queued (it
-// runs one operation at a time, in order); then once more, for requests the
-// answers led to. Nothing is left running when the container goes.
+// runs one operation at a time, in order); then again, until a whole round
+// starts no request (a screen's reads chain: database, network, database).
+// Nothing is left running when the container goes.
 inline void settle(TestContext &t)
 {
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 10; ++round) {
+        const qsizetype before = t.server.requests.size();
         QTRY_VERIFY(networkIdle(t));
         await(t->get<AppDatabase>().allPoints());
         QVERIFY(eventsDrained());
+        if (round > 0 && t.server.requests.size() == before && networkIdle(t))
+            return;
     }
+    QFAIL("the shell kept reading");
 }
 
 inline QStringList syncedPoints(const TestContext &t)

@@ -67,7 +67,7 @@ private Q_SLOTS:
             const QString name = it.fileInfo().completeBaseName();
             // Parts that need a live owner: the navigator's own frame
             // (test_navigator loads it with one) and the picker sheet, whose
-            // state is a screen's (test_ui_kit_pieces opens it with one).
+            // state is a screen's (test_ui_kit_gallery opens it with one).
             if (name == QLatin1String("RouteFrame") || name == QLatin1String("PickerSheet"))
                 continue;
             QTest::newRow(qPrintable(name + QStringLiteral(" light"))) << name << singleton << false;

@@ -230,6 +230,45 @@ private Q_SLOTS:
         QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
     }
 
+    // Leaving unsaved work: the filled keeping answer holds the focus, so
+    // Enter keeps; the red throwing-away answer is only ever clicked.
+    void threeWayQuestion_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Enter") << "enter" << int(Dialogs::Answer::Confirm);
+        QTest::newRow("keep") << "confirmButton" << int(Dialogs::Answer::Confirm);
+        QTest::newRow("throw away") << "secondButton" << int(Dialogs::Answer::Second);
+        QTest::newRow("cancel") << "cancelButton" << int(Dialogs::Answer::Cancel);
+        QTest::newRow("closed otherwise") << "pop" << int(Dialogs::Answer::Cancel);
+    }
+    void threeWayQuestion()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, expected);
+        RouteWindow w;
+        QVERIFY(w.window);
+        std::optional<Dialogs::Answer> answer;
+        auto ask = [&]() -> QCoro::Task<> {
+            answer = co_await w.t->get<Dialogs>().ask3("Hujjat saqlanmagan", "Kirimni saqlaysizmi?", "Bekor",
+                                                       "Saqlamasdan chiqish", "Saqlash");
+        };
+        auto running = ask();
+        QTRY_VERIFY(w.find(QStringLiteral("confirmButton")));
+        QTRY_VERIFY(w.find(QStringLiteral("confirmButton"))->hasActiveFocus());
+        QVERIFY(w.find(QStringLiteral("secondButton"))->isVisible());
+        if (action == QLatin1String("enter"))
+            QTest::keyClick(w.window.get(), Qt::Key_Return);
+        else if (action == QLatin1String("pop"))
+            w.nav.pop();
+        else
+            w.click(action);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(int(*answer), expected);
+        QCOMPARE(w.nav.depth(), 1);
+        QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
+    }
+
     void choiceDialogMarksTheCurrentAndReturnsThePick_data()
     {
         QTest::addColumn<QString>("action");

@@ -45,7 +45,7 @@ ColumnLayout {
                 anchors.centerIn: parent
                 text: row.marginText
                 color: row.tone
-                font.pixelSize: 11
+                font.pixelSize: Theme.tinySize + 1
             }
         }
     }

@@ -78,7 +78,7 @@ Item {
         text: card.value
         color: Theme.textOnPrimary
         font.bold: true
-        font.pixelSize: 20
+        font.pixelSize: Theme.titleSize
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 8
         maximumLineCount: 1

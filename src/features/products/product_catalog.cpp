@@ -66,22 +66,7 @@ QList<CatalogItem> fromServer(const QList<ListedProduct> &products, const Groups
     out.reserve(products.size());
     for (const ListedProduct &l : products) {
         CatalogItem p;
-        p.id = l.id;
-        p.name = l.name;
-        p.article = l.article;
-        p.barcode = l.barcode;
-        p.unit = l.unit;
-        p.imageUrl = l.imageUrl;
-        p.saleCurrencyCode = l.saleCurrencyCode;
-        p.buyCurrencyCode = l.buyCurrencyCode;
-        p.supplierName = l.supplierName;
-        p.groupId = l.groupId;
-        p.productNumber = l.productNumber;
-        p.salePrice = l.salePrice;
-        p.available = l.available;
-        p.minStock = l.minStock;
-        p.totalStock = l.totalStock;
-        p.buyPrice = l.buyPrice;
+        static_cast<ListedProduct &>(p) = l;
         p.groupName = p.groupId.isEmpty() ? QString() : names.value(p.groupId);
         prepare(p);
         out.append(std::move(p));

@@ -14,25 +14,9 @@
 
 // One product of the tab as the server's list (or the local fallback) gives
 // it, with the texts that search and sort compare prepared once per load.
-struct CatalogItem
+struct CatalogItem : ListedProduct
 {
-    QString id;
-    QString name;
-    QString article;
-    QString barcode;
-    QString unit;
-    QString imageUrl;
-    QString saleCurrencyCode;
-    QString buyCurrencyCode; // the product sheet's alone, with supplierName
-    QString supplierName;
-    QString groupId;
     QString groupName;
-    std::optional<double> productNumber;
-    double salePrice = 0;
-    double available = 0;
-    double minStock = 0;
-    double totalStock = 0;
-    double buyPrice = 0;
 
     QString searchText; // normalised "name article productNumber barcode"
     QString nameKey;    // lower-cased, for the sorts

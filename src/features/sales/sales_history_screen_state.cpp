@@ -5,10 +5,10 @@
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/format.h"
-#include "session/auth_controller.h"
-#include "session/roles.h"
 #include "features/sales/sale_actions.h"
 #include "features/sales/sale_view.h"
+#include "session/auth_controller.h"
+#include "session/roles.h"
 #include "ui/kit_dialogs.h"
 
 #include <algorithm>
@@ -219,6 +219,17 @@ SalesQuery SalesHistoryScreenState::query(int skip) const
     return q;
 }
 
+QString SalesHistoryScreenState::filterKey() const
+{
+    const auto time = [](const std::optional<QDateTime> &t) {
+        return t ? t->toString(Qt::ISODateWithMs) : QString();
+    };
+    return QStringList{m_query,    time(m_from),
+                       time(m_to), m_pointFilter.value_or(QString()),
+                       m_sortKey,  m_ascending ? QStringLiteral("asc") : QStringLiteral("desc")}
+        .join(QChar(0x1f));
+}
+
 QCoro::Task<> SalesHistoryScreenState::load()
 {
     const auto alive = this->alive();
@@ -230,11 +241,18 @@ QCoro::Task<> SalesHistoryScreenState::load()
     const QString key = m_sortKey;
     const bool ascending = m_ascending;
     const SalesQuery q = query(0);
+    const QString filter = filterKey();
     records::ListRead<Sale> read =
         co_await SalesEndpoints::of(ctx()).loadSales(client ? kClientTake : kPage, q);
     if (!alive || !m_lists.accept(ticket))
         co_return;
     if (!read) {
+        // Rows of other filters would pass for this one's answer.
+        if (filter != m_shownFilter) {
+            m_sales.clear();
+            m_rows.replace({});
+            forgetShown();
+        }
         // With nothing kept on show there is nothing to page on from.
         if (!readFailed())
             m_hasMore = false;
@@ -252,6 +270,7 @@ QCoro::Task<> SalesHistoryScreenState::load()
     m_sales = std::move(sales);
     m_hasMore = !client && answered >= kPage;
     m_rows.replace(std::move(rows));
+    m_shownFilter = filter;
     readDone(m_sales.isEmpty());
     Q_EMIT changed();
     loadSummary();

@@ -163,6 +163,8 @@ Q_SIGNALS:
 private:
     void started() override;
     SalesQuery query(int skip) const;
+    // The filters and order a list answers, to tell a refresh from a new question.
+    QString filterKey() const;
     QCoro::Task<> loadSummary();
     // Made on first use: a state made by QML knows its container only then.
     SaleActions &actions();
@@ -175,6 +177,7 @@ private:
     std::optional<QDateTime> m_from;
     std::optional<QDateTime> m_to;
     std::optional<QString> m_pointFilter;
+    QString m_shownFilter;
     QList<std::pair<QString, QString>> m_points; // id, name
     bool m_pointsLoaded = false;
     std::optional<SalesSummary> m_summary;

@@ -33,7 +33,7 @@ ApplicationWindow {
     }
 })";
 
-// Every piece of the kit this gallery shows, for the pictures.
+// Every component of the kit this gallery shows, for the pictures.
 const char *kGallery = R"(
 Pane {
     anchors.fill: parent
@@ -124,7 +124,7 @@ Pane {
 
 } // namespace
 
-class UiKitPiecesTest : public QObject
+class UiKitGalleryTest : public QObject
 {
     Q_OBJECT
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 
-    // Pictures of the kit's pieces in both looks.
+    // Pictures of the kit in both looks.
     void galleryScreenshots()
     {
         QmlWarnings catcher;
@@ -214,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(UiKitPiecesTest)
-#include "test_ui_kit_pieces.moc"
+QTEST_MAIN(UiKitGalleryTest)
+#include "test_ui_kit_gallery.moc"
