@@ -8,16 +8,6 @@
 
 #include <optional>
 
-struct SalaryHistory
-{
-    Q_GADGET
-    Q_PROPERTY(QJsonArray payments MEMBER payments)
-    Q_PROPERTY(double total MEMBER total)
-public:
-    QJsonArray payments;
-    double total = 0;
-};
-
 struct WorkSessions
 {
     Q_GADGET
@@ -57,7 +47,8 @@ public:
     QCoro::Task<QJsonArray> loadSalaries();
     // The same as records; none when the list could not be read.
     QCoro::Task<records::ListRead<SalaryEntry>> loadSalaryList();
-    QCoro::Task<SalaryHistory> loadSalaryHistory(QString userId);
+    // None when the read failed; a missing "data" is no payments.
+    QCoro::Task<std::optional<SalaryHistory>> loadSalaryHistory(QString userId);
     QCoro::Task<WriteResult> paySalary(QString userId, double amount, ActionKey key = {});
 
     // `month` is "yyyy-MM"; `day` is "yyyy-MM-dd".

@@ -95,32 +95,40 @@ private Q_SLOTS:
         QCOMPARE(rows[2].balance, QStringLiteral("0 so'm"));
     }
 
-    // A failed read is an error, not "Kassa hisobi yo'q"; nothing can be recorded.
+    // A failed read is an error, not "Kassa hisobi yo'q" over "0 so'm": no
+    // sum is shown and nothing can be recorded.
     void failedRead_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("want");
-        QTest::newRow("500") << 500 << QByteArray("{}") << "failed";
-        QTest::newRow("not json") << 200 << QByteArray("<html>") << "failed";
-        QTest::newRow("total text") << 200 << QByteArray(R"({"data":[{"id":"A"}],"total":"x"})") << "failed";
-        QTest::newRow("no id") << 200 << QByteArray(R"({"data":[{"name":"A"}],"total":1})") << "failed";
-        QTest::newRow("empty") << 200 << QByteArray(R"({"data":[],"total":0})") << "empty";
+        QTest::addColumn<QString>("total");
+        QTest::newRow("500") << 500 << QByteArray("{}") << "failed"
+                             << "";
+        QTest::newRow("not json") << 200 << QByteArray("<html>") << "failed"
+                                  << "";
+        QTest::newRow("total text") << 200 << QByteArray(R"({"data":[{"id":"A"}],"total":"x"})") << "failed"
+                                    << "";
+        QTest::newRow("no id") << 200 << QByteArray(R"({"data":[{"name":"A"}],"total":1})") << "failed"
+                               << "";
+        QTest::newRow("empty") << 200 << QByteArray(R"({"data":[],"total":0})") << "empty"
+                               << "0 so'm";
     }
     void failedRead()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, want);
+        QFETCH(QString, total);
         TestContext t;
         t.server.on("GET", "/api/cash-accounts", FakeReply::text(status, body, "application/json"));
         Screen screen;
         QTRY_VERIFY(!screen.state.loading());
         QCOMPARE(screen.state.status(), want);
-        QCOMPARE(screen.state.total(), QStringLiteral("0 so'm"));
+        QCOMPARE(screen.state.total(), total);
         QVERIFY(!screen.state.canRecord());
         screen.state.record(true);
-        QTest::qWait(0);
+        QVERIFY(eventsDrained());
         QCOMPARE(t->get<Navigator>().depth(), 1);
     }
 
@@ -187,7 +195,7 @@ private Q_SLOTS:
         screen.state.record(true);
         QVERIFY(answerMove(t, move(0, typed)));
         QTRY_COMPARE(t->get<Navigator>().depth(), 1);
-        QTest::qWait(0);
+        QVERIFY(eventsDrained());
         QCOMPARE(t.server.count("POST", "/api/cash-income"), 0);
         QVERIFY(t->get<Snackbar>().history().isEmpty());
     }

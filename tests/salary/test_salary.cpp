@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(properties->value("text").toString(), QStringLiteral("401"));
         if (sent == 0) {
             QTRY_COMPARE(t->get<Navigator>().depth(), 1);
-            QTest::qWait(0);
+            QVERIFY(eventsDrained());
             QCOMPARE(t.server.count("POST", "/api/salary"), 0);
             QVERIFY(t->get<Snackbar>().history().isEmpty());
             return;
@@ -180,6 +180,65 @@ private Q_SLOTS:
         QVERIFY(answerPay(t, QStringLiteral("10")));
         QTRY_COMPARE(lastSnack(t->get<Snackbar>()), snack);
         QCOMPARE(t.server.count("GET", "/api/salary"), 1);
+    }
+
+    // The history button opens the employee's sheet; the sheet reads once
+    // and writes each payment in Tashkent time. A failed read is an error,
+    // not "Hali to'lov bo'lmagan".
+    void history_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("want");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("payments")
+            << 200
+            << QByteArray(
+                   R"({"data":[{"paidAt":"2025-03-05T03:30:00Z","amount":150000,"account":"Kassa","note":""},)"
+                   R"({"paidAt":"x","amount":5,"note":"Avans"},{}],"total":150005})")
+            << "ready" << QStringList{"150,000 so'm|05.03.2025 08:30 · Kassa", "5 so'm|Avans", "0 so'm|"}
+            << "Jami: 150,005 so'm";
+        QTest::newRow("none") << 200 << QByteArray(R"({"data":[],"total":0})") << "empty" << QStringList{}
+                              << "Jami: 0 so'm";
+        QTest::newRow("500") << 500 << QByteArray("{}") << "failed" << QStringList{} << "";
+        QTest::newRow("not a list") << 200 << QByteArray(R"({"data":{},"total":0})") << "failed"
+                                    << QStringList{} << "";
+    }
+    void history()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, want);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, total);
+        TestContext t;
+        t.server.on("GET", "/api/salary", FakeReply::json(QJsonObject{{"data", sample()}}));
+        t.server.on("GET", "/api/salary/history", FakeReply::text(status, body, "application/json"));
+        Screen screen;
+        QTRY_COMPARE(screen.state.status(), QStringLiteral("ready"));
+        screen.state.showHistory(0);
+        auto &nav = t->get<Navigator>();
+        QTRY_COMPARE(nav.depth(), 2);
+        QCOMPARE(nav.routes().last().url, salary::historySheet());
+        QCOMPARE(nav.routes().last().properties.value("userId").toString(), QStringLiteral("U1"));
+        QCOMPARE(nav.routes().last().properties.value("name").toString(), QStringLiteral("Ali"));
+
+        SalaryHistoryState history(t.ctx());
+        history.setUserId("U1");
+        history.classBegin();
+        history.componentComplete();
+        QTRY_VERIFY(!history.loading());
+        QCOMPARE(history.status(), want);
+        QCOMPARE(history.total(), total);
+        QStringList shown;
+        for (const SalaryPaymentRow &r : history.records().items())
+            shown << r.amount + "|" + r.subtitle;
+        QCOMPARE(shown, rows);
+        const auto asked = t.server.requestsTo("GET", "/api/salary/history");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().queryValue("userId"), QStringLiteral("U1"));
+        nav.pop();
     }
 };
 

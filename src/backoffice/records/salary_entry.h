@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -20,4 +22,24 @@ struct SalaryEntry
     // An entry without a user cannot be paid: it refuses the list.
     static std::optional<SalaryEntry> fromJson(const QJsonObject &json);
     bool operator==(const SalaryEntry &) const = default;
+};
+
+// One salary payment made to an employee.
+struct SalaryPayment
+{
+    std::optional<QDateTime> paidAt; // none when not an ISO-8601 time
+    double amount = 0;
+    QString account;
+    QString note;
+
+    static std::optional<SalaryPayment> fromJson(const QJsonObject &json);
+    bool operator==(const SalaryPayment &) const = default;
+};
+
+// An employee's salary payments, in server order, and their total.
+struct SalaryHistory
+{
+    QList<SalaryPayment> payments;
+    double total = 0;
+    bool operator==(const SalaryHistory &) const = default;
 };

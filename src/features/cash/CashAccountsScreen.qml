@@ -35,7 +35,9 @@ Page {
         spacing: 0
 
         Rectangle {
+            objectName: "totalBand"
             Layout.fillWidth: true
+            visible: state_.total !== ""
             implicitHeight: totalColumn.implicitHeight + 4 * Theme.unit
             gradient: Gradient {
                 GradientStop { position: 0; color: Theme.heroTop }

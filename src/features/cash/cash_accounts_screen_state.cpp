@@ -46,7 +46,7 @@ QString accountName(const CashAccount &a)
 
 QString CashAccountsScreenState::total() const
 {
-    return fmt::money(m_total) + QStringLiteral(" so'm");
+    return m_total ? fmt::money(*m_total) + QStringLiteral(" so'm") : QString();
 }
 
 QCoro::Task<> CashAccountsScreenState::load()

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
+#include <optional>
 
 // One account as its row shows it.
 struct CashAccountRow
@@ -56,6 +57,7 @@ public:
     using ListScreenState::ListScreenState;
     ~CashAccountsScreenState() override { endAlive(); }
 
+    // The sum of all funds, or empty while no read has answered.
     QString total() const;
     bool canRecord() const { return !m_accounts.isEmpty(); }
     const QList<CashAccount> &accounts() const { return m_accounts; }
@@ -70,5 +72,6 @@ Q_SIGNALS:
 
 private:
     QList<CashAccount> m_accounts;
-    double m_total = 0;
+    // None until a read answered: a failed read shows no sum.
+    std::optional<double> m_total;
 };

@@ -124,6 +124,20 @@ Page {
                             font.weight: Font.DemiBold
                         }
                     }
+                    ToolButton {
+                        objectName: "historyButton"
+                        Accessible.name: "To'lovlar tarixi"
+                        ToolTip.text: Accessible.name
+                        ToolTip.visible: hovered
+                        onClicked: state_.showHistory(card.index)
+                        contentItem: Icon {
+                            name: "history"
+                            size: 22
+                            color: Theme.muted
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true

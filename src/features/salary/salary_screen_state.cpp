@@ -47,6 +47,11 @@ QUrl payDialog()
     return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Salary/PayDialog.qml"));
 }
 
+QUrl historySheet()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Salary/SalaryHistorySheet.qml"));
+}
+
 } // namespace salary
 
 QCoro::Task<> SalaryScreenState::load()
@@ -67,6 +72,66 @@ QCoro::Task<> SalaryScreenState::load()
         cards.append(SalaryCard::of(e));
     m_rows.replace(cards);
     readDone(cards.isEmpty());
+}
+
+SalaryPaymentRow SalaryPaymentRow::of(const SalaryPayment &p)
+{
+    SalaryPaymentRow row;
+    row.amount = fmt::money(p.amount) + QStringLiteral(" so'm");
+    QStringList parts;
+    if (p.paidAt)
+        parts << fmt::toTashkent(*p.paidAt).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (!p.account.isEmpty())
+        parts << p.account;
+    if (!p.note.isEmpty())
+        parts << p.note;
+    row.subtitle = parts.join(QStringLiteral(" · "));
+    return row;
+}
+
+void SalaryScreenState::showHistory(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    const SalaryEntry &entry = m_entries.at(index);
+    const QVariantMap properties{{QStringLiteral("userId"), entry.userId},
+                                 {QStringLiteral("name"), entry.name.value_or(QString())}};
+    open<QVariant>(salary::historySheet(), properties, Navigator::Sheet);
+}
+
+void SalaryHistoryState::setUserId(const QString &id)
+{
+    if (m_userId == id)
+        return;
+    m_userId = id;
+    Q_EMIT userIdChanged();
+}
+
+QString SalaryHistoryState::total() const
+{
+    return m_total ? QStringLiteral("Jami: ") + fmt::money(*m_total) + QStringLiteral(" so'm") : QString();
+}
+
+QCoro::Task<> SalaryHistoryState::load()
+{
+    const auto ticket = m_loads.begin();
+    const auto alive = this->alive();
+    setLoading(true);
+    const QString userId = m_userId;
+    std::optional<SalaryHistory> history = co_await StaffEndpoints::of(ctx()).loadSalaryHistory(userId);
+    if (!alive || !m_loads.accept(ticket))
+        co_return;
+    if (!history) {
+        readFailed();
+        co_return;
+    }
+    QList<SalaryPaymentRow> rows;
+    for (const SalaryPayment &p : history->payments)
+        rows.append(SalaryPaymentRow::of(p));
+    m_rows.replace(rows);
+    m_total = history->total;
+    Q_EMIT totalChanged();
+    readDone(rows.isEmpty());
 }
 
 void SalaryScreenState::pay(int index)
