@@ -28,6 +28,18 @@ QCoro::Task<CashAccounts> CashEndpoints::loadCashAccounts()
     co_return CashAccounts{*accounts, *total};
 }
 
+QCoro::Task<std::optional<CashAccountList>> CashEndpoints::loadCashAccountList()
+{
+    const Reply reply = co_await frame().get(QStringLiteral("/api/cash-accounts"));
+    const std::optional<QList<CashAccount>> accounts = records::readListRead<CashAccount>(reply);
+    if (!accounts)
+        co_return std::nullopt;
+    const auto total = payloadNumber(reply.object(), QStringLiteral("total"));
+    if (!total)
+        co_return std::nullopt;
+    co_return CashAccountList{*accounts, *total};
+}
+
 QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime to)
 {
     const QueryItems query = Query()
@@ -43,6 +55,26 @@ QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime t
     if (!rows || !total)
         co_return ExpenseList();
     co_return ExpenseList{*rows, *total};
+}
+
+QCoro::Task<std::optional<ExpensePeriod>> CashEndpoints::loadExpensePeriod(QDateTime from, QDateTime to)
+{
+    const QueryItems query = Query()
+                                 .add(QStringLiteral("perPage"), 200)
+                                 .add(QStringLiteral("dateFrom"), calendarDate(from))
+                                 .add(QStringLiteral("dateTo"), calendarDate(to));
+    const Reply reply = co_await frame().get(QStringLiteral("/api/cash-expense"), query);
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return std::nullopt;
+    const QJsonObject body = reply.object();
+    const auto list = payloadList(body, QStringLiteral("data"));
+    const auto total = payloadNumber(body, QStringLiteral("totalAmount"));
+    if (!list || !total)
+        co_return std::nullopt;
+    const auto rows = readRecordsOpt<Expense>(*list);
+    if (!rows)
+        co_return std::nullopt;
+    co_return ExpensePeriod{*rows, *total};
 }
 
 QCoro::Task<records::ListRead<CashOp>> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)
@@ -78,6 +110,11 @@ QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString
 QCoro::Task<QList<Currency>> CashEndpoints::loadCurrencies()
 {
     co_return records::readListOf<Currency>(co_await frame().get(QStringLiteral("/api/currencies")));
+}
+
+QCoro::Task<records::ListRead<CurrencyRate>> CashEndpoints::loadCurrencyRates()
+{
+    co_return records::readListRead<CurrencyRate>(co_await frame().get(QStringLiteral("/api/currencies")));
 }
 
 QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate, ActionKey key)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/cash_account.h"
 #include "backoffice/records/cash_op.h"
+#include "backoffice/records/currency_rate.h"
+#include "backoffice/records/expense.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/record_reader.h"
 
@@ -35,8 +38,12 @@ public:
     using EndpointFamily::EndpointFamily;
 
     QCoro::Task<CashAccounts> loadCashAccounts();
+    // The same as records; none when the accounts could not be read.
+    QCoro::Task<std::optional<CashAccountList>> loadCashAccountList();
     // Both ends are inclusive calendar dates of the times as given.
     QCoro::Task<ExpenseList> loadExpenses(QDateTime from, QDateTime to);
+    // The same as records; none when the period could not be read.
+    QCoro::Task<std::optional<ExpensePeriod>> loadExpensePeriod(QDateTime from, QDateTime to);
     // Sent in UTC; the end is exclusive. None when the list could not be read.
     QCoro::Task<records::ListRead<CashOp>> loadCashOps(QDateTime from, QDateTime to);
     QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount,
@@ -44,6 +51,8 @@ public:
     QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment, double amount,
                                            ActionKey key = {});
     QCoro::Task<QList<Currency>> loadCurrencies();
+    // The currencies with their rates; none when the list could not be read.
+    QCoro::Task<records::ListRead<CurrencyRate>> loadCurrencyRates();
     // `id` is the currency row's id, not its code.
     QCoro::Task<WriteResult> updateCurrencyRate(QString id, double rate, ActionKey key = {});
 };

@@ -137,17 +137,25 @@ QCoro::Task<QJsonArray> StaffEndpoints::loadSalaries()
     co_return readList(co_await frame().get(QStringLiteral("/api/salary")));
 }
 
-QCoro::Task<SalaryHistory> StaffEndpoints::loadSalaryHistory(QString userId)
+QCoro::Task<records::ListRead<SalaryEntry>> StaffEndpoints::loadSalaryList()
+{
+    co_return records::readListRead<SalaryEntry>(co_await frame().get(QStringLiteral("/api/salary")));
+}
+
+QCoro::Task<std::optional<SalaryHistory>> StaffEndpoints::loadSalaryHistory(QString userId)
 {
     const QueryItems query = Query().add(QStringLiteral("userId"), userId);
     const Reply reply = co_await frame().get(QStringLiteral("/api/salary/history"), query);
     if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return SalaryHistory();
+        co_return std::nullopt;
     const auto payments = payloadList(reply.object(), QStringLiteral("data"));
     const auto total = payloadNumber(reply.object(), QStringLiteral("total"));
     if (!payments || !total)
-        co_return SalaryHistory();
-    co_return SalaryHistory{*payments, *total};
+        co_return std::nullopt;
+    std::optional<QList<SalaryPayment>> read = readRecordsOpt<SalaryPayment>(*payments);
+    if (!read)
+        co_return std::nullopt;
+    co_return SalaryHistory{*read, *total};
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::paySalary(QString userId, double amount, ActionKey key)

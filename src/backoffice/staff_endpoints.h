@@ -1,20 +1,12 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/record_reader.h"
+#include "backoffice/records/salary_entry.h"
 #include "backoffice/records/staff_user.h"
 #include "backoffice/records/user_profile.h"
 
 #include <optional>
-
-struct SalaryHistory
-{
-    Q_GADGET
-    Q_PROPERTY(QJsonArray payments MEMBER payments)
-    Q_PROPERTY(double total MEMBER total)
-public:
-    QJsonArray payments;
-    double total = 0;
-};
 
 struct WorkSessions
 {
@@ -53,7 +45,10 @@ public:
                                         ActionKey key = {});
 
     QCoro::Task<QJsonArray> loadSalaries();
-    QCoro::Task<SalaryHistory> loadSalaryHistory(QString userId);
+    // The same as records; none when the list could not be read.
+    QCoro::Task<records::ListRead<SalaryEntry>> loadSalaryList();
+    // None when the read failed; a missing "data" is no payments.
+    QCoro::Task<std::optional<SalaryHistory>> loadSalaryHistory(QString userId);
     QCoro::Task<WriteResult> paySalary(QString userId, double amount, ActionKey key = {});
 
     // `month` is "yyyy-MM"; `day` is "yyyy-MM-dd".

@@ -63,6 +63,11 @@ public:
         SalesDrill,
         KassaDrill,
         GlobalSearch,
+        // Money and staff.
+        Currencies,
+        CashAccounts,
+        Expenses,
+        Salary,
     };
     Q_ENUM(Route)
 

@@ -45,8 +45,16 @@ QJsonValue run(TestContext &t, const QString &op)
     if (op == "loadSalaries")
         return await(StaffEndpoints::of(t.ctx()).loadSalaries());
     if (op == "loadSalaryHistory") {
-        const SalaryHistory r = await(StaffEndpoints::of(t.ctx()).loadSalaryHistory("U/1"));
-        return QJsonObject{{"payments", r.payments}, {"total", r.total}};
+        const std::optional<SalaryHistory> r = await(StaffEndpoints::of(t.ctx()).loadSalaryHistory("U/1"));
+        if (!r)
+            return QJsonValue();
+        QJsonArray payments;
+        for (const SalaryPayment &p : r->payments)
+            payments.append(QJsonObject{{"paidAt", p.paidAt ? p.paidAt->toString(Qt::ISODate) : QString()},
+                                        {"amount", p.amount},
+                                        {"account", p.account},
+                                        {"note", p.note}});
+        return QJsonObject{{"payments", payments}, {"total", r->total}};
     }
     if (op == "paySalary")
         return toJson(await(StaffEndpoints::of(t.ctx()).paySalary("U1", 250000.5)));
@@ -261,12 +269,23 @@ private Q_SLOTS:
                                               << R"(200 {"url":5})"
                                               << "null";
 
-        const QString noHistory = R"({"payments":[],"total":0})";
-        addOutcomes("loadSalaryHistory", R"(200 {"data":[{"amount":5}],"total":5.5})",
-                    R"({"payments":[{"amount":5}],"total":5.5})", noHistory, noHistory, noHistory, noHistory);
+        // A failed read is none, never an empty history.
+        const QString noHistory = "null";
+        addOutcomes(
+            "loadSalaryHistory",
+            R"(200 {"data":[{"amount":5,"paidAt":"2025-03-05T03:30:00Z","account":"Kassa"}],"total":5.5})",
+            R"({"payments":[{"paidAt":"2025-03-05T03:30:00Z","amount":5,"account":"Kassa","note":""}],)"
+            R"("total":5.5})",
+            noHistory, noHistory, noHistory, noHistory);
         QTest::newRow("history: total alone") << "loadSalaryHistory"
                                               << R"(200 {"total":7})"
                                               << R"({"payments":[],"total":7})";
+        QTest::newRow("history: odd fields read as defaults")
+            << "loadSalaryHistory"
+            << R"(200 {"data":[{"paidAt":"kecha","amount":"5","note":3}],"total":0})"
+            << R"({"payments":[{"paidAt":"","amount":0,"account":"","note":""}],"total":0})";
+        QTest::newRow("history: an element not an object") << "loadSalaryHistory"
+                                                           << R"(200 {"data":[5],"total":0})" << noHistory;
         QTest::newRow("history: total a text") << "loadSalaryHistory"
                                                << R"(200 {"data":[],"total":"7"})" << noHistory;
         QTest::newRow("history: data an object") << "loadSalaryHistory"

@@ -122,9 +122,9 @@ private Q_SLOTS:
         QTest::newRow("attendance") << "attendanceEntry"
                                     << "placeholderScreen";
         QTest::newRow("salary") << "salaryEntry"
-                                << "placeholderScreen";
+                                << "salaryScreen";
         QTest::newRow("currencies") << "currenciesEntry"
-                                    << "placeholderScreen";
+                                    << "currenciesScreen";
         QTest::newRow("settings") << "settingsEntry"
                                   << "settingsScreen";
     }

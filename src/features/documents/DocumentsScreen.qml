@@ -17,6 +17,8 @@ Page {
     readonly property url receivingScreen: Routes.urlOf(Routes.Receiving)
     readonly property url salesScreen: Routes.urlOf(Routes.SalesHistory)
     readonly property url profitScreen: Routes.urlOf(Routes.Profit)
+    readonly property url cashAccountsScreen: Routes.urlOf(Routes.CashAccounts)
+    readonly property url expensesScreen: Routes.urlOf(Routes.Expenses)
 
     // One entry per row, in order: a section heading or a tile. A tile with
     // `url` opens that page; one with `stub` only says it is coming.
@@ -31,8 +33,8 @@ Page {
         { "title": "Hisob-fakturalar", "icon": "local_shipping", "tone": Theme.accentRed, "stub": true },
         { "title": "Qabullar", "icon": "local_shipping", "tone": Theme.accentRed, "url": receivingScreen },
         { "section": "Pul" },
-        { "title": "Kassa hisoblari", "icon": "savings", "tone": Theme.accentGreen },
-        { "title": "Xarajatlar", "icon": "receipt_long", "tone": Theme.accentGreen },
+        { "title": "Kassa hisoblari", "icon": "savings", "tone": Theme.accentGreen, "url": cashAccountsScreen },
+        { "title": "Xarajatlar", "icon": "receipt_long", "tone": Theme.accentGreen, "url": expensesScreen },
         { "title": "To'lovlar", "icon": "account_balance_wallet", "tone": Theme.accentGreen },
         { "section": "Ombor" },
         { "title": "Ko'chirishlar", "icon": "inventory_2", "tone": Theme.accentDeepPurple, "kind": "transfers" },

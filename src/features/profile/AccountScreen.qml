@@ -144,7 +144,7 @@ Page {
                 title: "Maosh (ish haqi)"
                 subtitle: "Hisob-kitob va maosh berish"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Maosh (ish haqi)" })
+                onClicked: Navigator.push(Routes.urlOf(Routes.Salary))
             }
             ListRow {
                 objectName: "currenciesEntry"
@@ -154,7 +154,7 @@ Page {
                 title: "Valyuta kurslari"
                 subtitle: "USD/EUR kursi — ombor qiymati va foyda uchun"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Valyuta kurslari" })
+                onClicked: Navigator.push(Routes.urlOf(Routes.Currencies))
             }
             ListRow {
                 objectName: "settingsEntry"

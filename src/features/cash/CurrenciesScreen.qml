@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Ui
+import Dorvexa.Cash
+
+// The organisation's currencies and their rates in so'm.
+Page {
+    id: page
+
+    readonly property alias screenState: state_
+
+    objectName: "currenciesScreen"
+
+    CurrenciesScreenState {
+        id: state_
+    }
+
+    header: AppBar {
+        title: "Valyuta kurslari"
+        backVisible: true
+
+        AppBarAction {
+            objectName: "refreshButton"
+            enabled: !state_.loading
+            label: "Yangilash"
+            iconName: "refresh"
+            onClicked: state_.reload()
+        }
+    }
+
+    // An empty answer shows the band alone.
+    StateView {
+        objectName: "currenciesState"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: state_
+        empty: false
+        onRetry: state_.retry()
+    }
+
+    ListView {
+        id: list
+        objectName: "currenciesList"
+        anchors.fill: parent
+        visible: state_.status === "ready" || state_.status === "empty"
+        clip: true
+        model: state_.rows
+        ScrollBar.vertical: ScrollBar {}
+
+        header: Rectangle {
+            width: list.width
+            implicitHeight: band.implicitHeight + 3 * Theme.unit
+            color: Theme.tint(Theme.info, 0.12)
+            TextLabel {
+                id: band
+                objectName: "currenciesBand"
+                anchors.fill: parent
+                anchors.margins: 1.5 * Theme.unit
+                anchors.leftMargin: 2 * Theme.unit
+                anchors.rightMargin: 2 * Theme.unit
+                text: "Kurslar asosiy valyutaga (so'm) nisbatan. Ombor qiymati va foyda hisoblari shu kurs bo'yicha o'giriladi."
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.smallSize
+                color: Theme.textOnSurface
+            }
+        }
+
+        delegate: ItemDelegate {
+            id: row
+
+            required property int index
+            required property string title
+            required property string subtitle
+            required property string badge
+            required property bool isBase
+
+            readonly property color tone: isBase ? Theme.success : Theme.info
+
+            objectName: "currencyRow"
+            width: list.width
+            hoverEnabled: true
+            topPadding: 1.5 * Theme.unit
+            bottomPadding: 1.5 * Theme.unit
+            leftPadding: 2 * Theme.unit
+            rightPadding: 2 * Theme.unit
+            Accessible.name: title
+            onClicked: state_.editRate(index)
+
+            background: Rectangle {
+                color: row.hovered ? row.Material.rippleColor : "transparent"
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: Theme.hairline
+                    color: Theme.divider
+                }
+            }
+
+            contentItem: RowLayout {
+                spacing: 2 * Theme.unit
+
+                Rectangle {
+                    implicitWidth: 5 * Theme.unit
+                    implicitHeight: implicitWidth
+                    radius: width / 2
+                    color: Theme.tint(row.tone, 0.15)
+                    TextLabel {
+                        objectName: "currencyBadge"
+                        anchors.centerIn: parent
+                        text: row.badge
+                        font.bold: true
+                        color: row.tone
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: Theme.lineGap
+                    TextLabel {
+                        Layout.fillWidth: true
+                        text: row.title
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.rowTitleSize
+                        color: Theme.textOnSurface
+                    }
+                    TextLabel {
+                        objectName: "currencySubtitle"
+                        Layout.fillWidth: true
+                        text: row.subtitle
+                        elide: Text.ElideRight
+                        color: Theme.muted
+                    }
+                }
+                Chip {
+                    visible: row.isBase
+                    text: "Asosiy"
+                    focusPolicy: Qt.NoFocus
+                    onClicked: state_.editRate(row.index)
+                }
+                Icon {
+                    visible: !row.isBase
+                    name: "edit"
+                    color: Theme.muted
+                }
+            }
+        }
+    }
+
+    PullToRefresh {
+        target: list
+        onRefresh: state_.reload()
+    }
+}

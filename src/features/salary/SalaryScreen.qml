@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Ui
+import Dorvexa.Salary
+
+// Each salaried employee's accruals, payments and balance.
+Page {
+    id: page
+
+    readonly property alias screenState: state_
+
+    component Figure: ColumnLayout {
+        property string label
+        property string value
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        spacing: Theme.lineGap
+        TextLabel {
+            text: parent.label
+            color: Theme.muted
+            font.pixelSize: Theme.captionSize
+        }
+        TextLabel {
+            text: parent.value
+            font.weight: Font.DemiBold
+            color: Theme.textOnSurface
+        }
+    }
+
+    objectName: "salaryScreen"
+
+    SalaryScreenState {
+        id: state_
+    }
+
+    header: AppBar {
+        title: "Maosh (ish haqi)"
+        backVisible: true
+
+        AppBarAction {
+            objectName: "refreshButton"
+            enabled: !state_.loading
+            label: "Yangilash"
+            iconName: "refresh"
+            onClicked: state_.reload()
+        }
+    }
+
+    StateView {
+        objectName: "salaryState"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+        source: state_
+        emptyText: "Maoshli xodim yo'q"
+        onRetry: state_.retry()
+    }
+
+    ListView {
+        id: list
+        objectName: "salaryList"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: state_.status === "ready"
+        clip: true
+        spacing: 10
+        model: state_.rows
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Pane {
+            id: card
+
+            required property int index
+            required property string name
+            required property string modeLabel
+            required property bool warehouseMode
+            required property string today
+            required property string accruedLabel
+            required property string accrued
+            required property string paid
+            required property string balance
+            required property bool owed
+
+            readonly property color modeTone: warehouseMode ? Theme.accentTeal : Theme.muted
+
+            objectName: "salaryCard"
+            width: list.width
+            padding: 2 * Theme.unit
+            Material.elevation: 1
+            background: Rectangle {
+                color: Theme.surface
+                radius: Theme.radius
+                border.color: Theme.divider
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: Theme.unit
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: Theme.unit
+                    TextLabel {
+                        Layout.fillWidth: true
+                        text: card.name
+                        elide: Text.ElideRight
+                        font.bold: true
+                        font.pixelSize: Theme.subtitleSize
+                        color: Theme.textOnSurface
+                    }
+                    Rectangle {
+                        implicitWidth: modeText.implicitWidth + 2 * Theme.unit
+                        implicitHeight: modeText.implicitHeight + Theme.unit
+                        radius: 6
+                        color: Theme.tint(card.modeTone, 0.12)
+                        TextLabel {
+                            id: modeText
+                            objectName: "modeLabel"
+                            anchors.centerIn: parent
+                            text: card.modeLabel
+                            color: card.modeTone
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                    ToolButton {
+                        objectName: "historyButton"
+                        Accessible.name: "To'lovlar tarixi"
+                        ToolTip.text: Accessible.name
+                        ToolTip.visible: hovered
+                        onClicked: state_.showHistory(card.index)
+                        contentItem: Icon {
+                            name: "history"
+                            size: 22
+                            color: Theme.muted
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: Theme.unit
+                    Figure {
+                        visible: card.warehouseMode
+                        label: "Bugun"
+                        value: card.today
+                    }
+                    Figure {
+                        label: card.accruedLabel
+                        value: card.accrued
+                    }
+                    Figure {
+                        label: "Berilgan"
+                        value: card.paid
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: Theme.hairline
+                    color: Theme.divider
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: Theme.lineGap
+                        TextLabel {
+                            text: "Qoldiq"
+                            color: Theme.muted
+                            font.pixelSize: Theme.captionSize
+                        }
+                        TextLabel {
+                            objectName: "balanceText"
+                            text: card.balance
+                            font.bold: true
+                            font.pixelSize: Theme.titleSize
+                            color: card.owed ? Theme.gain : Theme.muted
+                        }
+                    }
+                    IconLabelButton {
+                        objectName: "payButton"
+                        iconName: "payments"
+                        text: "Maosh berish"
+                        highlighted: true
+                        onClicked: state_.pay(card.index)
+                    }
+                }
+            }
+        }
+    }
+
+    PullToRefresh {
+        target: list
+        onRefresh: state_.reload()
+    }
+}

@@ -1,0 +1,221 @@
+#include "../support/snack_history.h"
+#include "../support/test_context.h"
+#include "core/navigator.h"
+#include "features/cash/expenses_screen_state.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 3, 15), QTime(14, 0));
+
+struct Screen
+{
+    Screen()
+    {
+        state.classBegin();
+        state.componentComplete();
+    }
+    ExpensesScreenState state;
+};
+
+void settle(TestContext &t)
+{
+    QTRY_VERIFY(networkIdle(t));
+    QVERIFY(eventsDrained());
+    QTRY_VERIFY(networkIdle(t));
+}
+
+void useClock(TestContext &t)
+{
+    t.clock = std::make_shared<FixedClock>(kNow);
+    t.restart();
+}
+
+QJsonObject expense(double amount, const QJsonValue &article, const QJsonObject &more = {})
+{
+    QJsonObject e = more;
+    e.insert("amount", amount);
+    if (!article.isUndefined())
+        e.insert("article", article);
+    return e;
+}
+
+void serveAccounts(TestContext &t, const QJsonArray &accounts)
+{
+    t.server.on("GET", "/api/cash-accounts", FakeReply::json(QJsonObject{{"data", accounts}, {"total", 0}}));
+}
+
+std::optional<QVariantMap> answerSheet(TestContext &t, const QVariant &result)
+{
+    auto &nav = t->get<Navigator>();
+    if (!QTest::qWaitFor([&] { return nav.depth() > 1; }))
+        return std::nullopt;
+    const auto route = nav.routes().last();
+    if (route.url != expenses::sheet())
+        return std::nullopt;
+    nav.pop(result);
+    return route.properties;
+}
+
+} // namespace
+
+class ExpensesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("TZ", "America/New_York"); }
+
+    // The period's first and last days are both asked for.
+    void periodDates()
+    {
+        TestContext t;
+        useClock(t);
+        t.server.on("GET", "/api/cash-expense", FakeReply::json(QJsonObject{{"data", QJsonArray()}}));
+        Screen screen;
+        QTRY_COMPARE(screen.state.status(), QStringLiteral("empty"));
+        auto last = [&] { return t.server.requestsTo("GET", "/api/cash-expense").last(); };
+        QCOMPARE(last().queryValue("perPage"), QStringLiteral("200"));
+        QCOMPARE(last().queryValue("dateFrom"), QStringLiteral("2025-03-01"));
+        QCOMPARE(last().queryValue("dateTo"), QStringLiteral("2025-03-15"));
+        QCOMPARE(screen.state.range().label, QStringLiteral("Bu oy"));
+
+        screen.state.setRange(DateRange::yesterday(kNow));
+        QTRY_COMPARE(t.server.count("GET", "/api/cash-expense"), 2);
+        QCOMPARE(last().queryValue("dateFrom"), QStringLiteral("2025-03-14"));
+        QCOMPARE(last().queryValue("dateTo"), QStringLiteral("2025-03-14"));
+
+        screen.state.setRange(DateRange::custom(QDate(2025, 5, 3), QDate(2025, 5, 5)));
+        QTRY_COMPARE(t.server.count("GET", "/api/cash-expense"), 3);
+        QCOMPARE(last().queryValue("dateFrom"), QStringLiteral("2025-05-03"));
+        QCOMPARE(last().queryValue("dateTo"), QStringLiteral("2025-05-05"));
+        QTRY_VERIFY(!screen.state.loading());
+    }
+
+    // A period chosen while an older load runs keeps its own rows and total.
+    void newerPeriodWins()
+    {
+        TestContext t;
+        useClock(t);
+        t.server.on("GET", "/api/cash-expense", [](const RecordedRequest &r) {
+            const bool month = r.queryValue("dateFrom") == QLatin1String("2025-03-01");
+            FakeReply reply = FakeReply::json(
+                QJsonObject{{"data", QJsonArray{expense(month ? 1 : 2, month ? "Oy" : "Kun")}},
+                            {"totalAmount", month ? 10 : 20}});
+            if (month)
+                reply.delayMs = 600;
+            return reply;
+        });
+        Screen screen;
+        QTRY_COMPARE(t.server.count("GET", "/api/cash-expense"), 1);
+        screen.state.setRange(DateRange::today(kNow));
+        QTRY_COMPARE(screen.state.status(), QStringLiteral("ready"));
+        settle(t);
+        QCOMPARE(screen.state.records().items().size(), 1);
+        QCOMPARE(screen.state.records().items()[0].title, QStringLiteral("Kun"));
+        QCOMPARE(screen.state.total(), QStringLiteral("20 so'm"));
+    }
+
+    void rowTexts()
+    {
+        const QJsonObject full{{"comment", " c "},
+                               {"account", QJsonObject{{"name", "Kassa"}}},
+                               {"date", "2025-03-05T03:30:00Z"}};
+        QCOMPARE(ExpenseRow::of(*Expense::fromJson(expense(5, "  ", full))).subtitle,
+                 QStringLiteral("05.03.2025 · c · Kassa"));
+        QCOMPARE(ExpenseRow::of(*Expense::fromJson(expense(5, "  ", full))).title, QStringLiteral("Xarajat"));
+        QCOMPARE(ExpenseRow::of(*Expense::fromJson(expense(5, QJsonValue()))).title,
+                 QStringLiteral("Xarajat"));
+        const QJsonObject all{{"comment", "c"},
+                              {"counterparty", QJsonObject{{"name", "Ali"}}},
+                              {"account", QJsonObject{{"name", "Bank"}}},
+                              {"date", "bad"}};
+        const ExpenseRow row = ExpenseRow::of(*Expense::fromJson(expense(1200.5, " Ijara ", all)));
+        QCOMPARE(row.title, QStringLiteral("Ijara"));
+        QCOMPARE(row.subtitle, QStringLiteral(" · c · Ali · Bank"));
+        QCOMPARE(row.amount, QStringLiteral("-1,201"));
+    }
+
+    // 250 rows show 200; the total is the server's.
+    void capAndFailures()
+    {
+        TestContext t;
+        useClock(t);
+        QJsonArray many;
+        for (int i = 0; i < 250; ++i)
+            many.append(expense(1, QStringLiteral("E%1").arg(i)));
+        t.server.on("GET", "/api/cash-expense",
+                    FakeReply::json(QJsonObject{{"data", many}, {"totalAmount", 99}}));
+        Screen screen;
+        QTRY_COMPARE(screen.state.status(), QStringLiteral("ready"));
+        QCOMPARE(screen.state.records().rowCount(), 200);
+        QCOMPARE(screen.state.records().items().last().title, QStringLiteral("E199"));
+        QCOMPARE(screen.state.total(), QStringLiteral("99 so'm"));
+
+        TestContext f;
+        f.server.on("GET", "/api/cash-expense", FakeReply::json(500, QJsonObject{}));
+        Screen failed;
+        QTRY_COMPARE(failed.state.status(), QStringLiteral("failed"));
+        QCOMPARE(failed.state.total(), QStringLiteral("0 so'm"));
+    }
+
+    void add_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("sent"); // 0: nothing sent
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("comma") << "1200,5" << 1200.5 << "Xarajat yozildi: 1,201 so'm";
+        QTest::newRow("zero") << "0" << 0.0 << "Summa noto'g'ri";
+        QTest::newRow("letters") << "abc" << 0.0 << "Summa noto'g'ri";
+        QTest::newRow("inf") << "inf" << 0.0 << "Summa noto'g'ri";
+    }
+    void add()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, sent);
+        QFETCH(QString, snack);
+        TestContext t;
+        useClock(t);
+        t.server.on("GET", "/api/cash-expense", FakeReply::json(QJsonObject{{"data", QJsonArray()}}));
+        t.server.on("POST", "/api/cash-expense", FakeReply::json(201, QJsonObject{{"ok", true}}));
+        serveAccounts(t, {QJsonObject{{"id", "A1"}, {"name", "Kassa"}}});
+        Screen screen;
+        QTRY_VERIFY(!screen.state.loading());
+        screen.state.add();
+        const QVariantMap input{{"account", 0}, {"amount", typed}, {"article", "Soliq"}, {"comment", ""}};
+        const auto properties = answerSheet(t, input);
+        QVERIFY(properties);
+        QCOMPARE(properties->value("accounts").toStringList(), QStringList{"Kassa"});
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), snack);
+        const auto posts = t.server.requestsTo("POST", "/api/cash-expense");
+        if (sent == 0) {
+            QVERIFY(posts.isEmpty());
+            return;
+        }
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts[0].json.toObject(),
+                 (QJsonObject{{"accountId", "A1"}, {"amount", sent}, {"article", "Soliq"}, {"comment", ""}}));
+        QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
+        QTRY_COMPARE(t.server.count("GET", "/api/cash-expense"), 2);
+        QTRY_VERIFY(!screen.state.loading());
+        settle(t);
+    }
+
+    void noAccountNoSheet()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/cash-expense", FakeReply::json(QJsonObject{{"data", QJsonArray()}}));
+        serveAccounts(t, {});
+        Screen screen;
+        QTRY_VERIFY(!screen.state.loading());
+        screen.state.add();
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), ExpensesScreenState::kNoAccount);
+        QCOMPARE(t->get<Navigator>().depth(), 1);
+    }
+};
+
+QTEST_MAIN(ExpensesTest)
+#include "test_expenses.moc"
