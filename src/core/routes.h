@@ -50,6 +50,7 @@ public:
         DocHistory,
         CustomerPicker,
         NewCustomerDialog,
+        CounterpartyDetail,
         SalesHistory,
         SaleEdit,
         SaleOpener,
