@@ -124,6 +124,10 @@ Page {
             model: state_.rows
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // Room for the floating button under the last row.
+            footer: Item {
+                height: 10 * Theme.unit
+            }
             delegate: CounterpartyRowDelegate {
                 width: ListView.view.width
                 onClicked: state_.openDetail(index)
@@ -146,7 +150,11 @@ Page {
         anchors.bottom: parent.bottom
         anchors.margins: 2 * Theme.unit
         highlighted: true
-        radius: Theme.radiusLarge
+        background: Rectangle {
+            implicitHeight: 7 * Theme.unit
+            radius: Theme.radiusLarge
+            color: parent.down ? Theme.primaryStrong : Theme.primary
+        }
         text: "Yangi"
         Accessible.name: text
         onClicked: state_.create()

@@ -176,6 +176,12 @@ Page {
                         anchors.margins: 2 * Theme.unit
                         highlighted: true
                         Accessible.name: "Vazifa qo'shish"
+                        background: Rectangle {
+                            implicitWidth: 5 * Theme.unit
+                            implicitHeight: 5 * Theme.unit
+                            radius: width / 2
+                            color: parent.down ? Theme.primaryStrong : Theme.primary
+                        }
                         onClicked: state_.addTask()
                         Icon {
                             anchors.centerIn: parent
@@ -195,7 +201,11 @@ Page {
         anchors.rightMargin: 2 * Theme.unit
         anchors.bottomMargin: state_.tab === 2 ? 10 * Theme.unit : 2 * Theme.unit
         highlighted: true
-        radius: Theme.radiusLarge
+        background: Rectangle {
+            implicitHeight: 7 * Theme.unit
+            radius: Theme.radiusLarge
+            color: parent.down ? Theme.primaryStrong : Theme.primary
+        }
         text: "To'lov qabul qilish"
         Accessible.name: text
         onClicked: state_.acceptPayment()

@@ -73,6 +73,7 @@ DialogFrame {
             objectName: "cancelButton"
             text: "Bekor"
             flat: true
+            font.capitalization: Font.MixedCase
             Accessible.name: text
             onClicked: Navigator.pop(false)
         },
@@ -80,6 +81,7 @@ DialogFrame {
             objectName: "confirmButton"
             text: "Saqlash"
             highlighted: true
+            font.capitalization: Font.MixedCase
             Accessible.name: text
             onClicked: dialog.confirm()
         }

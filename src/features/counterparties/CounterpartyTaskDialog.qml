@@ -80,6 +80,7 @@ DialogFrame {
             objectName: "cancelButton"
             text: "Bekor"
             flat: true
+            font.capitalization: Font.MixedCase
             Accessible.name: text
             onClicked: Navigator.pop(false)
         },
@@ -87,6 +88,7 @@ DialogFrame {
             objectName: "confirmButton"
             text: "Qo'shish"
             highlighted: true
+            font.capitalization: Font.MixedCase
             Accessible.name: text
             onClicked: dialog.confirm()
         }

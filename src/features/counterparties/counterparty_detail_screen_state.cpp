@@ -1,6 +1,7 @@
 #include "features/counterparties/counterparty_detail_screen_state.h"
 
 #include "backoffice/counterparty_endpoints.h"
+#include "backoffice/records/record_reader.h"
 #include "backoffice/records/sale_values.h"
 #include "backoffice/sales_endpoints.h"
 #include "backoffice/task_endpoints.h"
@@ -94,7 +95,10 @@ std::pair<QDate, QDate> CounterpartyDetailScreenState::dueRange(QDate today)
 
 void CounterpartyDetailScreenState::setCustomer(const QVariant &customer)
 {
-    const std::optional<Customer> c = Customer::fromVariant(customer);
+    // A map is read whole, balance included; the picker's reader keeps only id, name and phone.
+    std::optional<Customer> c = records::fromVariant<Customer>(customer);
+    if (!c)
+        c = Customer::fromVariant(customer);
     if (!c)
         return;
     m_customer = *c;
