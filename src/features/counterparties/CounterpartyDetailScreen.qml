@@ -23,6 +23,13 @@ Page {
         customer: page.customer
     }
 
+    Connections {
+        target: state_
+        function onTabChanged() {
+            tabs.setCurrentIndex(state_.tab);
+        }
+    }
+
     Component.onCompleted: {
         const made = Qt.createComponent(Routes.urlOf(Routes.SaleOpener)).createObject(page);
         made.saleChanged.connect(state_.reload);
@@ -97,7 +104,7 @@ Page {
             objectName: "detailTabs"
             Layout.fillWidth: true
             visible: !state_.loading && state_.error === ""
-            currentIndex: state_.tab
+            // A tap moves the bar itself; a reload moves it back to the first tab.
             onCurrentIndexChanged: state_.tab = currentIndex
             TabButton {
                 objectName: "salesTab"
