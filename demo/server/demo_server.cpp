@@ -22,6 +22,7 @@ DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
     addShiftRoutes(c);
     addIndicatorRoutes(c);
     addPartnerRoutes(c);
+    addPartnerSheetRoutes(c);
     addStockRoutes(c);
     addSupplierOrderRoutes(c);
     addMoneyRoutes(c);

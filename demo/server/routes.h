@@ -18,6 +18,7 @@ void addSalesRoutes(RouteContext c);
 void addShiftRoutes(RouteContext c);
 void addIndicatorRoutes(RouteContext c);
 void addPartnerRoutes(RouteContext c);
+void addPartnerSheetRoutes(RouteContext c);
 void addStockRoutes(RouteContext c);
 void addSupplierOrderRoutes(RouteContext c);
 void addMoneyRoutes(RouteContext c);

@@ -128,6 +128,13 @@ QCoro::Task<QJsonArray> CounterpartyEndpoints::loadCounterpartyPayments(QString 
     co_return readList(r);
 }
 
+QCoro::Task<records::ListRead<CounterpartyPayment>> CounterpartyEndpoints::counterpartyPayments(QString id)
+{
+    const Reply r =
+        co_await frame().get(kCounterparties + u'/' + RepositoryFrame::seg(id) + QStringLiteral("/payments"));
+    co_return records::readListRead<CounterpartyPayment>(r);
+}
+
 QCoro::Task<QJsonArray> CounterpartyEndpoints::loadPayments(QString search, int skip)
 {
     const Reply r = co_await frame().get(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/records/counterparty_payment.h"
 #include "backoffice/records/customer.h"
 #include "backoffice/records/record_reader.h"
 
@@ -48,6 +49,8 @@ public:
     QCoro::Task<WriteResult> sendDebtReminder(QString counterpartyId, ActionKey key = {}); // values: channel
 
     QCoro::Task<QJsonArray> loadCounterpartyPayments(QString id);
+    // The same as records; none when the read failed.
+    QCoro::Task<records::ListRead<CounterpartyPayment>> counterpartyPayments(QString id);
     QCoro::Task<QJsonArray> loadPayments(QString search, int skip);
     QCoro::Task<WriteResult> paySupplier(SupplierPayment payment, ActionKey key = {});
     QCoro::Task<WriteResult> repayDebt(QString counterpartyId, double amount, ActionKey key = {});

@@ -15,6 +15,11 @@ QCoro::Task<QList<TaskItem>> TaskEndpoints::loadTasks()
     co_return readRecords<TaskItem>(readList(co_await frame().get(kTasks)));
 }
 
+QCoro::Task<records::ListRead<TaskItem>> TaskEndpoints::readTasks()
+{
+    co_return records::readListRead<TaskItem>(co_await frame().get(kTasks));
+}
+
 QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counterpartyId,
                                                    std::optional<QString> dueDate, QString priority,
                                                    QString title, std::optional<QString> description,

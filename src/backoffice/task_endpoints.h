@@ -2,6 +2,7 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/notification.h"
+#include "backoffice/records/record_reader.h"
 #include "backoffice/task_item.h"
 
 #include <QList>
@@ -14,6 +15,8 @@ public:
     using EndpointFamily::EndpointFamily;
 
     QCoro::Task<QList<TaskItem>> loadTasks();
+    // The same, telling a failed read from an empty answer.
+    QCoro::Task<records::ListRead<TaskItem>> readTasks();
     // `dueDate` is a local date and time in ISO-8601 without a zone, sent as given.
     QCoro::Task<WriteResult> createTask(std::optional<QString> counterpartyId, std::optional<QString> dueDate,
                                         QString priority, QString title,

@@ -51,6 +51,7 @@ public:
         DocHistory,
         CustomerPicker,
         NewCustomerDialog,
+        CounterpartyDetail,
         SalesHistory,
         SaleEdit,
         SaleOpener,

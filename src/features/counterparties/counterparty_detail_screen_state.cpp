@@ -1,0 +1,343 @@
+#include "features/counterparties/counterparty_detail_screen_state.h"
+
+#include "backoffice/counterparty_endpoints.h"
+#include "backoffice/records/record_reader.h"
+#include "backoffice/records/sale_values.h"
+#include "backoffice/sales_endpoints.h"
+#include "backoffice/task_endpoints.h"
+#include "core/app_context.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/format.h"
+#include "core/typed_number.h"
+#include "features/counterparties/counterparty_money.h"
+#include "session/auth_controller.h"
+#include "session/roles.h"
+#include "ui/kit_dialogs.h"
+
+#include <QPointer>
+
+namespace {
+const QString kSom = QStringLiteral(" so'm");
+const QString kDot = QStringLiteral(" · ");
+} // namespace
+
+CounterpartySaleRow CounterpartySaleRow::of(const Sale &sale)
+{
+    const SaleFigures f = SaleFigures::of(sale);
+    CounterpartySaleRow r;
+    r.saleId = sale.id;
+    r.numberText = sale.numberText;
+    r.netText = counterparties::money(f.net) + kSom;
+    // No payment type leaves an empty first part; the parts keep their places.
+    QStringList parts{listPaymentLabel(sale.paymentType)};
+    if (sale.lineCount)
+        parts << QString::number(*sale.lineCount) + QStringLiteral(" ta");
+    if (const QDateTime t = sale.time(); t.isValid())
+        parts << fmt::fmtDateTime(t);
+    r.subtitle = parts.join(kDot);
+    if (f.debt > 0)
+        r.debtText = QStringLiteral("Qarz ") + counterparties::money(f.debt);
+    return r;
+}
+
+CounterpartyPaymentRow CounterpartyPaymentRow::of(const CounterpartyPayment &p)
+{
+    CounterpartyPaymentRow r;
+    r.incoming = p.incoming();
+    r.title = r.incoming ? QStringLiteral("Kirim") : QStringLiteral("Chiqim");
+    r.amountText =
+        (r.incoming ? QStringLiteral("+") : QStringLiteral("\u2212")) + counterparties::money(p.amount);
+    r.subtitle = fmt::fmtDateTime(p.time());
+    if (!p.comment.isEmpty())
+        r.subtitle += kDot + p.comment;
+    return r;
+}
+
+CounterpartyTaskRow CounterpartyTaskRow::of(const TaskItem &task, const QDateTime &now)
+{
+    CounterpartyTaskRow r;
+    r.id = task.id;
+    r.title = task.title;
+    r.done = task.done();
+    const QString &p = task.priority;
+    r.priorityTone = (p == u"URGENT" || p == u"HIGH" || p == u"LOW") ? p : QStringLiteral("NORMAL");
+    r.priorityLabel = p == u"URGENT" ? QStringLiteral("Shoshilinch")
+                      : p == u"HIGH" ? QStringLiteral("Yuqori")
+                      : p == u"LOW"  ? QStringLiteral("Past")
+                                     : QStringLiteral("Oddiy");
+    if (task.dueDate && task.dueDate->isValid()) {
+        r.dueText = task.dueDate->toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
+        r.overdue = !r.done && *task.dueDate < now;
+    }
+    return r;
+}
+
+CounterpartyDetailScreenState::CounterpartyDetailScreenState(QObject *parent)
+    : ScreenState(parent)
+{
+}
+
+CounterpartyDetailScreenState::CounterpartyDetailScreenState(AppContext &ctx, QObject *parent)
+    : ScreenState(ctx, parent)
+{
+}
+
+QUrl CounterpartyDetailScreenState::taskDialogUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Counterparties/CounterpartyTaskDialog.qml"));
+}
+
+std::pair<QDate, QDate> CounterpartyDetailScreenState::dueRange(QDate today)
+{
+    return {QDate(today.year() - 1, 1, 1), QDate(today.year() + 3, 1, 1)};
+}
+
+void CounterpartyDetailScreenState::setCustomer(const QVariant &customer)
+{
+    // A map is read whole, balance included; the picker's reader keeps only id, name and phone.
+    std::optional<Customer> c = records::fromVariant<Customer>(customer);
+    if (!c)
+        c = Customer::fromVariant(customer);
+    if (!c)
+        return;
+    m_customer = *c;
+    m_balance = c->balance;
+    Q_EMIT changed();
+}
+
+void CounterpartyDetailScreenState::started()
+{
+    const AuthState &auth = ctx().get<AuthController>().state();
+    m_canModify = roles::scopeOf(auth.user ? auth.user->role : QString()).canModify;
+    Q_EMIT changed();
+    load();
+}
+
+QString CounterpartyDetailScreenState::balanceText() const
+{
+    return counterparties::money(m_balance) + kSom;
+}
+
+QString CounterpartyDetailScreenState::balanceLabel() const
+{
+    switch (balanceSign()) {
+    case 1:
+        return QStringLiteral("Bizga qarzdor");
+    case -1:
+        return QStringLiteral("Biz qarzdormiz");
+    default:
+        return QStringLiteral("Qarz yo'q");
+    }
+}
+
+void CounterpartyDetailScreenState::setTab(int tab)
+{
+    if (m_tab == tab)
+        return;
+    m_tab = tab;
+    Q_EMIT tabChanged();
+}
+
+QString CounterpartyDetailScreenState::salesTitle() const
+{
+    return QStringLiteral("Savdolar (%1)").arg(m_sales.rowCount());
+}
+
+QString CounterpartyDetailScreenState::paymentsTitle() const
+{
+    return QStringLiteral("To'lovlar (%1)").arg(m_payments.rowCount());
+}
+
+QString CounterpartyDetailScreenState::tasksTitle() const
+{
+    return QStringLiteral("Vazifalar (%1)").arg(m_tasks.rowCount());
+}
+
+QString CounterpartyDetailScreenState::taskDueText() const
+{
+    return m_taskDue.isValid() ? m_taskDue.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("Muddat");
+}
+
+void CounterpartyDetailScreenState::setTaskDue(QDate day)
+{
+    if (m_taskDue == day)
+        return;
+    m_taskDue = day;
+    Q_EMIT taskDueChanged();
+}
+
+void CounterpartyDetailScreenState::clearTaskDue()
+{
+    setTaskDue(QDate());
+}
+
+QCoro::Task<> CounterpartyDetailScreenState::load()
+{
+    const auto ticket = m_loads.begin();
+    const auto alive = this->alive();
+    setLoading(true);
+    setTab(0);
+    AppContext &app = ctx();
+    const QString id = m_customer.id;
+    SalesQuery query;
+    query.counterpartyId = id;
+    // Started together, awaited one by one.
+    auto paymentsRead = CounterpartyEndpoints::of(app).counterpartyPayments(id);
+    auto salesRead = SalesEndpoints::of(app).loadSales(kSalesTake, query);
+    auto tasksRead = TaskEndpoints::of(app).readTasks();
+    const records::ListRead<CounterpartyPayment> payments = co_await std::move(paymentsRead);
+    const records::ListRead<Sale> sales = co_await std::move(salesRead);
+    const records::ListRead<TaskItem> tasks = co_await std::move(tasksRead);
+    // Only the newest load counts: one started before a task was ticked
+    // cannot put the old box back.
+    if (!alive || !m_loads.accept(ticket))
+        co_return;
+    if (!payments || !sales || !tasks) {
+        readFailed();
+        co_return;
+    }
+    QList<CounterpartySaleRow> saleRows;
+    for (const Sale &s : *sales)
+        saleRows << CounterpartySaleRow::of(s);
+    QList<CounterpartyPaymentRow> paymentRows;
+    for (const CounterpartyPayment &p : *payments)
+        paymentRows << CounterpartyPaymentRow::of(p);
+    m_taskItems.clear();
+    QList<CounterpartyTaskRow> taskRows;
+    const QDateTime now = ctx().clock().now();
+    for (const TaskItem &t : *tasks) {
+        if (t.counterpartyId != id)
+            continue;
+        m_taskItems << t;
+        taskRows << CounterpartyTaskRow::of(t, now);
+    }
+    m_sales.replace(saleRows);
+    m_payments.replace(paymentRows);
+    m_tasks.replace(taskRows);
+    readDone(false);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
+{
+    const auto alive = this->alive();
+    QPointer<AppContext> app = &ctx();
+    KitDialogs::Input input;
+    input.title = QStringLiteral("To'lov qabul qilish");
+    input.label = QStringLiteral("Summa (so'm)");
+    input.confirmText = QStringLiteral("Qabul qilish");
+    input.cancelText = QStringLiteral("Bekor");
+    const std::optional<QString> typed = co_await app->get<KitDialogs>().askText(input);
+    if (!alive || !app || !typed)
+        co_return;
+    const std::optional<double> amount = parseTypedNumber(*typed);
+    if (!amount || *amount <= 0)
+        co_return;
+    const QString id = m_customer.id;
+    const ActionKey key = m_payKey.forAttempt((id + QChar(0) + QString::number(*amount, 'g', 17)).toUtf8());
+    const WriteResult result = co_await CounterpartyEndpoints::of(*app).repayDebt(id, *amount, key);
+    if (!alive || !app)
+        co_return;
+    m_payKey.settle(result.unanswered);
+    if (!result.ok) {
+        snack(result.error.value_or(QStringLiteral("Xato")));
+        co_return;
+    }
+    m_balance -= *amount;
+    Q_EMIT changed();
+    load();
+    snack(QStringLiteral("To'lov qabul qilindi: ") + counterparties::money(*amount) + kSom);
+}
+
+QCoro::Task<> CounterpartyDetailScreenState::sendReminderTask()
+{
+    const auto alive = this->alive();
+    QPointer<AppContext> app = &ctx();
+    const QString text = m_customer.name + QStringLiteral("ga qarz eslatmasi (SMS/Telegram) yuborilsinmi?");
+    const bool go = co_await app->get<Dialogs>().confirm(QStringLiteral("Qarz eslatmasi"), text,
+                                                         QStringLiteral("Yuborish"), QStringLiteral("Bekor"));
+    if (!alive || !app || !go)
+        co_return;
+    const QString id = m_customer.id;
+    const ActionKey key = m_remindKey.forAttempt(id.toUtf8());
+    const WriteResult result = co_await CounterpartyEndpoints::of(*app).sendDebtReminder(id, key);
+    if (!alive || !app)
+        co_return;
+    m_remindKey.settle(result.unanswered);
+    if (!result.ok) {
+        snack(result.error.value_or(QStringLiteral("Yuborilmadi")));
+        co_return;
+    }
+    const QString channel = result.values.value(QStringLiteral("channel")).toString();
+    snack(QStringLiteral("Eslatma yuborildi (") + (channel.isEmpty() ? QStringLiteral("SMS") : channel) +
+          u')');
+}
+
+QCoro::Task<> CounterpartyDetailScreenState::addTaskTask()
+{
+    const auto alive = this->alive();
+    QPointer<AppContext> app = &ctx();
+    setTaskDue(QDate());
+    const QVariantMap start{{QStringLiteral("title"), m_customer.name + QStringLiteral(" — yangi vazifa")},
+                            {QStringLiteral("host"), QVariant::fromValue(static_cast<QObject *>(this))}};
+    const std::optional<QVariantMap> typed =
+        co_await open<QVariantMap>(taskDialogUrl(), start, Navigator::Dialog);
+    if (!alive || !app || !typed)
+        co_return;
+    const QString title = typed->value(QStringLiteral("title")).toString().trimmed();
+    if (title.isEmpty())
+        co_return;
+    QString priority = typed->value(QStringLiteral("priority")).toString();
+    if (priority != u"LOW" && priority != u"HIGH" && priority != u"URGENT")
+        priority = QStringLiteral("NORMAL");
+    std::optional<QString> due;
+    if (m_taskDue.isValid())
+        due = m_taskDue.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000");
+    const QString id = m_customer.id;
+    const QStringList content{id, title, priority, due.value_or(QString())};
+    const ActionKey key = m_taskKey.forAttempt(content.join(QChar(0)).toUtf8());
+    const WriteResult result = co_await TaskEndpoints::of(*app).createTask(
+        id, due, priority, title, std::nullopt, QStringLiteral("NEW"), key);
+    if (!alive || !app)
+        co_return;
+    m_taskKey.settle(result.unanswered);
+    if (!result.ok) {
+        snack(result.error.value_or(QStringLiteral("Xato")));
+        co_return;
+    }
+    load();
+}
+
+QCoro::Task<> CounterpartyDetailScreenState::toggleTaskTask(int row)
+{
+    if (row < 0 || row >= m_taskItems.size())
+        co_return;
+    const auto alive = this->alive();
+    QPointer<AppContext> app = &ctx();
+    const TaskItem task = m_taskItems.at(row);
+    const QString status = task.done() ? QStringLiteral("NEW") : QStringLiteral("DONE");
+    const ActionKey key = m_toggleKey.forAttempt((task.id + QChar(0) + status).toUtf8());
+    const WriteResult result = co_await TaskEndpoints::of(*app).updateTask(
+        task.id, status, std::nullopt, std::nullopt, std::nullopt, std::nullopt, key);
+    if (!alive || !app)
+        co_return;
+    m_toggleKey.settle(result.unanswered);
+    if (!result.ok)
+        snack(result.error.value_or(QStringLiteral("Saqlanmadi")));
+    // Whatever the answer, the box shows what the server holds.
+    load();
+}
+
+QCoro::Task<> CounterpartyDetailScreenState::pickTaskDueTask()
+{
+    const auto alive = this->alive();
+    QPointer<AppContext> app = &ctx();
+    const QDate today = app->clock().now().date();
+    const auto [first, last] = dueRange(today);
+    const QDate initial = m_taskDue.isValid() ? m_taskDue : today;
+    const std::optional<QDate> day = co_await app->get<KitDialogs>().pickDate(initial, first, last);
+    if (!alive || !day)
+        co_return; // cancelled: the former choice stays
+    setTaskDue(*day);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace counterparties {
+
+// An amount as the counterparty screens write it: whole so'm, groups of
+// three joined by a plain blank, "-" taken from the value before rounding
+// (-0.3 -> "-0"), halves away from zero.
+QString money(double amount);
+
+} // namespace counterparties
