@@ -62,6 +62,10 @@ public:
         SalesDrill,
         KassaDrill,
         GlobalSearch,
+        // Staff and attendance.
+        Employees,
+        EmployeeEditDialog,
+        EmployeeCreateDialog,
     };
     Q_ENUM(Route)
 

@@ -118,7 +118,7 @@ private Q_SLOTS:
         QTest::newRow("banner") << "accountHeader"
                                 << "profileScreen";
         QTest::newRow("employees") << "employeesEntry"
-                                   << "placeholderScreen";
+                                   << "employeesScreen";
         QTest::newRow("attendance") << "attendanceEntry"
                                     << "placeholderScreen";
         QTest::newRow("salary") << "salaryEntry"

@@ -124,7 +124,7 @@ Page {
                 title: "Xodimlar"
                 subtitle: "Xodimlar, rollar, maosh foizi"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Xodimlar" })
+                onClicked: Navigator.push(Routes.urlOf(Routes.Employees))
             }
             ListRow {
                 objectName: "attendanceEntry"
