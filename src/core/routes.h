@@ -66,6 +66,9 @@ public:
         Employees,
         EmployeeEditDialog,
         EmployeeCreateDialog,
+        Attendance,
+        WorkSessionDialog,
+        GeoSettingsDialog,
     };
     Q_ENUM(Route)
 

@@ -120,7 +120,7 @@ private Q_SLOTS:
         QTest::newRow("employees") << "employeesEntry"
                                    << "employeesScreen";
         QTest::newRow("attendance") << "attendanceEntry"
-                                    << "placeholderScreen";
+                                    << "attendanceScreen";
         QTest::newRow("salary") << "salaryEntry"
                                 << "placeholderScreen";
         QTest::newRow("currencies") << "currenciesEntry"

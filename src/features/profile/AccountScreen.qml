@@ -134,7 +134,7 @@ Page {
                 title: "Davomat"
                 subtitle: "Keldi/ketdi — kun bo'yicha"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Davomat" })
+                onClicked: Navigator.push(Routes.urlOf(Routes.Attendance))
             }
             ListRow {
                 objectName: "salaryEntry"
