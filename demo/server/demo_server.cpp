@@ -93,6 +93,7 @@ DemoReply DemoServer::dispatch(DemoRequest &request)
         if (!userId)
             return DemoReply::error(401, QStringLiteral("Avtorizatsiya kerak"));
         request.user = {*userId, m_org->users.get(*userId).value(QStringLiteral("role")).toString()};
+        m_org->markSeen(*userId);
         if (match.route->access == DemoRouter::Access::Admin && request.user.role != QLatin1String("OWNER") &&
             request.user.role != QLatin1String("ADMIN"))
             return DemoReply::error(403, QStringLiteral("Ruxsat yo'q"));

@@ -133,6 +133,7 @@ bool Organisation::load(const QString &dir, const QDateTime &now, QString *error
         }
 
     completeDocuments();
+    keepArrivalsPast();
 
     for (const QJsonObject &u : users.rows()) {
         if (u.value(QStringLiteral("printed")).toBool())
@@ -366,4 +367,25 @@ void Organisation::growCatalogue(int total)
             if (warehouses.contains(it.key()))
                 setStock(it.key(), id, it.value().toDouble());
     }
+}
+
+void Organisation::keepArrivalsPast()
+{
+    const QString start = nowIso();
+    for (QJsonObject s : workSessions.rows()) {
+        const QString checkIn = s.value(QStringLiteral("checkIn")).toString();
+        if (!checkIn.isEmpty() && checkIn > start) {
+            s.insert(QStringLiteral("checkIn"), start);
+            workSessions.put(s);
+        }
+    }
+}
+
+void Organisation::markSeen(const QString &userId)
+{
+    QJsonObject u = users.get(userId);
+    if (u.isEmpty())
+        return;
+    u.insert(QStringLiteral("lastSeenAt"), nowIso());
+    users.put(u);
 }

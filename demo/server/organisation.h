@@ -63,6 +63,8 @@ public:
     QString issueToken(const QString &userId);
     // The user of a live session; each use keeps it alive.
     std::optional<QString> userForToken(const QString &token);
+    // The user's "lastSeenAt" becomes now: every signed request counts.
+    void markSeen(const QString &userId);
     // Sessions are numbered in the order they began.
     qint64 sessionNumber(const QString &token) const;
     qint64 lastSessionNumber() const { return m_sessionCount; }
@@ -81,6 +83,8 @@ public:
 
 private:
     void completeDocuments();
+    // A seeded arrival of today later than the start reads as the start.
+    void keepArrivalsPast();
 
     struct Session
     {

@@ -46,6 +46,18 @@ void salaryTerms(const Organisation &org, const Fields &f, QJsonObject &u)
     }
 }
 
+// A typed "HH:MM" of a work day as that day's Tashkent time in ISO-8601;
+// an empty text clears the time.
+QJsonValue sessionTime(const QDate &day, const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    const QTime time = QTime::fromString(typed.trimmed(), QStringLiteral("H:mm"));
+    if (!time.isValid())
+        refuse(400, QStringLiteral("Vaqt noto'g'ri (HH:MM)"));
+    return Organisation::iso(QDateTime(day, time, Qt::UTC).addSecs(-Organisation::kTashkentSecs));
+}
+
 QDateTime monthStart(const QDateTime &now)
 {
     const QDate d = now.addSecs(Organisation::kTashkentSecs).date();
@@ -245,9 +257,10 @@ void addPeopleRoutes(RouteContext c)
         for (const QJsonObject &existing : org.workSessions.rows())
             if (str(existing, "userId") == user && str(existing, "day") == day)
                 s = existing;
+        const QDate date = QDate::fromString(day, Qt::ISODate);
         for (const char *key : {"checkIn", "checkOut"})
             if (const auto v = f.optText(QLatin1String(key)))
-                s.insert(QLatin1String(key), *v);
+                s.insert(QLatin1String(key), sessionTime(date, *v));
         org.workSessions.put(s);
         return DemoReply::data(s, 201);
     });

@@ -95,6 +95,11 @@ QCoro::Task<QList<StaffUser>> StaffEndpoints::loadUserList()
     co_return records::readListOf<StaffUser>(co_await frame().get(QStringLiteral("/api/users")));
 }
 
+QCoro::Task<records::ListRead<StaffMember>> StaffEndpoints::loadStaff()
+{
+    co_return records::readListRead<StaffMember>(co_await frame().get(QStringLiteral("/api/users")));
+}
+
 QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name, QString password,
                                                     std::optional<QString> position, QString role,
                                                     double salaryPercent,
@@ -142,6 +147,11 @@ QCoro::Task<records::ListRead<SalaryEntry>> StaffEndpoints::loadSalaryList()
     co_return records::readListRead<SalaryEntry>(co_await frame().get(QStringLiteral("/api/salary")));
 }
 
+QCoro::Task<records::ListRead<SalaryBalance>> StaffEndpoints::loadSalaryBalances()
+{
+    co_return records::readListRead<SalaryBalance>(co_await frame().get(QStringLiteral("/api/salary")));
+}
+
 QCoro::Task<std::optional<SalaryHistory>> StaffEndpoints::loadSalaryHistory(QString userId)
 {
     const QueryItems query = Query().add(QStringLiteral("userId"), userId);
@@ -176,6 +186,23 @@ QCoro::Task<WorkSessions> StaffEndpoints::loadWorkSessions(QString month)
     if (!sessions || !employees)
         co_return WorkSessions();
     co_return WorkSessions{*employees, *sessions};
+}
+
+QCoro::Task<std::optional<WorkMonth>> StaffEndpoints::loadWorkMonth(QString month)
+{
+    const QueryItems query = Query().add(QStringLiteral("month"), month);
+    const Reply reply = co_await frame().get(QStringLiteral("/api/work-sessions"), query);
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return std::nullopt;
+    const auto sessions = payloadList(reply.object(), QStringLiteral("data"));
+    const auto employees = payloadList(reply.object(), QStringLiteral("employees"));
+    if (!sessions || !employees)
+        co_return std::nullopt;
+    auto readSessions = readRecordsOpt<WorkSession>(*sessions);
+    auto readEmployees = readRecordsOpt<WorkEmployee>(*employees);
+    if (!readSessions || !readEmployees)
+        co_return std::nullopt;
+    co_return WorkMonth{std::move(*readEmployees), std::move(*readSessions)};
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(QString userId, QString day, QString checkIn,

@@ -3,6 +3,7 @@
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/record_reader.h"
 #include "backoffice/records/salary_entry.h"
+#include "backoffice/records/staff_member.h"
 #include "backoffice/records/staff_user.h"
 #include "backoffice/records/user_profile.h"
 
@@ -35,6 +36,8 @@ public:
     QCoro::Task<QJsonArray> loadUsers();
     // The same list as records; empty on any failure.
     QCoro::Task<QList<StaffUser>> loadUserList();
+    // The staff list as records; none when it could not be read.
+    QCoro::Task<records::ListRead<StaffMember>> loadStaff();
     QCoro::Task<WriteResult> createUser(QString email, QString name, QString password,
                                         std::optional<QString> position, QString role, double salaryPercent,
                                         std::optional<QString> salaryWarehouseId, ActionKey key = {});
@@ -49,10 +52,14 @@ public:
     QCoro::Task<records::ListRead<SalaryEntry>> loadSalaryList();
     // None when the read failed; a missing "data" is no payments.
     QCoro::Task<std::optional<SalaryHistory>> loadSalaryHistory(QString userId);
+    // What each user is still owed, from the same rows; none on a failure.
+    QCoro::Task<records::ListRead<SalaryBalance>> loadSalaryBalances();
     QCoro::Task<WriteResult> paySalary(QString userId, double amount, ActionKey key = {});
 
     // `month` is "yyyy-MM"; `day` is "yyyy-MM-dd".
     QCoro::Task<WorkSessions> loadWorkSessions(QString month);
+    // The same month as records; none when it could not be read.
+    QCoro::Task<std::optional<WorkMonth>> loadWorkMonth(QString month);
     QCoro::Task<WriteResult> saveWorkSession(QString userId, QString day, QString checkIn, QString checkOut,
                                              ActionKey key = {});
 

@@ -69,6 +69,13 @@ public:
         CashAccounts,
         Expenses,
         Salary,
+        // Staff and attendance.
+        Employees,
+        EmployeeEditDialog,
+        EmployeeCreateDialog,
+        Attendance,
+        WorkSessionDialog,
+        GeoSettingsDialog,
     };
     Q_ENUM(Route)
 

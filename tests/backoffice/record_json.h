@@ -13,6 +13,7 @@
 #include "backoffice/records/shift_report.h"
 #include "backoffice/records/shift_summary.h"
 #include "backoffice/records/signed_in_device.h"
+#include "backoffice/records/staff_member.h"
 #include "backoffice/records/stock_document.h"
 #include "backoffice/records/user_profile.h"
 
@@ -109,7 +110,47 @@ inline QJsonValue of(const UserProfile &p)
 }
 inline QJsonValue of(const OrgSettings &s)
 {
-    return QJsonObject{{"lowStockNotify", s.lowStockNotify}, {"lowStockEmail", s.lowStockEmail}};
+    QJsonObject o{{"lowStockNotify", s.lowStockNotify}, {"lowStockEmail", s.lowStockEmail}};
+    // The geolocation settings only where they differ from none.
+    if (s.geoAttendance)
+        o.insert("geoAttendance", true);
+    put(o, "workLat", s.workLat);
+    put(o, "workLng", s.workLng);
+    put(o, "workRadiusM", s.workRadiusM);
+    return o;
+}
+
+inline QJsonValue of(const StaffMember &m)
+{
+    QJsonObject o{{"id", m.id}};
+    put(o, "name", m.name);
+    put(o, "role", m.role);
+    put(o, "position", m.position);
+    put(o, "lastSeenAt", m.lastSeenAt);
+    put(o, "salaryPercent", m.salaryPercent);
+    put(o, "salaryWarehouseId", m.salaryWarehouseId);
+    return o;
+}
+inline QJsonValue of(const SalaryBalance &b)
+{
+    return QJsonObject{{"userId", b.userId}, {"balance", b.balance}};
+}
+inline QJsonValue of(const WorkEmployee &e)
+{
+    QJsonObject o{{"id", e.id}};
+    put(o, "name", e.name);
+    return o;
+}
+inline QJsonValue of(const WorkSession &w)
+{
+    QJsonObject o{{"userId", w.userId}, {"day", w.day}};
+    put(o, "checkIn", w.checkIn);
+    put(o, "checkOut", w.checkOut);
+    if (w.checkInConfirmed)
+        o.insert("checkInConfirmed", true);
+    if (w.checkOutConfirmed)
+        o.insert("checkOutConfirmed", true);
+    return o;
 }
 
 inline void putText(QJsonObject &o, const char *key, const QString &v)

@@ -42,8 +42,19 @@ QJsonValue run(TestContext &t, const QString &op)
     if (op == "updateUser:bare")
         return toJson(await(StaffEndpoints::of(t.ctx()).updateUser("U/1", std::nullopt, std::nullopt,
                                                                    QString(), "ADMIN", 0, std::nullopt)));
+    if (op == "loadStaff")
+        return recordjson::of(await(StaffEndpoints::of(t.ctx()).loadStaff()));
     if (op == "loadSalaries")
         return await(StaffEndpoints::of(t.ctx()).loadSalaries());
+    if (op == "loadSalaryBalances")
+        return recordjson::of(await(StaffEndpoints::of(t.ctx()).loadSalaryBalances()));
+    if (op == "loadWorkMonth") {
+        const std::optional<WorkMonth> m = await(StaffEndpoints::of(t.ctx()).loadWorkMonth("2025-03"));
+        if (!m)
+            return QJsonValue(QJsonValue::Null);
+        return QJsonObject{{"employees", recordjson::of(m->employees)},
+                           {"sessions", recordjson::of(m->sessions)}};
+    }
     if (op == "loadSalaryHistory") {
         const std::optional<SalaryHistory> r = await(StaffEndpoints::of(t.ctx()).loadSalaryHistory("U/1"));
         if (!r)
@@ -81,11 +92,11 @@ QJsonValue run(TestContext &t, const QString &op)
     qFatal("unknown operation %s", qPrintable(op));
 }
 
-const QStringList allOps{"loadMyProfile",     "updateMyProfile", "changePassword",   "uploadAvatar",
-                         "loadUsers",         "createUser",      "updateUser",       "loadSalaries",
-                         "loadSalaryHistory", "paySalary",       "loadWorkSessions", "saveWorkSession",
-                         "telegramLinked",    "telegramLink",    "telegramUnlink",   "orgSettings",
-                         "updateOrgSettings"};
+const QStringList allOps{"loadMyProfile",     "updateMyProfile", "changePassword",     "uploadAvatar",
+                         "loadUsers",         "createUser",      "updateUser",         "loadSalaries",
+                         "loadSalaryHistory", "paySalary",       "loadWorkSessions",   "saveWorkSession",
+                         "telegramLinked",    "telegramLink",    "telegramUnlink",     "orgSettings",
+                         "updateOrgSettings", "loadStaff",       "loadSalaryBalances", "loadWorkMonth"};
 } // namespace
 
 class StaffEndpointsTest : public QObject
@@ -160,6 +171,21 @@ private Q_SLOTS:
                                        << "/api/work-sessions"
                                        << "month=2025-03"
                                        << "";
+        QTest::newRow("work month") << "loadWorkMonth"
+                                    << "GET"
+                                    << "/api/work-sessions"
+                                    << "month=2025-03"
+                                    << "";
+        QTest::newRow("staff") << "loadStaff"
+                               << "GET"
+                               << "/api/users"
+                               << ""
+                               << "";
+        QTest::newRow("salary balances") << "loadSalaryBalances"
+                                         << "GET"
+                                         << "/api/salary"
+                                         << ""
+                                         << "";
         QTest::newRow("save work session")
             << "saveWorkSession"
             << "POST"
@@ -302,6 +328,42 @@ private Q_SLOTS:
         QTest::newRow("sessions, employees an object")
             << "loadWorkSessions"
             << R"(200 {"data":[{"id":"S1"}],"employees":{}})" << noSessions;
+
+        // The typed readers tell a failure (null) from an empty answer.
+        addOutcomes("loadStaff",
+                    R"(200 {"data":[{"id":"U1","role":"ADMIN","salaryPercent":2.5,"salaryWarehouseId":null},)"
+                    R"({"id":7,"name":"Ali","salaryPercent":"5","lastSeenAt":3}]})",
+                    R"([{"id":"U1","role":"ADMIN","salaryPercent":2.5},{"id":"7","name":"Ali"}])", "null",
+                    "null", "null", "null");
+        QTest::newRow("staff: a user without an id") << "loadStaff"
+                                                     << R"(200 {"data":[{"id":"U1"},{"name":"x"}]})"
+                                                     << "null";
+        QTest::newRow("staff: empty") << "loadStaff"
+                                      << R"(200 {"data":[]})"
+                                      << "[]";
+        addOutcomes("loadSalaryBalances",
+                    R"(200 {"data":[{"userId":"U1","balance":null},{"userId":7,"balance":-5.5,"name":"x"}]})",
+                    R"([{"userId":"U1","balance":0},{"userId":"7","balance":-5.5}])", "null", "null", "null",
+                    "null");
+        addOutcomes(
+            "loadWorkMonth",
+            R"(200 {"data":[{"userId":"U1","day":"2025-03-05","checkIn":"2025-03-05T03:30:00Z",)"
+            R"("checkOut":null,"checkInConfirmed":true,"checkOutConfirmed":"yes"}],)"
+            R"("employees":[{"id":"U1","name":"Ali"}]})",
+            R"({"employees":[{"id":"U1","name":"Ali"}],"sessions":[{"userId":"U1","day":"2025-03-05",)"
+            R"("checkIn":"2025-03-05T03:30:00Z","checkInConfirmed":true}]})",
+            "null", "null", "null", "null");
+        QTest::newRow("work month: employees an object") << "loadWorkMonth"
+                                                         << R"(200 {"data":[],"employees":{}})"
+                                                         << "null";
+        QTest::newRow("work month: an employee without an id")
+            << "loadWorkMonth"
+            << R"(200 {"data":[],"employees":[{"name":"x"}]})"
+            << "null";
+        QTest::newRow("orgSettings: geolocation")
+            << "orgSettings"
+            << R"(200 {"data":{"geoAttendance":true,"workLat":41.3,"workLng":"x","workRadiusM":150.9}})"
+            << R"({"lowStockNotify":true,"lowStockEmail":false,"geoAttendance":true,"workLat":41.3,"workRadiusM":150.9})";
 
         addOutcomes("telegramLinked", R"(200 {"data":{"linked":true}})", "true", "false", "false", "false",
                     "false");

@@ -118,9 +118,9 @@ private Q_SLOTS:
         QTest::newRow("banner") << "accountHeader"
                                 << "profileScreen";
         QTest::newRow("employees") << "employeesEntry"
-                                   << "placeholderScreen";
+                                   << "employeesScreen";
         QTest::newRow("attendance") << "attendanceEntry"
-                                    << "placeholderScreen";
+                                    << "attendanceScreen";
         QTest::newRow("salary") << "salaryEntry"
                                 << "salaryScreen";
         QTest::newRow("currencies") << "currenciesEntry"

@@ -2,6 +2,8 @@
 
 #include "backoffice/reply.h"
 
+#include <cmath>
+
 std::optional<UserProfile> UserProfile::fromJson(const QJsonObject &json)
 {
     UserProfile p;
@@ -19,5 +21,13 @@ std::optional<OrgSettings> OrgSettings::fromJson(const QJsonObject &json)
     OrgSettings s;
     s.lowStockNotify = json::flag(json, QStringLiteral("lowStockNotify"), true);
     s.lowStockEmail = json::flag(json, QStringLiteral("lowStockEmail"), false);
+    s.geoAttendance = json.value(QStringLiteral("geoAttendance")) == QJsonValue(true);
+    const auto finite = [&json](const QString &key) -> std::optional<double> {
+        const std::optional<double> v = json::numberOpt(json, key);
+        return v && std::isfinite(*v) ? v : std::nullopt;
+    };
+    s.workLat = finite(QStringLiteral("workLat"));
+    s.workLng = finite(QStringLiteral("workLng"));
+    s.workRadiusM = finite(QStringLiteral("workRadiusM"));
     return s;
 }

@@ -38,6 +38,12 @@ struct OrgSettings
 public:
     bool lowStockNotify = true; // on unless the server says otherwise
     bool lowStockEmail = false;
+    // Attendance by geolocation: on, the workplace point and the radius of
+    // its circle in metres; each unset when absent.
+    bool geoAttendance = false;
+    std::optional<double> workLat;
+    std::optional<double> workLng;
+    std::optional<double> workRadiusM;
 
     static std::optional<OrgSettings> fromJson(const QJsonObject &json);
     bool operator==(const OrgSettings &) const = default;

@@ -124,7 +124,7 @@ Page {
                 title: "Xodimlar"
                 subtitle: "Xodimlar, rollar, maosh foizi"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Xodimlar" })
+                onClicked: Navigator.push(Routes.urlOf(Routes.Employees))
             }
             ListRow {
                 objectName: "attendanceEntry"
@@ -134,7 +134,7 @@ Page {
                 title: "Davomat"
                 subtitle: "Keldi/ketdi — kun bo'yicha"
                 chevron: true
-                onClicked: Navigator.push(Routes.urlOf(Routes.Placeholder), { "screenTitle": "Davomat" })
+                onClicked: Navigator.push(Routes.urlOf(Routes.Attendance))
             }
             ListRow {
                 objectName: "salaryEntry"

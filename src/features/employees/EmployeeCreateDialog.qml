@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Ui
+
+// A new user of the organisation; closes with what was typed and chosen, or
+// with nothing. The screen checks the required fields.
+DialogFrame {
+    id: dialog
+
+    property string name
+    property string email
+    property string password
+    property string position
+    property string percent
+    property var roleChoices: []
+    property int roleIndex: -1
+    property var warehouseChoices: []
+    property int warehouseIndex: 0
+
+    objectName: "employeeCreateDialog"
+    title: "Yangi xodim"
+
+    function confirm() {
+        Navigator.pop({
+            "name": dialog.name,
+            "email": dialog.email,
+            "password": dialog.password,
+            "position": dialog.position,
+            "percent": dialog.percent,
+            "roleIndex": dialog.roleIndex,
+            "warehouseIndex": dialog.warehouseIndex
+        });
+    }
+
+    ScrollView {
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(fields.implicitHeight, 60 * Theme.unit)
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            id: fields
+            width: parent.width
+            spacing: Theme.unit
+
+            FormField {
+                objectName: "nameField"
+                label: "Ism *"
+                text: dialog.name
+                onEdited: text => dialog.name = text
+                focus: true
+            }
+            FormField {
+                objectName: "emailField"
+                label: "Email *"
+                text: dialog.email
+                inputMethodHints: Qt.ImhEmailCharactersOnly
+                onEdited: text => dialog.email = text
+            }
+            FormField {
+                objectName: "passwordField"
+                label: "Parol * (kamida 6)"
+                kind: "password"
+                text: dialog.password
+                onEdited: text => dialog.password = text
+            }
+            FormField {
+                objectName: "positionField"
+                label: "Lavozim"
+                text: dialog.position
+                onEdited: text => dialog.position = text
+            }
+            FormField {
+                objectName: "percentField"
+                label: "Maosh foizi (%)"
+                kind: "number"
+                text: dialog.percent
+                onEdited: text => dialog.percent = text
+            }
+            ChoiceField {
+                objectName: "warehouseChoice"
+                label: "Maosh ombori (davomat bo'yicha %)"
+                choices: dialog.warehouseChoices
+                index: dialog.warehouseIndex
+                onPicked: index => dialog.warehouseIndex = index
+            }
+            ChoiceField {
+                objectName: "roleChoice"
+                label: "Rol"
+                choices: dialog.roleChoices
+                index: dialog.roleIndex
+                onPicked: index => dialog.roleIndex = index
+            }
+        }
+    }
+
+    buttons: [
+        Button {
+            objectName: "cancelButton"
+            text: "Bekor"
+            flat: true
+            Accessible.name: text
+            onClicked: Navigator.pop()
+        },
+        Button {
+            objectName: "confirmButton"
+            text: "Qo'shish"
+            highlighted: true
+            Accessible.name: text
+            onClicked: dialog.confirm()
+        }
+    ]
+}

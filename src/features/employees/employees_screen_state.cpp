@@ -1,0 +1,258 @@
+#include "features/employees/employees_screen_state.h"
+
+#include "backoffice/staff_endpoints.h"
+#include "core/app_context.h"
+#include "core/format.h"
+#include "core/typed_number.h"
+#include "session/roles.h"
+
+#include <QPointer>
+
+namespace {
+const QStringList kOfferedRoles{QStringLiteral("ADMIN"), QStringLiteral("MANAGER"), QStringLiteral("CASHIER"),
+                                QStringLiteral("VIEWER")};
+const QString kCashier = QStringLiteral("CASHIER");
+
+QStringList labelsOf(const QStringList &codes)
+{
+    QStringList out;
+    for (const QString &code : codes)
+        out << roles::label(code);
+    return out;
+}
+
+double typedPercent(const QVariant &text)
+{
+    return parseTypedNumber(text.toString()).value_or(0);
+}
+
+QString field(const QVariantMap &answer, const char *key)
+{
+    return answer.value(QLatin1String(key)).toString();
+}
+} // namespace
+
+void EmployeesScreenState::started()
+{
+    load();
+    loadWarehouses();
+    loadBalances();
+}
+
+QCoro::Task<> EmployeesScreenState::load()
+{
+    const auto ticket = m_loads.begin();
+    const auto alive = this->alive();
+    setLoading(true);
+    records::ListRead<StaffMember> users;
+    try {
+        auto &staff = StaffEndpoints::of(ctx());
+        users = co_await staff.loadStaff();
+    } catch (const std::exception &) {
+        // Not read: a failed read.
+    }
+    if (!alive || !m_loads.accept(ticket))
+        co_return;
+    if (!users) {
+        readFailed();
+        co_return;
+    }
+    m_users = *users;
+    rebuild();
+    readDone(m_users.isEmpty());
+}
+
+QCoro::Task<> EmployeesScreenState::loadWarehouses()
+{
+    const auto alive = this->alive();
+    QList<WarehouseRef> warehouses;
+    try {
+        auto &receiving = ReceivingEndpoints::of(ctx());
+        warehouses = co_await receiving.loadWarehouses();
+    } catch (const std::exception &) {
+        // Only "Yo'q" to choose then.
+    }
+    if (!alive)
+        co_return;
+    m_warehouses = warehouses;
+}
+
+QCoro::Task<> EmployeesScreenState::loadBalances()
+{
+    const auto alive = this->alive();
+    records::ListRead<SalaryBalance> rows;
+    try {
+        auto &staff = StaffEndpoints::of(ctx());
+        rows = co_await staff.loadSalaryBalances();
+    } catch (const std::exception &) {
+        // No amounts then.
+    }
+    if (!alive || !rows)
+        co_return;
+    QHash<QString, double> balances;
+    for (const SalaryBalance &b : *rows)
+        balances.insert(b.userId, b.balance);
+    m_balances = balances;
+    rebuild();
+}
+
+void EmployeesScreenState::rebuild()
+{
+    const QDateTime now = ctx().clock().now();
+    QList<EmployeeRow> rows;
+    rows.reserve(m_users.size());
+    for (const StaffMember &user : std::as_const(m_users)) {
+        const auto found = m_balances.constFind(user.id);
+        const std::optional<double> balance =
+            found == m_balances.constEnd() ? std::nullopt : std::optional<double>(*found);
+        rows.append(EmployeeRow::of(user, balance, now, ctx().baseUrl()));
+    }
+    m_rows.replace(rows);
+}
+
+QStringList EmployeesScreenState::warehouseChoices() const
+{
+    QStringList out{kNoWarehouse};
+    for (const WarehouseRef &w : m_warehouses)
+        out << w.name;
+    return out;
+}
+
+QStringList EmployeesScreenState::roleCodes(const QString &stored)
+{
+    QStringList codes = kOfferedRoles;
+    if (!stored.isEmpty() && stored != QLatin1String("OWNER") && !codes.contains(stored))
+        codes << stored;
+    return codes;
+}
+
+std::optional<QString> EmployeesScreenState::warehouseOf(int choice,
+                                                         const std::optional<QString> &stored) const
+{
+    if (choice == 0)
+        return std::nullopt;
+    if (choice > 0 && choice <= m_warehouses.size())
+        return m_warehouses.at(choice - 1).id;
+    return stored;
+}
+
+QCoro::Task<> EmployeesScreenState::editUser(int row)
+{
+    if (row < 0 || row >= m_users.size())
+        co_return;
+    const StaffMember user = m_users.at(row);
+    if (user.role == QStringLiteral("OWNER")) {
+        snack(kOwnerLocked);
+        co_return;
+    }
+    // A code the dialog does not offer stays as it is; no role at all starts as "Kassir".
+    const QStringList codes = roleCodes(user.role.value_or(QString()));
+    const QString role = user.role && !user.role->isEmpty() ? *user.role : kCashier;
+    int warehouseChoice = user.salaryWarehouseId ? -1 : 0;
+    for (int i = 0; i < m_warehouses.size(); ++i)
+        if (user.salaryWarehouseId == m_warehouses.at(i).id)
+            warehouseChoice = i + 1;
+    const QVariantMap args{
+        {QStringLiteral("title"), user.name.value_or(QStringLiteral("Xodim"))},
+        {QStringLiteral("name"), user.name.value_or(QString())},
+        {QStringLiteral("position"), user.position.value_or(QString())},
+        {QStringLiteral("percent"), fmt::qty(user.salaryPercent.value_or(0))},
+        {QStringLiteral("roleChoices"), labelsOf(codes)},
+        {QStringLiteral("roleIndex"), int(codes.indexOf(role))},
+        {QStringLiteral("warehouseChoices"), warehouseChoices()},
+        {QStringLiteral("warehouseIndex"), warehouseChoice},
+    };
+
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(Routes::EmployeeEditDialog, args, Navigator::Dialog);
+    if (!alive || !ctx || !answer)
+        co_return;
+    const QString password = field(*answer, "password");
+    // A short password is refused aloud: dropping it would say "Saqlandi"
+    // while the old one stays.
+    if (!password.isEmpty() && password.size() < 6) {
+        snack(kShortPassword);
+        co_return;
+    }
+    const QString name = field(*answer, "name").trimmed();
+    const int roleIndex = answer->value(QStringLiteral("roleIndex")).toInt();
+    // Every argument a local: GCC 12 mishandles temporaries inside co_await.
+    const QString id = user.id;
+    const std::optional<QString> newName = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+    const std::optional<QString> newPassword =
+        password.isEmpty() ? std::nullopt : std::optional<QString>(password);
+    const QString position = field(*answer, "position").trimmed();
+    const QString chosenRole = roleIndex >= 0 && roleIndex < codes.size() ? codes.at(roleIndex) : role;
+    const double percent = typedPercent(answer->value(QStringLiteral("percent")));
+    const std::optional<QString> warehouse =
+        warehouseOf(answer->value(QStringLiteral("warehouseIndex")).toInt(), user.salaryWarehouseId);
+    const ActionKey key;
+    WriteResult result;
+    try {
+        auto &staff = StaffEndpoints::of(*ctx);
+        auto saving =
+            staff.updateUser(id, newName, newPassword, position, chosenRole, percent, warehouse, key);
+        result = co_await std::move(saving);
+    } catch (const std::exception &) {
+        result = WriteResult{};
+    }
+    if (!alive)
+        co_return;
+    if (result.ok) {
+        snack(QStringLiteral("Saqlandi"));
+        load();
+    } else {
+        snack(result.error.value_or(QStringLiteral("Xato")));
+    }
+}
+
+QCoro::Task<> EmployeesScreenState::addUser()
+{
+    const QVariantMap args{
+        {QStringLiteral("roleChoices"), labelsOf(kOfferedRoles)},
+        {QStringLiteral("roleIndex"), int(kOfferedRoles.indexOf(kCashier))},
+        {QStringLiteral("warehouseChoices"), warehouseChoices()},
+        {QStringLiteral("warehouseIndex"), 0},
+    };
+    const auto alive = this->alive();
+    QPointer<AppContext> ctx = &this->ctx();
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(Routes::EmployeeCreateDialog, args, Navigator::Dialog);
+    if (!alive || !ctx || !answer)
+        co_return;
+    const QString name = field(*answer, "name").trimmed();
+    const QString email = field(*answer, "email").trimmed();
+    const QString password = field(*answer, "password");
+    if (name.isEmpty() || email.isEmpty() || password.size() < 6) {
+        snack(kCreateMissing);
+        co_return;
+    }
+    const QString typedPosition = field(*answer, "position").trimmed();
+    const std::optional<QString> position =
+        typedPosition.isEmpty() ? std::nullopt : std::optional<QString>(typedPosition);
+    const int roleIndex = answer->value(QStringLiteral("roleIndex")).toInt();
+    const QString role =
+        roleIndex >= 0 && roleIndex < kOfferedRoles.size() ? kOfferedRoles.at(roleIndex) : kCashier;
+    const double percent = typedPercent(answer->value(QStringLiteral("percent")));
+    const std::optional<QString> warehouse =
+        warehouseOf(answer->value(QStringLiteral("warehouseIndex")).toInt(), std::nullopt);
+    const ActionKey key;
+    WriteResult result;
+    try {
+        auto &staff = StaffEndpoints::of(*ctx);
+        auto adding = staff.createUser(email, name, password, position, role, percent, warehouse, key);
+        result = co_await std::move(adding);
+    } catch (const std::exception &) {
+        result = WriteResult{};
+    }
+    if (!alive)
+        co_return;
+    if (result.ok) {
+        snack(QStringLiteral("Xodim qo'shildi"));
+        load();
+    } else {
+        snack(result.error.value_or(QStringLiteral("Xato")));
+    }
+}
