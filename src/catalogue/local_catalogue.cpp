@@ -2,6 +2,7 @@
 
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
+#include "catalogue/catalogue_routes.h"
 #include "catalogue/local_product_row.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
@@ -97,6 +98,21 @@ QCoro::Task<> openCard(AppContext &ctx, Product product)
 {
     const QVariantMap properties{{QStringLiteral("card"), productcard::of(product)}};
     co_await ctx.get<Navigator>().push(productCardScreen(), properties);
+}
+
+QCoro::Task<bool> createNamed(AppContext &ctx, QString name)
+{
+    ProductFormArgs args;
+    args.initialName = name;
+    const bool created = co_await ProductRoutes::openProductForm(ctx.get<Navigator>(), args);
+    if (!created)
+        co_return false;
+    const QString pointId = posSessionPointId(ctx);
+    if (!pointId.isEmpty()) {
+        CatalogSync &sync = CatalogSync::of(ctx);
+        co_await sync.syncCatalog(pointId);
+    }
+    co_return true;
 }
 
 QCoro::Task<std::optional<Product>> pickProduct(AppContext &ctx, QString title)

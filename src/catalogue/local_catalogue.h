@@ -50,6 +50,11 @@ QCoro::Task<std::optional<QString>> scanCode(AppContext &ctx);
 // Opens the read-only card of a local row.
 QCoro::Task<> openCard(AppContext &ctx, Product product);
 
+// A search that found nothing offers a new product named as searched: the
+// product form opens with the name and, once saved, the selected point's
+// catalogue is synced so a new search finds it. True when it was saved.
+QCoro::Task<bool> createNamed(AppContext &ctx, QString name);
+
 // Pushes the picker; the chosen row, or none when the user left it.
 QCoro::Task<std::optional<Product>> pickProduct(AppContext &ctx, QString title);
 

@@ -12,15 +12,10 @@
 //     {
 //         const auto ticket = m_loads.begin();
 //         const auto alive = this->alive();
-//         auto rows = co_await ...;
+//         auto records = co_await ...;
 //         if (!alive || !m_loads.accept(ticket))
 //             co_return;
-//         if (!rows) {
-//             readFailed();
-//             co_return;
-//         }
-//         m_rows.replace(*rows);
-//         readDone(m_rows.rowCount() == 0);
+//         showRecords(records); // Row::of each, or the read's failure
 //     }
 class ListScreenStateBase : public ScreenState
 {
@@ -50,5 +45,28 @@ public:
     const RecordListModel<Row> &records() const { return m_rows; }
 
 protected:
+    // The records on show as rows, Row::of each; the page is then ready or
+    // empty.
+    template <typename Record> void showRows(const QList<Record> &records)
+    {
+        QList<Row> rows;
+        rows.reserve(records.size());
+        for (const Record &r : records)
+            rows.append(Row::of(r));
+        m_rows.replace(rows);
+        readDone(rows.isEmpty());
+    }
+    // A list read on show, or its failure (see readFailed); false when it
+    // failed.
+    template <typename Record> bool showRecords(const std::optional<QList<Record>> &read)
+    {
+        if (!read) {
+            readFailed();
+            return false;
+        }
+        showRows(*read);
+        return true;
+    }
+
     RecordListModel<Row> m_rows;
 };

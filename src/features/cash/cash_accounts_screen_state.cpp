@@ -63,12 +63,8 @@ QCoro::Task<> CashAccountsScreenState::load()
     }
     m_accounts = list->accounts;
     m_total = list->total;
-    QList<CashAccountRow> rows;
-    for (const CashAccount &a : m_accounts)
-        rows.append(CashAccountRow::of(a));
-    m_rows.replace(rows);
     Q_EMIT accountsChanged();
-    readDone(rows.isEmpty());
+    showRows(m_accounts);
 }
 
 void CashAccountsScreenState::record(bool income)

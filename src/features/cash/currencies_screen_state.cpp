@@ -45,16 +45,8 @@ QCoro::Task<> CurrenciesScreenState::load()
     records::ListRead<CurrencyRate> list = co_await CashEndpoints::of(ctx()).loadCurrencyRates();
     if (!alive || !m_loads.accept(ticket))
         co_return;
-    if (!list) {
-        readFailed();
-        co_return;
-    }
-    m_currencies = *list;
-    QList<CurrencyRow> rows;
-    for (const CurrencyRate &c : m_currencies)
-        rows.append(CurrencyRow::of(c));
-    m_rows.replace(rows);
-    readDone(rows.isEmpty());
+    if (showRecords(list))
+        m_currencies = *list;
 }
 
 void CurrenciesScreenState::editRate(int index)

@@ -75,11 +75,7 @@ QCoro::Task<> NotificationsScreenState::load()
         readFailed();
         co_return;
     }
-    QList<NotificationRow> rows;
-    for (const Notification &item : list->items)
-        rows.append(NotificationRow::of(item));
-    m_rows.replace(rows);
-    readDone(rows.isEmpty());
+    showRows(list->items);
 }
 
 QCoro::Task<> NotificationsScreenState::openHref(QString href)

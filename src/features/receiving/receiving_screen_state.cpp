@@ -587,20 +587,10 @@ QCoro::Task<> ReceivingScreenState::createFromSearch()
     const QString text = m_search.trimmed();
     if (text.isEmpty())
         co_return;
-    AppContext &ctx = this->ctx();
     const auto alive = this->alive();
-    ProductFormArgs args;
-    args.initialName = text;
-    const bool created = co_await ProductRoutes::openProductForm(ctx.get<Navigator>(), args);
+    const bool created = co_await localcat::createNamed(ctx(), text);
     if (!alive || !created)
         co_return;
-    const QString pointId = localcat::posSessionPointId(ctx);
-    if (!pointId.isEmpty()) {
-        CatalogSync &sync = CatalogSync::of(ctx);
-        co_await sync.syncCatalog(pointId);
-        if (!alive)
-            co_return;
-    }
     co_await runSearch(text);
 }
 

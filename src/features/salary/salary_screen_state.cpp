@@ -62,16 +62,8 @@ QCoro::Task<> SalaryScreenState::load()
     records::ListRead<SalaryEntry> list = co_await StaffEndpoints::of(ctx()).loadSalaryList();
     if (!alive || !m_loads.accept(ticket))
         co_return;
-    if (!list) {
-        readFailed();
-        co_return;
-    }
-    m_entries = *list;
-    QList<SalaryCard> cards;
-    for (const SalaryEntry &e : m_entries)
-        cards.append(SalaryCard::of(e));
-    m_rows.replace(cards);
-    readDone(cards.isEmpty());
+    if (showRecords(list))
+        m_entries = *list;
 }
 
 SalaryPaymentRow SalaryPaymentRow::of(const SalaryPayment &p)
@@ -125,13 +117,9 @@ QCoro::Task<> SalaryHistoryState::load()
         readFailed();
         co_return;
     }
-    QList<SalaryPaymentRow> rows;
-    for (const SalaryPayment &p : history->payments)
-        rows.append(SalaryPaymentRow::of(p));
-    m_rows.replace(rows);
     m_total = history->total;
     Q_EMIT totalChanged();
-    readDone(rows.isEmpty());
+    showRows(history->payments);
 }
 
 void SalaryScreenState::pay(int index)

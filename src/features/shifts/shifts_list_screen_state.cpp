@@ -52,15 +52,7 @@ QCoro::Task<> ShiftsListScreenState::load()
     }
     if (!alive || !m_loads.accept(ticket))
         co_return;
-    if (!list) {
-        readFailed();
-        co_return;
-    }
-    QList<ShiftRow> rows;
-    for (const ShiftSummary &shift : *list)
-        rows.append(ShiftRow::of(shift));
-    m_rows.replace(rows);
-    readDone(rows.isEmpty());
+    showRecords(list);
 }
 
 void ShiftsListScreenState::open(int row)
