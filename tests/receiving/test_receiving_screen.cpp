@@ -232,7 +232,7 @@ private Q_SLOTS:
         auto &nav = t->get<Navigator>();
         QTRY_COMPARE(nav.routes().last().properties.value("secondText").toString(), "Saqlamasdan chiqish");
         QCOMPARE(nav.routes().last().properties.value("title").toString(), "Hujjat saqlanmagan");
-        QVERIFY(answer(t, Routes::url(Routes::ConfirmDialog), "other"));
+        QVERIFY(answer(t, Routes::url(Routes::ConfirmDialog), "second"));
         QTRY_VERIFY(!s.dirty());
         QVERIFY(s.tryLeave());
         QCOMPARE(int(t.server.requests.size()), requests);
@@ -418,9 +418,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.find("confirmTitle"));
         QVERIFY(w.find("receivingScreen"));
         QTest::keyClick(w.window, Qt::Key_Escape);
-        QTRY_VERIFY(w.find("otherButton"));
+        QTRY_VERIFY(w.find("secondButton"));
         const int requests = int(t.server.requests.size());
-        QVERIFY(w.clickNamed("otherButton"));
+        QVERIFY(w.clickNamed("secondButton"));
         QTRY_VERIFY(!w.find("receivingScreen"));
         QCOMPARE(nav.depth(), 1);
         QCOMPARE(int(t.server.requests.size()), requests);
