@@ -230,9 +230,10 @@ private Q_SLOTS:
         ReceivingScreenState s(t.ctx());
         s.setInitial(obj(R"({"id":"r1","number":57,"date":"2024-03-05T07:30:00Z","warehouseId":"w1",
             "counterpartyId":"s1","counterparty":{"name":"Baraka"},"currency":"USD","rate":12650,
-            "items":[{"productId":"p1","product":{"name":"Choy"},"quantity":3,"price":24000}]})")
+            "comment":"eski","items":[{"productId":"p1","product":{"name":"Choy"},"quantity":3,"price":24000}]})")
                          .toVariantMap());
         await(s.init());
+        s.setComment("  ");
         auto &nav = t->get<Navigator>();
         auto save = s.saveTask();
         QTRY_COMPARE(lastSnack(t->get<Snackbar>()), "Kirim #57 yangilandi");
@@ -241,6 +242,7 @@ private Q_SLOTS:
         QCOMPARE(put.path, "/api/receivings/r1");
         const QJsonObject body = put.json.toObject();
         QVERIFY(!body.contains("paid"));
+        QCOMPARE(body.value("comment"), QJsonValue("")); // the stored one cleared
         QCOMPARE(body.value("currency"), QJsonValue("USD"));
         QCOMPARE(body.value("items").toArray().at(0).toObject().value("price").toDouble(), 24000.0 / 12650.0);
         QTRY_COMPARE(nav.routes().last().properties.value("title").toString(), "Kirim saqlandi");

@@ -40,6 +40,12 @@ PickerSheet {
         text: "Yangi"
         Accessible.name: text
         onClicked: suppliers.create()
+        // Drawn here: the style's raised fill needs shader effects.
+        background: Rectangle {
+            implicitHeight: 40
+            radius: Theme.radius
+            color: Theme.primary
+        }
         contentItem: Row {
             spacing: Theme.unit / 2
             Icon {

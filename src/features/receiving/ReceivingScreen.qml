@@ -190,6 +190,14 @@ Page {
                     leftPadding: 2 * Theme.unit
                     rightPadding: 2 * Theme.unit
                     onClicked: state_.save()
+                    // Drawn here: the style's raised fill needs shader effects,
+                    // which a software-rendered window lacks.
+                    background: Rectangle {
+                        implicitHeight: 40
+                        radius: Theme.radius
+                        color: Theme.primary
+                        opacity: !state_.busy ? 1 : 0.5
+                    }
                     contentItem: RowLayout {
                         spacing: Theme.unit
                         BusyIndicator {

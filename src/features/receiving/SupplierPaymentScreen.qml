@@ -34,185 +34,196 @@ Page {
         backVisible: true
     }
 
-    ScrollView {
-        id: scroll
+    // An Item between: the page must not take its width from the scrolled column.
+    Item {
         anchors.fill: parent
-        contentWidth: availableWidth
 
-        ColumnLayout {
-            x: 16
-            width: scroll.availableWidth - 32
-            spacing: 2 * Theme.unit
+        ScrollView {
+            id: scroll
+            anchors.fill: parent
+            contentWidth: availableWidth
 
-            Item {
-                Layout.preferredHeight: 16 - 2 * Theme.unit
-            }
+            ColumnLayout {
+                x: 16
+                width: scroll.availableWidth - 32
+                spacing: 2 * Theme.unit
 
-            ItemDelegate {
-                id: card
-                objectName: "paySupplierCard"
-                Layout.fillWidth: true
-                padding: 2 * Theme.unit
-                Accessible.name: state_.supplierName
-                onClicked: state_.pickSupplier()
-                background: Rectangle {
-                    radius: Theme.radius
-                    color: card.hovered ? Theme.surfaceVariant : Theme.surface
-                    border.color: Theme.divider
+                Item {
+                    Layout.preferredHeight: 16 - 2 * Theme.unit
                 }
-                contentItem: ColumnLayout {
-                    spacing: Theme.unit / 2
-                    RowLayout {
-                        Layout.fillWidth: true
-                        TextLabel {
-                            objectName: "paySupplierName"
+
+                ItemDelegate {
+                    id: card
+                    objectName: "paySupplierCard"
+                    Layout.fillWidth: true
+                    padding: 2 * Theme.unit
+                    Accessible.name: state_.supplierName
+                    onClicked: state_.pickSupplier()
+                    background: Rectangle {
+                        radius: Theme.radius
+                        color: card.hovered ? Theme.surfaceVariant : Theme.surface
+                        border.color: Theme.divider
+                    }
+                    contentItem: ColumnLayout {
+                        spacing: Theme.unit / 2
+                        RowLayout {
                             Layout.fillWidth: true
-                            text: state_.supplierName
-                            font.pixelSize: 18
-                            font.bold: true
-                            elide: Text.ElideRight
+                            TextLabel {
+                                objectName: "paySupplierName"
+                                Layout.fillWidth: true
+                                text: state_.supplierName
+                                font.pixelSize: 18
+                                font.bold: true
+                                elide: Text.ElideRight
+                            }
+                            Icon {
+                                name: "swap_horiz"
+                                size: 22
+                                color: Theme.muted
+                            }
                         }
-                        Icon {
-                            name: "swap_horiz"
-                            size: 22
+                        TextLabel {
+                            visible: text !== ""
+                            text: state_.supplierPhone
+                            color: Theme.muted
+                        }
+                        TextLabel {
+                            Layout.topMargin: Theme.unit
+                            text: "Balans"
+                            color: Theme.muted
+                        }
+                        TextLabel {
+                            objectName: "payBalance"
+                            text: state_.balanceText
+                            font.pixelSize: 22
+                            font.bold: true
+                            color: state_.balanceCaption === "Biz qarzdormiz" ? Theme.warning
+                                 : state_.balanceCaption === "Bizga qarzdor" ? Theme.success : Theme.muted
+                        }
+                        TextLabel {
+                            objectName: "payBalanceCaption"
+                            text: state_.balanceCaption
+                            font.pixelSize: 12
                             color: Theme.muted
                         }
                     }
-                    TextLabel {
-                        visible: text !== ""
-                        text: state_.supplierPhone
-                        color: Theme.muted
-                    }
-                    TextLabel {
-                        Layout.topMargin: Theme.unit
-                        text: "Balans"
-                        color: Theme.muted
-                    }
-                    TextLabel {
-                        objectName: "payBalance"
-                        text: state_.balanceText
-                        font.pixelSize: 22
-                        font.bold: true
-                        color: state_.balanceCaption === "Biz qarzdormiz" ? Theme.warning
-                             : state_.balanceCaption === "Bizga qarzdor" ? Theme.success : Theme.muted
-                    }
-                    TextLabel {
-                        objectName: "payBalanceCaption"
-                        text: state_.balanceCaption
-                        font.pixelSize: 12
-                        color: Theme.muted
-                    }
                 }
-            }
 
-            TextLabel {
-                objectName: "receivingTotal"
-                visible: text !== ""
-                text: state_.receivingTotalText
-                font.weight: Font.DemiBold
-            }
+                TextLabel {
+                    objectName: "receivingTotal"
+                    visible: text !== ""
+                    text: state_.receivingTotalText
+                    font.weight: Font.DemiBold
+                }
 
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 2 * Theme.unit
-                FormField {
-                    id: amountField
-                    objectName: "payAmount"
+                RowLayout {
                     Layout.fillWidth: true
-                    label: "To'lov summasi (" + state_.currencyLabel + ")"
-                    text: state_.amountText
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    onEdited: text => state_.setAmountText(text)
-                    onAccepted: commentField.forceActiveFocus()
-                    Component.onCompleted: forceActiveFocus()
-                }
-                ComboBox {
-                    id: currencyBox
-                    objectName: "payCurrency"
-                    Layout.preferredWidth: 110
-                    Layout.alignment: Qt.AlignBottom
-                    visible: state_.currencyCodes.length > 1
-                    model: state_.currencyCodes
-                    currentIndex: state_.currencyCodes.indexOf(state_.currencyCode)
-                    Accessible.name: "Valyuta"
-                    onActivated: index => state_.chooseCurrency(state_.currencyCodes[index])
-                    TextLabel {
-                        anchors.left: parent.left
-                        anchors.leftMargin: Theme.unit
-                        anchors.bottom: parent.top
-                        text: "Valyuta"
-                        font.pixelSize: Theme.captionSize
-                        color: Theme.muted
-                    }
-                }
-            }
-
-            FormField {
-                objectName: "payDate"
-                label: "To'lov sanasi/vaqti"
-                iconName: "event"
-                readOnly: true
-                text: state_.dateText
-                TapHandler {
-                    onTapped: state_.pickDateTime()
-                }
-                Keys.onSpacePressed: state_.pickDateTime()
-            }
-
-            FormField {
-                id: commentField
-                objectName: "payComment"
-                label: "Izoh (ixtiyoriy)"
-                text: state_.comment
-                onEdited: text => state_.setComment(text)
-                onAccepted: {
-                    if (!state_.saving)
-                        state_.pay();
-                }
-            }
-
-            Button {
-                objectName: "payButton"
-                Layout.fillWidth: true
-                highlighted: true
-                enabled: !state_.saving
-                text: "To'lash"
-                Accessible.name: text
-                Material.background: Theme.primary
-                Material.foreground: Theme.textOnPrimary
-                onClicked: state_.pay()
-                contentItem: RowLayout {
-                    spacing: Theme.unit
-                    Item {
+                    spacing: 2 * Theme.unit
+                    FormField {
+                        id: amountField
+                        objectName: "payAmount"
                         Layout.fillWidth: true
+                        label: "To'lov summasi (" + state_.currencyLabel + ")"
+                        text: state_.amountText
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        onEdited: text => state_.setAmountText(text)
+                        onAccepted: commentField.forceActiveFocus()
+                        Component.onCompleted: forceActiveFocus()
                     }
-                    BusyIndicator {
-                        objectName: "paySpinner"
-                        visible: state_.saving
-                        running: visible
-                        implicitWidth: 18
-                        implicitHeight: 18
-                        padding: 0
-                    }
-                    Icon {
-                        visible: !state_.saving
-                        name: "payments"
-                        size: 18
-                        color: Theme.textOnPrimary
-                    }
-                    TextLabel {
-                        text: "To'lash"
-                        color: Theme.textOnPrimary
-                        font.weight: Font.Medium
-                    }
-                    Item {
-                        Layout.fillWidth: true
+                    ComboBox {
+                        id: currencyBox
+                        objectName: "payCurrency"
+                        Layout.preferredWidth: 110
+                        Layout.alignment: Qt.AlignBottom
+                        visible: state_.currencyCodes.length > 1
+                        model: state_.currencyCodes
+                        currentIndex: state_.currencyCodes.indexOf(state_.currencyCode)
+                        Accessible.name: "Valyuta"
+                        onActivated: index => state_.chooseCurrency(state_.currencyCodes[index])
+                        TextLabel {
+                            anchors.left: parent.left
+                            anchors.leftMargin: Theme.unit
+                            anchors.bottom: parent.top
+                            text: "Valyuta"
+                            font.pixelSize: Theme.captionSize
+                            color: Theme.muted
+                        }
                     }
                 }
-            }
 
-            Item {
-                Layout.preferredHeight: 16
+                FormField {
+                    objectName: "payDate"
+                    label: "To'lov sanasi/vaqti"
+                    iconName: "event"
+                    readOnly: true
+                    text: state_.dateText
+                    TapHandler {
+                        onTapped: state_.pickDateTime()
+                    }
+                    Keys.onSpacePressed: state_.pickDateTime()
+                }
+
+                FormField {
+                    id: commentField
+                    objectName: "payComment"
+                    label: "Izoh (ixtiyoriy)"
+                    text: state_.comment
+                    onEdited: text => state_.setComment(text)
+                    onAccepted: {
+                        if (!state_.saving)
+                            state_.pay();
+                    }
+                }
+
+                Button {
+                    objectName: "payButton"
+                    Layout.fillWidth: true
+                    highlighted: true
+                    enabled: !state_.saving
+                    text: "To'lash"
+                    Accessible.name: text
+                    Material.background: Theme.primary
+                    Material.foreground: Theme.textOnPrimary
+                    onClicked: state_.pay()
+                    background: Rectangle {
+                        implicitHeight: 40
+                        radius: Theme.radius
+                        color: Theme.primary
+                        opacity: !state_.saving ? 1 : 0.5
+                    }
+                    contentItem: RowLayout {
+                        spacing: Theme.unit
+                        Item {
+                            Layout.fillWidth: true
+                        }
+                        BusyIndicator {
+                            objectName: "paySpinner"
+                            visible: state_.saving
+                            running: visible
+                            implicitWidth: 18
+                            implicitHeight: 18
+                            padding: 0
+                        }
+                        Icon {
+                            visible: !state_.saving
+                            name: "payments"
+                            size: 18
+                            color: Theme.textOnPrimary
+                        }
+                        TextLabel {
+                            text: "To'lash"
+                            color: Theme.textOnPrimary
+                            font.weight: Font.Medium
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                        }
+                    }
+                }
+
+                Item {
+                    Layout.preferredHeight: 16
+                }
             }
         }
     }

@@ -768,8 +768,10 @@ QCoro::Task<> ReceivingScreenState::saveTask()
         result = co_await receivings.createReceiving(supplier.id, m_warehouseId, date, items, number,
                                                      currency, legalEntity, acceptedBy, comment, key);
     else
-        result = co_await receivings.updateReceiving(id, supplier.id, m_warehouseId, date, items, number,
-                                                     currency, legalEntity, acceptedBy, comment, key);
+        // A cleared comment goes as "": leaving it out would keep the stored one.
+        result =
+            co_await receivings.updateReceiving(id, supplier.id, m_warehouseId, date, items, number, currency,
+                                                legalEntity, acceptedBy, m_comment.trimmed(), key);
     if (!alive)
         co_return;
     m_saveKey.settle(result.unanswered);
