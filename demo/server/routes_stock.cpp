@@ -29,6 +29,16 @@ QJsonObject receivingView(const Organisation &org, const QJsonObject &rec)
     return out;
 }
 
+// The payment behind an allocation, as the receiving's payments card reads it.
+QJsonObject paymentRef(const QJsonObject &p)
+{
+    QJsonObject out;
+    for (const char *key : {"id", "number", "type", "date", "comment", "amount"})
+        if (p.contains(QLatin1String(key)))
+            out.insert(QLatin1String(key), p.value(QLatin1String(key)));
+    return out;
+}
+
 QJsonObject receivingDetail(const Organisation &org, const QJsonObject &rec)
 {
     QJsonObject out = receivingView(org, rec);
@@ -40,7 +50,8 @@ QJsonObject receivingDetail(const Organisation &org, const QJsonObject &rec)
                 allocations.append(QJsonObject{{QStringLiteral("id"), str(a.toObject(), "id")},
                                                {QStringLiteral("paymentId"), str(p, "id")},
                                                {QStringLiteral("amount"), a.toObject().value("amount")},
-                                               {QStringLiteral("date"), p.value(QStringLiteral("date"))}});
+                                               {QStringLiteral("date"), p.value(QStringLiteral("date"))},
+                                               {QStringLiteral("payment"), paymentRef(p)}});
     out.insert(QStringLiteral("allocations"), allocations);
     return out;
 }

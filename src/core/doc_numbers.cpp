@@ -18,6 +18,14 @@ QString qtyStr(double value)
     return QString::number(cents / 100.0, 'f', 2);
 }
 
+QString balanceText(double balance)
+{
+    if (!std::isfinite(balance) || balance == 0)
+        return {};
+    const QString amount = money(std::fabs(balance)) + QStringLiteral(" so'm");
+    return balance > 0 ? QLatin1Char('+') + amount : QChar(0x2212) + amount;
+}
+
 QString money(double value)
 {
     if (!std::isfinite(value))

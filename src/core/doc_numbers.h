@@ -18,6 +18,9 @@ QString money(double value);
 // A field's text as a number: "," read as "."; 0 for a blank, a text that
 // is no number, and a value that is not finite.
 double readNumber(const QString &text);
+// A counterparty's balance for its card: "+1 500 so'm" above 0 (they owe
+// us), "−1 500 so'm" with the minus sign below 0 (we owe), empty for 0.
+QString balanceText(double balance);
 // The characters those fields take, as a regular expression.
 inline constexpr const char *kFilter = "[0-9.,]*";
 
@@ -36,4 +39,5 @@ public:
     QString filter() const { return QString::fromLatin1(docnum::kFilter); }
     Q_INVOKABLE QString qtyStr(double value) const { return docnum::qtyStr(value); }
     Q_INVOKABLE QString money(double value) const { return docnum::money(value); }
+    Q_INVOKABLE QString balanceText(double balance) const { return docnum::balanceText(balance); }
 };

@@ -133,3 +133,16 @@ PhoneEditValue UzPhoneController::current() const
         return {};
     return {m_target->property("text").toString(), m_target->property("cursorPosition").toInt()};
 }
+
+std::optional<QString> phoneToSend(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    QString digits;
+    for (const QChar c : t)
+        if (c.isDigit())
+            digits += c;
+    // "+998" alone is the field's start, not a number.
+    if (t.isEmpty() || (t.startsWith(u'+') && digits == QLatin1String("998")))
+        return std::nullopt;
+    return t;
+}

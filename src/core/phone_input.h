@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QString>
+#include <optional>
 
 // A text field's content with its cursor (a collapsed selection).
 struct PhoneEditValue
@@ -12,6 +13,10 @@ struct PhoneEditValue
     int cursor = 0;
     bool operator==(const PhoneEditValue &) const = default;
 };
+
+// A phone field's text as it is sent: trimmed, and none when it is empty or
+// holds only the "+998" the field starts with.
+std::optional<QString> phoneToSend(const QString &typed);
 
 // Keeps an Uzbek number in the form "+998 90 123 45 67" while it is typed,
 // pasted or deleted; a "+" number of another country stays as typed.

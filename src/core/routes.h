@@ -46,6 +46,8 @@ public:
         AiImport,
         Inventory,
         Receiving,
+        SupplierSheet,
+        SupplierPayment,
         // Documents, sales and shifts.
         ImportResultDialog,
         DocHistory,

@@ -18,6 +18,9 @@ BottomSheet {
     property alias delegate: list.delegate
     property string emptyText: "Topilmadi"
     property bool loading: false
+    // Arrow keys and Enter in the search box; off, they do what they do in any field.
+    property bool keyboard: true
+    property alias searchText: search.text
     // Beside the search box (a "Yangi" button) and above the list (a "none" row).
     property alias searchActions: actionRow.data
     property alias listHeader: headerColumn.data
@@ -44,8 +47,11 @@ BottomSheet {
             focus: true
             onTextChanged: sheet.picker.query = text
             Component.onCompleted: forceActiveFocus()
-            onStepped: delta => sheet.picker.move(delta)
-            pick: () => sheet.picker.enter()
+            onStepped: delta => {
+                if (sheet.keyboard)
+                    sheet.picker.move(delta);
+            }
+            pick: () => sheet.keyboard && sheet.picker.enter()
         }
         RowLayout {
             id: actionRow

@@ -50,6 +50,22 @@ private Q_SLOTS:
         QCOMPARE(docnum::money(value), text);
     }
 
+    // Our debt in red with the minus sign, theirs with "+", nothing when even.
+    void balanceText_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("we owe") << -1500.0 << QString::fromUtf8("\u22121 500 so'm");
+        QTest::newRow("they owe") << 2500.5 << "+2 500,50 so'm";
+        QTest::newRow("even") << 0.0 << "";
+        QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << "";
+    }
+    void balanceText()
+    {
+        QFETCH(double, balance);
+        QTEST(docnum::balanceText(balance), "text");
+    }
+
     void readNumber_data()
     {
         QTest::addColumn<QString>("text");

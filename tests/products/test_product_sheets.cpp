@@ -1,5 +1,5 @@
-#include "features/products/product_sheets.h"
 #include "features/products/country_table.h"
+#include "features/products/product_sheets.h"
 #include "product_form_fixture.h"
 
 #include <QSignalSpy>
@@ -158,6 +158,9 @@ private Q_SLOTS:
         QTest::newRow("created with a phone")
             << " +998 90 " << FakeReply::json(201, obj(R"({"data":{"id":"cp9","name":"Ali"}})"))
             << obj(R"({"name":"Ali","type":"SUPPLIER","phone":"+998 90"})") << "";
+        QTest::newRow("only the field's +998")
+            << "+998 " << FakeReply::json(201, obj(R"({"data":{"id":"cp9","name":"Ali"}})"))
+            << obj(R"({"name":"Ali","type":"SUPPLIER"})") << "";
         QTest::newRow("refused without text") << "" << FakeReply::json(400, obj("{}"))
                                               << obj(R"({"name":"Ali","type":"SUPPLIER"})") << "Saqlanmadi";
     }
@@ -214,6 +217,34 @@ private Q_SLOTS:
         nav.pop(QVariantMap{{"name", "  "}, {"phone", "90"}}); // "Saqlash" with no name
         QCOMPARE(nav.depth(), 1);
         QVERIFY(t.server.requestsTo("POST", "/api/counterparties").isEmpty());
+    }
+
+    // As other areas open it: suppliers only, searched first for the text
+    // it was given, the highlight held within the rows.
+    void supplierSheetOptions()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/counterparties", FakeReply::json(obj(R"({"data":[
+            {"id":"c1","name":"Xaridor","type":"CUSTOMER"},{"id":"s1","name":"Ali","type":"SUPPLIER"},
+            {"id":"s2","name":"Vali","type":"SUPPLIER","balance":-1500}]})")));
+        auto sheet = std::make_unique<SupplierSheetState>();
+        sheet->classBegin();
+        sheet->setSuppliersOnly(true);
+        sheet->setInitialQuery(QStringLiteral("a"));
+        sheet->componentComplete();
+        QSignalSpy chosen(sheet.get(), &PickerSheetState::chosen);
+        QTRY_COMPARE(customerNames(*sheet), (QStringList{"Ali", "Vali"}));
+        const auto asked = t.server.requestsTo("GET", "/api/counterparties");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().queryValue("q"), QStringLiteral("a"));
+        QCOMPARE(sheet->highlight(), 0);
+        sheet->move(-1);
+        QCOMPARE(sheet->highlight(), 0);
+        sheet->move(1);
+        sheet->move(1);
+        QCOMPARE(sheet->highlight(), 1);
+        QVERIFY(sheet->enter());
+        QCOMPARE(Customer::fromVariant(chosen.first().first())->balance, -1500.0);
     }
 
     // Only the answer to the newest search is shown, and Enter waits for it.

@@ -1,8 +1,12 @@
 #include "../demo/demo_fixture.h"
 #include "backoffice/catalog_sync.h"
+#include "backoffice/counterparty_endpoints.h"
 #include "backoffice/pos_session_controller.h"
 #include "backoffice/receiving_endpoints.h"
+#include "core/navigator.h"
+#include "core/routes.h"
 #include "features/receiving/receiving_screen_state.h"
+#include "features/receiving/supplier_payment_screen_state.h"
 #include "session/auth_controller.h"
 
 #include <QNetworkReply>
@@ -52,6 +56,81 @@ private Q_SLOTS:
         QCOMPARE(usd.lineRows().at(0).priceText, "1.10"); // 13900 so'm at 12650
         QVERIFY(!usd.dirty());
         // The stock reads started by the editors end before the container goes.
+        const auto idle = [&app] {
+            const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
+            return std::all_of(replies.begin(), replies.end(),
+                               [](const QNetworkReply *r) { return r->isFinished(); });
+        };
+        QTRY_VERIFY(idle());
+        QVERIFY(eventsDrained());
+    }
+
+    // A receiving saved for a demo supplier and paid at once; the seeded one
+    // paid in two parts shows both payments and nothing left.
+    void savedAndPaid()
+    {
+        DemoFixture d;
+        AppContext &app = *d.app;
+        QVERIFY(await(app.get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
+        const QList<RetailPoint> points = await(CatalogSync::of(app).syncPoints());
+        await(app.get<PosSessionController>().selectPoint(points.first()));
+        QVERIFY(await(CatalogSync::of(app).syncCatalog(points.first().id)) > 0);
+        const auto suppliers = await(CounterpartyEndpoints::of(app).searchSuppliers(QString()));
+        QVERIFY(suppliers && !suppliers->isEmpty());
+        const Customer supplier = suppliers->first();
+
+        ReceivingScreenState s(app);
+        await(s.init());
+        auto &nav = app.get<Navigator>();
+        auto pick = s.pickSupplierTask();
+        QTRY_VERIFY(nav.depth() > 1);
+        nav.pop(QVariant::fromValue(supplier));
+        await(std::move(pick));
+        s.setSearch("Sprite");
+        QTRY_VERIFY(!s.hitRows().isEmpty());
+        s.addHit(0);
+        s.editQty(0, "4");
+        s.editPrice(0, "5000");
+
+        auto save = s.saveTask();
+        QTRY_COMPARE(nav.routes().last().properties.value("title").toString(), "To'lov");
+        nav.pop(true);
+        QTRY_COMPARE(nav.routes().last().url, Routes::url(Routes::SupplierPayment));
+        const QVariantMap args = nav.routes().last().properties;
+        QCOMPARE(args.value("amount").toDouble(), 20000.0);
+        QCOMPARE(args.value("balance").toDouble(), supplier.balance - 20000.0);
+        SupplierPaymentScreenState pay(app);
+        pay.setSupplier(args.value("supplier"));
+        pay.setBalance(args.value("balance").toDouble());
+        pay.setReceivingId(args.value("receivingId").toString());
+        pay.setAmount(args.value("amount"));
+        pay.start();
+        QCOMPARE(pay.amountText(), "20000");
+        await(pay.payTask());
+        nav.pop(true);
+        QTRY_COMPARE(nav.routes().last().properties.value("title").toString(), "Kirim saqlandi");
+        nav.pop(false);
+        await(std::move(save));
+
+        const auto saved =
+            await(ReceivingEndpoints::of(app).loadReceiving(args.value("receivingId").toString()));
+        QVERIFY(saved);
+        ReceivingScreenState stored(app);
+        stored.setInitial(saved->toVariantMap());
+        await(stored.init());
+        QCOMPARE(stored.paymentRows().size(), 1);
+        QCOMPARE(stored.paymentsHeading(), "To'langan");
+
+        const auto twice = await(ReceivingEndpoints::of(app).loadReceiving("rcv-7"));
+        QVERIFY(twice);
+        ReceivingScreenState seeded(app);
+        seeded.setInitial(twice->toVariantMap());
+        await(seeded.init());
+        QCOMPARE(seeded.paymentRows().size(), 2);
+        QCOMPARE(seeded.paymentRows().at(0).comment, "Kirim #7 uchun, avans");
+        QVERIFY(seeded.settled());
+        QCOMPARE(seeded.payButtonText(), "To'lov qo'shish");
+
         const auto idle = [&app] {
             const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
             return std::all_of(replies.begin(), replies.end(),

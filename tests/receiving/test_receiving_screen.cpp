@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "data/db/app_database.h"
 #include "features/receiving/receiving_screen_state.h"
+#include "features/receiving/supplier_payment_screen_state.h"
 #include "qml_harness.h"
 #include "test_context.h"
 #include "ui/kit_dialogs.h"
@@ -479,6 +480,74 @@ private Q_SLOTS:
                 s->editTotal(2, "1000");
                 s->setSearch("u");
                 QTRY_COMPARE(s->hitRows().size(), 2);
+            },
+            1100);
+    }
+
+    // The supplier sheet, the payment page and a stored receiving with its
+    // supplier and payments cards, in light and dark: DORVEXA_SCREENSHOTS=<folder>.
+    void supplierAndPaymentScreenshots()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DORVEXA_SCREENSHOTS not set");
+        TestContext t;
+        salestest::signIn(t, "OWNER", "Aziz");
+        selectPoint(t, "w1");
+        serveWarehouses(t, {"w1"});
+        serveCurrencies(t);
+        t.server.on("GET", "/api/retail-pos/stock", FakeReply::json(QJsonObject{{"data", QJsonObject{}}}));
+        t.server.on("GET", "/api/counterparties", FakeReply::json(obj(R"({"data":[
+            {"id":"s1","name":"Baraka Savdo","type":"SUPPLIER","phone":"+998 90 123 45 67","balance":-1500000},
+            {"id":"s2","name":"Musaffo Sut Kombinati","type":"SUPPLIER","balance":2500.5},
+            {"id":"s3","name":"Agro Trade","type":"SUPPLIER","balance":0}]})")));
+        QmlHarness qml;
+        screenshotsInBothThemes(qml, "import Dorvexa.Products",
+                                "SupplierSheet { anchors.bottom: parent.bottom; width: parent.width; height: "
+                                "parent.height * 0.75; "
+                                "suppliersOnly: true; placeholderText: \"Yetkazib beruvchi — qidirish...\" }",
+                                "supplier_sheet", [&t](QQuickWindow *window) {
+                                    QTRY_VERIFY(findItem(window, "supplierList"));
+                                    QTRY_VERIFY(networkIdle(t));
+                                });
+
+        screenshotsInBothThemes(
+            qml, "import Dorvexa.Receiving",
+            "SupplierPaymentScreen { anchors.fill: parent; balance: -1500000; "
+            "receivingId: \"r1\"; amount: 250000.5 }",
+            "supplier_payment", [&t](QQuickWindow *window) {
+                auto *page = findItem(window, "supplierPaymentScreen");
+                QVERIFY(page);
+                Customer c;
+                c.id = "s1";
+                c.name = "Baraka Savdo";
+                c.phone = "+998 90 123 45 67";
+                page->setProperty("supplier", QVariant::fromValue(c));
+                QTRY_COMPARE(findItem(window, "paySupplierName")->property("text").toString(),
+                             "Baraka Savdo");
+                auto *s = page->property("screenState").value<SupplierPaymentScreenState *>();
+                QTRY_COMPARE(s->currencyCodes().size(), 2);
+                QTRY_VERIFY(networkIdle(t));
+            });
+
+        screenshotsInBothThemes(
+            qml, "import Dorvexa.Receiving",
+            R"(ReceivingScreen { anchors.fill: parent; initial: ({"id":"r1","number":7,"total":1000000,
+                "date":"2024-03-05T07:30:00Z","warehouseId":"w1","counterpartyId":"s1",
+                "counterparty":{"name":"Baraka Savdo"},"items":[{"productId":"p1","product":{"name":"Oq non"},
+                "quantity":200,"price":5000}],"allocations":[
+                {"id":"a1","amount":400000,"payment":{"id":"pay1","number":18,"type":"OUTGOING",
+                 "date":"2024-03-06T07:30:00Z","comment":"avans","amount":400000}},
+                {"id":"a2","amount":350000.5,"payment":{"id":"pay2","number":19,"type":"OUTGOING",
+                 "date":"2024-03-08T09:00:00Z","amount":350000.5}}]}) })",
+            "receiving_stored",
+            [&t](QQuickWindow *window) {
+                auto *page = findItem(window, "receivingScreen");
+                QVERIFY(page);
+                auto *s = page->property("screenState").value<ReceivingScreenState *>();
+                QTRY_VERIFY(!s->loading());
+                QTRY_VERIFY(findItem(window, "paymentRow1"));
+                // The stock read ends before the window goes.
+                QTRY_VERIFY(networkIdle(t));
             },
             1100);
     }

@@ -4,6 +4,7 @@
 #include "backoffice/staff_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/phone_input.h"
 #include "core/snackbar.h"
 #include "platform/image_picker.h"
 #include "ui/media.h"
@@ -34,15 +35,7 @@ QUrl newCustomerUrl()
 
 std::optional<QString> phoneToSend(const QString &typed)
 {
-    const QString t = typed.trimmed();
-    QString digits;
-    for (const QChar c : t)
-        if (c.isDigit())
-            digits += c;
-    // "+998" alone is the field's start, not a number.
-    if (t.isEmpty() || (t.startsWith(u'+') && digits == QLatin1String("998")))
-        return std::nullopt;
-    return t;
+    return ::phoneToSend(typed);
 }
 
 } // namespace customerpicker

@@ -16,7 +16,7 @@ DialogFrame {
     title: "Yangi yetkazib beruvchi"
 
     function confirm() {
-        Navigator.pop({ "name": nameField.text, "phone": phoneField.text });
+        Navigator.pop({ "name": dialog.name, "phone": dialog.phone });
     }
 
     FormField {
@@ -36,8 +36,13 @@ DialogFrame {
         label: "Telefon"
         text: dialog.phone
         onEdited: text => dialog.phone = text
-        inputMethodHints: Qt.ImhDialableCharactersOnly
-        onAccepted: dialog.confirm()
+        kind: "phone"
+        startsWithCode: true
+        // Enter saves only once there is a name.
+        onAccepted: {
+            if (dialog.name.trim() !== "")
+                dialog.confirm();
+        }
     }
 
     buttons: [

@@ -7,9 +7,17 @@ import Dorvexa.Products
 import Dorvexa.Ui
 
 // Picks the supplier among the counterparties, or makes a new one; closes
-// with the chosen one.
+// with the chosen one. The product form opens it as it is; other areas
+// open it by route with their options.
 PickerSheet {
     id: sheet
+
+    // "Yangi": a new supplier made on the spot.
+    property bool creatable: true
+    // The first search text, also the new supplier's name.
+    property string initialQuery
+    // Only suppliers, each row with its balance and a truck.
+    property bool suppliersOnly: false
 
     objectName: "supplierSheet"
     title: "Yetkazib beruvchi"
@@ -17,17 +25,27 @@ PickerSheet {
     placeholderText: "Yetkazib beruvchi qidirish..."
     picker: suppliers
     loading: suppliers.loading
+    searchText: initialQuery
 
     SupplierSheetState {
         id: suppliers
+        initialQuery: sheet.initialQuery
+        suppliersOnly: sheet.suppliersOnly
     }
 
     searchActions: Button {
         objectName: "newSupplier"
+        visible: sheet.creatable
         highlighted: true
         text: "Yangi"
         Accessible.name: text
         onClicked: suppliers.create()
+        // Drawn here: the style's raised fill needs shader effects.
+        background: Rectangle {
+            implicitHeight: 40
+            radius: Theme.radius
+            color: Theme.primary
+        }
         contentItem: Row {
             spacing: Theme.unit / 2
             Icon {
@@ -51,6 +69,7 @@ PickerSheet {
         required property string name
         required property string phone
         required property bool hasPhone
+        required property double balance
 
         width: ListView.view.width
         height: suppliers.rowHeight
@@ -58,13 +77,20 @@ PickerSheet {
         onClicked: suppliers.choose(index)
         background: Rectangle {
             color: Theme.primary
-            opacity: row.index === suppliers.highlight ? 0.4 : (row.hovered ? 0.08 : 0)
+            opacity: sheet.keyboard && row.index === suppliers.highlight ? 0.4 : (row.hovered ? 0.08 : 0)
         }
         contentItem: RowLayout {
             spacing: 2 * Theme.unit
             Avatar {
+                visible: !sheet.suppliersOnly
                 size: 5 * Theme.unit
                 name: row.name
+            }
+            Icon {
+                visible: sheet.suppliersOnly
+                name: "local_shipping"
+                size: 24
+                color: Theme.muted
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -81,6 +107,13 @@ PickerSheet {
                     color: Theme.muted
                     font.pixelSize: Theme.captionSize
                 }
+            }
+            TextLabel {
+                objectName: "supplierBalance"
+                visible: sheet.suppliersOnly && text !== ""
+                text: DocNumbers.balanceText(row.balance)
+                color: row.balance > 0 ? Theme.success : Theme.error
+                font.weight: Font.DemiBold
             }
         }
     }

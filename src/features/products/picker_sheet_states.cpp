@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "core/phone_input.h"
 #include "core/snackbar.h"
 #include "features/products/product_sheets.h"
 
@@ -53,6 +54,13 @@ SupplierSheetState::~SupplierSheetState()
     endAlive();
 }
 
+void SupplierSheetState::setInitialQuery(const QString &query)
+{
+    // Before the first search: started() asks for it.
+    m_query = query;
+    Q_EMIT queryChanged();
+}
+
 void SupplierSheetState::setQuery(const QString &query)
 {
     if (m_query == query)
@@ -68,8 +76,12 @@ QCoro::Task<> SupplierSheetState::searchTask(QString query)
     const auto alive = this->alive();
     setLoading(true);
     // Sent as typed: the server decides what blanks mean.
-    const records::ListRead<Customer> found =
-        co_await CounterpartyEndpoints::of(this->ctx()).loadCounterparties(query);
+    CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(this->ctx());
+    records::ListRead<Customer> found;
+    if (m_suppliersOnly)
+        found = co_await counterparties.searchSuppliers(query);
+    else
+        found = co_await counterparties.loadCounterparties(query);
     if (!alive || !m_search.accept(ticket))
         co_return; // gone, or a newer search was started
     // Rows of an earlier query would pass for this one's: a failed search shows none.
@@ -109,12 +121,12 @@ QCoro::Task<> SupplierSheetState::createTask()
         co_return;
     const QVariantMap &typed = *answer;
     const QString name = typed.value(QStringLiteral("name")).toString().trimmed();
-    const QString phone = typed.value(QStringLiteral("phone")).toString().trimmed();
     if (name.isEmpty())
         co_return;
-    const std::optional<QString> phoneToSend = phone.isEmpty() ? std::nullopt : std::optional<QString>(phone);
-    const WriteResult result = co_await CounterpartyEndpoints::of(*ctx).createCounterparty(
-        name, phoneToSend, QStringLiteral("SUPPLIER"));
+    // The field starts with "+998 ": that alone is no number.
+    const std::optional<QString> phone = phoneToSend(typed.value(QStringLiteral("phone")).toString());
+    const WriteResult result =
+        co_await CounterpartyEndpoints::of(*ctx).createCounterparty(name, phone, QStringLiteral("SUPPLIER"));
     if (!alive || !ctx)
         co_return;
     const QVariant created = result.values.value(QStringLiteral("customer"));

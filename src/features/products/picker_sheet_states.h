@@ -43,12 +43,16 @@ private:
 };
 
 // The supplier sheet: counterparties searched as typed, and a new supplier
-// made on the spot.
+// made on the spot. Other areas open it by route (Routes::SupplierSheet).
 class SupplierSheetState : public PickerSheetState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    // The sheet's first text, searched when it opens (and a new supplier's name).
+    Q_PROPERTY(QString initialQuery READ query WRITE setInitialQuery NOTIFY queryChanged)
+    // Only suppliers (every type but "CUSTOMER"), not all counterparties.
+    Q_PROPERTY(bool suppliersOnly MEMBER m_suppliersOnly)
 public:
     static constexpr qreal kRowHeight = 64;
 
@@ -58,6 +62,8 @@ public:
     QString query() const { return m_query; }
     // Each change asks the server at once.
     void setQuery(const QString &query);
+    void setInitialQuery(const QString &query);
+    void setSuppliersOnly(bool only) { m_suppliersOnly = only; }
     RecordListModelBase *rows() override { return &m_rows; }
     const QList<Customer> &results() const { return m_rows.items(); }
     qreal rowHeight() const override { return kRowHeight; }
@@ -77,6 +83,7 @@ private:
     void started() override { search(m_query); }
 
     QString m_query;
+    bool m_suppliersOnly = false;
     RecordListModel<Customer> m_rows;
     LatestRequest m_search;
 };

@@ -39,6 +39,22 @@ Page {
     header: AppBar {
         title: state_.isNew ? "Yangi kirim" : "Kirimni tahrirlash"
         backVisible: true
+
+        AppBarAction {
+            objectName: "labelsButton"
+            label: "Yorliq chop etish"
+            iconName: "qr_code_2"
+            onClicked: state_.openLabels()
+        }
+        AppBarAction {
+            objectName: "deleteButton"
+            visible: !state_.isNew
+            enabled: !state_.busy
+            label: "Kirimni o'chirish"
+            iconName: "delete"
+            iconColor: enabled ? Theme.error : Theme.disabled
+            onClicked: state_.remove()
+        }
     }
 
     StateView {
@@ -83,6 +99,17 @@ Page {
 
                 ReceivingHeaderCard {
                     Layout.fillWidth: true
+                    screenState: state_
+                }
+
+                ReceivingSupplierCard {
+                    Layout.fillWidth: true
+                    screenState: state_
+                }
+
+                ReceivingPaymentsCard {
+                    Layout.fillWidth: true
+                    visible: !state_.isNew
                     screenState: state_
                 }
 

@@ -1,8 +1,13 @@
 #include "features/receiving/receiving_rows.h"
 
+#include "backoffice/reply.h"
 #include "core/doc_numbers.h"
+#include "core/format.h"
 #include "data/db/rows.h"
 #include "features/receiving/receiving_line.h"
+
+#include <QJsonObject>
+#include <cmath>
 
 ReceivingLineRow ReceivingLineRow::of(const ReceivingLine &line, double stock)
 {
@@ -29,4 +34,38 @@ ReceivingHitRow ReceivingHitRow::of(const Product &p, double stock, bool onDocum
         parts << *p.barcode;
     return ReceivingHitRow{p.name, parts.join(QStringLiteral(" · ")), p.imageUrl.value_or(QString()),
                            onDocument};
+}
+
+double ReceivingPaymentRow::allocationAmount(const QJsonObject &allocation)
+{
+    std::optional<double> amount = json::numberOpt(allocation, QStringLiteral("amount"));
+    if (!amount)
+        amount =
+            json::numberOpt(allocation.value(QStringLiteral("payment")).toObject(), QStringLiteral("amount"));
+    return amount && std::isfinite(*amount) ? *amount : 0.0;
+}
+
+std::optional<ReceivingPaymentRow> ReceivingPaymentRow::of(const QJsonObject &allocation)
+{
+    const QJsonValue paymentValue = allocation.value(QStringLiteral("payment"));
+    if (!paymentValue.isObject())
+        return std::nullopt;
+    const QJsonObject payment = paymentValue.toObject();
+    ReceivingPaymentRow row;
+    row.allocId = json::id(allocation.value(QStringLiteral("id")));
+    row.paymentId = json::id(payment.value(QStringLiteral("id")));
+    const QJsonValue number = payment.value(QStringLiteral("number"));
+    row.number = number.isUndefined() || number.isNull() ? QString() : json::display(number);
+    row.type = json::text(payment, QStringLiteral("type"));
+    row.amount = allocationAmount(allocation);
+    const double own = json::number(payment, QStringLiteral("amount"));
+    row.paymentAmount = std::isfinite(own) ? own : 0.0;
+    row.date = json::text(payment, QStringLiteral("date"));
+    row.comment = json::text(payment, QStringLiteral("comment"));
+    row.title = QStringLiteral("To'lov #") + row.number + QStringLiteral(" · ") + docnum::money(row.amount) +
+                QStringLiteral(" so'm");
+    row.subtitle = fmt::fmtDateStr(row.date);
+    if (!row.comment.isEmpty())
+        row.subtitle += QStringLiteral(" · ") + row.comment;
+    return row;
 }

@@ -3,7 +3,9 @@
 #include <QMetaType>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
+class QJsonObject;
 struct Product;
 struct ReceivingLine;
 
@@ -66,3 +68,32 @@ public:
     friend bool operator==(const ReceivingHitRow &, const ReceivingHitRow &) = default;
 };
 Q_DECLARE_METATYPE(ReceivingHitRow)
+
+// A payment made against the stored receiving, from one of its allocations.
+struct ReceivingPaymentRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(receivingPaymentRow)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(bool outgoing READ outgoing CONSTANT)
+public:
+    QString allocId;
+    QString paymentId;
+    QString number;
+    QString type;
+    double amount = 0;        // allocated to this receiving
+    double paymentAmount = 0; // the payment's own
+    QString date;
+    QString comment;
+    QString title;    // "To'lov #3 · 250 so'm"
+    QString subtitle; // "05.03.2024 · izoh"
+
+    bool outgoing() const { return type == QStringLiteral("OUTGOING"); }
+    // An allocation's amount: its own, else its payment's, else 0.
+    static double allocationAmount(const QJsonObject &allocation);
+    // None for an allocation without a "payment" object.
+    static std::optional<ReceivingPaymentRow> of(const QJsonObject &allocation);
+    friend bool operator==(const ReceivingPaymentRow &, const ReceivingPaymentRow &) = default;
+};
+Q_DECLARE_METATYPE(ReceivingPaymentRow)

@@ -2,6 +2,7 @@
 
 #include "backoffice/cash_endpoints.h"
 #include "backoffice/catalog_sync.h"
+#include "backoffice/counterparty_endpoints.h"
 #include "backoffice/pos_session_controller.h"
 #include "backoffice/product_endpoints.h"
 #include "backoffice/receiving_endpoints.h"
@@ -15,13 +16,16 @@
 #include "core/navigator.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
+#include "features/receiving/supplier_payment_screen_state.h"
 #include "session/auth_controller.h"
 #include "ui/kit_dialogs.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QDate kFirstDay(2020, 1, 1);
@@ -186,6 +190,10 @@ QCoro::Task<> ReceivingScreenState::init()
     m_acceptedById = !storedAccepted.isEmpty() ? storedAccepted : meListed ? me->id : QString();
 
     if (stored) {
+        m_allocations = m_initial.value(QStringLiteral("allocations")).toArray();
+        const double total = json::number(m_initial, QStringLiteral("total"));
+        m_openedTotal = std::isfinite(total) ? total : 0.0;
+        showPayments();
         const QString supplierId = json::id(m_initial.value(QStringLiteral("counterpartyId")));
         if (!supplierId.isEmpty()) {
             Customer supplier;
@@ -216,6 +224,31 @@ QString ReceivingScreenState::enteredBy() const
 {
     const std::optional<AuthUser> me = ctx().get<AuthController>().state().user;
     return me && !me->name.isEmpty() ? me->name : QStringLiteral("—");
+}
+
+QString ReceivingScreenState::supplierName() const
+{
+    return m_supplier ? m_supplier->name : QStringLiteral("Yetkazib beruvchi tanlang");
+}
+
+QString ReceivingScreenState::supplierBalanceText() const
+{
+    return m_supplier ? docnum::balanceText(m_supplier->balance) : QString();
+}
+
+QCoro::Task<> ReceivingScreenState::pickSupplierTask()
+{
+    const auto alive = this->alive();
+    const QVariantMap options{
+        {QStringLiteral("suppliersOnly"), true},
+        {QStringLiteral("placeholderText"), QStringLiteral("Yetkazib beruvchi — qidirish...")},
+        {QStringLiteral("snapFractions"), QVariantList{0.75}}};
+    const std::optional<Customer> chosen =
+        co_await open<Customer>(Routes::SupplierSheet, options, Navigator::Sheet);
+    if (!alive || !chosen)
+        co_return;
+    m_supplier = *chosen;
+    Q_EMIT changed();
 }
 
 QString ReceivingScreenState::dateText() const
@@ -643,4 +676,384 @@ QCoro::Task<> ReceivingScreenState::askLeave()
         Q_EMIT changed();
         closeOwnPage();
     }
+}
+
+QList<DocItemInput> ReceivingScreenState::itemsToSend() const
+{
+    QList<DocItemInput> items;
+    for (const ReceivingLine &line : m_lines) {
+        const double qty = line.qtyVal();
+        // An empty or unreadable quantity reads 0: the line is left out.
+        if (qty > 0)
+            items.append({line.productId, qty, line.priceVal()});
+    }
+    return items;
+}
+
+QList<LabelSourceItem> ReceivingScreenState::labelRows() const
+{
+    QList<LabelSourceItem> rows;
+    for (const ReceivingLine &line : m_lines) {
+        const double qty = line.qtyVal();
+        if (!(qty > 0))
+            continue;
+        LabelSourceItem row;
+        row.name = line.name;
+        row.productId = line.productId;
+        const double rounded = std::round(qty); // halves away from zero
+        row.quantity = rounded < double(std::numeric_limits<int>::max()) ? int(rounded) : 0;
+        rows.append(row);
+    }
+    return rows;
+}
+
+std::optional<qint64> ReceivingScreenState::numberToSend() const
+{
+    bool ok = false;
+    const qint64 n = m_number.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QCoro::Task<> ReceivingScreenState::saveTask()
+{
+    if (m_busy)
+        co_return;
+    if (!m_supplier) {
+        snack(QStringLiteral("Yetkazib beruvchini tanlang"));
+        co_return;
+    }
+    if (m_warehouseId.isEmpty()) {
+        snack(QStringLiteral("Omborni tanlang"));
+        co_return;
+    }
+    const QList<DocItemInput> items = itemsToSend();
+    if (items.isEmpty()) {
+        snack(QStringLiteral("Kamida bitta mahsulot qo'shing"));
+        co_return;
+    }
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    const bool creating = isNew();
+    const QString id = json::text(m_initial, QStringLiteral("id"));
+    const Customer supplier = *m_supplier;
+    const std::optional<qint64> number = numberToSend();
+    const QString date = m_dateTime.toUTC().toString(Qt::ISODateWithMs);
+    const auto orNone = [](const QString &text) {
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    };
+    const std::optional<QString> currency = orNone(m_currencyCode);
+    const std::optional<QString> legalEntity = orNone(m_legalEntityId);
+    const std::optional<QString> acceptedBy = orNone(m_acceptedById);
+    const std::optional<QString> comment = orNone(m_comment.trimmed());
+
+    // The same document sent again after a lost answer is the same action.
+    const QByteArray content = (id + '~' + snapshot()).toUtf8() +
+                               QJsonDocument(DocItemInput::toJson(items)).toJson(QJsonDocument::Compact);
+    const ActionKey key = m_saveKey.forAttempt(content);
+    m_busy = true;
+    Q_EMIT changed();
+    ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx);
+    WriteResult result;
+    if (creating)
+        result = co_await receivings.createReceiving(supplier.id, m_warehouseId, date, items, number,
+                                                     currency, legalEntity, acceptedBy, comment, key);
+    else
+        // A cleared comment goes as "": leaving it out would keep the stored one.
+        result =
+            co_await receivings.updateReceiving(id, supplier.id, m_warehouseId, date, items, number, currency,
+                                                legalEntity, acceptedBy, m_comment.trimmed(), key);
+    if (!alive)
+        co_return;
+    m_saveKey.settle(result.unanswered);
+    m_busy = false;
+    Q_EMIT changed();
+    if (!result.ok) {
+        snack(result.error.value_or(creating ? QStringLiteral("Kirim saqlanmadi")
+                                             : QStringLiteral("Saqlanmadi")));
+        co_return;
+    }
+    m_closed = true;
+    Q_EMIT changed();
+    const QVariant savedNumber = result.values.value(QStringLiteral("number"));
+    const QString numberText = savedNumber.isValid() ? savedNumber.toString() : QString();
+    snack(QStringLiteral("Kirim #") + numberText +
+          (creating ? QStringLiteral(" saqlandi — qoldiq oshdi") : QStringLiteral(" yangilandi")));
+
+    Dialogs &dialogs = ctx.get<Dialogs>();
+    const QString savedId = result.text(QStringLiteral("id"));
+    if (creating && !savedId.isEmpty()) {
+        const QString title = QStringLiteral("To'lov");
+        const QString text = supplier.name + QStringLiteral("ga to'lov qilasizmi?");
+        const QString yes = QStringLiteral("Ha, to'lash");
+        const QString later = QStringLiteral("Keyinroq");
+        const bool pay = co_await dialogs.confirm(title, text, yes, later);
+        if (!alive)
+            co_return;
+        if (pay) {
+            const QVariant total = result.values.value(QStringLiteral("total"));
+            const double totalValue = total.isValid() ? total.toDouble() : 0.0;
+            const QVariantMap args{
+                {QStringLiteral("supplier"), QVariant::fromValue(supplier)},
+                {QStringLiteral("balance"), supplier.balance - totalValue},
+                {QStringLiteral("receivingId"), savedId},
+                {QStringLiteral("amount"), total.isValid() ? QVariant(totalValue) : QVariant()}};
+            co_await open<bool>(Routes::SupplierPayment, args);
+            if (!alive)
+                co_return;
+        }
+    }
+
+    const QString labelTitle = QStringLiteral("Kirim saqlandi");
+    const QString labelText =
+        QStringLiteral("Qabul qilingan mahsulotlarga yorliq (shtrix-kod) chop etasizmi?");
+    const QString labelYes = QStringLiteral("Ha, yorliq");
+    const QString labelNo = QStringLiteral("Yo'q");
+    const bool labels = co_await dialogs.confirm(labelTitle, labelText, labelYes, labelNo);
+    if (!alive)
+        co_return;
+    if (labels) {
+        co_await openLabelPrinting(ctx, labelRows());
+        if (!alive)
+            co_return;
+    }
+    closeOwnPage();
+}
+
+QCoro::Task<> ReceivingScreenState::openLabelsTask()
+{
+    const QList<LabelSourceItem> rows = labelRows();
+    if (rows.isEmpty()) {
+        snack(QStringLiteral("Yorliq uchun mahsulot qo'shing (soni > 0)"));
+        co_return;
+    }
+    co_await openLabelPrinting(ctx(), rows);
+}
+
+QCoro::Task<> ReceivingScreenState::removeTask()
+{
+    if (isNew() || m_busy)
+        co_return;
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    const QString title = QStringLiteral("Kirimni o'chirish");
+    const QString text =
+        QStringLiteral("Bu kirim o'chiriladi va qoldiq/balans qaytariladi. Davom etilsinmi?");
+    const QString yes = QStringLiteral("O'chirish");
+    const QString no = QStringLiteral("Bekor");
+    const bool sure = co_await ctx.get<Dialogs>().confirm(title, text, yes, no, true);
+    if (!alive || !sure)
+        co_return;
+    const QString id = json::text(m_initial, QStringLiteral("id"));
+    const ActionKey key = m_deleteKey.forAttempt(id.toUtf8());
+    m_busy = true;
+    Q_EMIT changed();
+    ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx);
+    const WriteResult result = co_await receivings.deleteReceiving(id, key);
+    if (!alive)
+        co_return;
+    m_deleteKey.settle(result.unanswered);
+    m_busy = false;
+    Q_EMIT changed();
+    if (!result.ok) {
+        snack(result.error.value_or(QStringLiteral("O'chirilmadi")));
+        co_return;
+    }
+    m_closed = true;
+    Q_EMIT changed();
+    snack(QStringLiteral("Kirim o'chirildi"));
+    closeOwnPage();
+}
+
+double ReceivingScreenState::paid() const
+{
+    double sum = 0;
+    for (const QJsonValue &v : m_allocations)
+        sum += ReceivingPaymentRow::allocationAmount(v.toObject());
+    return std::isfinite(sum) ? sum : 0.0;
+}
+
+double ReceivingScreenState::remaining() const
+{
+    return std::clamp(m_openedTotal - paid(), 0.0, std::max(m_openedTotal, 0.0));
+}
+
+QString ReceivingScreenState::paymentsHeading() const
+{
+    if (settled())
+        return QStringLiteral("To'langan");
+    return QStringLiteral("Qoldiq: ") + docnum::money(remaining()) + QStringLiteral(" so'm");
+}
+
+bool ReceivingScreenState::canPay() const
+{
+    return !isNew() && !json::text(m_initial, QStringLiteral("id")).isEmpty() && m_supplier.has_value();
+}
+
+QString ReceivingScreenState::payButtonText() const
+{
+    const double left = remaining();
+    if (left > 0)
+        return QStringLiteral("To'lov qilish (qoldiq ") + docnum::money(left) + u')';
+    return QStringLiteral("To'lov qo'shish");
+}
+
+void ReceivingScreenState::showPayments()
+{
+    QList<ReceivingPaymentRow> rows;
+    for (const QJsonValue &v : m_allocations)
+        if (const auto row = ReceivingPaymentRow::of(v.toObject()))
+            rows.append(*row);
+    m_paymentRows.replace(std::move(rows));
+}
+
+QUrl ReceivingScreenState::paymentDialogUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Receiving/PaymentDialog.qml"));
+}
+
+QCoro::Task<> ReceivingScreenState::addPaymentTask()
+{
+    if (!canPay())
+        co_return;
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    const QString id = json::text(m_initial, QStringLiteral("id"));
+    const double left = remaining();
+    const double offered = left > 0 ? left : m_openedTotal;
+    const QVariantMap args{
+        {QStringLiteral("title"), QStringLiteral("To'lov qilish")},
+        {QStringLiteral("amount"), offered > 0 ? docnum::qtyStr(std::round(offered)) : QString()},
+        {QStringLiteral("commentLabel"), QStringLiteral("Izoh (ixtiyoriy)")},
+        {QStringLiteral("confirmText"), QStringLiteral("To'lash")}};
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(paymentDialogUrl(), args, Navigator::Dialog);
+    if (!alive || !answer || !m_supplier)
+        co_return;
+    const double amount =
+        SupplierPaymentScreenState::readAmount(answer->value(QStringLiteral("amount")).toString());
+    if (!(amount > 0)) {
+        snack(QStringLiteral("Summani kiriting"));
+        co_return;
+    }
+    SupplierPayment payment;
+    payment.counterpartyId = m_supplier->id;
+    payment.amount = amount;
+    const QString comment = answer->value(QStringLiteral("comment")).toString().trimmed();
+    if (!comment.isEmpty())
+        payment.comment = comment;
+    payment.receivingId = id;
+    payment.allocationAmount = amount;
+    const QStringList content{payment.counterpartyId, QString::number(amount, 'g', 17), comment, id};
+    const ActionKey key = m_paymentKey.forAttempt(content.join(QChar(0)).toUtf8());
+    CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx);
+    const WriteResult result = co_await counterparties.paySupplier(payment, key);
+    if (!alive)
+        co_return;
+    m_paymentKey.settle(result.unanswered);
+    if (!result.ok) {
+        snack(result.error.value_or(QStringLiteral("Xato")));
+        co_return;
+    }
+    snack(QStringLiteral("To'lov qo'shildi"));
+    co_await reloadPayments();
+}
+
+QCoro::Task<> ReceivingScreenState::editPaymentTask(int row)
+{
+    if (row < 0 || row >= m_paymentRows.count())
+        co_return;
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    const ReceivingPaymentRow payment = m_paymentRows.at(row);
+    // The payment's own amount: the server changes that one.
+    const QString shown = docnum::qtyStr(payment.paymentAmount);
+    const QVariantMap args{
+        {QStringLiteral("title"), QStringLiteral("To'lov #") + payment.number + QStringLiteral(" — tahrir")},
+        {QStringLiteral("amount"), shown},
+        {QStringLiteral("comment"), payment.comment},
+        {QStringLiteral("commentLabel"), QStringLiteral("Izoh")},
+        {QStringLiteral("confirmText"), QStringLiteral("Saqlash")}};
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(paymentDialogUrl(), args, Navigator::Dialog);
+    if (!alive || !answer)
+        co_return;
+    const QString typed = answer->value(QStringLiteral("amount")).toString();
+    std::optional<double> amount;
+    // Sent only when changed, so a comment's edit never rewrites the amount.
+    if (typed != shown) {
+        QString plain;
+        for (const QChar c : typed)
+            if (!c.isSpace())
+                plain += c == u',' ? QChar(u'.') : c;
+        bool ok = false;
+        const double value = plain.toDouble(&ok);
+        if (ok && std::isfinite(value))
+            amount = value;
+    }
+    const QString comment = answer->value(QStringLiteral("comment")).toString().trimmed();
+    const QStringList content{payment.paymentId, amount ? QString::number(*amount, 'g', 17) : QString(),
+                              comment};
+    const ActionKey key = m_paymentKey.forAttempt(content.join(QChar(0)).toUtf8());
+    CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx);
+    const WriteResult result = co_await counterparties.updatePayment(payment.paymentId, amount, comment, key);
+    if (!alive)
+        co_return;
+    m_paymentKey.settle(result.unanswered);
+    if (!result.ok) {
+        snack(result.error.value_or(QStringLiteral("Saqlanmadi")));
+        co_return;
+    }
+    snack(QStringLiteral("Saqlandi"));
+    co_await reloadPayments();
+}
+
+QCoro::Task<> ReceivingScreenState::removePaymentTask(int row)
+{
+    if (row < 0 || row >= m_paymentRows.count())
+        co_return;
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    const ReceivingPaymentRow payment = m_paymentRows.at(row);
+    const QString title = QStringLiteral("To'lovni o'chirish");
+    const QString text = QStringLiteral("To'lov #") + payment.number +
+                         QStringLiteral(" kirimdan ajratilib, butunlay o'chiriladi. Davom etamizmi?");
+    const QString yes = QStringLiteral("Ha, o'chirish");
+    const QString no = QStringLiteral("Yo'q");
+    const bool sure = co_await ctx.get<Dialogs>().confirm(title, text, yes, no, true);
+    if (!alive || !sure)
+        co_return;
+    CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx);
+    if (!payment.allocId.isEmpty()) {
+        // Its answer does not stop the deletion.
+        const ActionKey unlinkKey;
+        co_await counterparties.deallocatePayment(payment.paymentId, payment.allocId, unlinkKey);
+        if (!alive)
+            co_return;
+    }
+    const ActionKey key;
+    const WriteResult result = co_await counterparties.deletePayment(payment.paymentId, key);
+    if (!alive)
+        co_return;
+    if (!result.ok) {
+        snack(result.error.value_or(QStringLiteral("O'chirilmadi")));
+        co_return;
+    }
+    snack(QStringLiteral("To'lov o'chirildi"));
+    co_await reloadPayments();
+}
+
+QCoro::Task<> ReceivingScreenState::reloadPayments()
+{
+    const QString id = json::text(m_initial, QStringLiteral("id"));
+    if (id.isEmpty())
+        co_return;
+    const auto alive = this->alive();
+    ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx());
+    const std::optional<QJsonObject> doc = co_await receivings.loadReceiving(id);
+    // A failed read keeps the rows on show.
+    if (!alive || !doc)
+        co_return;
+    m_allocations = doc->value(QStringLiteral("allocations")).toArray();
+    showPayments();
+    Q_EMIT changed();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/doc_item_input.h"
 #include "backoffice/records/product_facts.h"
 #include "features/receiving/receiving_line.h"
 #include "features/receiving/receiving_rows.h"
@@ -10,6 +12,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
@@ -18,6 +21,7 @@
 #include <optional>
 
 #ifndef Q_MOC_RUN
+#include "catalogue/catalogue_routes.h"
 #include "data/db/rows.h"
 #endif
 
@@ -53,6 +57,21 @@ class ReceivingScreenState : public ScreenState
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(RecordListModelBase *hits READ hits CONSTANT)
     Q_PROPERTY(int selectedHit READ selectedHit NOTIFY searchChanged)
+    Q_PROPERTY(bool hasSupplier READ hasSupplier NOTIFY changed)
+    // The supplier's name, "Yetkazib beruvchi tanlang" without one.
+    Q_PROPERTY(QString supplierName READ supplierName NOTIFY changed)
+    Q_PROPERTY(double supplierBalance READ supplierBalance NOTIFY changed)
+    // "+X so'm" / "−X so'm", empty for 0 and without a supplier.
+    Q_PROPERTY(QString supplierBalanceText READ supplierBalanceText NOTIFY changed)
+    // The payments card of a stored document.
+    Q_PROPERTY(RecordListModelBase *payments READ payments CONSTANT)
+    // "To'langan" once nothing remains and something was paid.
+    Q_PROPERTY(bool settled READ settled NOTIFY changed)
+    // "To'langan" or "Qoldiq: X so'm".
+    Q_PROPERTY(QString paymentsHeading READ paymentsHeading NOTIFY changed)
+    Q_PROPERTY(bool canPay READ canPay NOTIFY changed)
+    // "To'lov qilish (qoldiq X)" or "To'lov qo'shish".
+    Q_PROPERTY(QString payButtonText READ payButtonText NOTIFY changed)
     // "«text» — yangi mahsulot yaratish", empty when the search is blank.
     Q_PROPERTY(QString createText READ createText NOTIFY searchChanged)
 public:
@@ -98,6 +117,20 @@ public:
     int selectedHit() const { return m_selected; }
     QString createText() const;
     std::optional<Customer> supplier() const { return m_supplier; }
+    bool hasSupplier() const { return m_supplier.has_value(); }
+    RecordListModelBase *payments() { return &m_paymentRows; }
+    const QList<ReceivingPaymentRow> &paymentRows() const { return m_paymentRows.items(); }
+    // Every allocation counts, also one without its payment.
+    double paid() const;
+    // The total as opened, less what is paid, held within 0 and that total.
+    double remaining() const;
+    bool settled() const { return remaining() <= 0 && paid() > 0; }
+    QString paymentsHeading() const;
+    bool canPay() const;
+    QString payButtonText() const;
+    QString supplierName() const;
+    double supplierBalance() const { return m_supplier ? m_supplier->balance : 0; }
+    QString supplierBalanceText() const;
 
     // Nine texts joined with "~"; the baseline is one of them.
     QString snapshot() const;
@@ -123,8 +156,20 @@ public:
     Q_INVOKABLE void addHit(int row);
     Q_INVOKABLE void createProduct() { createFromSearch(); }
     Q_INVOKABLE void editLineProduct(int row) { editLineProductTask(row); }
-    // Saving comes with the document's save; until then nothing is sent.
-    Q_INVOKABLE void save() {}
+    // The supplier sheet; a supplier picked or made there becomes the document's.
+    Q_INVOKABLE void pickSupplier() { pickSupplierTask(); }
+    // Sends the document, then offers paying the supplier (a new one) and
+    // printing labels, and closes.
+    Q_INVOKABLE void save() { saveTask(); }
+    // A stored document, after asking.
+    Q_INVOKABLE void remove() { removeTask(); }
+    // The payments card: a new payment for this receiving, a payment's amount
+    // and comment, and a payment taken off and deleted.
+    Q_INVOKABLE void addPayment() { addPaymentTask(); }
+    Q_INVOKABLE void editPayment(int row) { editPaymentTask(row); }
+    Q_INVOKABLE void removePayment(int row) { removePaymentTask(row); }
+    // Labels for the lines as they are, saved or not.
+    Q_INVOKABLE void openLabels() { openLabelsTask(); }
     // The page's pop guard: true lets it close; otherwise the question is
     // asked and the page closes only when the user says so.
     Q_INVOKABLE bool tryLeave();
@@ -135,6 +180,20 @@ public:
     QCoro::Task<> createFromSearch();
     QCoro::Task<> editLineProductTask(int row);
     QCoro::Task<> pickDateTimeTask();
+    QCoro::Task<> pickSupplierTask();
+    QCoro::Task<> saveTask();
+    QCoro::Task<> removeTask();
+    QCoro::Task<> openLabelsTask();
+    QCoro::Task<> addPaymentTask();
+    QCoro::Task<> editPaymentTask(int row);
+    QCoro::Task<> removePaymentTask(int row);
+    QCoro::Task<> reloadPayments();
+    static QUrl paymentDialogUrl();
+    // The lines with a quantity above 0, as sent and as labelled.
+    QList<DocItemInput> itemsToSend() const;
+    QList<LabelSourceItem> labelRows() const;
+    // The number field's trimmed text as a whole number; none when it is not one.
+    std::optional<qint64> numberToSend() const;
     QCoro::Task<> askLeave();
     // The product as a new line at the end, unless it has one; its price
     // follows from the product's cost.
@@ -157,6 +216,7 @@ private:
     void showLines();
     void showHits();
     void clearSearch();
+    void showPayments();
 
     QJsonObject m_initial;
     std::optional<Customer> m_supplier;
@@ -188,4 +248,10 @@ private:
     RecordListModel<ReceivingChoice> m_users;
     QString m_acceptedById;
     bool m_asking = false;
+    RetryKey m_saveKey;
+    RetryKey m_paymentKey;
+    QJsonArray m_allocations;
+    double m_openedTotal = 0;
+    RecordListModel<ReceivingPaymentRow> m_paymentRows;
+    RetryKey m_deleteKey;
 };
