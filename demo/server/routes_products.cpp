@@ -1,10 +1,11 @@
 #include "catalogue_generator.h"
 #include "routes.h"
+#include "uploaded_sheet.h"
 #include "views.h"
 #include "xlsx.h"
 
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 using views::str;
@@ -146,25 +147,9 @@ QByteArray exportSheet(const Organisation &org)
 // Rows of the uploaded file: a workbook, or else a CSV text.
 QJsonObject importSheet(Organisation &org, const QByteArray &file)
 {
-    QList<QStringList> rows;
-    if (file.startsWith("PK")) {
-        const auto read = xlsx::read(file);
-        if (!read)
-            refuse(400, QStringLiteral("Fayl o'qilmadi"));
-        rows = *read;
-    } else {
-        rows = xlsx::readCsv(file);
-    }
-    if (rows.isEmpty())
-        refuse(400, QStringLiteral("Fayl bo'sh"));
-    QHash<QString, int> at;
-    for (int i = 0; i < rows.first().size(); ++i)
-        at.insert(rows.first().at(i).trimmed().toLower(), i);
-    if (!at.contains(QStringLiteral("nomi")))
-        refuse(400, QStringLiteral("\"Nomi\" ustuni topilmadi"));
-    const auto cell = [&at](const QStringList &row, const char *column) {
-        const int i = at.value(QString::fromUtf8(column).toLower(), -1);
-        return i >= 0 && i < row.size() ? row.at(i).trimmed() : QString();
+    const UploadedSheet sheet(file);
+    const auto cell = [&sheet](const QStringList &row, const char *column) {
+        return sheet.cell(row, column);
     };
     QHash<QString, QString> groupIds;
     for (const QJsonObject &g : org.groups.rows())
@@ -177,9 +162,9 @@ QJsonObject importSheet(Organisation &org, const QByteArray &file)
     }
     int created = 0, skipped = 0;
     QJsonArray errors;
-    for (int r = 1; r < rows.size(); ++r) {
-        const QStringList &row = rows.at(r);
-        if (std::all_of(row.begin(), row.end(), [](const QString &c) { return c.trimmed().isEmpty(); }))
+    for (qsizetype r = 1; r < sheet.size(); ++r) {
+        const QStringList &row = sheet.row(r);
+        if (UploadedSheet::blank(row))
             continue;
         const QString name = cell(row, "Nomi");
         if (name.isEmpty()) {
