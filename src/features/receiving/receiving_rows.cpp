@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "data/db/rows.h"
 #include "features/receiving/receiving_line.h"
+#include "ui/kit_dialogs.h"
 
 #include <QJsonObject>
 #include <cmath>
@@ -68,4 +69,16 @@ std::optional<ReceivingPaymentRow> ReceivingPaymentRow::of(const QJsonObject &al
     if (!row.comment.isEmpty())
         row.subtitle += QStringLiteral(" · ") + row.comment;
     return row;
+}
+
+QCoro::Task<std::optional<QDateTime>> receiving::pickDayAndTime(KitDialogs &dialogs, QDateTime current)
+{
+    const QDateTime local = current.toLocalTime();
+    const std::optional<QDate> day = co_await dialogs.pickDate(local.date());
+    if (!day)
+        co_return std::nullopt;
+    const QTime shown(local.time().hour(), local.time().minute());
+    const std::optional<QTime> time = co_await dialogs.pickTime(shown);
+    const QTime chosen = time ? QTime(time->hour(), time->minute()) : shown;
+    co_return QDateTime(*day, chosen);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+class KitDialogs;
 class QJsonObject;
 struct Product;
 struct ReceivingLine;
@@ -97,3 +100,9 @@ public:
     friend bool operator==(const ReceivingPaymentRow &, const ReceivingPaymentRow &) = default;
 };
 Q_DECLARE_METATYPE(ReceivingPaymentRow)
+
+namespace receiving {
+// A document's day, then its time to the minute: none when the day picker
+// is closed; a closed time picker keeps the time of day.
+QCoro::Task<std::optional<QDateTime>> pickDayAndTime(KitDialogs &dialogs, QDateTime current);
+} // namespace receiving

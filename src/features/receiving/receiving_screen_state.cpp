@@ -16,6 +16,7 @@
 #include "core/navigator.h"
 #include "core/settings.h"
 #include "core/snackbar.h"
+#include "features/receiving/receiving_rows.h"
 #include "features/receiving/supplier_payment_screen_state.h"
 #include "session/auth_controller.h"
 #include "ui/kit_dialogs.h"
@@ -26,11 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-const QDate kFirstDay(2020, 1, 1);
-const QDate kLastDay(2100, 1, 1);
-} // namespace
 
 void ReceivingScreenState::setInitial(const QVariantMap &initial)
 {
@@ -360,17 +356,10 @@ QCoro::Task<> ReceivingScreenState::pickDateTimeTask()
 {
     const auto alive = this->alive();
     KitDialogs &dialogs = ctx().get<KitDialogs>();
-    const QDateTime current = m_dateTime.toLocalTime();
-    const std::optional<QDate> day = co_await dialogs.pickDate(current.date(), kFirstDay, kLastDay);
-    if (!alive || !day)
+    const std::optional<QDateTime> picked = co_await receiving::pickDayAndTime(dialogs, m_dateTime);
+    if (!alive || !picked)
         co_return;
-    const QTime shown(current.time().hour(), current.time().minute());
-    const std::optional<QTime> time = co_await dialogs.pickTime(shown);
-    if (!alive)
-        co_return;
-    // A closed time picker keeps the time of day.
-    const QTime chosen = time ? QTime(time->hour(), time->minute()) : shown;
-    m_dateTime = QDateTime(*day, chosen);
+    m_dateTime = *picked;
     Q_EMIT changed();
 }
 

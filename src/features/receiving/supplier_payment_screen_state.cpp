@@ -4,14 +4,13 @@
 #include "backoffice/counterparty_endpoints.h"
 #include "core/app_context.h"
 #include "core/doc_numbers.h"
+#include "features/receiving/receiving_rows.h"
 #include "ui/kit_dialogs.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-const QDate kFirstDay(2020, 1, 1);
-const QDate kLastDay(2100, 1, 1);
 
 QString labelFor(const Currency *currency)
 {
@@ -193,17 +192,10 @@ QCoro::Task<> SupplierPaymentScreenState::pickDateTimeTask()
 {
     const auto alive = this->alive();
     KitDialogs &dialogs = ctx().get<KitDialogs>();
-    const QDateTime current = m_dateTime.toLocalTime();
-    const std::optional<QDate> day = co_await dialogs.pickDate(current.date(), kFirstDay, kLastDay);
-    if (!alive || !day)
+    const std::optional<QDateTime> picked = co_await receiving::pickDayAndTime(dialogs, m_dateTime);
+    if (!alive || !picked)
         co_return;
-    const QTime shown(current.time().hour(), current.time().minute());
-    const std::optional<QTime> time = co_await dialogs.pickTime(shown);
-    if (!alive)
-        co_return;
-    // A closed time picker keeps the time of day.
-    const QTime chosen = time ? QTime(time->hour(), time->minute()) : shown;
-    m_dateTime = QDateTime(*day, chosen);
+    m_dateTime = *picked;
     Q_EMIT changed();
 }
 
