@@ -260,6 +260,10 @@ function(dorvexa_test name)
   if(TARGET dorvexa_test_pch)
     _dorvexa_test_macros(${name})
     target_precompile_headers(${name} REUSE_FROM dorvexa_test_pch)
+    # The moc file of a test is empty: loading the header would cost more
+    # than it saves.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   # A test is never deployed: no scan of its QML imports for an installer.
   set_target_properties(${name} PROPERTIES QT_QML_MODULE_NO_IMPORT_SCAN TRUE)
