@@ -87,7 +87,7 @@ Page {
                     objectName: "balanceText"
                     text: state_.balanceText
                     color: state_.balanceSign > 0 ? Theme.error : state_.balanceSign < 0 ? Theme.warning : Theme.muted
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.headlineSize
                     font.weight: Font.Bold
                 }
                 TextLabel {

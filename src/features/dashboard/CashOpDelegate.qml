@@ -37,7 +37,7 @@ Item {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.lineGap
             TextLabel {
                 objectName: "opAmount"
                 Layout.fillWidth: true

@@ -10,7 +10,7 @@ ColumnLayout {
     property string value
     property color tone
 
-    spacing: 2
+    spacing: Theme.lineGap
     Accessible.role: Accessible.StaticText
     Accessible.name: label + ": " + value
 

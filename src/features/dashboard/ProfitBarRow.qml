@@ -16,7 +16,7 @@ ColumnLayout {
     readonly property color tone: loss ? Theme.loss : Theme.gain
 
     objectName: "profitBar"
-    spacing: 4
+    spacing: Theme.gap / 2
 
     RowLayout {
         Layout.fillWidth: true

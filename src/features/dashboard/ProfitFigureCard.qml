@@ -53,8 +53,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 14
-        spacing: 6
+        anchors.margins: Theme.pagePadding
+        spacing: Theme.gap
         Icon {
             name: card.iconName
             size: 18
@@ -74,7 +74,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 14
+        anchors.margins: Theme.pagePadding
         text: card.value
         color: Theme.textOnPrimary
         font.bold: true

@@ -128,7 +128,7 @@ Page {
                         readonly property color tone: state_.rising ? Theme.gain : Theme.loss
 
                         Layout.fillWidth: true
-                        Layout.topMargin: 12
+                        Layout.topMargin: Theme.sheetInset
                         Layout.preferredHeight: compRow.implicitHeight + 3 * Theme.unit
                         visible: state_.hasComparison
                         radius: 12
@@ -174,7 +174,7 @@ Page {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        Layout.topMargin: 20
+                        Layout.topMargin: Theme.pagePadding + Theme.gap / 2
                         TextLabel {
                             Layout.fillWidth: true
                             text: "Eng foydali mahsulotlar"

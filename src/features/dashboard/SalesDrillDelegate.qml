@@ -51,7 +51,7 @@ ItemDelegate {
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.lineGap
 
             RowLayout {
                 Layout.fillWidth: true

@@ -61,10 +61,10 @@ Pane {
         property string caption
         property string value
         Layout.fillWidth: true
-        spacing: 2
+        spacing: Theme.lineGap
         TextLabel {
             text: parent.caption
-            font.pixelSize: 11
+            font.pixelSize: Theme.captionSize
             color: Theme.muted
         }
         TextLabel {

@@ -66,7 +66,7 @@ Pane {
     }
 
     component NameBlock: ColumnLayout {
-        spacing: 2
+        spacing: Theme.lineGap
         TapHandler {
             onTapped: card.editClicked()
         }
@@ -92,7 +92,7 @@ Pane {
             objectName: "lineStock"
             Layout.fillWidth: true
             text: card.stockText
-            font.pixelSize: 11
+            font.pixelSize: Theme.captionSize
             color: Theme.muted
             elide: Text.ElideRight
         }

@@ -33,7 +33,7 @@ Pane {
             TextLabel {
                 objectName: "paymentsHeading"
                 text: card.screenState.paymentsHeading
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 font.weight: Font.DemiBold
                 color: card.screenState.settled ? Theme.success : Theme.warning
             }

@@ -174,7 +174,7 @@ Page {
                         objectName: "grandTotal"
                         Layout.fillWidth: true
                         text: state_.grandTotalText
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.headingSize
                         font.bold: true
                         elide: Text.ElideRight
                     }

@@ -104,7 +104,7 @@ ColumnLayout {
                             text: hit.subtitle
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            font.pixelSize: 11
+                            font.pixelSize: Theme.captionSize
                             color: Theme.muted
                         }
                     }

@@ -72,7 +72,7 @@ Page {
                                 objectName: "paySupplierName"
                                 Layout.fillWidth: true
                                 text: state_.supplierName
-                                font.pixelSize: 18
+                                font.pixelSize: Theme.headingSize
                                 font.bold: true
                                 elide: Text.ElideRight
                             }
@@ -95,7 +95,7 @@ Page {
                         TextLabel {
                             objectName: "payBalance"
                             text: state_.balanceText
-                            font.pixelSize: 22
+                            font.pixelSize: Theme.headlineSize
                             font.bold: true
                             color: state_.balanceCaption === "Biz qarzdormiz" ? Theme.warning
                                  : state_.balanceCaption === "Bizga qarzdor" ? Theme.success : Theme.muted
@@ -103,7 +103,7 @@ Page {
                         TextLabel {
                             objectName: "payBalanceCaption"
                             text: state_.balanceCaption
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.captionSize
                             color: Theme.muted
                         }
                     }

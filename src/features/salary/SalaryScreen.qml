@@ -61,10 +61,10 @@ Page {
         id: list
         objectName: "salaryList"
         anchors.fill: parent
-        anchors.margins: 12
+        anchors.margins: Theme.sheetInset
         visible: state_.status === "ready"
         clip: true
-        spacing: 10
+        spacing: Theme.gap
         model: state_.rows
         ScrollBar.vertical: ScrollBar {}
 
@@ -120,7 +120,7 @@ Page {
                             anchors.centerIn: parent
                             text: card.modeLabel
                             color: card.modeTone
-                            font.pixelSize: 11
+                            font.pixelSize: Theme.captionSize
                             font.weight: Font.DemiBold
                         }
                     }
