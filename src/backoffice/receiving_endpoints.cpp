@@ -76,16 +76,19 @@ QCoro::Task<QList<LegalEntity>> ReceivingEndpoints::loadLegalEntities()
     co_return records::readListOf<LegalEntity>(co_await frame().get(QStringLiteral("/api/legal-entities")));
 }
 
-QCoro::Task<QJsonArray> ReceivingEndpoints::loadReceivings(std::optional<QString> search)
+QCoro::Task<records::ListRead<ReceivingBrief>>
+ReceivingEndpoints::loadReceivings(std::optional<QString> search)
 {
     const QString trimmed = search.value_or(QString()).trimmed();
     const QueryItems query = Query().addNonEmpty(QStringLiteral("search"), trimmed);
-    co_return readList(co_await frame().get(QStringLiteral("/api/receivings"), query));
+    co_return records::readListRead<ReceivingBrief>(
+        co_await frame().get(QStringLiteral("/api/receivings"), query));
 }
 
 QCoro::Task<qint64> ReceivingEndpoints::nextReceivingNumber()
 {
-    const QJsonArray list = co_await loadReceivings();
+    // Read loosely: a row the list screen would refuse still holds a number in use.
+    const QJsonArray list = readList(co_await frame().get(QStringLiteral("/api/receivings")));
     qint64 largest = 0;
     for (const auto &v : list) {
         // A number that is absent or unreadable counts as 0.

@@ -2,6 +2,7 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/receiving_brief.h"
 #include "backoffice/records/record_reader.h"
 #include "backoffice/records/stock_document.h"
 
@@ -41,7 +42,9 @@ public:
 
     QCoro::Task<QList<WarehouseRef>> loadWarehouses();
     QCoro::Task<QList<LegalEntity>> loadLegalEntities();
-    QCoro::Task<QJsonArray> loadReceivings(std::optional<QString> search = std::nullopt);
+    // "search" is sent trimmed, and only when something is left.
+    QCoro::Task<records::ListRead<ReceivingBrief>>
+    loadReceivings(std::optional<QString> search = std::nullopt);
     // A proposal for a new receiving: the largest number in use plus one.
     QCoro::Task<qint64> nextReceivingNumber();
     QCoro::Task<std::optional<QJsonObject>> loadReceiving(QString id);

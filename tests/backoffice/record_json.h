@@ -8,6 +8,7 @@
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/product_hit.h"
+#include "backoffice/records/receiving_brief.h"
 #include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
 #include "backoffice/records/shift_report.h"
@@ -87,6 +88,22 @@ inline QJsonValue of(const StockDocument &d)
     QJsonObject o{{"id", d.id},           {"number", d.number}, {"warehouse", d.warehouseName},
                   {"items", d.itemCount}, {"total", d.total},   {"comment", d.comment}};
     put(o, "date", d.date);
+    return o;
+}
+inline QJsonValue of(const ReceivingBrief &r)
+{
+    QJsonObject o{{"id", r.id},
+                  {"number", r.number},
+                  {"counterpartyId", r.counterpartyId},
+                  {"counterparty", r.counterpartyName},
+                  {"warehouse", r.warehouseName},
+                  {"legalEntity", r.legalEntityName},
+                  {"items", r.itemCount},
+                  {"currency", r.currency},
+                  {"rate", r.rate},
+                  {"total", r.total},
+                  {"paid", r.paid}};
+    put(o, "date", r.date);
     return o;
 }
 inline QJsonValue of(const ShiftSummary &s)

@@ -28,11 +28,12 @@ QJsonValue run(TestContext &t, const QString &op)
     if (op == "loadLegalEntities")
         return recordjson::of(await(ReceivingEndpoints::of(t.ctx()).loadLegalEntities()));
     if (op == "loadReceivings")
-        return await(ReceivingEndpoints::of(t.ctx()).loadReceivings());
+        return recordjson::of(await(ReceivingEndpoints::of(t.ctx()).loadReceivings()));
     if (op == "loadReceivings:search")
-        return await(ReceivingEndpoints::of(t.ctx()).loadReceivings(QStringLiteral("  7 Oy  ")));
+        return recordjson::of(
+            await(ReceivingEndpoints::of(t.ctx()).loadReceivings(QStringLiteral("  7 Oy  "))));
     if (op == "loadReceivings:blank")
-        return await(ReceivingEndpoints::of(t.ctx()).loadReceivings(QStringLiteral("   ")));
+        return recordjson::of(await(ReceivingEndpoints::of(t.ctx()).loadReceivings(QStringLiteral("   "))));
     if (op == "nextReceivingNumber")
         return toJson(await(ReceivingEndpoints::of(t.ctx()).nextReceivingNumber()));
     if (op == "loadReceiving")
@@ -224,22 +225,38 @@ private Q_SLOTS:
         QTest::newRow("warehouse with a numeric id empties the list")
             << "loadWarehouses"
             << R"(200 {"data":[{"id":5,"name":"A"}]})" << none;
-        addOutcomes("loadReceivings", R"(200 {"data":[{"id":"X","isMain":true}]})",
-                    R"([{"id":"X","isMain":true}])", none, none, none, none);
+        const QString failed = "null";
+        // The receivings list tells a failed read (null) from an empty answer, and
+        // refuses a row it could not open.
+        addOutcomes(
+            "loadReceivings",
+            R"(200 {"data":[{"id":7,"number":12.0,"date":"2026-03-05T09:07:09Z","counterpartyId":"C1",)"
+            R"("counterparty":{"name":"Alfa"},"warehouse":{"name":"Asosiy"},"legalEntity":{"name":"MChJ"},)"
+            R"("_count":{"items":3},"currency":"USD","rate":4,"total":500,"paid":100}]})",
+            R"([{"id":"7","number":"12","date":"2026-03-05T09:07:09Z","counterpartyId":"C1",)"
+            R"("counterparty":"Alfa","warehouse":"Asosiy","legalEntity":"MChJ","items":3,)"
+            R"("currency":"USD","rate":4,"total":500,"paid":100}])",
+            failed, failed, failed, failed);
+        QTest::newRow("receivings: defaults")
+            << "loadReceivings"
+            << R"(200 {"data":[{"id":"R","counterparty":{"id":"C2"},"rate":"x"}]})"
+            << R"([{"id":"R","number":"","counterpartyId":"C2","counterparty":"","warehouse":"","legalEntity":"",)"
+               R"("items":0,"currency":"","rate":1,"total":0,"paid":0}])";
+        QTest::newRow("receivings: a row without an id")
+            << "loadReceivings"
+            << R"(200 {"data":[{"id":"R"},{"number":2}]})" << failed;
         addOutcomes("loadLegalEntities", R"(200 {"data":[{"id":"X","isMain":true}]})",
                     R"([{"id":"X","name":"","isMain":true}])", none, none, none, none);
         QTest::newRow("legal entities: one not an object") << "loadLegalEntities"
                                                            << R"(200 {"data":[{"id":"X"},"Y"]})" << none;
-        const QString doc =
+        const QString docs =
             R"([{"id":"X","number":"7","warehouse":"Asosiy","items":2,"total":5,"comment":"",)"
             R"("date":"2025-03-05T07:30:00Z"}])";
-        // The documents' lists tell a failed read (null) from an empty answer.
-        const QString failed = "null";
         for (const QString op : {"loadStockOps", "loadInventories"}) {
             addOutcomes(op,
                         R"(200 {"data":[{"id":"X","number":7,"date":"2025-03-05T07:30:00Z",)"
                         R"("warehouse":{"name":"Asosiy"},"_count":{"items":2},"total":5}]})",
-                        doc, failed, failed, failed, failed);
+                        docs, failed, failed, failed, failed);
             QTest::newRow(qPrintable(op + ": none")) << op << R"(200 {"data":[]})" << none;
             QTest::newRow(qPrintable(op + ": wrong kinds fall back"))
                 << op << R"(200 {"data":[{"number":true,"date":5,"warehouse":"W","_count":[1],"total":"x"}]})"
@@ -248,7 +265,7 @@ private Q_SLOTS:
                 << op << R"(200 {"data":[{},[]]})" << failed;
         }
         QTest::newRow("list read: data is an object") << "loadReceivings"
-                                                      << R"(200 {"data":{"id":"X"}})" << none;
+                                                      << R"(200 {"data":{"id":"X"}})" << failed;
 
         addOutcomes("nextReceivingNumber", R"(200 {"data":[{"number":7},{},{"number":12.9}]})", "13", "1",
                     "1", "1", "1");

@@ -7,6 +7,7 @@
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/product_hit.h"
 #include "backoffice/records/profit_report.h"
+#include "backoffice/records/receiving_brief.h"
 #include "backoffice/records/record_reader.h"
 #include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
@@ -299,6 +300,7 @@ private Q_SLOTS:
         QTEST(int(records::listOf<SignedInDevice>(v).size()), "devices");
         QTEST(int(records::listOf<ProductGroup>(v).size()), "groups");
         QTEST(int(records::listOf<ProductDetail>(v).size()), "products");
+        QTEST(int(records::listOf<ReceivingBrief>(v).size()), "products");
         // The history lists need no id; a non-object still refuses them.
         const bool mixed = QTest::currentDataTag() == QLatin1String("one not an object");
         QCOMPARE(int(records::listOf<StockDocument>(v).size()), mixed ? 0 : int(v.toArray().size()));
@@ -328,6 +330,7 @@ private Q_SLOTS:
                 (void)Notification::fromJson(o);
                 (void)SignedInDevice::fromJson(o);
                 (void)StockDocument::fromJson(o);
+                (void)ReceivingBrief::fromJson(o);
                 (void)LegalEntity::fromJson(o);
                 (void)SaleAuditEntry::fromJson(o);
                 (void)WarehouseStock::fromJson(o);
