@@ -249,14 +249,14 @@ private Q_SLOTS:
                     R"([{"id":"X","name":"","isMain":true}])", none, none, none, none);
         QTest::newRow("legal entities: one not an object") << "loadLegalEntities"
                                                            << R"(200 {"data":[{"id":"X"},"Y"]})" << none;
-        const QString docs =
+        const QString doc =
             R"([{"id":"X","number":"7","warehouse":"Asosiy","items":2,"total":5,"comment":"",)"
             R"("date":"2025-03-05T07:30:00Z"}])";
         for (const QString op : {"loadStockOps", "loadInventories"}) {
             addOutcomes(op,
                         R"(200 {"data":[{"id":"X","number":7,"date":"2025-03-05T07:30:00Z",)"
                         R"("warehouse":{"name":"Asosiy"},"_count":{"items":2},"total":5}]})",
-                        docs, failed, failed, failed, failed);
+                        doc, failed, failed, failed, failed);
             QTest::newRow(qPrintable(op + ": none")) << op << R"(200 {"data":[]})" << none;
             QTest::newRow(qPrintable(op + ": wrong kinds fall back"))
                 << op << R"(200 {"data":[{"number":true,"date":5,"warehouse":"W","_count":[1],"total":"x"}]})"
