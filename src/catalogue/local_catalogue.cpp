@@ -62,7 +62,37 @@ QCoro::Task<std::optional<QList<Product>>> loadSelected(AppContext &ctx, AliveGu
     co_return rows;
 }
 
-QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Watch page)
+QCoro::Task<std::optional<QList<Product>>> searchSelected(AppContext &ctx, QString text, int max,
+                                                          AliveGuard::Watch page)
+{
+    std::optional<QList<Product>> rows;
+    const QString pointId = posSessionPointId(ctx);
+    if (pointId.isEmpty())
+        co_return rows;
+    const QString trimmed = text.trimmed();
+    try {
+        rows = co_await CatalogSync::of(ctx).searchLocalProducts(pointId, trimmed);
+    } catch (const std::exception &) {
+        rows.reset();
+    }
+    if (!rows) {
+        if (page)
+            ctx.get<Snackbar>().show(QString::fromUtf8(kReadFailed));
+        co_return rows;
+    }
+    rows = rows->mid(0, max);
+    co_return rows;
+}
+
+QString createOffer(const QString &search)
+{
+    const QString text = search.trimmed();
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("«") + text + QStringLiteral("» — yangi mahsulot yaratish");
+}
+
+QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Watch page, QString notFound)
 {
     std::optional<Product> found;
     const QString pointId = posSessionPointId(ctx);
@@ -82,7 +112,7 @@ QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Wat
     if (failed)
         ctx.get<Snackbar>().show(QString::fromUtf8(kReadFailed));
     else if (!found)
-        ctx.get<Snackbar>().show(QStringLiteral("Topilmadi: ") + *code);
+        ctx.get<Snackbar>().show(notFound + *code);
     co_return found;
 }
 

@@ -38,11 +38,23 @@ QCoro::Task<std::optional<QList<Product>>> load(AppContext &ctx, QString pointId
 // page is still shown.
 QCoro::Task<std::optional<QList<Product>>> loadSelected(AppContext &ctx, AliveGuard::Watch page);
 
+// A page's search of the selected point's products: at most `max` hits for
+// `text` (trimmed). None when there is no point, or when the database could
+// not be read, which the snack bar says while the page is still shown.
+QCoro::Task<std::optional<QList<Product>>> searchSelected(AppContext &ctx, QString text, int max,
+                                                          AliveGuard::Watch page);
+
+// The offer under a search to create the product it names, empty for a
+// blank search.
+QString createOffer(const QString &search);
+
 // A page's scan: the barcode page, then the selected point's product with
 // that barcode or article. None when there is no point, the user left the
 // barcode page or nothing was found; the snack bar says which code was not
 // found, or that the database could not be read, while the page is shown.
-QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Watch page);
+// `notFound` leads the code in the snack bar when nothing has it.
+QCoro::Task<std::optional<Product>> scanProduct(AppContext &ctx, AliveGuard::Watch page,
+                                                QString notFound = QStringLiteral("Topilmadi: "));
 
 // Pushes the barcode page; the trimmed code, or none when the user left it.
 QCoro::Task<std::optional<QString>> scanCode(AppContext &ctx);

@@ -69,10 +69,7 @@ QString InventoryScreenState::summary() const
 
 QString InventoryScreenState::createText() const
 {
-    const QString text = m_search.trimmed();
-    if (text.isEmpty())
-        return {};
-    return QStringLiteral("«") + text + QStringLiteral("» — yangi mahsulot yaratish");
+    return localcat::createOffer(m_search);
 }
 
 bool InventoryScreenState::expectsLocal() const
@@ -227,12 +224,7 @@ void InventoryScreenState::setSearch(const QString &text)
 
 QCoro::Task<> InventoryScreenState::runSearch(QString text)
 {
-    AppContext &ctx = this->ctx();
-    const QString pointId = localcat::posSessionPointId(ctx);
-    if (pointId.isEmpty())
-        co_return;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         m_searchRequest.dropAll();
         m_hits.clear();
         showHits();
@@ -240,20 +232,11 @@ QCoro::Task<> InventoryScreenState::runSearch(QString text)
     }
     const auto ticket = m_searchRequest.begin();
     const auto alive = this->alive();
-    CatalogSync &sync = CatalogSync::of(ctx);
-    std::optional<QList<Product>> rows;
-    try {
-        rows = co_await sync.searchLocalProducts(pointId, trimmed);
-    } catch (const std::exception &) {
-        rows.reset();
-    }
-    if (!alive || !m_searchRequest.accept(ticket))
+    const std::optional<QList<Product>> rows =
+        co_await localcat::searchSelected(ctx(), text, kMaxHits, alive);
+    if (!alive || !m_searchRequest.accept(ticket) || !rows)
         co_return;
-    if (!rows) {
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
-        co_return;
-    }
-    m_hits = rows->mid(0, kMaxHits);
+    m_hits = *rows;
     showHits();
 }
 
@@ -275,29 +258,10 @@ void InventoryScreenState::addHit(int row)
 
 QCoro::Task<> InventoryScreenState::scanAndAdd()
 {
-    AppContext &ctx = this->ctx();
-    const QString pointId = localcat::posSessionPointId(ctx);
-    if (pointId.isEmpty())
-        co_return;
     const auto alive = this->alive();
-    const std::optional<QString> code = co_await localcat::scanCode(ctx);
-    if (!alive || !code)
-        co_return;
-    CatalogSync &sync = CatalogSync::of(ctx);
-    std::optional<Product> found;
-    bool failed = false;
-    try {
-        found = co_await sync.findProductByBarcode(pointId, *code);
-    } catch (const std::exception &) {
-        failed = true;
-    }
-    if (!alive)
-        co_return;
-    if (failed)
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
-    else if (!found)
-        ctx.get<Snackbar>().show(QStringLiteral("Shtrix-kod topilmadi: ") + *code);
-    else
+    const QString notFound = QStringLiteral("Shtrix-kod topilmadi: ");
+    const std::optional<Product> found = co_await localcat::scanProduct(ctx(), alive, notFound);
+    if (alive && found)
         addLine(*found);
 }
 

@@ -460,10 +460,7 @@ void ReceivingScreenState::removeLine(int row)
 
 QString ReceivingScreenState::createText() const
 {
-    const QString text = m_search.trimmed();
-    if (text.isEmpty())
-        return {};
-    return QStringLiteral("«") + text + QStringLiteral("» — yangi mahsulot yaratish");
+    return localcat::createOffer(m_search);
 }
 
 void ReceivingScreenState::setSearch(const QString &text)
@@ -477,12 +474,7 @@ void ReceivingScreenState::setSearch(const QString &text)
 
 QCoro::Task<> ReceivingScreenState::runSearch(QString text)
 {
-    AppContext &ctx = this->ctx();
-    const QString pointId = localcat::posSessionPointId(ctx);
-    if (pointId.isEmpty())
-        co_return;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         m_searchRequest.dropAll();
         m_hits.clear();
         m_selected = -1;
@@ -492,21 +484,12 @@ QCoro::Task<> ReceivingScreenState::runSearch(QString text)
     }
     const auto ticket = m_searchRequest.begin();
     const auto alive = this->alive();
-    CatalogSync &sync = CatalogSync::of(ctx);
-    std::optional<QList<Product>> rows;
-    try {
-        rows = co_await sync.searchLocalProducts(pointId, trimmed);
-    } catch (const std::exception &) {
-        rows.reset();
-    }
+    const std::optional<QList<Product>> rows =
+        co_await localcat::searchSelected(ctx(), text, kMaxHits, alive);
     // Only the answer to the latest text counts.
-    if (!alive || !m_searchRequest.accept(ticket))
+    if (!alive || !m_searchRequest.accept(ticket) || !rows)
         co_return;
-    if (!rows) {
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
-        co_return;
-    }
-    m_hits = rows->mid(0, kMaxHits);
+    m_hits = *rows;
     m_selected = m_hits.isEmpty() ? -1 : 0;
     showHits();
     Q_EMIT searchChanged();
