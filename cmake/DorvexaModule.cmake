@@ -35,6 +35,11 @@ function(dorvexa_module target)
   file(GLOB qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.qml *.js)
   qt_add_library(${target} STATIC)
   target_sources(${target} PRIVATE ${cpp})
+  if(DORVEXA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    # GCC takes a batch's sources for headers and warns of their local types.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   # CMake 3.25 with Ninja does not rerun moc when a header is added to a
   # target that was built before; dropping its stamp when the list changes does.
   if(NOT "${cpp}" STREQUAL "${DORVEXA_SOURCES_${target}}")

@@ -12,7 +12,7 @@
 #include <simdjson.h>
 #include <utility>
 
-namespace json = simdjson::ondemand;
+namespace sj = simdjson::ondemand;
 
 Q_LOGGING_CATEGORY(lcCatalogue, "dorvexa.catalogue")
 
@@ -267,7 +267,7 @@ private:
 
 // A key as written when it holds no escape (the common case, no copy), else
 // unescaped by the parser.
-bool keyOf(json::field &field, std::string_view &key)
+bool keyOf(sj::field &field, std::string_view &key)
 {
     const char *raw = field.key().raw();
     const char *end = raw;
@@ -281,7 +281,7 @@ bool keyOf(json::field &field, std::string_view &key)
     return !field.unescaped_key().get(key);
 }
 
-std::string_view trimmedToken(json::value &value)
+std::string_view trimmedToken(sj::value &value)
 {
     std::string_view token = value.raw_json_token();
     while (!token.empty() && isBlank(token.back()))
@@ -290,7 +290,7 @@ std::string_view trimmedToken(json::value &value)
 }
 
 // The same for a string value, which then points into the body.
-bool textOf(json::value &value, std::string_view &text)
+bool textOf(sj::value &value, std::string_view &text)
 {
     const std::string_view token = trimmedToken(value);
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"' &&
@@ -334,10 +334,10 @@ struct Slot
 class Fields
 {
 public:
-    Outcome read(json::object object)
+    Outcome read(sj::object object)
     {
         for (auto field : object) {
-            json::field f;
+            sj::field f;
             std::string_view key;
             if (std::move(field).get(f) || !keyOf(f, key))
                 return Outcome::Broken;
@@ -390,21 +390,21 @@ public:
 
 private:
     // A later value of the same key replaces the earlier one.
-    static bool take(json::value value, Slot &slot)
+    static bool take(sj::value value, Slot &slot)
     {
-        json::json_type type{};
+        sj::json_type type{};
         if (value.type().get(type))
             return false;
         slot = Slot{};
         switch (type) {
-        case json::json_type::string:
+        case sj::json_type::string:
             slot.kind = Slot::Text;
             return textOf(value, slot.text);
-        case json::json_type::number:
+        case sj::json_type::number:
             // From the token: the parser's own reading loses long fractions.
             slot.kind = Slot::Number;
             return readNumber(trimmedToken(value), slot.number);
-        case json::json_type::null: {
+        case sj::json_type::null: {
             bool null = false;
             return !value.is_null().get(null) && null;
         }
@@ -417,25 +417,25 @@ private:
     std::array<Slot, kKeys.size()> m_slots;
 };
 
-Outcome readList(json::value data, ProductWriter &writer)
+Outcome readProductList(sj::value data, ProductWriter &writer)
 {
-    json::json_type type{};
+    sj::json_type type{};
     if (data.type().get(type))
         return Outcome::Broken;
-    if (type != json::json_type::array)
+    if (type != sj::json_type::array)
         return Outcome::Unreadable;
     Outcome outcome = Outcome::Read;
     for (auto element : data.get_array()) {
-        json::value v;
-        json::json_type elementType{};
+        sj::value v;
+        sj::json_type elementType{};
         if (std::move(element).get(v) || v.type().get(elementType))
             return Outcome::Broken;
         // After an unreadable element the rest is skipped.
-        if (outcome != Outcome::Read || elementType != json::json_type::object) {
+        if (outcome != Outcome::Read || elementType != sj::json_type::object) {
             outcome = Outcome::Unreadable;
             continue;
         }
-        json::object object;
+        sj::object object;
         if (v.get_object().get(object))
             return Outcome::Broken;
         Fields fields;
@@ -456,22 +456,22 @@ Outcome readFast(const simdjson::padded_string_view &input, ProductWriter &write
     // Kept between reads: its buffers, sized to the largest body so far, are
     // ready for the next one instead of being mapped afresh. Its depth is
     // above the grammar's, which the fast parser does not check itself.
-    thread_local json::parser parser;
+    thread_local sj::parser parser;
     if (parser.max_depth() <= kMaxDepth + 2 && parser.allocate(input.length(), kMaxDepth + 8))
         return Outcome::Broken;
-    json::document doc;
-    json::json_type type{};
-    json::object top;
+    sj::document doc;
+    sj::json_type type{};
+    sj::object top;
     if (parser.iterate(input).get(doc) || doc.type().get(type))
         return Outcome::Broken;
-    if (type != json::json_type::object)
+    if (type != sj::json_type::object)
         return Outcome::Unreadable;
     if (doc.get_object().get(top))
         return Outcome::Broken;
     Outcome last = Outcome::Unreadable; // the last "data" seen decides
     bool seen = false;
     for (auto field : top) {
-        json::field f;
+        sj::field f;
         std::string_view key;
         if (std::move(field).get(f) || !keyOf(f, key))
             return Outcome::Broken;
@@ -480,7 +480,7 @@ Outcome readFast(const simdjson::padded_string_view &input, ProductWriter &write
         // A repeated "data" replaces the rows of the earlier one.
         if (std::exchange(seen, true))
             writer.clear();
-        last = readList(f.value(), writer);
+        last = readProductList(f.value(), writer);
         if (last == Outcome::Broken)
             return last;
     }

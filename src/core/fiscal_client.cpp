@@ -12,7 +12,7 @@
 
 namespace {
 // Why a request got no usable answer, as a camel-case kind of failure.
-QString kindOf(QNetworkReply::NetworkError error)
+QString faultKindText(QNetworkReply::NetworkError error)
 {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
@@ -138,7 +138,7 @@ QCoro::Task<QStringList> FiscalClient::get(QString url, QString key) const
         co_return QStringList{QStringLiteral("Status: ") + QString::number(status.toInt()),
                               QStringLiteral("---"), bodyText};
     if (!timedOut.isEmpty() || error != QNetworkReply::NoError) {
-        const QString kind = timedOut.isEmpty() ? kindOf(error) : timedOut;
+        const QString kind = timedOut.isEmpty() ? faultKindText(error) : timedOut;
         QStringList lines{QStringLiteral("XATO: ") + kind};
         if (replied)
             lines << QStringLiteral("Status: ") + QString::number(status.toInt()) << bodyText;

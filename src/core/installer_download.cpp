@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace {
-struct ReplyDeleter
+struct DetachingReplyDeleter
 {
     void operator()(QNetworkReply *r) const
     {
@@ -48,7 +48,7 @@ QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path, Downl
     request.setSslConfiguration(ApiClient::secureAdapter());
     // Never follow a redirect from https to plain http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(nam.get(request));
+    std::unique_ptr<QNetworkReply, DetachingReplyDeleter> reply(nam.get(request));
 
     // Qt's transfer time-out only covers the wait for the first bytes; this
     // one runs again with every chunk.

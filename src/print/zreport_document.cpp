@@ -21,7 +21,7 @@ void ZReportData::setPayment(const QString &label, double amount, int count)
 namespace print {
 namespace {
 
-void separator(ColumnLayout &c)
+void dashedLine(ColumnLayout &c)
 {
     c.gap(3);
     c.text(QString(32, QLatin1Char('-')), {8, false});
@@ -43,11 +43,11 @@ DrawDocument buildZReport(const ZReportData &d, const Clock &clock)
 
     c.text(QStringLiteral("Z-HISOBOT"), {12, true}, Align::Center);
     c.text(d.pointName, {9, false}, Align::Center); // an empty name still takes its line
-    separator(c);
+    dashedLine(c);
     kv(c, QStringLiteral("Smena"), QStringLiteral("#%1").arg(d.shiftNumber));
     kv(c, QStringLiteral("Sana"), printedTime(d.date));
     kv(c, QStringLiteral("Kassir"), d.cashierName);
-    separator(c);
+    dashedLine(c);
     kv(c, QStringLiteral("Cheklar soni"), QStringLiteral("%1 ta").arg(d.salesCount));
     kv(c, QStringLiteral("Savdo summasi"), money(d.salesTotal));
     kv(c, QStringLiteral("Naqd savdo"), money(d.cashSales));
@@ -55,15 +55,15 @@ DrawDocument buildZReport(const ZReportData &d, const Clock &clock)
     kv(c, QStringLiteral("Kassa chiqim"), money(d.cashOut));
     kv(c, QStringLiteral("Qaytarmalar"),
        QStringLiteral("%1 ta · ").arg(d.returnsCount) + money(d.returnsTotal));
-    separator(c);
+    dashedLine(c);
     if (!d.byPayment.isEmpty()) {
         c.text(QStringLiteral("To'lov turlari:"), {8, false});
         for (const auto &p : d.byPayment)
             kv(c, QStringLiteral("  %1 (%2)").arg(p.label).arg(p.count), money(p.amount));
-        separator(c);
+        dashedLine(c);
     }
     kv(c, QStringLiteral("KUTILGAN NAQD"), money(d.expectedCash) + QStringLiteral(" so'm"), true);
-    separator(c);
+    dashedLine(c);
     c.text(printedTime(clock.now()), {7, false}, Align::Center);
 
     DrawDocument doc;

@@ -15,7 +15,6 @@
 #include <algorithm>
 
 namespace {
-const QString kSom = QStringLiteral(" so'm");
 
 QString valueOf(const QVariantMap &map, const char *key)
 {
@@ -30,7 +29,7 @@ CounterpartyRow CounterpartyRow::of(const Customer &c)
     r.name = c.name;
     r.phone = c.phoneText();
     r.initial = c.name.isEmpty() ? QStringLiteral("?") : c.name.left(1).toUpper();
-    r.amountText = counterparties::money(c.balance) + kSom;
+    r.amountText = counterparties::som(c.balance);
     r.sign = c.balance > 0 ? 1 : (c.balance < 0 ? -1 : 0);
     r.balanceLabel =
         r.sign > 0 ? QStringLiteral("qarzdor") : (r.sign < 0 ? QStringLiteral("biz qarzdormiz") : QString());
@@ -94,7 +93,7 @@ QString CounterpartiesScreenState::totalText() const
     for (const Customer &c : m_all)
         if (c.balance > 0)
             total += c.balance;
-    return counterparties::money(total) + kSom;
+    return counterparties::som(total);
 }
 
 bool CounterpartiesScreenState::canImport() const

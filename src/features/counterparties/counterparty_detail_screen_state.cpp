@@ -18,7 +18,6 @@
 #include <QPointer>
 
 namespace {
-const QString kSom = QStringLiteral(" so'm");
 const QString kDot = QStringLiteral(" · ");
 } // namespace
 
@@ -28,7 +27,7 @@ CounterpartySaleRow CounterpartySaleRow::of(const Sale &sale)
     CounterpartySaleRow r;
     r.saleId = sale.id;
     r.numberText = sale.numberText;
-    r.netText = counterparties::money(f.net) + kSom;
+    r.netText = counterparties::som(f.net);
     // No payment type leaves an empty first part; the parts keep their places.
     QStringList parts{listPaymentLabel(sale.paymentType)};
     if (sale.lineCount)
@@ -116,7 +115,7 @@ void CounterpartyDetailScreenState::started()
 
 QString CounterpartyDetailScreenState::balanceText() const
 {
-    return counterparties::money(m_balance) + kSom;
+    return counterparties::som(m_balance);
 }
 
 QString CounterpartyDetailScreenState::balanceLabel() const
@@ -247,7 +246,7 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
     m_balance -= *amount;
     Q_EMIT changed();
     load();
-    snack(QStringLiteral("To'lov qabul qilindi: ") + counterparties::money(*amount) + kSom);
+    snack(QStringLiteral("To'lov qabul qilindi: ") + counterparties::som(*amount));
 }
 
 QCoro::Task<> CounterpartyDetailScreenState::sendReminderTask()

@@ -20,4 +20,9 @@ QString money(double amount)
     return amount < 0 ? u'-' + out : out;
 }
 
+QString som(double amount)
+{
+    return money(amount) + QStringLiteral(" so'm");
+}
+
 } // namespace counterparties

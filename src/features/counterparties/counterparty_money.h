@@ -8,5 +8,7 @@ namespace counterparties {
 // three joined by a plain blank, "-" taken from the value before rounding
 // (-0.3 -> "-0"), halves away from zero.
 QString money(double amount);
+// The same followed by " so'm".
+QString som(double amount);
 
 } // namespace counterparties
