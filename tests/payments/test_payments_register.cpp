@@ -5,6 +5,7 @@
 #include "features/payments/payment_detail_state.h"
 #include "features/payments/payments_screen_state.h"
 #include "features/payments/receiving_picker.h"
+#include "qml_harness.h"
 #include "ui/kit_dialogs.h"
 
 #include <QJsonArray>
@@ -235,6 +236,27 @@ private Q_SLOTS:
         settle(t);
         QCOMPARE(screen.state.status(), QStringLiteral("empty"));
         QCOMPARE(t.server.count("GET", "/api/payments"), 3);
+    }
+
+    // Rows that do not fill the list cannot be scrolled near its end: the
+    // next page comes on its own, and the paging still ends.
+    void shortListLoadsOn()
+    {
+        TestContext t;
+        serveRegister(t, 45);
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QString error;
+        auto window = qml.show("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Payments\n"
+                               "ApplicationWindow { width: 600; height: 4000\n"
+                               "  PaymentsScreen { anchors.fill: parent } }",
+                               &error);
+        QVERIFY2(window, qPrintable(error));
+        QTRY_COMPARE(t.server.count("GET", "/api/payments"), 2);
+        QCOMPARE(lastQuery(t), (QList<QPair<QString, QString>>{{"take", "30"}, {"skip", "30"}}));
+        settle(t);
+        QCOMPARE(t.server.count("GET", "/api/payments"), 2);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     // A failed first page is an error with "Qayta urinish", not an empty list.
