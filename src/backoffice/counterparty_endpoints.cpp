@@ -142,6 +142,14 @@ QCoro::Task<QJsonArray> CounterpartyEndpoints::loadPayments(QString search, int 
     co_return readList(r);
 }
 
+QCoro::Task<records::ListRead<Payment>> CounterpartyEndpoints::paymentsPage(QString search, int skip)
+{
+    const Reply r = co_await frame().get(
+        kPayments,
+        Query().addNonEmpty("search", search.trimmed()).add("take", kPaymentPage).add("skip", skip));
+    co_return records::readListRead<Payment>(r);
+}
+
 QCoro::Task<WriteResult> CounterpartyEndpoints::postPayment(QJsonObject body, ActionKey key)
 {
     co_return co_await frame().post(kPayments, body, objectReply(kXato, NeedData::Present), key);

@@ -3,6 +3,7 @@
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/counterparty_payment.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/payment.h"
 #include "backoffice/records/record_reader.h"
 
 #include <QList>
@@ -52,6 +53,10 @@ public:
     // The same as records; none when the read failed.
     QCoro::Task<records::ListRead<CounterpartyPayment>> counterpartyPayments(QString id);
     QCoro::Task<QJsonArray> loadPayments(QString search, int skip);
+    // One page of the register (kPaymentPage rows from `skip`) as records;
+    // none when the read failed.
+    static constexpr int kPaymentPage = 30;
+    QCoro::Task<records::ListRead<Payment>> paymentsPage(QString search, int skip);
     QCoro::Task<WriteResult> paySupplier(SupplierPayment payment, ActionKey key = {});
     QCoro::Task<WriteResult> repayDebt(QString counterpartyId, double amount, ActionKey key = {});
     // type: "INCOMING" or "OUTGOING"; a receiving gets the whole amount

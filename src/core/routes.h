@@ -70,6 +70,8 @@ public:
         Currencies,
         CashAccounts,
         Expenses,
+        Payments,
+        PaymentForm,
         Salary,
         // Staff and attendance.
         Employees,

@@ -56,6 +56,12 @@ Pane {
                 spacing: Theme.gap
                 SearchField { width: 320; placeholderText: "Mahsulot qidirish..." }
                 SearchField { width: 320; text: "Non" }
+                SegmentedButton {
+                    width: 320
+                    options: [{ "label": "Chiqim", "value": "OUTGOING" },
+                              { "label": "Kirim", "value": "INCOMING" }]
+                    value: "OUTGOING"
+                }
                 Repeater {
                     model: [
                         { "name": "success", "fill": Theme.success, "text": Theme.textOnSuccess },
@@ -200,6 +206,38 @@ private Q_SLOTS:
         QCOMPARE(attached("ToolTip.delay").toInt(), 600);
         QCOMPARE(attached("Accessible.name").toString(), QStringLiteral("Yangilash"));
         QVERIFY(on->property("iconColor").value<QColor>() != off->property("iconColor").value<QColor>());
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // A segment click only reports; the owner's value decides which is on.
+    void segmentedButtonIsControlled()
+    {
+        QmlWarnings catcher;
+        QmlHarness qml;
+        QString error;
+        auto window = qml.show("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Ui\n"
+                               "ApplicationWindow { width: 400; height: 200\n"
+                               "  property string picked\n"
+                               "  property bool follow: false\n"
+                               "  SegmentedButton { id: s; objectName: \"seg\"; width: 300; key: \"dir\"\n"
+                               "    options: [{ \"label\": \"A\", \"value\": \"a\" }, { \"label\": \"B\", "
+                               "\"value\": \"b\" }]\n"
+                               "    value: \"a\"\n"
+                               "    onChosen: v => { picked = v; if (follow) s.value = v; } }\n}",
+                               &error);
+        QVERIFY2(window, qPrintable(error));
+        QQuickItem *a = findItem(window.get(), QStringLiteral("dir_a"));
+        QQuickItem *b = findItem(window.get(), QStringLiteral("dir_b"));
+        QVERIFY(a && b);
+        QVERIFY(a->property("checked").toBool());
+        clickItem(window.get(), b);
+        QTRY_COMPARE(window->property("picked").toString(), QStringLiteral("b"));
+        QVERIFY(a->property("checked").toBool());
+        QVERIFY(!b->property("checked").toBool());
+        window->setProperty("follow", true);
+        clickItem(window.get(), b);
+        QTRY_VERIFY(b->property("checked").toBool());
+        QVERIFY(!a->property("checked").toBool());
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 

@@ -35,7 +35,7 @@ Page {
         { "section": "Pul" },
         { "title": "Kassa hisoblari", "icon": "savings", "tone": Theme.accentGreen, "url": cashAccountsScreen },
         { "title": "Xarajatlar", "icon": "receipt_long", "tone": Theme.accentGreen, "url": expensesScreen },
-        { "title": "To'lovlar", "icon": "account_balance_wallet", "tone": Theme.accentGreen },
+        { "title": "To'lovlar", "icon": "account_balance_wallet", "tone": Theme.accentGreen, "url": Routes.urlOf(Routes.Payments) },
         { "section": "Ombor" },
         { "title": "Ko'chirishlar", "icon": "inventory_2", "tone": Theme.accentDeepPurple, "kind": "transfers" },
         { "title": "Inventarizatsiya", "icon": "inventory_2", "tone": Theme.accentDeepPurple, "url": inventoryScreen },

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Ui
+
+// A payment's amount and comment. Closes with both as typed on "Saqlash",
+// with false on "Bekor".
+DialogFrame {
+    id: dialog
+
+    property string amount
+    property string comment
+
+    objectName: "paymentEditDialog"
+    title: "To'lovni tahrirlash"
+
+    function confirm() {
+        Navigator.pop({ "amount": dialog.amount, "comment": dialog.comment });
+    }
+
+    FormField {
+        id: amountField
+        objectName: "editAmount"
+        Layout.fillWidth: true
+        label: "Summa (so'm)"
+        text: dialog.amount
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        onEdited: text => dialog.amount = text
+        focus: true
+        onAccepted: commentField.forceActiveFocus()
+        Component.onCompleted: forceActiveFocus()
+    }
+    FormField {
+        id: commentField
+        objectName: "editComment"
+        Layout.fillWidth: true
+        Layout.topMargin: Theme.unit
+        label: "Izoh"
+        text: dialog.comment
+        onEdited: text => dialog.comment = text
+        onAccepted: dialog.confirm()
+    }
+
+    buttons: [
+        Button {
+            objectName: "cancelButton"
+            text: "Bekor"
+            flat: true
+            Accessible.name: text
+            onClicked: Navigator.pop(false)
+        },
+        Button {
+            objectName: "confirmButton"
+            text: "Saqlash"
+            highlighted: true
+            Accessible.name: text
+            onClicked: dialog.confirm()
+        }
+    ]
+}

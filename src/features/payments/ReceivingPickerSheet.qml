@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Payments
+import Dorvexa.Ui
+
+// Picks one of the receivings it is given; closes with its id.
+PickerSheet {
+    id: sheet
+
+    property var receivings: []
+
+    objectName: "receivingPicker"
+    key: "receiving"
+    placeholderText: "Kirim raqami yoki yetkazuvchi..."
+    picker: picker_
+
+    ReceivingPickerState {
+        id: picker_
+        receivings: sheet.receivings
+    }
+
+    delegate: ItemDelegate {
+        id: row
+        required property int index
+        required property string number
+        required property string title
+        required property string subtitle
+
+        objectName: "receivingRow"
+        width: ListView.view.width
+        height: picker_.rowHeight
+        Accessible.name: title
+        onClicked: picker_.choose(index)
+        background: Rectangle {
+            color: Theme.primary
+            opacity: row.index === picker_.highlight ? 0.16 : (row.hovered ? 0.08 : 0)
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: Theme.hairline
+                color: Theme.divider
+            }
+        }
+        contentItem: RowLayout {
+            spacing: 1.5 * Theme.unit
+            Rectangle {
+                implicitWidth: 5 * Theme.unit
+                implicitHeight: 5 * Theme.unit
+                radius: width / 2
+                color: Theme.tint(Theme.primary, 0.18)
+                TextLabel {
+                    anchors.centerIn: parent
+                    width: parent.width - Theme.unit / 2
+                    horizontalAlignment: Text.AlignHCenter
+                    text: row.number
+                    font.pixelSize: Theme.captionSize
+                    font.bold: true
+                    elide: Text.ElideRight
+                    color: Theme.primary
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: Theme.lineGap
+                TextLabel {
+                    Layout.fillWidth: true
+                    text: row.title
+                    color: Theme.textOnSurface
+                    elide: Text.ElideRight
+                }
+                TextLabel {
+                    objectName: "receivingSubtitle"
+                    Layout.fillWidth: true
+                    text: row.subtitle
+                    font.pixelSize: Theme.smallSize
+                    color: Theme.muted
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

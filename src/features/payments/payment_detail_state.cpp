@@ -1,0 +1,221 @@
+#include "features/payments/payment_detail_state.h"
+
+#include "backoffice/counterparty_endpoints.h"
+#include "backoffice/records/record_reader.h"
+#include "core/app_context.h"
+#include "core/dialogs.h"
+#include "core/format.h"
+#include "core/typed_number.h"
+#include "features/payments/payment_texts.h"
+#include "features/payments/receiving_picker.h"
+#include "ui/kit_dialogs.h"
+
+namespace {
+const QString kAmountLabel = QStringLiteral("Summa (so'm)");
+const QString kSom = QStringLiteral(" so'm");
+
+QByteArray contentOf(const QStringList &parts)
+{
+    return parts.join(QChar(0)).toUtf8();
+}
+} // namespace
+
+QUrl PaymentDetailState::sheetUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Payments/PaymentDetailSheet.qml"));
+}
+
+QUrl PaymentDetailState::editDialogUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Payments/PaymentEditDialog.qml"));
+}
+
+PaymentDetailState::PaymentDetailState(QObject *parent)
+    : ScreenState(parent)
+{
+    setLoading(false);
+}
+
+QVariant PaymentDetailState::paymentValue() const
+{
+    return m_payment ? QVariant::fromValue(*m_payment) : QVariant();
+}
+
+void PaymentDetailState::setPayment(const QVariant &value)
+{
+    m_payment = records::fromVariant<Payment>(value);
+    Q_EMIT changed();
+}
+
+QString PaymentDetailState::heading() const
+{
+    if (!m_payment)
+        return {};
+    return (incoming() ? QStringLiteral("Kirim") : QStringLiteral("Chiqim")) + QStringLiteral(" to'lov #") +
+           m_payment->number;
+}
+
+QString PaymentDetailState::amountText() const
+{
+    return m_payment ? payments::signedAmount(*m_payment) + kSom : QString();
+}
+
+QString PaymentDetailState::counterparty() const
+{
+    const QString name = m_payment ? m_payment->counterpartyName.value_or(QString()) : QString();
+    return name.isEmpty() ? QStringLiteral("—") : name;
+}
+
+QString PaymentDetailState::dateText() const
+{
+    return m_payment ? payments::dateText(*m_payment) : QString();
+}
+
+QString PaymentDetailState::account() const
+{
+    return m_payment ? m_payment->accountName.value_or(QString()) : QString();
+}
+
+QString PaymentDetailState::comment() const
+{
+    return m_payment ? m_payment->comment.value_or(QString()) : QString();
+}
+
+QString PaymentDetailState::unallocatedText() const
+{
+    return m_payment ? fmt::money(m_payment->unallocated()) + kSom : QString();
+}
+
+bool PaymentDetailState::canAllocate() const
+{
+    return m_payment && m_payment->unallocated() > 0.01;
+}
+
+QVariantList PaymentDetailState::allocationList() const
+{
+    QVariantList out;
+    if (!m_payment)
+        return out;
+    for (const PaymentAllocation &a : m_payment->allocations)
+        out << QVariantMap{{QStringLiteral("title"), payments::allocationTitle(a)},
+                           {QStringLiteral("amount"), fmt::money(a.amount) + kSom}};
+    return out;
+}
+
+void PaymentDetailState::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void PaymentDetailState::settle(const WriteResult &result, const QString &fallback)
+{
+    setBusy(false);
+    if (result.ok) {
+        Q_EMIT done();
+        return;
+    }
+    snack(result.error.value_or(fallback));
+}
+
+QCoro::Task<> PaymentDetailState::editTask()
+{
+    if (!m_payment || m_busy)
+        co_return;
+    const auto alive = this->alive();
+    const QVariantMap args{{QStringLiteral("amount"), fmt::qty(m_payment->amount)},
+                           {QStringLiteral("comment"), m_payment->comment.value_or(QString())}};
+    const std::optional<QVariantMap> answer =
+        co_await open<QVariantMap>(editDialogUrl(), args, Navigator::Dialog);
+    if (!alive || !answer || !m_payment || m_busy)
+        co_return;
+    // A text that is no number leaves the amount as it is; a number that is
+    // not above 0 would zero or reverse the payment's effect on the balance.
+    const std::optional<double> amount = parseTypedNumber(answer->value(QStringLiteral("amount")).toString());
+    if (amount && *amount <= 0) {
+        snack(QStringLiteral("Summani kiriting"));
+        co_return;
+    }
+    const QString comment = answer->value(QStringLiteral("comment")).toString().trimmed();
+    const QString id = m_payment->id;
+    const ActionKey key = m_editKey.forAttempt(
+        contentOf({id, amount ? QString::number(*amount, 'g', 17) : QString(), comment}));
+    setBusy(true);
+    const WriteResult result =
+        co_await CounterpartyEndpoints::of(ctx()).updatePayment(id, amount, comment, key);
+    if (!alive)
+        co_return;
+    m_editKey.settle(result.unanswered);
+    settle(result, QStringLiteral("Saqlanmadi"));
+}
+
+QCoro::Task<> PaymentDetailState::removeTask()
+{
+    if (!m_payment || m_busy)
+        co_return;
+    const auto alive = this->alive();
+    const bool sure = co_await ctx().get<Dialogs>().confirm(
+        QStringLiteral("To'lovni o'chirish"), QStringLiteral("Bu to'lov o'chiriladi va balans qaytariladi."),
+        QStringLiteral("O'chirish"), QStringLiteral("Bekor"), true);
+    if (!alive || !sure || !m_payment || m_busy)
+        co_return;
+    const QString id = m_payment->id;
+    const ActionKey key = m_deleteKey.forAttempt(id.toUtf8());
+    setBusy(true);
+    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).deletePayment(id, key);
+    if (!alive)
+        co_return;
+    m_deleteKey.settle(result.unanswered);
+    settle(result, QStringLiteral("O'chirilmadi"));
+}
+
+QCoro::Task<> PaymentDetailState::allocateTask()
+{
+    if (!m_payment || m_busy)
+        co_return;
+    const auto alive = this->alive();
+    AppContext &context = ctx();
+    const std::optional<ReceivingBrief> receiving = co_await showReceivingPicker(context, alive);
+    if (!alive || !receiving || !m_payment)
+        co_return;
+    const double remaining = receiving->remaining();
+    KitDialogs::Input input;
+    input.title = QStringLiteral("Qabul #") + receiving->number + QStringLiteral(" ga birlashtirish");
+    input.label = kAmountLabel;
+    input.text = remaining > 0 ? fmt::qty(remaining) : QString();
+    input.confirmText = QStringLiteral("Birlashtirish");
+    const std::optional<QString> typed = co_await context.get<KitDialogs>().askText(input);
+    if (!alive || !typed || !m_payment || m_busy)
+        co_return;
+    const std::optional<double> amount = parseTypedNumber(*typed);
+    if (!amount || *amount <= 0)
+        co_return;
+    const QString id = m_payment->id;
+    const ActionKey key =
+        m_allocateKey.forAttempt(contentOf({id, receiving->id, QString::number(*amount, 'g', 17)}));
+    setBusy(true);
+    const WriteResult result =
+        co_await CounterpartyEndpoints::of(context).allocatePayment(id, receiving->id, *amount, key);
+    if (!alive)
+        co_return;
+    m_allocateKey.settle(result.unanswered);
+    settle(result, QStringLiteral("Xato"));
+}
+
+QCoro::Task<> PaymentDetailState::unlinkTask(int index)
+{
+    if (!m_payment || m_busy || index < 0 || index >= m_payment->allocations.size())
+        co_return;
+    const auto alive = this->alive();
+    const QString id = m_payment->id;
+    const QString allocId = m_payment->allocations.at(index).id;
+    const ActionKey key = m_unlinkKey.forAttempt(contentOf({id, allocId}));
+    setBusy(true);
+    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).deallocatePayment(id, allocId, key);
+    if (!alive)
+        co_return;
+    m_unlinkKey.settle(result.unanswered);
+    settle(result, QStringLiteral("Xato"));
+}
