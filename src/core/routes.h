@@ -45,6 +45,8 @@ public:
         LabelPrint,
         AiImport,
         Inventory,
+        StockIn,
+        Writeoff,
         Receiving,
         SupplierSheet,
         SupplierPayment,
