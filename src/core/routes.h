@@ -47,6 +47,8 @@ public:
         Inventory,
         StockIn,
         Writeoff,
+        SupplierOrders,
+        SupplierOrderDraft,
         Receiving,
         SupplierSheet,
         SupplierPayment,

@@ -29,7 +29,7 @@ Page {
         { "title": "Jo'natmalar (sotuvlar)", "icon": "shopping_bag", "tone": Theme.accentBlue, "url": salesScreen },
         { "title": "Qaytarishlar", "icon": "shopping_bag", "tone": Theme.accentBlue, "kind": "retail-returns" },
         { "section": "Xaridlar" },
-        { "title": "Yetkazib beruvchi buyurtmalari", "icon": "local_shipping", "tone": Theme.accentRed },
+        { "title": "Yetkazib beruvchi buyurtmalari", "icon": "local_shipping", "tone": Theme.accentRed, "url": Routes.urlOf(Routes.SupplierOrders) },
         { "title": "Hisob-fakturalar", "icon": "local_shipping", "tone": Theme.accentRed, "stub": true },
         { "title": "Qabullar", "icon": "local_shipping", "tone": Theme.accentRed, "url": receivingScreen },
         { "section": "Pul" },
