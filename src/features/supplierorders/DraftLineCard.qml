@@ -95,8 +95,10 @@ Pane {
                 }
                 onEdited: text => card.priceEdited(text)
             }
-            ColumnLayout {
+            Item {
                 Layout.fillWidth: true
+            }
+            ColumnLayout {
                 Layout.rightMargin: Theme.unit
                 spacing: 0
                 TextLabel {
