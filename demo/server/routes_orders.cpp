@@ -112,9 +112,12 @@ void addSupplierOrderRoutes(RouteContext c)
 
     r.add("POST", "/api/supplier-orders/:id/send-telegram", [&org](DemoRequest &req) {
         QJsonObject order = org.supplierOrders.require(req.param("id"), kNoOrder);
-        if (str(org.counterparties.get(str(order, "counterpartyId")), "telegramUsername").isEmpty())
-            refuse(400, QStringLiteral("Yetkazib beruvchida Telegram yo'q"));
+        // A supplier without the bot: the order goes to the owner's bot instead.
+        const bool toSupplier =
+            !str(org.counterparties.get(str(order, "counterpartyId")), "telegramUsername").isEmpty();
         order.insert(QStringLiteral("sentAt"), org.nowIso());
+        order.insert(QStringLiteral("sentTo"),
+                     toSupplier ? QStringLiteral("SUPPLIER") : QStringLiteral("OWNER"));
         org.supplierOrders.put(order);
         return DemoReply::data(QJsonObject{{QStringLiteral("sent"), true}});
     });

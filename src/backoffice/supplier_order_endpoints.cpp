@@ -86,3 +86,31 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::receiveSupplierOrder(QString id
         r.takeInteger(QStringLiteral("number"));
     co_return r;
 }
+
+QCoro::Task<records::ListRead<SupplierOrder>> SupplierOrderEndpoints::supplierOrders()
+{
+    co_return records::readListRead<SupplierOrder>(
+        co_await frame().get(QStringLiteral("/api/supplier-orders")), false);
+}
+
+QCoro::Task<std::optional<SupplierOrderDetail>> SupplierOrderEndpoints::supplierOrderDetail(QString id)
+{
+    const std::optional<QJsonObject> o = co_await loadSupplierOrder(std::move(id));
+    if (!o)
+        co_return std::nullopt;
+    co_return SupplierOrderDetail::fromJson(*o);
+}
+
+QCoro::Task<DraftRead> SupplierOrderEndpoints::draftFor(QString supplierId)
+{
+    const WriteResult r = co_await reorderDraft(std::move(supplierId));
+    DraftRead read;
+    if (r.hasError() || !r.ok) {
+        read.error = r.errorText().isEmpty() ? QStringLiteral("Qoralama olinmadi") : r.errorText();
+        co_return read;
+    }
+    read.draft = ReorderDraft::fromJson(r.payload.toObject());
+    if (!read.draft)
+        read.error = QStringLiteral("Qoralama olinmadi");
+    co_return read;
+}

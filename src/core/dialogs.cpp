@@ -24,6 +24,19 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString confirmT
     co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }
 
+QCoro::Task<bool> Dialogs::confirmFocused(QString title, QString text, QString confirmText,
+                                          QString cancelText)
+{
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("text"), text},
+                                 {QStringLiteral("confirmText"), confirmText},
+                                 {QStringLiteral("cancelText"), cancelText},
+                                 {QStringLiteral("confirmFocused"), true}};
+    const QUrl dialog = Routes::url(Routes::ConfirmDialog);
+    const QVariant answer = co_await m_ctx.get<Navigator>().push(dialog, properties, Navigator::Dialog);
+    co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
+}
+
 QCoro::Task<Dialogs::Answer> Dialogs::ask3(QString title, QString text, QString cancelText,
                                            QString secondText, QString confirmText)
 {

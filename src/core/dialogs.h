@@ -19,6 +19,9 @@ public:
     // confirming button filled in red; "cancel" holds the keyboard focus.
     QCoro::Task<bool> confirm(QString title, QString text, QString confirmText, QString cancelText,
                               bool destructive = false);
+    // The same with the confirming button holding the focus, where going
+    // on is the expected, harmless answer.
+    QCoro::Task<bool> confirmFocused(QString title, QString text, QString confirmText, QString cancelText);
 
     // A question with three answers, e.g. leaving unsaved work: "Bekor"
     // (also any other way of closing), a red `secondText` that throws the

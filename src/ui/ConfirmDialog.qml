@@ -19,7 +19,9 @@ Pane {
     // A filled red confirming button.
     property bool destructive: false
     property string secondText
-    readonly property bool confirmFocused: secondText !== "" && !destructive
+    // The confirming answer holds the focus: set where going on is the
+    // expected answer and harmless.
+    property bool confirmFocused: secondText !== "" && !destructive
 
     contentWidth: 44 * Theme.unit
     padding: 3 * Theme.unit

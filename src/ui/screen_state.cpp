@@ -88,7 +88,7 @@ Navigator &ScreenState::navigator() const
     return ctx().get<Navigator>();
 }
 
-void ScreenState::closeOwnPage()
+void ScreenState::closeOwnPage(const QVariant &result)
 {
     Navigator &nav = navigator();
     if (!nav.canPop())
@@ -102,5 +102,5 @@ void ScreenState::closeOwnPage()
                 mine = up == top;
     }
     if (mine)
-        nav.pop();
+        nav.pop(result);
 }

@@ -96,8 +96,8 @@ protected:
     void endAlive() { m_alive.end(); }
 
     // Closes the page this state belongs to, only while it is the top route
-    // (another page opened over it stays).
-    void closeOwnPage();
+    // (another page opened over it stays); its opener gets `result`.
+    void closeOwnPage(const QVariant &result = {});
 
     // A message in the window's snack bar, while the page lives.
     void snack(const QString &text, int ms = 4000);

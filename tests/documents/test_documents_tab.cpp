@@ -106,6 +106,15 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(screen), rows);
         QCOMPARE(t.server.requests.size(), asked);
 
+        // The purchases and stock documents open their own screens.
+        for (const auto &[row, route] : {std::pair{6, Routes::SupplierOrders},
+                                         std::pair{16, Routes::Writeoff}, std::pair{17, Routes::StockIn}}) {
+            qml.click(tile(row));
+            QTRY_COMPARE(nav.depth(), 2);
+            QCOMPARE(nav.routes().last().url, Routes::url(route));
+            nav.pop();
+        }
+
         // The profit analysis reads its report as it opens.
         qml.click(tile(20));
         QTRY_COMPARE(nav.depth(), 2);

@@ -1,0 +1,88 @@
+#include "backoffice/records/supplier_order.h"
+
+#include "backoffice/records/record_reader.h"
+
+#include <QJsonArray>
+
+bool SupplierOrder::isOpen() const
+{
+    return status != QLatin1String("SHIPPED") && status != QLatin1String("CANCELLED");
+}
+
+namespace {
+void readOrder(const QJsonObject &json, SupplierOrder &o)
+{
+    if (const std::optional<QString> number = records::written(json, QStringLiteral("number")))
+        o.number = *number;
+    o.status = json::textOpt(json, QStringLiteral("status"));
+    o.supplierName =
+        json::text(records::member(json, QStringLiteral("counterparty")), QStringLiteral("name"));
+    o.date = json::textOpt(json, QStringLiteral("date"));
+    o.itemCount = json::integer(records::member(json, QStringLiteral("_count")), QStringLiteral("items"));
+    o.total = json::number(json, QStringLiteral("total"));
+}
+} // namespace
+
+std::optional<SupplierOrder> SupplierOrder::fromJson(const QJsonObject &json)
+{
+    const std::optional<QString> id = records::idOf(json.value(QStringLiteral("id")));
+    if (!id)
+        return std::nullopt;
+    SupplierOrder o;
+    o.id = *id;
+    readOrder(json, o);
+    return o;
+}
+
+std::optional<SupplierOrderLine> SupplierOrderLine::fromJson(const QJsonObject &json)
+{
+    SupplierOrderLine l;
+    l.name = json::text(json, QStringLiteral("name"));
+    l.quantity = json::number(json, QStringLiteral("quantity"));
+    l.price = json::number(json, QStringLiteral("price"));
+    l.total = json::numberOpt(json, QStringLiteral("total")).value_or(l.quantity * l.price);
+    return l;
+}
+
+std::optional<SupplierOrderDetail> SupplierOrderDetail::fromJson(const QJsonObject &json)
+{
+    SupplierOrderDetail d;
+    d.order.id = records::idOf(json.value(QStringLiteral("id"))).value_or(QString());
+    readOrder(json, d.order);
+    const std::optional<QList<SupplierOrderLine>> lines =
+        readRecordsOpt<SupplierOrderLine>(json.value(QStringLiteral("items")).toArray());
+    if (!lines)
+        return std::nullopt;
+    d.lines = *lines;
+    return d;
+}
+
+std::optional<ReorderLine> ReorderLine::fromJson(const QJsonObject &json)
+{
+    const std::optional<QString> id = records::idOf(json.value(QStringLiteral("productId")));
+    if (!id)
+        return std::nullopt;
+    ReorderLine l;
+    l.productId = *id;
+    l.name = json::text(json, QStringLiteral("name"));
+    l.available = json::number(json, QStringLiteral("available"));
+    l.minStock = json::number(json, QStringLiteral("minStock"));
+    l.quantity = json::number(json, QStringLiteral("quantity"), 1);
+    l.price = json::number(json, QStringLiteral("price"));
+    return l;
+}
+
+std::optional<ReorderDraft> ReorderDraft::fromJson(const QJsonObject &json)
+{
+    ReorderDraft d;
+    d.warehouseId =
+        records::idOf(records::member(json, QStringLiteral("warehouse")).value(QStringLiteral("id")));
+    d.hasTelegram = records::member(json, QStringLiteral("supplier")).value(QStringLiteral("hasTelegram")) ==
+                    QJsonValue(true);
+    const std::optional<QList<ReorderLine>> lines =
+        readRecordsOpt<ReorderLine>(json.value(QStringLiteral("items")).toArray());
+    if (!lines)
+        return std::nullopt;
+    d.lines = *lines;
+    return d;
+}
