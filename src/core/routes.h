@@ -48,6 +48,8 @@ public:
         Receiving,
         SupplierSheet,
         SupplierPayment,
+        ReceivingList,
+        ScanReceiving,
         // Documents, sales and shifts.
         ImportResultDialog,
         DocHistory,
