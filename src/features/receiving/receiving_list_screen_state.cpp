@@ -313,7 +313,8 @@ QString ReceivingListScreenState::idAt(int row) const
 QCoro::Task<> ReceivingListScreenState::openCreateTask()
 {
     const auto alive = this->alive();
-    co_await open<QVariant>(Routes::Receiving);
+    const QVariantMap none;
+    co_await open<QVariant>(Routes::Receiving, none);
     if (!alive)
         co_return;
     // Whatever the editor did.
@@ -366,7 +367,9 @@ QCoro::Task<> ReceivingListScreenState::rowMenuTask(QString id)
     if (id.isEmpty())
         co_return;
     const auto alive = this->alive();
-    const std::optional<QString> choice = co_await open<QString>(rowMenuUrl(), {}, Navigator::Sheet);
+    const QUrl menu = rowMenuUrl();
+    const QVariantMap none;
+    const std::optional<QString> choice = co_await open<QString>(menu, none, Navigator::Sheet);
     if (!alive || !choice)
         co_return;
     if (*choice == u"edit")
@@ -381,7 +384,8 @@ QCoro::Task<> ReceivingListScreenState::scanTask()
     AppContext &ctx = this->ctx();
     ImagePicker &picker = ctx.get<ImagePicker>();
     const QVariantMap sheet{{QStringLiteral("cameraAvailable"), picker.hasCamera()}};
-    const std::optional<QString> choice = co_await open<QString>(scanSheetUrl(), sheet, Navigator::Sheet);
+    const QUrl sheetUrl = scanSheetUrl();
+    const std::optional<QString> choice = co_await open<QString>(sheetUrl, sheet, Navigator::Sheet);
     if (!alive || !choice)
         co_return;
     QStringList paths;
