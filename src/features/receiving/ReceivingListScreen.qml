@@ -168,6 +168,11 @@ Page {
                 clip: true
                 model: state_.rows
                 ScrollBar.vertical: ScrollBar {}
+                // Room for the last row above the "Kirim" button.
+                footer: Item {
+                    width: list.width
+                    height: 10 * Theme.unit
+                }
 
                 delegate: ReceivingListItem {
                     width: list.width
