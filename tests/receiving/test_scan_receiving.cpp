@@ -340,6 +340,40 @@ private Q_SLOTS:
         drain(t);
     }
 
+    // A cost answer fills the price only of a line still there, still
+    // priced 0 and still matched to that product.
+    void costAnswer_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing changed") << "" << QStringList{"Choy|Hujjatda: Choy qora|3|850", "Tuz||1|0"};
+        QTest::newRow("price typed") << "type" << QStringList{"Choy|Hujjatda: Choy qora|3|5", "Tuz||1|0"};
+        QTest::newRow("line removed") << "remove" << QStringList{"Tuz||1|0"};
+        QTest::newRow("matched again") << "rematch" << QStringList{"Tuz|Hujjatda: Choy qora|3|0", "Tuz||1|0"};
+    }
+    void costAnswer()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, lines);
+        TestContext t;
+        const auto s = scanned(t, R"({"items":[{"rawName":"Choy qora","quantity":3},
+                                              {"rawName":"Tuz","matchedProductId":"p9","quantity":1}]})");
+        t.server.on("GET", "/api/products/p1/cost", FakeReply::json(obj(R"({"cost":850})")));
+        t.server.on("GET", "/api/products/p9/cost", FakeReply::json(obj(R"({"cost":0})")));
+        const int serial = s->lineList().at(0).serial;
+        auto assign = s->assignProduct(serial, product("p1", "Choy"));
+        // Before the answer can come.
+        if (meanwhile == "type")
+            s->editPrice(0, "5");
+        else if (meanwhile == "remove")
+            s->removeLine(0);
+        else if (meanwhile == "rematch")
+            await(s->assignProduct(serial, product("p9", "Tuz")));
+        await(std::move(assign));
+        QCOMPARE(lineTexts(*s), lines);
+        drain(t);
+    }
+
     // A product made while the form tells no id, or with no point selected.
     void createdProductNotFound_data()
     {
