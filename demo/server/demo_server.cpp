@@ -25,6 +25,7 @@ DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
     addPartnerSheetRoutes(c);
     addStockRoutes(c);
     addSupplierOrderRoutes(c);
+    addScanRoutes(c);
     addMoneyRoutes(c);
     addPeopleRoutes(c);
     addTaskRoutes(c);

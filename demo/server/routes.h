@@ -21,6 +21,7 @@ void addPartnerRoutes(RouteContext c);
 void addPartnerSheetRoutes(RouteContext c);
 void addStockRoutes(RouteContext c);
 void addSupplierOrderRoutes(RouteContext c);
+void addScanRoutes(RouteContext c);
 void addMoneyRoutes(RouteContext c);
 void addPeopleRoutes(RouteContext c);
 void addTaskRoutes(RouteContext c);

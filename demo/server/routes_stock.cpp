@@ -140,12 +140,16 @@ void addStockRoutes(RouteContext c)
     r.add("GET", "/api/receivings", [&org](DemoRequest &req) {
         const QString search = req.queryValue(QStringLiteral("search"));
         QList<QJsonObject> rows;
-        for (const QJsonObject &rec : views::newestFirst(org.receivings.rows()))
-            if (views::matches(QString::number(rec.value(QStringLiteral("number")).toInt()) + u' ' +
-                                   str(org.counterparties.get(str(rec, "counterpartyId")), "name") + u' ' +
-                                   str(rec, "comment"),
-                               search))
+        for (const QJsonObject &rec : views::newestFirst(org.receivings.rows())) {
+            // The number, the supplier, the comment and the names of the products received.
+            QString text = QString::number(rec.value(QStringLiteral("number")).toInt()) + u' ' +
+                           str(org.counterparties.get(str(rec, "counterpartyId")), "name") + u' ' +
+                           str(rec, "comment");
+            for (const QJsonValue &line : rec.value(QStringLiteral("items")).toArray())
+                text += u' ' + str(org.products.get(str(line.toObject(), "productId")), "name");
+            if (views::matches(text, search))
                 rows.append(rec);
+        }
         return DemoReply::data(
             views::array(rows, [&org](const QJsonObject &x) { return receivingView(org, x); }));
     });

@@ -1,6 +1,7 @@
 #include "backoffice/receiving_endpoints.h"
 
 #include "backoffice/records/record_reader.h"
+#include "backoffice/upload_files.h"
 
 #include <algorithm>
 
@@ -157,6 +158,42 @@ QCoro::Task<WriteResult> ReceivingEndpoints::deleteReceiving(QString id, ActionK
     rule.emptyBodyFallback = true;
     const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
     co_return co_await frame().del(path, rule, key);
+}
+
+QCoro::Task<ReceivingScan> ReceivingEndpoints::scanReceiving(QStringList paths, ActionKey key,
+                                                             std::chrono::milliseconds receiveTimeout)
+{
+    ReceivingScan scan;
+    if (paths.isEmpty()) {
+        scan.error = QStringLiteral("Rasm yo'q");
+        co_return scan;
+    }
+    WriteRule rule = WriteRule::of(QStringLiteral("Hujjat o'qilmadi"));
+    rule.data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    rule.timeoutText = QStringLiteral("AI javob bermadi (juda uzoq). Qayta urinib ko'ring.");
+    QJsonArray images;
+    for (const QString &path : paths) {
+        const std::optional<QJsonObject> image = base64Image(path);
+        if (!image) {
+            scan.error = rule.network;
+            co_return scan;
+        }
+        images.append(*image);
+    }
+    RequestOptions options = RepositoryFrame::aiOptions();
+    options.receiveTimeout = receiveTimeout;
+    const QJsonObject body{{QStringLiteral("images"), images}};
+    const Reply r =
+        co_await frame().post(QStringLiteral("/api/assistant/scan-receiving"), body, key, options);
+    const WriteResult result = judgeWrite(r, rule);
+    if (result.ok) {
+        scan.draft = ReceivingDraft::fromJson(result.payload.toObject());
+        co_return scan;
+    }
+    scan.error = result.error.value_or(rule.fallback);
+    scan.timedOut = r.timedOut;
+    co_return scan;
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString comment,

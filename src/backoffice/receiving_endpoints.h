@@ -3,11 +3,14 @@
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/doc_item_input.h"
 #include "backoffice/records/receiving_brief.h"
+#include "backoffice/records/receiving_draft.h"
 #include "backoffice/records/record_reader.h"
 #include "backoffice/records/stock_document.h"
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
+#include <chrono>
 #include <optional>
 
 // A warehouse as the document editors offer it.
@@ -64,6 +67,13 @@ public:
                                              std::optional<QString> acceptedById,
                                              std::optional<QString> comment, ActionKey key = {});
     QCoro::Task<WriteResult> deleteReceiving(QString id, ActionKey key = {});
+
+    // The invoice photos, read whole and sent in order, as a draft
+    // receiving. No paths: "Rasm yo'q" without a request. The AI may take
+    // long: 60 s to send and `receiveTimeout` to answer.
+    static constexpr std::chrono::milliseconds kScanReceiveTimeout{120000};
+    QCoro::Task<ReceivingScan> scanReceiving(QStringList paths, ActionKey key = {},
+                                             std::chrono::milliseconds receiveTimeout = kScanReceiveTimeout);
 
     // values: number.
     QCoro::Task<WriteResult> createReceipt(QString comment, QList<DocItemInput> items, QString warehouseId,

@@ -26,11 +26,33 @@ QVariantMap ProductRoutes::properties(const ProductFormArgs &args)
     return p;
 }
 
+ProductFormResult ProductFormResult::fromResult(const QVariant &plain)
+{
+    ProductFormResult r;
+    if (plain.metaType().id() == QMetaType::Bool) {
+        r.saved = plain.toBool();
+    } else if (plain.canConvert<QVariantMap>() && plain.metaType().id() == QMetaType::QVariantMap) {
+        const QVariantMap map = plain.toMap();
+        const QVariant saved = map.value(QStringLiteral("saved"));
+        r.saved = saved.metaType().id() == QMetaType::Bool && saved.toBool();
+        if (r.saved)
+            r.productId = map.value(QStringLiteral("productId")).toString();
+    }
+    return r;
+}
+
 QCoro::Task<bool> ProductRoutes::openProductForm(Navigator &navigator, ProductFormArgs args)
 {
+    const ProductFormResult result = co_await openProductFormFor(navigator, std::move(args));
+    co_return result.saved;
+}
+
+QCoro::Task<ProductFormResult> ProductRoutes::openProductFormFor(Navigator &navigator, ProductFormArgs args)
+{
     const QVariantMap props = properties(args);
-    const bool saved = co_await openRoute<bool>(navigator, Routes::ProductForm, props);
-    co_return saved;
+    const QUrl page = Routes::url(Routes::ProductForm);
+    QVariant shown = co_await navigator.push(page, props);
+    co_return ProductFormResult::fromResult(Navigator::plain(std::move(shown)));
 }
 
 QUrl productdetail::sheet()

@@ -26,12 +26,24 @@ struct ProductFormArgs
     QString productId;
 };
 
+// How the product form closed: saved or not, and the saved product's id
+// when the form told it (a page closed with a plain true tells none).
+struct ProductFormResult
+{
+    bool saved = false;
+    QString productId;
+
+    static ProductFormResult fromResult(const QVariant &plain);
+};
+
 struct ProductRoutes
 {
     static QUrl productCreateScreen();
     static QVariantMap properties(const ProductFormArgs &args);
     // Pushes the form; true after a save, false when the user left it otherwise.
     static QCoro::Task<bool> openProductForm(Navigator &navigator, ProductFormArgs args);
+    // The same, with the id of the product saved.
+    static QCoro::Task<ProductFormResult> openProductFormFor(Navigator &navigator, ProductFormArgs args);
 };
 
 // The detail sheet of a local product; true when it was closed after an edit.

@@ -52,6 +52,8 @@ public:
         Receiving,
         SupplierSheet,
         SupplierPayment,
+        ReceivingList,
+        ScanReceiving,
         // Documents, sales and shifts.
         ImportResultDialog,
         DocHistory,

@@ -14,9 +14,13 @@ void serveShellAndForm(TestContext &t)
 }
 
 // The form opened through its route; `result` gets what it closes with.
-QCoro::Task<> openForm(TestContext &t, ProductFormArgs args, std::optional<bool> &result)
+QCoro::Task<> openForm(TestContext &t, ProductFormArgs args, std::optional<bool> &result,
+                       QString *savedId = nullptr)
 {
-    result = co_await ProductRoutes::openProductForm(t->get<Navigator>(), args);
+    const ProductFormResult closed = co_await ProductRoutes::openProductFormFor(t->get<Navigator>(), args);
+    if (savedId)
+        *savedId = closed.productId;
+    result = closed.saved;
 }
 
 } // namespace
@@ -44,7 +48,8 @@ private Q_SLOTS:
         ProductFormArgs args;
         args.initialName = QStringLiteral("Coca-Cola 1L");
         args.initialBarcode = QStringLiteral("4780000000017");
-        auto running = openForm(t, args, result);
+        QString savedId;
+        auto running = openForm(t, args, result, &savedId);
         QTRY_VERIFY(w.find("productCreateScreen"));
         QTRY_VERIFY(w.find("saveButton"));
         QVERIFY(w.clickNamed("addBarcode"));
@@ -72,6 +77,7 @@ private Q_SLOTS:
         QVERIFY(w.clickNamed("saveButton"));
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, true);
+        QCOMPARE(savedId, "p9"); // the opener learns which product was made
         const QJsonObject sent = lastJson(t, "POST", "/api/products");
         QCOMPARE(sent.value("name"), QJsonValue("Coca-Cola 1L"));
         QCOMPARE(sent.value("barcode"), QJsonValue("4780000000017"));

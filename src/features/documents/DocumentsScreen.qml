@@ -31,7 +31,7 @@ Page {
         { "section": "Xaridlar" },
         { "title": "Yetkazib beruvchi buyurtmalari", "icon": "local_shipping", "tone": Theme.accentRed, "url": Routes.urlOf(Routes.SupplierOrders) },
         { "title": "Hisob-fakturalar", "icon": "local_shipping", "tone": Theme.accentRed, "stub": true },
-        { "title": "Qabullar", "icon": "local_shipping", "tone": Theme.accentRed, "url": receivingScreen },
+        { "title": "Qabullar", "icon": "local_shipping", "tone": Theme.accentRed, "url": Routes.urlOf(Routes.ReceivingList) },
         { "section": "Pul" },
         { "title": "Kassa hisoblari", "icon": "savings", "tone": Theme.accentGreen, "url": cashAccountsScreen },
         { "title": "Xarajatlar", "icon": "receipt_long", "tone": Theme.accentGreen, "url": expensesScreen },

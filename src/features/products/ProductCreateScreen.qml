@@ -7,7 +7,8 @@ import Dorvexa.Products
 import Dorvexa.Ui
 
 // The product form, for a new product or the one `productId` names. Closes
-// with true after a save; any other way out gives no result.
+// with true after a save, with the saved product's id beside it when the
+// back office gave one; any other way out gives no result.
 Page {
     id: page
 
@@ -29,7 +30,8 @@ Page {
         initialBarcode: page.initialBarcode
         initialImagePath: page.initialImagePath
         productId: page.productId
-        onFinished: result => Navigator.pop(result)
+        onFinished: result => Navigator.pop(result && form.savedId !== ""
+                                            ? ({ "saved": true, "productId": form.savedId }) : result)
     }
 
     StateView {

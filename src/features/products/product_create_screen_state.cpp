@@ -410,6 +410,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     m_saving = false;
     Q_EMIT stateChanged();
     // The product is saved either way; a picture that did not go is said instead.
+    m_savedId = id;
     snack(!uploaded    ? QStringLiteral("Rasm yuklanmadi")
           : editMode() ? QStringLiteral("Saqlandi")
                        : QStringLiteral("Mahsulot qo'shildi"));

@@ -31,6 +31,8 @@ class ProductCreateScreenState : public ScreenState
     Q_PROPERTY(QString initialImagePath MEMBER m_initialImagePath)
     Q_PROPERTY(QString productId MEMBER m_productId NOTIFY productIdChanged)
     Q_PROPERTY(bool editMode READ editMode NOTIFY productIdChanged)
+    // The id of the product the last save wrote; the page tells its opener.
+    Q_PROPERTY(QString savedId READ savedId NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
 
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY inputsChanged)
@@ -82,6 +84,7 @@ public:
     ~ProductCreateScreenState() override;
 
     bool editMode() const { return !m_productId.isEmpty(); }
+    QString savedId() const { return m_savedId; }
     bool canAddBarcodes() const { return !editMode(); }
     QString title() const;
 
@@ -175,6 +178,7 @@ private:
     QString m_initialBarcode;
     QString m_initialImagePath;
     QString m_productId;
+    QString m_savedId;
 
     QString m_name;
     QString m_article;

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "backoffice/action_key.h"
+#include "backoffice/records/customer.h"
+#include "backoffice/records/product_facts.h"
+#include "backoffice/records/receiving_draft.h"
+#include "features/receiving/receiving_rows.h"
+#include "ui/record_list_model.h"
+#include "ui/screen_state.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+#include <chrono>
+#include <optional>
+
+#ifndef Q_MOC_RUN
+#include "data/db/rows.h"
+#endif
+
+// One line of a receiving read from invoice photos. Without a product id it
+// is unmatched and cannot be received.
+struct ScanLine
+{
+    int serial = 0; // tells a line from the others while lines come and go
+    QString productId;
+    QString rawName; // as printed
+    QString name;    // the matched product's, else the printed one
+    QString unit = QStringLiteral("dona");
+    QString qtyText = QStringLiteral("1");
+    QString priceText = QStringLiteral("0");
+
+    bool matched() const { return !productId.isEmpty(); }
+    double qtyVal() const;
+    double priceVal() const;
+    // Quantity × price, 0 when that is not finite.
+    double total() const;
+};
+
+// A line's card, every text ready to bind.
+struct ScanLineRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(scanLineRow)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString note MEMBER note CONSTANT)
+    Q_PROPERTY(bool matched MEMBER matched CONSTANT)
+    Q_PROPERTY(QString qtyLabel MEMBER qtyLabel CONSTANT)
+    Q_PROPERTY(QString qtyText MEMBER qtyText CONSTANT)
+    Q_PROPERTY(QString priceText MEMBER priceText CONSTANT)
+    Q_PROPERTY(QString totalText MEMBER totalText CONSTANT)
+public:
+    QString title; // the product's name, or the printed one while unmatched
+    // "Hujjatda: <printed>" when it differs from the product's name;
+    // "Mahsulot mos kelmadi — bosib tanlang" while unmatched.
+    QString note;
+    bool matched = false;
+    QString qtyLabel; // "Soni (kg)"
+    QString qtyText;
+    QString priceText;
+    QString totalText; // "12 500 so'm"
+
+    static ScanLineRow of(const ScanLine &line, const QString &currencyLabel);
+    friend bool operator==(const ScanLineRow &, const ScanLineRow &) = default;
+};
+Q_DECLARE_METATYPE(ScanLineRow)
+
+// A new receiving made from photos of a supplier's invoice: the back office
+// reads them into a draft, the user checks it, matches every line to a
+// product and creates the receiving. Leaving drops the draft unasked.
+class ScanReceivingScreenState : public ScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QStringList imagePaths READ imagePaths WRITE setImagePaths NOTIFY changed)
+    Q_PROPERTY(bool saving READ saving NOTIFY changed)
+    Q_PROPERTY(bool hasSupplier READ hasSupplier NOTIFY changed)
+    // The supplier's name, or "Yetkazib beruvchi tanlang".
+    Q_PROPERTY(QString supplierTitle READ supplierTitle NOTIFY changed)
+    // "Hujjatda: <printed name>" while there is no supplier; empty otherwise.
+    Q_PROPERTY(QString printedText READ printedText NOTIFY changed)
+    // The supplier's balance, "+X so'm" / "−X so'm"; empty for 0.
+    Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
+    Q_PROPERTY(double balance READ balance NOTIFY changed)
+    Q_PROPERTY(QString number READ number NOTIFY changed)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
+    Q_PROPERTY(QString comment READ comment NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *warehouses READ warehouses CONSTANT)
+    Q_PROPERTY(int warehouseIndex READ warehouseIndex NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *currencies READ currencyChoices CONSTANT)
+    Q_PROPERTY(int currencyIndex READ currencyIndex NOTIFY changed)
+    Q_PROPERTY(QString currencyLabel READ currencyLabel NOTIFY changed)
+    // "Hujjatdagi jami: X <label>", empty when the invoice printed none.
+    Q_PROPERTY(QString invoiceTotalText READ invoiceTotalText NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *lines READ lines CONSTANT)
+    Q_PROPERTY(QString linesHeading READ linesHeading NOTIFY changed)
+    Q_PROPERTY(bool allMatched READ allMatched NOTIFY changed)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
+    Q_PROPERTY(QString totalLabel READ totalLabel NOTIFY changed)
+    Q_PROPERTY(QString grandTotalText READ grandTotalText NOTIFY changed)
+public:
+    using ScreenState::ScreenState;
+    ~ScanReceivingScreenState() override { endAlive(); }
+
+    QStringList imagePaths() const { return m_paths; }
+    void setImagePaths(const QStringList &paths);
+    // How long the scan's answer may take; tests shorten it.
+    void setScanWait(std::chrono::milliseconds wait) { m_scanWait = wait; }
+
+    bool saving() const { return m_saving; }
+    std::optional<Customer> supplier() const { return m_supplier; }
+    bool hasSupplier() const { return m_supplier.has_value(); }
+    QString supplierTitle() const;
+    QString printedName() const { return m_printedName.value_or(QString()); }
+    QString printedText() const;
+    QString balanceText() const;
+    double balance() const { return m_supplier ? m_supplier->balance : 0; }
+    QString number() const { return m_number; }
+    QDateTime dateTime() const { return m_dateTime; }
+    QString dateText() const;
+    QString comment() const { return m_comment; }
+    RecordListModelBase *warehouses() { return &m_warehouses; }
+    QString warehouseId() const { return m_warehouseId; }
+    int warehouseIndex() const;
+    RecordListModelBase *currencyChoices() { return &m_currencyChoices; }
+    QString currencyCode() const { return m_currencyCode; }
+    int currencyIndex() const;
+    QString currencyLabel() const { return m_currencyLabel; }
+    QString legalEntityId() const { return m_legalEntityId; }
+    QString acceptedById() const { return m_acceptedById; }
+    QString invoiceTotalText() const;
+    RecordListModelBase *lines() { return &m_lineRows; }
+    const QList<ScanLine> &lineList() const { return m_lines; }
+    const QList<ScanLineRow> &lineRows() const { return m_lineRows.items(); }
+    int unmatched() const;
+    bool allMatched() const { return unmatched() == 0; }
+    QString linesHeading() const;
+    QString bannerText() const;
+    double grandTotal() const;
+    QString totalLabel() const;
+    QString grandTotalText() const;
+    // The currency's symbol, else its code; "so'm" without a code.
+    QString labelForCode(const QString &code) const;
+
+    Q_INVOKABLE void setNumber(const QString &text);
+    Q_INVOKABLE void setComment(const QString &text);
+    Q_INVOKABLE void chooseWarehouse(const QString &id);
+    // Relabels the amounts; every price stays as typed.
+    Q_INVOKABLE void chooseCurrency(const QString &code);
+    Q_INVOKABLE void pickDateTime() { pickDateTimeTask(); }
+    Q_INVOKABLE void pickSupplier() { pickSupplierTask(); }
+    Q_INVOKABLE void editQty(int row, const QString &text);
+    Q_INVOKABLE void editPrice(int row, const QString &text);
+    Q_INVOKABLE void removeLine(int row);
+    Q_INVOKABLE void resolveLine(int row) { resolveLineTask(row); }
+    Q_INVOKABLE void addManualLine() { addManualLineTask(); }
+    Q_INVOKABLE void save() { saveTask(); }
+    // "Qayta urinish": the photos are sent and the lists read again.
+    void retry() override { init(); }
+
+    QCoro::Task<> init();
+    QCoro::Task<> pickDateTimeTask();
+    QCoro::Task<> pickSupplierTask();
+    QCoro::Task<> resolveLineTask(int row);
+    QCoro::Task<> pickFromCatalogTask(int row);
+    QCoro::Task<> createForLineTask(int row);
+    QCoro::Task<> addManualLineTask();
+    QCoro::Task<> saveTask();
+    // The line takes the product; a line still priced 0 asks for its cost.
+    QCoro::Task<> assignProduct(int serial, Product product);
+
+    static QUrl lineSheetUrl();
+
+Q_SIGNALS:
+    void changed();
+    // The receiving was created: the page closes with true.
+    void finished(bool created);
+
+protected:
+    void started() override { init(); }
+
+private:
+    void fill(const ReceivingDraft &draft, const QList<ReceivingChoice> &warehouses,
+              const QList<Currency> &currencies, const QString &legalEntityId, qint64 next);
+    void showLines();
+    int rowOfSerial(int serial) const;
+
+    QStringList m_paths;
+    std::chrono::milliseconds m_scanWait{120000};
+    bool m_saving = false;
+    std::optional<Customer> m_supplier;
+    std::optional<QString> m_printedName;
+    RecordListModel<ReceivingChoice> m_warehouses;
+    QString m_warehouseId;
+    QList<Currency> m_currencies;
+    RecordListModel<ReceivingChoice> m_currencyChoices;
+    QString m_currencyCode;
+    QString m_currencyLabel = QStringLiteral("so'm");
+    QDateTime m_dateTime = QDateTime::currentDateTime();
+    QString m_number;
+    QString m_comment;
+    QString m_legalEntityId;
+    QString m_acceptedById;
+    std::optional<double> m_invoiceTotal;
+    QList<ScanLine> m_lines;
+    RecordListModel<ScanLineRow> m_lineRows;
+    int m_nextSerial = 1;
+    RetryKey m_scanKey;
+    RetryKey m_saveKey;
+};
