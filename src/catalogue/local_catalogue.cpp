@@ -2,15 +2,18 @@
 
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
+#include "backoffice/receiving_endpoints.h"
 #include "catalogue/catalogue_routes.h"
 #include "catalogue/local_product_row.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/open_route.h"
 #include "core/routes.h"
+#include "core/settings.h"
 #include "core/snackbar.h"
 
 #include <QJSValue>
+#include <algorithm>
 
 namespace localcat {
 
@@ -38,6 +41,25 @@ QString posSessionPointId(AppContext &ctx)
 {
     const PosSession session = ctx.get<PosSessionController>().session();
     return session.point ? session.point->id : QString();
+}
+
+QString pointWarehouse(AppContext &ctx)
+{
+    const PosSession session = ctx.get<PosSessionController>().session();
+    return session.point ? session.point->warehouseId : QString();
+}
+
+QString startWarehouse(AppContext &ctx, const QList<WarehouseRef> &listed)
+{
+    const QString preferred = ctx.get<SettingsController>().value().defaultWarehouseId;
+    const bool known = std::any_of(listed.begin(), listed.end(),
+                                   [&preferred](const WarehouseRef &w) { return w.id == preferred; });
+    const QString own = pointWarehouse(ctx);
+    if (!preferred.isEmpty() && known)
+        return preferred;
+    if (!own.isEmpty())
+        return own;
+    return listed.isEmpty() ? QString() : listed.first().id;
 }
 
 QCoro::Task<std::optional<QList<Product>>> load(AppContext &ctx, QString pointId)

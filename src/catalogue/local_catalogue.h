@@ -13,6 +13,7 @@
 #endif
 
 class AppContext;
+struct WarehouseRef;
 
 // The selected point's local catalogue as the stock pages read it, and the
 // pages they open.
@@ -29,6 +30,14 @@ inline constexpr const char *kReadFailed = "Mahalliy bazani o'qib bo'lmadi";
 
 // The selected point's id, empty without one.
 QString posSessionPointId(AppContext &ctx);
+
+// The selected point's warehouse, empty without one.
+QString pointWarehouse(AppContext &ctx);
+
+// The warehouse a stock document starts on: the default of the settings
+// when the list has it, else the point's own (also when the list lacks it:
+// the server knows it), else the first listed; empty when none.
+QString startWarehouse(AppContext &ctx, const QList<WarehouseRef> &listed);
 
 // The point's rows; none when the database could not be read.
 QCoro::Task<std::optional<QList<Product>>> load(AppContext &ctx, QString pointId);

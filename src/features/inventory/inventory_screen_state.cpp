@@ -24,16 +24,7 @@ QCoro::Task<> InventoryScreenState::init()
     const QList<WarehouseRef> list = co_await ReceivingEndpoints::of(ctx).loadWarehouses();
     if (!alive)
         co_return;
-    const QString preferred = ctx.get<SettingsController>().value().defaultWarehouseId;
-    const bool listed = std::any_of(list.begin(), list.end(),
-                                    [&preferred](const WarehouseRef &w) { return w.id == preferred; });
-    const QString own = pointWarehouse();
-    if (!preferred.isEmpty() && listed)
-        m_warehouseId = preferred;
-    else if (!own.isEmpty())
-        m_warehouseId = own; // also when the list lacks it: the server knows it
-    else if (!list.isEmpty())
-        m_warehouseId = list.first().id;
+    m_warehouseId = localcat::startWarehouse(ctx, list);
     m_warehouses.replace(list);
     setLoading(false);
     Q_EMIT changed();
@@ -41,8 +32,7 @@ QCoro::Task<> InventoryScreenState::init()
 
 QString InventoryScreenState::pointWarehouse() const
 {
-    const PosSession session = ctx().get<PosSessionController>().session();
-    return session.point ? session.point->warehouseId : QString();
+    return localcat::pointWarehouse(ctx());
 }
 
 int InventoryScreenState::warehouseIndex() const
