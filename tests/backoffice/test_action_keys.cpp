@@ -250,6 +250,10 @@ const QList<QPair<QString, Op>> &writes()
          }},
         {"scanReceiving", [](AppContext &c, const ActionKey &k,
                              const QString &f) { await(ReportEndpoints::of(c).scanReceiving({f}, k)); }},
+        {"scanReceivingDraft",
+         [](AppContext &c, const ActionKey &k, const QString &f) {
+             await(ReceivingEndpoints::of(c).scanReceiving({f}, k));
+         }},
         {"uploadImport",
          [](AppContext &c, const ActionKey &k, const QString &f) {
              await(TransferEndpoints::of(c).uploadImport("products/import", f, {}, k));
