@@ -154,29 +154,10 @@ QCoro::Task<> StockOpScreenState::pickAndAdd()
 
 QCoro::Task<> StockOpScreenState::scanAndAdd()
 {
-    AppContext &ctx = this->ctx();
-    const QString pointId = localcat::posSessionPointId(ctx);
-    if (pointId.isEmpty())
-        co_return;
     const auto alive = this->alive();
-    const std::optional<QString> code = co_await localcat::scanCode(ctx);
-    if (!alive || !code)
-        co_return;
-    CatalogSync &sync = CatalogSync::of(ctx);
-    std::optional<Product> found;
-    bool failed = false;
-    try {
-        found = co_await sync.findProductByBarcode(pointId, *code);
-    } catch (const std::exception &) {
-        failed = true;
-    }
-    if (!alive)
-        co_return;
-    if (failed)
-        ctx.get<Snackbar>().show(QString::fromUtf8(localcat::kReadFailed));
-    else if (!found)
-        ctx.get<Snackbar>().show(QStringLiteral("Shtrix-kod topilmadi: ") + *code);
-    else
+    const QString notFound = QStringLiteral("Shtrix-kod topilmadi: ");
+    const std::optional<Product> found = co_await localcat::scanProduct(ctx(), alive, notFound);
+    if (alive && found)
         addLine(*found);
 }
 
