@@ -31,6 +31,7 @@ DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
     addTaskRoutes(c);
     addChatRoutes(c);
     addMediaRoutes(c);
+    addAssistantRoutes(c);
 }
 
 DemoServer::~DemoServer() = default;

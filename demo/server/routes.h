@@ -27,3 +27,4 @@ void addPeopleRoutes(RouteContext c);
 void addTaskRoutes(RouteContext c);
 void addChatRoutes(RouteContext c);
 void addMediaRoutes(RouteContext c);
+void addAssistantRoutes(RouteContext c);

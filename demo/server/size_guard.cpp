@@ -127,10 +127,11 @@ private:
             refuse(411, QStringLiteral("So'rov hajmi ko'rsatilmagan"), 0);
             return false;
         }
-        // Invoice photos travel as Base64 inside JSON: they get an upload's room.
+        // Invoice photos and the assistant's photos travel as Base64 inside
+        // JSON: they get an upload's room.
         const QList<QByteArray> requestLine =
             lines.isEmpty() ? QList<QByteArray>() : lines.first().split(' ');
-        if (requestLine.size() > 1 && requestLine.at(1).startsWith("/api/assistant/scan-receiving"))
+        if (requestLine.size() > 1 && requestLine.at(1).startsWith("/api/assistant"))
             upload = true;
         const qint64 limit = upload ? SizeGuardServer::kUploadLimit : SizeGuardServer::kJsonLimit;
         if (length > limit) {

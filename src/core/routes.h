@@ -86,6 +86,8 @@ public:
         Attendance,
         WorkSessionDialog,
         GeoSettingsDialog,
+        // Assistant.
+        Assistant,
     };
     Q_ENUM(Route)
 

@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/app_context.h"
 #include "core/secure_store.h"
+#include "session/account_files.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -259,8 +260,18 @@ QCoro::Task<> AuthController::switchTo(QString userId)
 QCoro::Task<> AuthController::removeAccount(QString userId)
 {
     QPointer<AuthController> self(this);
+    // The account's own files leave the computer with it.
+    std::optional<AuthUser> leaving;
+    if (m_state.user && m_state.user->id == userId)
+        leaving = m_state.user;
+    for (const SavedAccount &a : std::as_const(m_accounts))
+        if (!leaving && a.user.id == userId)
+            leaving = a.user;
+    const QString dataDir = m_ctx.options().dataDir;
     m_accounts.removeIf([&](const SavedAccount &a) { return a.user.id == userId; });
     co_await persistAccounts();
+    if (leaving)
+        AccountFiles::remove(dataDir, *leaving);
     if (!self)
         co_return;
     if (m_state.userId() == userId) {

@@ -292,9 +292,8 @@ private Q_SLOTS:
                                 << "";
         QTest::newRow("chat") << "today" << 0 << "chatButton" << int(Routes::Placeholder) << "screenTitle"
                               << "Muloqot";
-        QTest::newRow("assistant") << "today" << 0 << "assistantButton" << int(Routes::Placeholder)
-                                   << "screenTitle"
-                                   << "AI Yordamchi";
+        QTest::newRow("assistant") << "today" << 0 << "assistantButton" << int(Routes::Assistant) << ""
+                                   << "";
         QTest::newRow("sales") << "week" << 0 << "salesHistoryLink" << int(Routes::SalesHistory) << ""
                                << "";
         QTest::newRow("profit") << "week" << 0 << "profitLink" << int(Routes::Profit) << ""

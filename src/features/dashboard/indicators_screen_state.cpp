@@ -173,7 +173,7 @@ void IndicatorsScreenState::openSearch()
     DashboardRoutes::openGlobalSearch(ctx().get<Navigator>());
 }
 
-// The chat and the assistant are not built yet: their places say so.
+// The chat is not built yet: its place says so.
 void IndicatorsScreenState::openChat()
 {
     openPage(Routes::Placeholder, {{QStringLiteral("screenTitle"), QStringLiteral("Muloqot")}});
@@ -181,7 +181,7 @@ void IndicatorsScreenState::openChat()
 
 void IndicatorsScreenState::openAssistant()
 {
-    openPage(Routes::Placeholder, {{QStringLiteral("screenTitle"), QStringLiteral("AI Yordamchi")}});
+    openPage(Routes::Assistant);
 }
 
 void IndicatorsScreenState::openSalesHistory()
