@@ -25,7 +25,9 @@ Item {
         anchors.left: row.fromUser ? undefined : parent.left
         anchors.rightMargin: Theme.pagePadding
         anchors.leftMargin: Theme.pagePadding
-        width: Math.max(Math.min(label.implicitWidth, inner), photo.visible ? photo.width : 0)
+        // A pixel of room, so a rounded-down width does not wrap the last word.
+        width: Math.max(Math.min(Math.ceil(label.implicitWidth) + Theme.hairline, inner),
+                        photo.visible ? photo.width : 0)
                + 2 * Theme.pagePadding
         height: content.implicitHeight + 2 * Theme.gap
         radius: Theme.radiusLarge

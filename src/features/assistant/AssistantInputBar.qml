@@ -135,18 +135,25 @@ Pane {
                 }
             }
             RoundButton {
+                id: sendButton
                 objectName: "sendButton"
                 Layout.alignment: Qt.AlignBottom
+                implicitWidth: 6 * Theme.unit
+                implicitHeight: 6 * Theme.unit
                 enabled: bar.screenState.canSend
-                highlighted: true
                 Accessible.name: "Yuborish"
                 onClicked: bar.screenState.send("")
 
-                Icon {
-                    anchors.centerIn: parent
+                // Filled with the primary colour, grey while it rests.
+                background: Rectangle {
+                    radius: width / 2
+                    color: sendButton.enabled ? Theme.primary : Theme.placeholderSurface
+                    opacity: sendButton.down ? 0.8 : 1
+                }
+                contentItem: Icon {
                     name: "send"
                     size: 20
-                    color: parent.enabled ? Theme.textOnPrimary : Theme.disabled
+                    color: sendButton.enabled ? Theme.textOnPrimary : Theme.disabled
                 }
             }
         }
