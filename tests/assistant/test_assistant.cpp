@@ -541,6 +541,43 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(cashierFile));
     }
 
+    // The photo comes from the sheet's source at 85 % and 1600 px; backing
+    // out of the sheet keeps the photo attached before.
+    void attachPhoto()
+    {
+        Fixture f;
+        auto s = f.page();
+        QVERIFY(ready(*s));
+        f.picker->files = {f.photo("galereya.png")};
+        auto &nav = f.t->get<Navigator>();
+        auto picking = s->pickImageTask();
+        QTRY_COMPARE(nav.routes().last().url, AssistantScreenState::photoSheetUrl());
+        QCOMPARE(nav.routes().last().properties.value("cameraAvailable").toBool(), false);
+        nav.pop(1);
+        await(std::move(picking));
+        QCOMPARE(f.picker->asked, QStringList{"1 85 1600"});
+        const QString attached = s->pendingImage();
+        QVERIFY(QFile::exists(attached));
+
+        auto again = s->pickImageTask();
+        QTRY_COMPARE(nav.routes().last().url, AssistantScreenState::photoSheetUrl());
+        nav.pop();
+        await(std::move(again));
+        QCOMPARE(s->pendingImage(), attached);
+        s->removePendingImage();
+        QCOMPARE(s->pendingImage(), QString());
+
+        QmlHarness qml;
+        QVERIFY(qml.load("import Dorvexa.Assistant\nAssistantPhotoSheet { cameraAvailable: false }"));
+        QTRY_VERIFY(qml.find("galleryRow"));
+        QVERIFY(!qml.find("cameraRow")->isEnabled());
+        QVERIFY(qml.load("import Dorvexa.Assistant\nAiProposalDialog { summary: \"Narxni oshirish\" }"));
+        QCOMPARE(qml.find("proposalTitle")->property("text").toString(), "AI taklifi");
+        QCOMPARE(qml.find("proposalSummary")->property("text").toString(), "Narxni oshirish");
+        QVERIFY(qml.find("confirmButton")->hasActiveFocus());
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     // The page in a window: the empty view's chips ask, Enter asks while
     // idle and not while busy, the microphone shows only where dictation works.
     void page_data()
