@@ -3,6 +3,7 @@
 #include "backoffice/product_endpoints.h"
 #include "backoffice/receiving_endpoints.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/report_table.h"
 #include "backoffice/records/sale_values.h"
 #include "backoffice/sales_endpoints.h"
 #include "backoffice/shift_info.h"
@@ -22,6 +23,7 @@ void readAll(const QJsonObject &o)
     (void)ShiftReport::fromJson(o, {QStringLiteral("CASH")});
     (void)ProductHit::fromJson(o);
     (void)ListedProduct::fromJson(o);
+    (void)ReportTable::fromJson(o);
     FieldReader r(o);
     (void)r.text(QStringLiteral("id"));
     (void)r.integer(QStringLiteral("number"));

@@ -21,6 +21,7 @@ DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
     addSalesRoutes(c);
     addShiftRoutes(c);
     addIndicatorRoutes(c);
+    addReportRoutes(c);
     addPartnerRoutes(c);
     addPartnerSheetRoutes(c);
     addStockRoutes(c);

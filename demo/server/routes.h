@@ -17,6 +17,7 @@ void addProductRoutes(RouteContext c);
 void addSalesRoutes(RouteContext c);
 void addShiftRoutes(RouteContext c);
 void addIndicatorRoutes(RouteContext c);
+void addReportRoutes(RouteContext c);
 void addPartnerRoutes(RouteContext c);
 void addPartnerSheetRoutes(RouteContext c);
 void addStockRoutes(RouteContext c);

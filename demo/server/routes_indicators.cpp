@@ -97,100 +97,12 @@ QJsonArray toArray(const QList<double> &v)
         out.append(x);
     return out;
 }
-// A report's bound: a calendar day in Tashkent; "to" takes its whole day.
-QDateTime reportBound(const DemoRequest &req, const QString &key, bool end)
-{
-    const QString text = req.queryValue(key);
-    if (text.isEmpty())
-        return {};
-    const QDate day = QDate::fromString(text, Qt::ISODate);
-    if (!day.isValid())
-        refuse(400, QStringLiteral("\"%1\" noto'g'ri").arg(key));
-    return QDateTime(end ? day.addDays(1) : day, QTime(0, 0), Qt::UTC).addSecs(-Organisation::kTashkentSecs);
-}
-
-// Revenue, cost and profit of each product sold in [from, to], the sale's
-// discount spread over its lines; most profitable first.
-QJsonObject productProfit(const Organisation &org, const QDateTime &from, const QDateTime &to)
-{
-    struct Row
-    {
-        QString name;
-        double quantity = 0, revenue = 0, cost = 0;
-    };
-    QHash<QString, Row> rows;
-    double revenue = 0, cost = 0;
-    for (const QJsonObject &s : org.sales.rows()) {
-        if (s.value(QStringLiteral("voided")).toBool())
-            continue;
-        const QDateTime at = views::time(s.value(QStringLiteral("date")));
-        if ((from.isValid() && at < from) || (to.isValid() && at >= to))
-            continue;
-        const QJsonArray lines = s.value(QStringLiteral("items")).toArray();
-        double gross = 0;
-        for (const QJsonValue &v : lines)
-            gross += v.toObject().value(QStringLiteral("quantity")).toDouble() *
-                     v.toObject().value(QStringLiteral("price")).toDouble();
-        const double share = gross > 0 ? s.value(QStringLiteral("total")).toDouble() / gross : 0;
-        for (const QJsonValue &v : lines) {
-            const QJsonObject l = v.toObject();
-            const double q = l.value(QStringLiteral("quantity")).toDouble();
-            const double buy =
-                l.contains(QStringLiteral("buyPrice"))
-                    ? l.value(QStringLiteral("buyPrice")).toDouble()
-                    : org.products.get(str(l, "productId")).value(QStringLiteral("buyPrice")).toDouble();
-            Row &r = rows[str(l, "productId")];
-            r.name = str(l, "name");
-            r.quantity += q;
-            r.revenue += q * l.value(QStringLiteral("price")).toDouble() * share;
-            r.cost += q * buy;
-        }
-    }
-    QList<Row> list = rows.values();
-    std::sort(list.begin(), list.end(), [](const Row &a, const Row &b) {
-        return a.revenue - a.cost > b.revenue - b.cost ||
-               (a.revenue - a.cost == b.revenue - b.cost && a.name < b.name);
-    });
-    QJsonArray out;
-    for (const Row &r : list) {
-        revenue += r.revenue;
-        cost += r.cost;
-        const double profit = std::round(r.revenue - r.cost);
-        out.append(
-            QJsonObject{{QStringLiteral("name"), r.name},
-                        {QStringLiteral("quantity"), r.quantity},
-                        {QStringLiteral("revenue"), std::round(r.revenue)},
-                        {QStringLiteral("profit"), profit},
-                        {QStringLiteral("margin"),
-                         r.revenue > 0 ? std::round((r.revenue - r.cost) / r.revenue * 1000) / 10 : 0.0}});
-    }
-    const auto column = [](const char *key, const char *label, const char *format) {
-        return QJsonObject{{QStringLiteral("key"), QLatin1String(key)},
-                           {QStringLiteral("label"), QString::fromUtf8(label)},
-                           {QStringLiteral("format"), QLatin1String(format)}};
-    };
-    return {{QStringLiteral("columns"),
-             QJsonArray{column("name", "Mahsulot", "text"), column("quantity", "Soni", "number"),
-                        column("revenue", "Tushum", "money"), column("profit", "Foyda", "money"),
-                        column("margin", "Marja, %", "number")}},
-            {QStringLiteral("rows"), out},
-            {QStringLiteral("totals"), QJsonObject{{QStringLiteral("revenue"), std::round(revenue)},
-                                                   {QStringLiteral("profit"), std::round(revenue - cost)}}}};
-}
 } // namespace
 
 void addIndicatorRoutes(RouteContext c)
 {
     Organisation &org = c.org;
 
-    // Reports keep their tables at the top level; only the profit report is kept here.
-    c.router.add("GET", "/api/reports/:key", [&org](DemoRequest &req) {
-        if (req.param(QStringLiteral("key")) != QLatin1String("product-profit"))
-            refuse(404, QStringLiteral("Hisobot topilmadi"));
-        const QDateTime from = reportBound(req, QStringLiteral("from"), false);
-        const QDateTime to = reportBound(req, QStringLiteral("to"), true);
-        return DemoReply::json(200, productProfit(org, from, to));
-    });
     c.router.add("GET", "/api/indicators", [&org](DemoRequest &req) {
         const QString range = req.hasQuery(QStringLiteral("range")) ? req.queryValue(QStringLiteral("range"))
                                                                     : QStringLiteral("today");

@@ -24,8 +24,8 @@ QCoro::Task<std::optional<Indicators>> ReportEndpoints::loadIndicators(QString r
     co_return Indicators::fromJson(*data);
 }
 
-QCoro::Task<ReportTable> ReportEndpoints::loadReport(QString code, std::optional<QDateTime> from,
-                                                     std::optional<QDateTime> to)
+QCoro::Task<std::optional<ReportTable>>
+ReportEndpoints::loadReport(QString code, std::optional<QDateTime> from, std::optional<QDateTime> to)
 {
     Query query;
     if (from)
@@ -33,15 +33,9 @@ QCoro::Task<ReportTable> ReportEndpoints::loadReport(QString code, std::optional
     if (to)
         query.add("to", calendarDate(*to));
     const Reply r = co_await frame().get(QStringLiteral("/api/reports/") + RepositoryFrame::seg(code), query);
-    ReportTable out;
     if (r.failed || r.status != 200 || !r.isObject())
-        co_return out;
-    const QJsonObject body = r.object();
-    out.columns = payloadList(body, QStringLiteral("columns")).value_or(QJsonArray());
-    out.rows = payloadList(body, QStringLiteral("rows")).value_or(QJsonArray());
-    if (const QJsonValue totals = body.value(QStringLiteral("totals")); totals.isObject())
-        out.totals = totals.toObject();
-    co_return out;
+        co_return std::nullopt;
+    co_return ReportTable::fromJson(r.object());
 }
 
 QCoro::Task<std::optional<ProfitReport>> ReportEndpoints::loadProfit(QDateTime from, QDateTime to)

@@ -3,19 +3,11 @@
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/indicators.h"
 #include "backoffice/records/profit_report.h"
+#include "backoffice/records/report_table.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <optional>
-
-// A report as the server lays it out: its columns ("key", "label", "format",
-// "align"), its rows keyed by the columns' keys, and the optional totals.
-struct ReportTable
-{
-    QJsonArray columns;
-    QJsonArray rows;
-    std::optional<QJsonObject> totals;
-};
 
 // Indicators, reports, generic documents and the assistant.
 class ReportEndpoints : public EndpointFamily<ReportEndpoints>
@@ -25,9 +17,12 @@ public:
 
     // range: "today", "week" or "month"; none when the read failed
     QCoro::Task<std::optional<Indicators>> loadIndicators(QString range);
-    // The bounds go out as the calendar dates of the times as given.
-    QCoro::Task<ReportTable> loadReport(QString code, std::optional<QDateTime> from = std::nullopt,
-                                        std::optional<QDateTime> to = std::nullopt);
+    // The bounds go out as the calendar dates of the times as given; none
+    // when the report could not be read, so a failure is not shown as an
+    // empty report.
+    QCoro::Task<std::optional<ReportTable>> loadReport(QString code,
+                                                       std::optional<QDateTime> from = std::nullopt,
+                                                       std::optional<QDateTime> to = std::nullopt);
     // The "product-profit" report of [from, to], both calendar dates as
     // given; none when it could not be read, so a failure is not shown as
     // a period without sales.

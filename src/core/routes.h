@@ -72,6 +72,9 @@ public:
         SalesDrill,
         KassaDrill,
         GlobalSearch,
+        // Reports.
+        Reports,
+        ReportView,
         // Money and staff.
         Currencies,
         CashAccounts,

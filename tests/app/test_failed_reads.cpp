@@ -41,6 +41,11 @@ private Q_SLOTS:
         QTest::newRow("sales history") << QByteArray("import Dorvexa.Sales\nSalesHistoryScreen {}")
                                        << "/api/retail-sales" << noRows << "stateEmpty"
                                        << "Chek topilmadi";
+        QTest::newRow("report") << QByteArray(
+                                       "import Dorvexa.Reports\nReportViewScreen { reportKey: 'cash' }")
+                                << "/api/reports/cash" << QByteArray(R"({"columns":[],"rows":[]})")
+                                << "stateEmpty"
+                                << "Ma'lumot yo'q";
         QTest::newRow("customer picker") << QByteArray("import Dorvexa.Counterparties\nCustomerPicker {}")
                                          << "/api/counterparties" << noRows << "stateEmpty"
                                          << "Mijoz topilmadi";

@@ -6,9 +6,30 @@
 using namespace std::chrono_literals;
 
 namespace {
-QJsonValue table(const ReportTable &r)
+QJsonArray cells(const QList<ReportValue> &line)
 {
-    return QJsonObject{{"columns", r.columns}, {"rows", r.rows}, {"totals", optional(r.totals)}};
+    QJsonArray out;
+    for (const ReportValue &v : line)
+        out << (v.kind == ReportValue::Number ? QJsonValue(v.number)
+                : v.kind == ReportValue::Text ? QJsonValue(v.text)
+                                              : QJsonValue(QJsonValue::Null));
+    return out;
+}
+
+QJsonValue table(const std::optional<ReportTable> &r)
+{
+    if (!r)
+        return QJsonValue::Null;
+    QJsonArray columns;
+    for (const ReportColumn &c : r->columns)
+        columns << QJsonObject{
+            {"key", c.key}, {"label", c.label}, {"format", c.format}, {"numeric", c.numeric}};
+    QJsonArray rows;
+    for (const QList<ReportValue> &row : r->rows)
+        rows << cells(row);
+    return QJsonObject{{"columns", columns},
+                       {"rows", rows},
+                       {"totals", r->totals ? QJsonValue(cells(*r->totals)) : QJsonValue(QJsonValue::Null)}};
 }
 
 // Enough of the figures to tell a read from none.
@@ -183,17 +204,34 @@ private Q_SLOTS:
 
         addReadRows("loadIndicators", R"(200 {"data":{"totals":{"salesSum":5}}})", R"({"salesSum":5})",
                     "null");
-        addReadRows("loadReport",
-                    R"(200 {"columns":[{"key":"name"}],"rows":[{"name":"Cola"}],"totals":{"profit":5}})",
-                    R"({"columns":[{"key":"name"}],"rows":[{"name":"Cola"}],"totals":{"profit":5}})",
-                    R"({"columns":[],"rows":[],"totals":null})");
-        QTest::newRow("report without columns keeps rows")
+        addReadRows(
+            "loadReport",
+            R"(200 {"columns":[{"key":"name","label":"Nomi"},{"key":"profit","format":"money","align":"center"}],)"
+            R"("rows":[{"name":"Cola","profit":5},{"profit":"x"}],"totals":{"profit":5}})",
+            R"({"columns":[{"key":"name","label":"Nomi","format":"","numeric":false},)"
+            R"({"key":"profit","label":"","format":"money","numeric":true}],)"
+            R"("rows":[["Cola",5],[null,"x"]],"totals":[null,5]})",
+            "null");
+        QTest::newRow("report values of every kind")
             << "loadReport"
-            << R"(200 {"rows":[{"name":"Cola"}]})"
-            << R"({"columns":[],"rows":[{"name":"Cola"}],"totals":null})";
+            << R"(200 {"columns":[{"key":"a"},{"key":"b"},{"key":"c"}],)"
+               R"("rows":[{"a":true,"b":null,"c":{"x":1}}]})"
+            << R"({"columns":[{"key":"a","label":"","format":"","numeric":false},)"
+               R"({"key":"b","label":"","format":"","numeric":false},)"
+               R"({"key":"c","label":"","format":"","numeric":false}],)"
+               R"("rows":[["true",null,null]],"totals":null})";
         QTest::newRow("report needs no data") << "loadReport"
-                                              << R"(200 {"data":null,"totals":[1]})"
+                                              << R"(200 {"data":null})"
                                               << R"({"columns":[],"rows":[],"totals":null})";
+        QTest::newRow("report totals of another kind") << "loadReport"
+                                                       << R"(200 {"rows":[],"totals":[1]})"
+                                                       << "null";
+        QTest::newRow("report rows of another kind") << "loadReport"
+                                                     << R"(200 {"rows":{"name":"Cola"}})"
+                                                     << "null";
+        QTest::newRow("report row not an object") << "loadReport"
+                                                  << R"(200 {"columns":[{"key":"name"}],"rows":[1]})"
+                                                  << "null";
 
         addReadRows("loadDocs", R"(200 {"data":[{"id":"d1","_count":{"items":3}}]})",
                     R"([{"id":"d1","_count":{"items":3}}])", "[]");

@@ -9,6 +9,7 @@
 #include "backoffice/records/profit_report.h"
 #include "backoffice/records/receiving_brief.h"
 #include "backoffice/records/record_reader.h"
+#include "backoffice/records/report_table.h"
 #include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
 #include "backoffice/records/sale_values.h"
@@ -351,6 +352,7 @@ private Q_SLOTS:
                 (void)ProfitRow::fromJson(o);
                 (void)StaffUser::fromJson(o);
                 (void)ProfitReport::of(o, o.value("rows").toArray());
+                (void)ReportTable::fromJson(o);
                 (void)productRow(o, "P");
                 (void)pointRow(o, QDateTime::currentDateTime());
             }

@@ -120,6 +120,12 @@ private Q_SLOTS:
         QTRY_COMPARE(nav.depth(), 2);
         QCOMPARE(nav.routes().last().url, Routes::url(Routes::Profit));
         nav.pop();
+
+        // All reports open their catalogue.
+        qml.click(tile(21));
+        QTRY_COMPARE(nav.depth(), 2);
+        QCOMPARE(nav.routes().last().url, Routes::url(Routes::Reports));
+        nav.pop();
     }
 
     // In the real window: the second tab, its stock tile, the stock screen

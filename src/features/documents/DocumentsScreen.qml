@@ -44,7 +44,7 @@ Page {
         { "title": "Ombor qoldig'i", "icon": "inventory_2", "tone": Theme.accentDeepPurple, "url": stockScreen },
         { "section": "Hisobotlar" },
         { "title": "Foyda tahlili", "icon": "savings", "tone": Theme.accentTeal, "url": profitScreen },
-        { "title": "Barcha hisobotlar", "icon": "bar_chart", "tone": Theme.accentTeal }
+        { "title": "Barcha hisobotlar", "icon": "bar_chart", "tone": Theme.accentTeal, "url": Routes.urlOf(Routes.Reports) }
     ]
 
     // Screens not built yet open as a page with the tile's title.
