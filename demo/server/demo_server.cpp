@@ -30,6 +30,7 @@ DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
     addMoneyRoutes(c);
     addPeopleRoutes(c);
     addTaskRoutes(c);
+    addDocListRoutes(c);
     addChatRoutes(c);
     addMediaRoutes(c);
     addAssistantRoutes(c);

@@ -124,7 +124,10 @@ bool Organisation::load(const QString &dir, const QDateTime &now, QString *error
                                                             {"expenses", &expenses},
                                                             {"salaryPayments", &salaryPayments},
                                                             {"workSessions", &workSessions},
-                                                            {"notifications", &notifications}};
+                                                            {"notifications", &notifications},
+                                                            {"orders", &orders},
+                                                            {"invoices", &invoices},
+                                                            {"transfers", &transfers}};
     for (const auto &[key, table] : docTables)
         for (const QJsonValue &v : docs.value(QLatin1String(key)).toArray()) {
             const QString date = v.toObject().value(QStringLiteral("date")).toString();
@@ -199,7 +202,7 @@ void Organisation::completeDocuments()
         setDefault(r, QStringLiteral("total"), completeLines(products, r, false));
         returns.put(r);
     }
-    for (Table *t : {&receivings, &stockOps, &supplierOrders, &inventories})
+    for (Table *t : {&receivings, &stockOps, &supplierOrders, &inventories, &orders, &invoices, &transfers})
         for (QJsonObject d : t->rows()) {
             const double sum = completeLines(products, d, false);
             if (t != &inventories)

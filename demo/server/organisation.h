@@ -37,7 +37,8 @@ public:
     QJsonObject settings; // the organisation itself and its settings
     Table users, groups, products, warehouses, legalEntities, retailPoints, shifts, cashAccounts, currencies,
         counterparties, sales, returns, receivings, payments, stockOps, inventories, supplierOrders, cashOps,
-        expenses, tasks, notifications, devices, printJobs, salaryPayments, workSessions, audit;
+        expenses, tasks, notifications, devices, printJobs, salaryPayments, workSessions, audit, orders,
+        invoices, transfers;
 
     // Stock by warehouse and product.
     double stock(const QString &warehouseId, const QString &productId) const;

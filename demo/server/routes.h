@@ -26,6 +26,7 @@ void addScanRoutes(RouteContext c);
 void addMoneyRoutes(RouteContext c);
 void addPeopleRoutes(RouteContext c);
 void addTaskRoutes(RouteContext c);
+void addDocListRoutes(RouteContext c);
 void addChatRoutes(RouteContext c);
 void addMediaRoutes(RouteContext c);
 void addAssistantRoutes(RouteContext c);

@@ -27,9 +27,14 @@ QString pick(const Fields &f, const QString &key, const QStringList &allowed, co
     return v;
 }
 
-// Due dates come as local times without a zone; anything else that parses is kept too.
+// Due dates come as local times without a zone; anything else that parses is
+// kept too. A null clears the date.
 void dueDate(const Fields &f, QJsonObject &t)
 {
+    if (f.object().value(QStringLiteral("dueDate")).isNull()) {
+        t.remove(QStringLiteral("dueDate"));
+        return;
+    }
     const auto due = f.optText(QStringLiteral("dueDate"));
     if (!due)
         return;

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Dorvexa.App
 import Dorvexa.Dashboard
 import Dorvexa.Documents
+import Dorvexa.Tasks
 import Dorvexa.Ui
 import Dorvexa.Products
 import Dorvexa.Counterparties

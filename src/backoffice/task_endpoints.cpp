@@ -43,7 +43,7 @@ QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counte
 
 QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, std::optional<QString> title,
                                                    std::optional<QString> description,
-                                                   std::optional<QString> dueDate,
+                                                   std::optional<QJsonValue> dueDate,
                                                    std::optional<QString> priority, ActionKey key)
 {
     QJsonObject body;
@@ -52,7 +52,8 @@ QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, s
     // An empty description is sent: it clears the one saved.
     if (description)
         body.insert(QStringLiteral("description"), *description);
-    if (dueDate)
+    // A null clears the saved date; leaving the key out would keep it.
+    if (dueDate && (dueDate->isString() || dueDate->isNull()))
         body.insert(QStringLiteral("dueDate"), *dueDate);
     body.insert(QStringLiteral("status"), status);
     if (priority)

@@ -5,6 +5,7 @@
 #include "backoffice/records/record_reader.h"
 #include "backoffice/task_item.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <optional>
 
@@ -23,10 +24,11 @@ public:
                                         std::optional<QString> description = std::nullopt,
                                         QString status = QStringLiteral("NEW"), ActionKey key = {});
     // Only the fields given are sent; a status change alone sends "status" alone.
+    // `dueDate`: none leaves it out, a null value clears the date, a text sets it.
     QCoro::Task<WriteResult> updateTask(QString id, QString status,
                                         std::optional<QString> title = std::nullopt,
                                         std::optional<QString> description = std::nullopt,
-                                        std::optional<QString> dueDate = std::nullopt,
+                                        std::optional<QJsonValue> dueDate = std::nullopt,
                                         std::optional<QString> priority = std::nullopt, ActionKey key = {});
     // True only on status 200.
     QCoro::Task<bool> deleteTask(QString id, ActionKey key = {});

@@ -67,6 +67,10 @@ public:
         ShiftsList,
         ShiftCloseDialog,
         Notifications,
+        // Tasks and document lists.
+        Tasks,
+        TaskEditor,
+        DocList,
         // Indicators, period screens and search.
         Profit,
         SalesDrill,

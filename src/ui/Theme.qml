@@ -51,6 +51,7 @@ QtObject {
     readonly property color accentTeal: "#009688"
     readonly property color accentGreen: "#4CAF50"
     readonly property color accentRed: "#FF5252"
+    readonly property color accentBlueGrey: "#607D8B"
     // Figure cards with white text, deep enough for it in both looks; gain
     // and loss colour a profit and its bars.
     readonly property color figureBlue: "#1E88E5"

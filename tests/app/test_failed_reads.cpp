@@ -38,6 +38,13 @@ private Q_SLOTS:
             << QByteArray("import Dorvexa.Documents\nDocHistoryScreen { loader: 'inventories' }")
             << "/api/inventories" << noRows << "stateEmpty"
             << "Hujjatlar yo'q";
+        QTest::newRow("tasks tab") << QByteArray("import Dorvexa.Tasks\nTasksScreen {}") << "/api/tasks"
+                                   << noRows << "tasksEmpty"
+                                   << "";
+        QTest::newRow("document list")
+            << QByteArray("import Dorvexa.Documents\nDocListScreen { kind: 'orders' }") << "/api/orders"
+            << noRows << "stateEmpty"
+            << "Hujjat topilmadi";
         QTest::newRow("sales history") << QByteArray("import Dorvexa.Sales\nSalesHistoryScreen {}")
                                        << "/api/retail-sales" << noRows << "stateEmpty"
                                        << "Chek topilmadi";

@@ -28,6 +28,9 @@ QJsonValue run(TestContext &t, const QString &op)
     if (op == "updateTask:all")
         return toJson(await(TaskEndpoints::of(t.ctx()).updateTask(
             "T/1", "IN_PROGRESS", QStringLiteral("Sanash"), QString(), due, QStringLiteral("URGENT"))));
+    if (op == "updateTask:clearDue")
+        return toJson(await(TaskEndpoints::of(t.ctx()).updateTask("T/1", "NEW", std::nullopt, std::nullopt,
+                                                                  QJsonValue(QJsonValue::Null))));
     if (op == "deleteTask")
         return toJson(await(TaskEndpoints::of(t.ctx()).deleteTask("T/1")));
     if (op == "notifications") {
@@ -101,6 +104,11 @@ private Q_SLOTS:
             << QString(R"({"title":"Sanash","description":"","dueDate":"%1","status":"IN_PROGRESS",)"
                        R"("priority":"URGENT"})")
                    .arg(due);
+        QTest::newRow("update, due date cleared") << "updateTask:clearDue"
+                                                  << "PUT"
+                                                  << "/api/tasks/T%2F1"
+                                                  << ""
+                                                  << R"({"dueDate":null,"status":"NEW"})";
         QTest::newRow("delete") << "deleteTask"
                                 << "DELETE"
                                 << "/api/tasks/T%2F1"

@@ -78,11 +78,12 @@ private Q_SLOTS:
             return qml.find(name);
         };
 
-        // Sales invoices are live; the purchases tile of the same title is the stub.
+        // Sales invoices list their collection; the purchases tile of the same title is the stub.
         qml.click(tile(2));
         QTRY_COMPARE(nav.depth(), 2);
-        QCOMPARE(nav.routes().last().url, kPlaceholder);
-        QCOMPARE(nav.routes().last().properties.value("screenTitle").toString(), "Hisob-fakturalar");
+        QCOMPARE(nav.routes().last().url, Routes::url(Routes::DocList));
+        QCOMPARE(nav.routes().last().properties.value("title").toString(), "Hisob-fakturalar");
+        QCOMPARE(nav.routes().last().properties.value("kind").toString(), "invoices");
         nav.pop();
 
         QQuickItem *stub = tile(7);

@@ -358,7 +358,7 @@ private Q_SLOTS:
         for (const char *page :
              {"Auth/LoginScreen", "Auth/SmsLoginScreen", "Auth/PasswordResetScreen", "Profile/AccountScreen",
               "Profile/ProfileScreen", "Profile/DevicesScreen", "App/DorvexaShell",
-              "Dashboard/IndicatorsScreen", "Documents/DocumentsScreen", "App/TasksScreen",
+              "Dashboard/IndicatorsScreen", "Documents/DocumentsScreen", "Tasks/TasksScreen",
               "Products/ProductsDrillScreen", "Counterparties/CounterpartiesScreen", "Ui/PlaceholderScreen",
               "Settings/SettingsScreen", "Documents/DocHistoryScreen"})
             routes.append({QString::fromLatin1(page), int(Navigator::Page)});

@@ -19,6 +19,7 @@ Page {
     readonly property url profitScreen: Routes.urlOf(Routes.Profit)
     readonly property url cashAccountsScreen: Routes.urlOf(Routes.CashAccounts)
     readonly property url expensesScreen: Routes.urlOf(Routes.Expenses)
+    readonly property url docListScreen: Routes.urlOf(Routes.DocList)
 
     // One entry per row, in order: a section heading or a tile. A tile with
     // `url` opens that page; one with `stub` only says it is coming.
@@ -47,7 +48,8 @@ Page {
         { "title": "Barcha hisobotlar", "icon": "bar_chart", "tone": Theme.accentTeal, "url": Routes.urlOf(Routes.Reports) }
     ]
 
-    // Screens not built yet open as a page with the tile's title.
+    // A tile with `kind` lists that document collection; screens not built
+    // yet open as a page with the tile's title.
     function open(entry) {
         if (entry.stub) {
             Snackbar.show("Bu bo'lim tez orada qo'shiladi");
@@ -55,6 +57,8 @@ Page {
         }
         if (entry.url)
             Navigator.push(entry.url);
+        else if (entry.kind)
+            Navigator.push(docListScreen, { "title": entry.title, "kind": entry.kind });
         else
             Navigator.push(placeholder, { "screenTitle": entry.title });
     }

@@ -1,0 +1,156 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dorvexa.Core
+import Dorvexa.Tasks
+import Dorvexa.Ui
+
+// The fifth tab: the organisation's tasks, filtered by a chip and a search
+// over what is loaded, with the done box, swipe to delete and the editor.
+Page {
+    id: page
+
+    readonly property alias screenState: state_
+
+    objectName: "tasksScreen"
+
+    TasksScreenState {
+        id: state_
+    }
+
+    header: AppBar {
+        title: "Vazifalar"
+        centerTitle: true
+        AppBarAction {
+            objectName: "refreshTasks"
+            label: "Yangilash"
+            iconName: "refresh"
+            enabled: !state_.loading
+            onClicked: state_.reload()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SearchField {
+            objectName: "tasksSearch"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.pagePadding
+            Layout.rightMargin: Theme.pagePadding
+            Layout.topMargin: Theme.gap
+            placeholderText: "Qidirish"
+            Accessible.name: "Qidirish"
+            text: state_.search
+            onTextChanged: if (text !== state_.search) state_.setSearch(text)
+        }
+
+        Row {
+            Layout.leftMargin: Theme.pagePadding
+            Layout.topMargin: Theme.gap
+            Layout.bottomMargin: Theme.gap
+            spacing: Theme.gap
+            Repeater {
+                model: [
+                    { "label": "Faol", "value": "active" },
+                    { "label": "Hammasi", "value": "all" },
+                    { "label": "Bajarilgan", "value": "done" }
+                ]
+                delegate: Chip {
+                    required property var modelData
+                    objectName: "tasksChip_" + modelData.value
+                    text: modelData.label
+                    checked: state_.filter === modelData.value
+                    onClicked: state_.setFilter(modelData.value)
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: Theme.hairline
+            color: Theme.divider
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            StateView {
+                objectName: "tasksState"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+                source: state_
+                empty: false
+            }
+            EmptyState {
+                objectName: "tasksEmpty"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
+                visible: state_.status === "empty"
+                iconName: "assignment"
+                title: state_.emptyText
+                message: "«Vazifa» tugmasi bilan qo'shing"
+            }
+            ListView {
+                id: list
+                objectName: "tasksList"
+                anchors.fill: parent
+                visible: state_.status === "ready"
+                clip: true
+                model: state_.rows
+                boundsBehavior: Flickable.DragOverBounds
+                ScrollBar.vertical: ScrollBar {}
+                delegate: TaskRowDelegate {
+                    width: list.width
+                    divider: index < list.count - 1
+                    onToggled: state_.toggleDone(index)
+                    onOpened: state_.openEditor(index)
+                    onDeleteAsked: state_.remove(index)
+                }
+                footer: Item {
+                    width: list.width
+                    height: 10 * Theme.unit
+                }
+            }
+            PullToRefresh {
+                target: list
+                onRefresh: state_.reload()
+            }
+        }
+    }
+
+    RoundButton {
+        objectName: "newTask"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 2 * Theme.unit
+        highlighted: true
+        background: Rectangle {
+            implicitHeight: 7 * Theme.unit
+            radius: Theme.radiusLarge
+            color: parent.down ? Theme.primaryStrong : Theme.primary
+        }
+        text: "Vazifa"
+        Accessible.name: text
+        onClicked: state_.openEditor(-1)
+        contentItem: Row {
+            spacing: Theme.unit
+            leftPadding: Theme.unit
+            rightPadding: Theme.unit
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "add"
+                color: Theme.textOnPrimary
+            }
+            TextLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Vazifa"
+                color: Theme.textOnPrimary
+                font.weight: Font.Medium
+            }
+        }
+    }
+}
