@@ -38,6 +38,9 @@ public:
     Table users, groups, products, warehouses, legalEntities, retailPoints, shifts, cashAccounts, currencies,
         counterparties, sales, returns, receivings, payments, stockOps, inventories, supplierOrders, cashOps,
         expenses, tasks, notifications, devices, printJobs, salaryPayments, workSessions, audit;
+    // The chat: channels with their member ids, and messages with who read
+    // them and who reacted with what.
+    Table chatChannels, chatMessages;
 
     // Stock by warehouse and product.
     double stock(const QString &warehouseId, const QString &productId) const;

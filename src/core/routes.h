@@ -86,6 +86,9 @@ public:
         Attendance,
         WorkSessionDialog,
         GeoSettingsDialog,
+        // Chat.
+        ChatHome,
+        ChatConversation,
     };
     Q_ENUM(Route)
 

@@ -173,12 +173,12 @@ void IndicatorsScreenState::openSearch()
     DashboardRoutes::openGlobalSearch(ctx().get<Navigator>());
 }
 
-// The chat and the assistant are not built yet: their places say so.
 void IndicatorsScreenState::openChat()
 {
-    openPage(Routes::Placeholder, {{QStringLiteral("screenTitle"), QStringLiteral("Muloqot")}});
+    openPage(Routes::ChatHome);
 }
 
+// The assistant is not built yet: its place says so.
 void IndicatorsScreenState::openAssistant()
 {
     openPage(Routes::Placeholder, {{QStringLiteral("screenTitle"), QStringLiteral("AI Yordamchi")}});
