@@ -1,6 +1,9 @@
 #include "../demo/demo_fixture.h"
+#include "app_window.h"
 #include "backoffice/chat_repository.h"
 #include "core/device_info.h"
+#include "core/navigator.h"
+#include "core/settings.h"
 #include "device/device_repository.h"
 #include "features/chat/chat_conversation_screen_state.h"
 #include "features/chat/chat_home_screen_state.h"
@@ -176,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(!d.app->get<AuthController>().state().user);
     }
 
-    // Pictures: the home's two tabs, the team conversation, "Yangi guruh".
+    // Pictures: the home's two tabs and the team conversation.
     void screens()
     {
         DemoFixture d;
@@ -217,18 +220,37 @@ private Q_SLOTS:
                 QVERIFY(findItem(w, "daySeparator"));
                 QVERIFY(!findItem(w, "onlineLine"));
             });
-        screenshotsInBothThemes(qml, "import Dorvexa.Chat",
-                                R"(Rectangle { anchors.fill: parent; color: Theme.scrim }
-               NewGroupDialog {
-                   anchors.centerIn: parent
-                   people: [{ "id": "u1", "name": "Malika Rahimova" }, { "id": "u2", "name": "Jasur Toshmatov" },
-                            { "id": "u3", "name": "Bekzod Aliyev" }]
-                   picked: ["u2"]
-                   name: "Kechki smena"
-               })",
-                                "chat-new-group",
-                                [](QQuickWindow *w) { QTRY_VERIFY(findItem(w, "member_u2")); });
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // "Yangi guruh" over the real window, light and dark.
+    void newGroupDialog_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void newGroupDialog()
+    {
+        QFETCH(QString, theme);
+        DemoFixture d;
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        await(d.app->get<SettingsController>().setTheme(theme));
+        AppWindow w;
+        QVERIFY(w.window);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        const QVariantList people{QVariantMap{{"id", "u1"}, {"name", "Malika Rahimova"}},
+                                  QVariantMap{{"id", "u2"}, {"name", "Jasur Toshmatov"}},
+                                  QVariantMap{{"id", "u3"}, {"name", "Bekzod Aliyev"}}};
+        auto &nav = d.app->get<Navigator>();
+        const QVariantMap props{{"people", people}, {"picked", QVariantList{"u2"}}, {"name", "Kechki smena"}};
+        auto dialog = nav.push(ChatHomeScreenState::newGroupDialog(), props, Navigator::Dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(w.find("member_u2"), DemoFixture::kWaitMs);
+        QVERIFY(w.find("createButton"));
+        QVERIFY(nextFrame(w.window));
+        saveScreenshot(w.window, "chat-new-group-" + theme);
+        nav.pop();
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 };
 
