@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the bundled call ringtones (assets/ringtones/*.wav): short tone
-patterns synthesised here, so the app carries no third-party sounds."""
+"""Writes the bundled call ringtones and the alert sound (assets/ringtones/*.wav):
+short tone patterns synthesised here, so the app carries no third-party sounds."""
 import math
 import struct
 import sys
@@ -38,6 +38,8 @@ PATTERNS = {
     "digital": (tone([1400], 0.08) + silence(0.06)) * 4 + silence(0.5) + (tone([1400], 0.08) + silence(0.06)) * 4,
     # A falling three-note chime.
     "chime": bell(1318, 0.5) + bell(1047, 0.5) + bell(784, 0.9),
+    # The short alert of a new chat message, and of a ringtone that cannot play.
+    "alert": bell(1568, 0.18, 0.3) + bell(2093, 0.3, 0.3),
 }
 
 

@@ -135,6 +135,19 @@ bool Organisation::load(const QString &dir, const QDateTime &now, QString *error
                 table->put(v.toObject());
         }
 
+    // The chat seed is optional; its messages dated after the start are left out too.
+    QJsonObject chat;
+    if (QFile::exists(dir + QStringLiteral("/chat.json"))) {
+        if (!readJson(dir + QStringLiteral("/chat.json"), &chat, error))
+            return false;
+        chat = resolveTimes(chat, now).toObject();
+    }
+    for (const QJsonValue &v : chat.value(QStringLiteral("channels")).toArray())
+        chatChannels.put(v.toObject());
+    for (const QJsonValue &v : chat.value(QStringLiteral("messages")).toArray())
+        if (v.toObject().value(QStringLiteral("createdAt")).toString() <= cutoff)
+            chatMessages.put(v.toObject());
+
     completeDocuments();
     keepArrivalsPast();
 

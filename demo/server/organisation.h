@@ -39,6 +39,9 @@ public:
         counterparties, sales, returns, receivings, payments, stockOps, inventories, supplierOrders, cashOps,
         expenses, tasks, notifications, devices, printJobs, salaryPayments, workSessions, audit, orders,
         invoices, transfers;
+    // The chat: channels with their member ids, and messages with who read
+    // them and who reacted with what.
+    Table chatChannels, chatMessages;
 
     // Stock by warehouse and product.
     double stock(const QString &warehouseId, const QString &productId) const;

@@ -25,6 +25,12 @@ QString quotedSafe(QString name)
 std::unique_ptr<QHttpMultiPart> fileForm(const QList<QPair<QString, QString>> &fields,
                                          const QString &filePath)
 {
+    return fileForm(fields, filePath, mimeTypeForName(QFileInfo(filePath).fileName()));
+}
+
+std::unique_ptr<QHttpMultiPart> fileForm(const QList<QPair<QString, QString>> &fields,
+                                         const QString &filePath, const QString &mimeType)
+{
     const QFileInfo info(filePath);
     if (!info.isFile())
         return nullptr;
@@ -38,7 +44,7 @@ std::unique_ptr<QHttpMultiPart> fileForm(const QList<QPair<QString, QString>> &f
     filePart.setHeader(
         QNetworkRequest::ContentDispositionHeader,
         QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(quotedSafe(info.fileName())));
-    filePart.setHeader(QNetworkRequest::ContentTypeHeader, mimeTypeForName(info.fileName()));
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
     filePart.setBodyDevice(file);
     form->append(filePart);
     return form;

@@ -14,6 +14,9 @@ class QHttpMultiPart;
 // the file cannot be opened, so nothing is sent for a missing file.
 std::unique_ptr<QHttpMultiPart> fileForm(const QList<QPair<QString, QString>> &fields,
                                          const QString &filePath);
+// The same with the file sent as `mimeType`, as the caller declares it.
+std::unique_ptr<QHttpMultiPart> fileForm(const QList<QPair<QString, QString>> &fields,
+                                         const QString &filePath, const QString &mimeType);
 
 // The MIME type of a file name's extension; "application/octet-stream" when unknown.
 QString mimeTypeForName(const QString &fileName);

@@ -95,6 +95,9 @@ public:
         GeoSettingsDialog,
         // Assistant.
         Assistant,
+        // Chat.
+        ChatHome,
+        ChatConversation,
     };
     Q_ENUM(Route)
 

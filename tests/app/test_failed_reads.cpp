@@ -60,6 +60,10 @@ private Q_SLOTS:
                                      << "/api/users/me" << QByteArray(R"({"data":{"id":"u1","name":"Ali"}})")
                                      << "nameField"
                                      << "";
+        QTest::newRow("chat conversation")
+            << QByteArray("import Dorvexa.Chat\nChatConversationScreen { channelId: 'c1'; title: 'Ali' }")
+            << "/api/chat/channels/c1/messages" << noRows << "noMessages"
+            << "Xabar yo'q. Birinchi bo'lib yozing!";
         QTest::newRow("low-stock settings")
             << QByteArray(
                    "import QtQuick.Layouts\nimport Dorvexa.Settings\nColumnLayout { LowStockSettings {} }")

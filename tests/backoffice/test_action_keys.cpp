@@ -1,16 +1,17 @@
 #include "backoffice/cash_endpoints.h"
+#include "backoffice/chat_repository.h"
 #include "backoffice/counterparty_endpoints.h"
+#include "backoffice/pending_sales.h"
 #include "backoffice/product_endpoints.h"
 #include "backoffice/receiving_endpoints.h"
 #include "backoffice/report_endpoints.h"
+#include "backoffice/repository_frame.h"
 #include "backoffice/sales_endpoints.h"
 #include "backoffice/session_endpoints.h"
 #include "backoffice/staff_endpoints.h"
 #include "backoffice/supplier_order_endpoints.h"
 #include "backoffice/task_endpoints.h"
 #include "backoffice/transfer_endpoints.h"
-#include "backoffice/pending_sales.h"
-#include "backoffice/repository_frame.h"
 #include "device/device_repository.h"
 #include "fake_back_office.h"
 #include "test_context.h"
@@ -261,6 +262,43 @@ const QList<QPair<QString, Op>> &writes()
         // devices
         {"removeDevice", [](AppContext &c, const ActionKey &k,
                             const QString &) { await(c.get<DeviceRepository>().removeDevice("d1", k)); }},
+        // chat
+        {"openDm", [](AppContext &c, const ActionKey &k,
+                      const QString &) { await(c.get<ChatRepository>().openDm("u1", k)); }},
+        {"createGroup", [](AppContext &c, const ActionKey &k,
+                           const QString &) { await(c.get<ChatRepository>().createGroup("G", {"u1"}, k)); }},
+        {"sendChat", [](AppContext &c, const ActionKey &k,
+                        const QString &) { await(c.get<ChatRepository>().send("c1", "salom", "TEXT", k)); }},
+        {"sendChatMedia",
+         [](AppContext &c, const ActionKey &k, const QString &) {
+             await(c.get<ChatRepository>().sendMedia("c1", ChatMediaMessage{"image", "/u/a", {}, "IMAGE", {}},
+                                                     k));
+         }},
+        {"uploadChatMedia",
+         [](AppContext &c, const ActionKey &k, const QString &f) {
+             await(c.get<ChatRepository>().uploadChatMedia("c1", f, "image/png", k));
+         }},
+        {"scheduleMessage",
+         [](AppContext &c, const ActionKey &k, const QString &) {
+             await(c.get<ChatRepository>().scheduleMessage("c1", std::nullopt, true, "x", k));
+         }},
+        {"cancelScheduled", [](AppContext &c, const ActionKey &k,
+                               const QString &) { await(c.get<ChatRepository>().cancelScheduled("s1", k)); }},
+        {"reactMessage", [](AppContext &c, const ActionKey &k,
+                            const QString &) { await(c.get<ChatRepository>().reactMessage("m1", "x", k)); }},
+        {"deleteMessage", [](AppContext &c, const ActionKey &k,
+                             const QString &) { await(c.get<ChatRepository>().deleteMessage("m1", k)); }},
+        {"renameGroup", [](AppContext &c, const ActionKey &k,
+                           const QString &) { await(c.get<ChatRepository>().renameGroup("c1", "G", k)); }},
+        {"addMembers", [](AppContext &c, const ActionKey &k,
+                          const QString &) { await(c.get<ChatRepository>().addMembers("c1", {"u2"}, k)); }},
+        {"leaveGroup", [](AppContext &c, const ActionKey &k,
+                          const QString &) { await(c.get<ChatRepository>().leaveGroup("c1", k)); }},
+        {"postSignal",
+         [](AppContext &c, const ActionKey &k, const QString &) {
+             await(c.get<ChatRepository>().postSignal("c1", "audio:1", "hangup", std::nullopt, std::nullopt,
+                                                      k));
+         }},
     };
     return all;
 }

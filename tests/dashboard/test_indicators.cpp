@@ -290,8 +290,8 @@ private Q_SLOTS:
                               << "";
         QTest::newRow("search") << "today" << 0 << "searchButton" << int(Routes::GlobalSearch) << ""
                                 << "";
-        QTest::newRow("chat") << "today" << 0 << "chatButton" << int(Routes::Placeholder) << "screenTitle"
-                              << "Muloqot";
+        QTest::newRow("chat") << "today" << 0 << "chatButton" << int(Routes::ChatHome) << ""
+                              << "";
         QTest::newRow("assistant") << "today" << 0 << "assistantButton" << int(Routes::Assistant) << ""
                                    << "";
         QTest::newRow("sales") << "week" << 0 << "salesHistoryLink" << int(Routes::SalesHistory) << ""

@@ -173,10 +173,9 @@ void IndicatorsScreenState::openSearch()
     DashboardRoutes::openGlobalSearch(ctx().get<Navigator>());
 }
 
-// The chat is not built yet: its place says so.
 void IndicatorsScreenState::openChat()
 {
-    openPage(Routes::Placeholder, {{QStringLiteral("screenTitle"), QStringLiteral("Muloqot")}});
+    openPage(Routes::ChatHome);
 }
 
 void IndicatorsScreenState::openAssistant()

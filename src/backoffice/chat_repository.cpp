@@ -1,0 +1,324 @@
+#include "backoffice/chat_repository.h"
+
+#include "backoffice/strict_json.h"
+#include "backoffice/upload_files.h"
+#include "core/app_context.h"
+#include "core/device_info.h"
+
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace {
+const QString kChannels = QStringLiteral("/api/chat/channels");
+
+QString channelPath(const QString &channelId)
+{
+    return kChannels + u'/' + RepositoryFrame::seg(channelId);
+}
+
+// The "data" list of any reply read as records: absent or null is an empty
+// answer only on 200; a failure, a body that is not an object, another kind
+// or one unreadable row is none.
+template <typename T> std::optional<QList<T>> chatList(const Reply &reply)
+{
+    if (reply.failed || !reply.isObject())
+        return std::nullopt;
+    const QJsonValue d = reply.object().value(QStringLiteral("data"));
+    if (d.isNull() || d.isUndefined()) {
+        if (reply.status == 200)
+            return QList<T>();
+        return std::nullopt;
+    }
+    if (!d.isArray())
+        return std::nullopt;
+    return readRecordsOpt<T>(d.toArray());
+}
+
+// A list of maps passed on unchanged; anything else is empty.
+QList<QJsonObject> objectsOf(const QJsonValue &value)
+{
+    QList<QJsonObject> out;
+    if (!value.isArray())
+        return out;
+    for (const QJsonValue &v : value.toArray()) {
+        if (!v.isObject())
+            return {};
+        out.append(v.toObject());
+    }
+    return out;
+}
+
+QList<QJsonObject> dataObjects(const Reply &reply)
+{
+    if (reply.failed || !reply.isObject())
+        return {};
+    return objectsOf(reply.object().value(QStringLiteral("data")));
+}
+
+// A write is done only on exactly 200.
+bool answered200(const Reply &reply)
+{
+    return !reply.failed && reply.status == 200;
+}
+
+QJsonArray idList(const QStringList &ids)
+{
+    QJsonArray out;
+    for (const QString &id : ids)
+        out.append(id);
+    return out;
+}
+} // namespace
+
+ChatRepository::ChatRepository(AppContext &ctx)
+    : m_ctx(ctx)
+    , m_frame(ctx)
+{
+}
+
+QList<QJsonObject> ChatRepository::stunFallback()
+{
+    return {QJsonObject{{QStringLiteral("urls"), QStringLiteral("stun:stun.l.google.com:19302")}}};
+}
+
+bool ChatRepository::validMimeType(const QString &mimeType)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^[!#$%&'*+.^_`|~0-9A-Za-z-]+/[!#$%&'*+.^_`|~0-9A-Za-z-]+$)"));
+    return form.match(mimeType).hasMatch();
+}
+
+QCoro::Task<ChatRepository::Read<ChatUser>> ChatRepository::users()
+{
+    const QString path = QStringLiteral("/api/chat/users");
+    const Reply reply = co_await m_frame.get(path);
+    co_return chatList<ChatUser>(reply);
+}
+
+QCoro::Task<ChatRepository::Read<ChatChannelSummary>> ChatRepository::channels()
+{
+    const QString path = kChannels;
+    const Reply reply = co_await m_frame.get(path);
+    co_return chatList<ChatChannelSummary>(reply);
+}
+
+QCoro::Task<ChatRepository::Read<ChatMsg>> ChatRepository::messages(QString channelId)
+{
+    const QString path = channelPath(channelId) + QStringLiteral("/messages");
+    const Reply reply = co_await m_frame.get(path);
+    co_return chatList<ChatMsg>(reply);
+}
+
+QCoro::Task<std::optional<QJsonObject>> ChatRepository::channelInfo(QString channelId)
+{
+    const QString path = channelPath(channelId);
+    const Reply reply = co_await m_frame.get(path);
+    if (reply.failed || !reply.isObject())
+        co_return std::nullopt;
+    const QJsonValue d = reply.object().value(QStringLiteral("data"));
+    if (!d.isObject())
+        co_return std::nullopt;
+    co_return d.toObject();
+}
+
+QCoro::Task<QList<QJsonObject>> ChatRepository::loadScheduled(QString channelId)
+{
+    const QString path = channelPath(channelId) + QStringLiteral("/schedule");
+    const Reply reply = co_await m_frame.get(path);
+    co_return dataObjects(reply);
+}
+
+QCoro::Task<std::optional<ChatPoll>> ChatRepository::poll()
+{
+    QString deviceId;
+    try {
+        deviceId = co_await m_ctx.deviceInfo().id();
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+    const QueryItems query{{QStringLiteral("deviceId"), deviceId}};
+    const QString path = QStringLiteral("/api/chat/poll");
+    const Reply reply = co_await m_frame.get(path, query);
+    if (reply.failed || !reply.isObject())
+        co_return std::nullopt;
+    const QJsonValue d = reply.object().value(QStringLiteral("data"));
+    if (!d.isObject())
+        co_return std::nullopt;
+    co_return ChatPoll::fromJson(d.toObject());
+}
+
+QCoro::Task<QList<QJsonObject>> ChatRepository::iceServers()
+{
+    const QString path = QStringLiteral("/api/turn");
+    const Reply reply = co_await m_frame.get(path);
+    if (reply.failed || !reply.isObject())
+        co_return stunFallback();
+    const QJsonValue servers = reply.object().value(QStringLiteral("iceServers"));
+    if (!servers.isArray())
+        co_return stunFallback();
+    const QJsonArray list = servers.toArray();
+    QList<QJsonObject> out = objectsOf(list);
+    if (out.size() != list.size())
+        co_return stunFallback();
+    co_return out;
+}
+
+QCoro::Task<QList<QJsonObject>> ChatRepository::getSignals(QString channelId, QString callId,
+                                                           std::optional<QString> since)
+{
+    const QString path =
+        QStringLiteral("/api/chat/calls/") + RepositoryFrame::seg(channelId) + QStringLiteral("/signal");
+    const QueryItems query =
+        Query().add(QStringLiteral("callId"), callId).addOpt(QStringLiteral("since"), since);
+    const Reply reply = co_await m_frame.get(path, query);
+    co_return dataObjects(reply);
+}
+
+QCoro::Task<std::optional<QString>> ChatRepository::createdChannel(QJsonObject body, ActionKey key)
+{
+    const QString path = kChannels;
+    const Reply reply = co_await m_frame.post(path, body, key);
+    if (reply.failed || !reply.isObject())
+        co_return std::nullopt;
+    // Whatever the status: the server names the channel it found or made.
+    const QJsonValue d = reply.object().value(QStringLiteral("data"));
+    const QJsonValue id = d.toObject().value(QStringLiteral("id"));
+    if (!id.isString())
+        co_return std::nullopt;
+    co_return id.toString();
+}
+
+QCoro::Task<std::optional<QString>> ChatRepository::openDm(QString userId, ActionKey key)
+{
+    const QJsonObject body{{QStringLiteral("userId"), userId}};
+    co_return co_await createdChannel(body, key);
+}
+
+QCoro::Task<std::optional<QString>> ChatRepository::createGroup(QString name, QStringList memberIds,
+                                                                ActionKey key)
+{
+    const QJsonObject body{{QStringLiteral("name"), name}, {QStringLiteral("memberIds"), idList(memberIds)}};
+    co_return co_await createdChannel(body, key);
+}
+
+QCoro::Task<bool> ChatRepository::send(QString channelId, QString text, QString kind, ActionKey key)
+{
+    const QJsonObject body{{QStringLiteral("text"), text}, {QStringLiteral("kind"), kind}};
+    const QString target = channelPath(channelId) + QStringLiteral("/messages");
+    const Reply reply = co_await m_frame.post(target, body, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<bool> ChatRepository::sendMedia(QString channelId, ChatMediaMessage message, ActionKey key)
+{
+    QJsonObject body{{QStringLiteral("kind"), message.kind},
+                     {QStringLiteral("attachmentUrl"), message.attachmentUrl},
+                     {QStringLiteral("attachmentType"), message.attachmentType}};
+    if (message.durationMs)
+        body.insert(QStringLiteral("durationMs"), *message.durationMs);
+    if (message.text)
+        body.insert(QStringLiteral("text"), *message.text);
+    const QString target = channelPath(channelId) + QStringLiteral("/messages");
+    const Reply reply = co_await m_frame.post(target, body, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<std::optional<ChatUpload>> ChatRepository::uploadChatMedia(QString channelId, QString path,
+                                                                       QString mimeType, ActionKey key)
+{
+    if (!validMimeType(mimeType))
+        co_return std::nullopt;
+    const QList<QPair<QString, QString>> fields{{QStringLiteral("kind"), QStringLiteral("chat")},
+                                                {QStringLiteral("channelId"), channelId}};
+    std::unique_ptr<QHttpMultiPart> form = fileForm(fields, path, mimeType);
+    if (!form)
+        co_return std::nullopt;
+    const QString target = QStringLiteral("/api/upload");
+    const Reply reply = co_await m_frame.uploadMultipart(target, std::move(form), key);
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        co_return std::nullopt;
+    const QJsonObject body = reply.object();
+    const QJsonValue url = body.value(QStringLiteral("url"));
+    const QJsonValue type = body.value(QStringLiteral("mediaType"));
+    if (!url.isString() || !(type.isString() || type.isNull() || type.isUndefined()))
+        co_return std::nullopt;
+    co_return ChatUpload{type.isString() ? type.toString() : QStringLiteral("file"), url.toString()};
+}
+
+QCoro::Task<bool> ChatRepository::scheduleMessage(QString channelId, std::optional<QString> scheduledFor,
+                                                  bool sendWhenOnline, QString text, ActionKey key)
+{
+    QJsonObject body{{QStringLiteral("text"), text}, {QStringLiteral("kind"), QStringLiteral("TEXT")}};
+    if (scheduledFor)
+        body.insert(QStringLiteral("scheduledFor"), *scheduledFor);
+    body.insert(QStringLiteral("sendWhenOnline"), sendWhenOnline);
+    const QString target = channelPath(channelId) + QStringLiteral("/schedule");
+    const Reply reply = co_await m_frame.post(target, body, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<bool> ChatRepository::cancelScheduled(QString id, ActionKey key)
+{
+    const QString path = QStringLiteral("/api/chat/scheduled/") + RepositoryFrame::seg(id);
+    const Reply reply = co_await m_frame.del(path, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<bool> ChatRepository::reactMessage(QString messageId, QString emoji, ActionKey key)
+{
+    const QString path =
+        QStringLiteral("/api/chat/messages/") + RepositoryFrame::seg(messageId) + QStringLiteral("/react");
+    const QJsonObject body{{QStringLiteral("emoji"), emoji}};
+    const Reply reply = co_await m_frame.post(path, body, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<bool> ChatRepository::deleteMessage(QString messageId, ActionKey key)
+{
+    const QString path = QStringLiteral("/api/chat/messages/") + RepositoryFrame::seg(messageId);
+    const Reply reply = co_await m_frame.del(path, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<bool> ChatRepository::renameGroup(QString channelId, QString name, ActionKey key)
+{
+    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("rename")},
+                           {QStringLiteral("name"), name}};
+    const QString target = channelPath(channelId);
+    const Reply reply = co_await m_frame.patch(target, body, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<bool> ChatRepository::addMembers(QString channelId, QStringList memberIds, ActionKey key)
+{
+    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("addMembers")},
+                           {QStringLiteral("memberIds"), idList(memberIds)}};
+    const QString target = channelPath(channelId);
+    const Reply reply = co_await m_frame.patch(target, body, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<bool> ChatRepository::leaveGroup(QString channelId, ActionKey key)
+{
+    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("leave")}};
+    const QString target = channelPath(channelId);
+    const Reply reply = co_await m_frame.patch(target, body, key);
+    co_return answered200(reply);
+}
+
+QCoro::Task<> ChatRepository::postSignal(QString channelId, QString callId, QString type,
+                                         std::optional<QString> payload, std::optional<QString> to,
+                                         ActionKey key)
+{
+    const QString path =
+        QStringLiteral("/api/chat/calls/") + RepositoryFrame::seg(channelId) + QStringLiteral("/signal");
+    QJsonObject body{
+        {QStringLiteral("callId"), callId},
+        {QStringLiteral("type"), type},
+        {QStringLiteral("payload"), payload ? QJsonValue(*payload) : QJsonValue(QJsonValue::Null)}};
+    if (to)
+        body.insert(QStringLiteral("to"), *to);
+    // A lost signal is not sent again; the reply is not read.
+    co_await m_frame.post(path, body, key);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "backoffice/records/chat_records.h"
+#include "ui/latest_request.h"
+#include "ui/record_list_model.h"
+#include "ui/screen_state.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QObject>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QVariant>
+#include <chrono>
+
+// One message as its bubble shows it.
+struct ChatMessageRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(bool mine MEMBER mine CONSTANT)
+    Q_PROPERTY(bool isCall MEMBER isCall CONSTANT)
+    Q_PROPERTY(QString separator MEMBER separator CONSTANT)
+    Q_PROPERTY(QString senderName MEMBER senderName CONSTANT)
+    Q_PROPERTY(QString avatar MEMBER avatar CONSTANT)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(QString caption MEMBER caption CONSTANT)
+    Q_PROPERTY(QString time MEMBER time CONSTANT)
+    Q_PROPERTY(QVariantList reactions MEMBER reactions CONSTANT)
+public:
+    QString id;
+    bool mine = false;
+    bool isCall = false;
+    QString separator;  // the day above this message; empty for none
+    QString senderName; // others' name ("" for own messages)
+    QString avatar;     // a link, or empty for the letter
+    QString text;       // the call pill's words for a call message
+    QString caption;    // media's text again under the body, once media show
+    QString time;
+    QVariantList reactions; // {emoji, label, mine} in the server's order
+
+    bool operator==(const ChatMessageRow &) const = default;
+};
+Q_DECLARE_METATYPE(ChatMessageRow)
+
+// One chat channel: its messages, refreshed every 3 s, the view kept at the
+// newest while the user is there, likes, reactions, deleting one's own
+// messages, and the text composer.
+class ChatConversationScreenState : public ScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString channelId MEMBER m_channelId NOTIFY argumentsChanged)
+    Q_PROPERTY(QString title MEMBER m_title NOTIFY argumentsChanged)
+    // Undefined for a group; the other person's state when opened otherwise.
+    Q_PROPERTY(QVariant online MEMBER m_online NOTIFY argumentsChanged)
+    Q_PROPERTY(bool isGroup MEMBER m_isGroup NOTIFY argumentsChanged)
+    Q_PROPERTY(RecordListModelBase *messages READ messages CONSTANT)
+    // The composer's text and whether it holds something to send.
+    Q_PROPERTY(QString draft READ draft NOTIFY draftChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY draftChanged)
+    // Where the list is: no list on screen yet, or its distance from the end.
+    Q_PROPERTY(bool listAttached MEMBER m_listAttached)
+    Q_PROPERTY(double distanceFromEnd MEMBER m_distanceFromEnd)
+public:
+    static constexpr std::chrono::seconds kRefreshInterval{3};
+    // Within this distance of the end the user counts as being there.
+    static constexpr double kAtEndPx = 80;
+    static inline const QString kCallText = QStringLiteral("Qo'ng'iroqqa qo'shilish");
+    static inline const QString kSendFailedText = QStringLiteral("Xabar yuborilmadi");
+
+    explicit ChatConversationScreenState(QObject *parent = nullptr);
+    explicit ChatConversationScreenState(AppContext &ctx, QObject *parent = nullptr);
+    ~ChatConversationScreenState() override { endAlive(); }
+
+    RecordListModel<ChatMessageRow> *messages() { return &m_messages; }
+    const QTimer &refreshTimer() const { return m_refresh; }
+    void setArguments(const QString &channelId, const QString &title, const QVariant &online, bool isGroup);
+
+    QString draft() const { return m_draft; }
+    bool canSend() const { return !m_draft.trimmed().isEmpty(); }
+    Q_INVOKABLE void editDraft(const QString &text);
+
+    void retry() override { load(false); }
+    Q_INVOKABLE void send() { sendTask(); }
+    Q_INVOKABLE void like(int index) { likeTask(index); }
+    Q_INVOKABLE void react(int index, const QString &emoji) { reactTask(index, emoji); }
+    Q_INVOKABLE void remove(int index) { removeTask(index); }
+    void setViewPosition(bool attached, double distanceFromEnd);
+
+    QCoro::Task<> load(bool silent);
+    QCoro::Task<> sendTask();
+    QCoro::Task<> likeTask(int index);
+    QCoro::Task<> reactTask(int index, QString emoji);
+    QCoro::Task<> removeTask(int index);
+
+    // Calendar days in the computer's zone: "Bugun", "Kecha", "5-mart",
+    // "28-dekabr 2023" (another year), the long form also after today.
+    static QString dayLabel(const QDate &day, const QDate &today);
+    // "09:05" in the computer's zone; empty for a text that is no time.
+    static QString timeOf(const QString &createdAt);
+    static bool sameDay(const QString &a, const QString &b);
+    static QList<ChatMessageRow> rowsOf(const QList<ChatMsg> &messages, const QDate &today);
+
+    const QList<ChatMsg> &shown() const { return m_shown; }
+
+Q_SIGNALS:
+    void argumentsChanged();
+    void draftChanged();
+    // The view jumps, without animation, to the newest message.
+    void scrollToBottom();
+
+protected:
+    void started() override;
+
+private:
+    void show(const QList<ChatMsg> &messages);
+    const ChatMsg *at(int index) const;
+
+    QString m_channelId;
+    QString m_title;
+    QVariant m_online;
+    bool m_isGroup = false;
+    QString m_draft;
+    bool m_listAttached = false;
+    double m_distanceFromEnd = 0;
+    QList<ChatMsg> m_shown;
+    RecordListModel<ChatMessageRow> m_messages;
+    LatestRequest m_loads;
+    QTimer m_refresh;
+};
