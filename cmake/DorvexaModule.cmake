@@ -238,7 +238,9 @@ function(dorvexa_test_library)
     target_precompile_headers(dorvexa_test_pch PRIVATE
       <QtCore> <QtGui> <QtNetwork> <QtQml> <QtQuick> <QtQuickControls2> <QtTest>
       <QCoroTask> <QCoroNetworkReply> <QCoroSignal> <QCoroTimer>
-      <functional> <memory> <optional> <source_location>)
+      <functional> <memory> <optional> <source_location>
+      # Last: QTEST_MAIN registers the test with its folder's program.
+      ${PROJECT_SOURCE_DIR}/tests/support/test_registry.h)
   endif()
 endfunction()
 
@@ -247,12 +249,20 @@ function(_dorvexa_test_macros target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
-# A QtTest executable linked like the app, run by CTest offscreen.
-#   dorvexa_test(<name> SOURCES ... [LIBS ...] [ENV ...] [WRAPPER cmd...])
+# A QtTest test, run by CTest offscreen. The tests of one folder are linked
+# into one program (tests_<folder>, made at the folder's first test): each
+# source keeps its QTEST_MAIN, which registers the test under its file name
+# (test_registry.h), and the program runs the test its first argument names.
+# One program per folder links a tenth as often, and the unity build compiles
+# a folder's tests as one unit, so a name two of them define clashes at
+# compile time instead of linking to the wrong one. A target named like the
+# test builds its folder's program, so `--target test_x` still works.
+#   dorvexa_test(<name> SOURCES ... [LIBS ...] [ENV ...] [WRAPPER cmd...]
+#                [DEFINITIONS ...])
 function(dorvexa_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
-  qt_add_executable(${name} ${T_SOURCES})
-  dorvexa_warnings(${name})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;WRAPPER;DEFINITIONS" ${ARGN})
+  dorvexa_test_program(program)
+  target_sources(${program} PRIVATE ${T_SOURCES})
   # What the shared library already holds is not linked a second time.
   get_property(inside GLOBAL PROPERTY DORVEXA_TEST_LIBRARY_PARTS)
   set(libs)
@@ -261,19 +271,49 @@ function(dorvexa_test name)
       list(APPEND libs ${l})
     endif()
   endforeach()
-  target_link_libraries(${name} PRIVATE dorvexa_test_app ${libs})
-  if(TARGET dorvexa_test_pch)
-    _dorvexa_test_macros(${name})
-    target_precompile_headers(${name} REUSE_FROM dorvexa_test_pch)
-    # The moc file of a test is empty: loading the header would cost more
-    # than it saves.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  endif()
-  # A test is never deployed: no scan of its QML imports for an installer.
-  set_target_properties(${name} PROPERTIES QT_QML_MODULE_NO_IMPORT_SCAN TRUE)
-  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
+  target_link_libraries(${program} PRIVATE ${libs})
+  target_compile_definitions(${program} PRIVATE ${T_DEFINITIONS})
+  # The test's key is the file name of its first source, where QTEST_MAIN is.
+  set(key)
+  foreach(src IN LISTS T_SOURCES)
+    if(src MATCHES "\\.cpp$")
+      get_filename_component(key ${src} NAME_WE)
+      break()
+    endif()
+  endforeach()
+  add_custom_target(${name} DEPENDS ${program})
+  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${program}> ${key})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;LANG=C.UTF-8;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;${T_ENV}")
+endfunction()
+
+# Sets <out> to the test program of the current folder, made on first use.
+function(dorvexa_test_program out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" rel "${rel}")
+  set(program tests_${rel})
+  set(${out} ${program} PARENT_SCOPE)
+  if(TARGET ${program})
+    return()
+  endif()
+  qt_add_executable(${program})
+  dorvexa_warnings(${program})
+  target_link_libraries(${program} PRIVATE dorvexa_test_app dorvexa_test_main)
+  _dorvexa_test_macros(${program})
+  if(TARGET dorvexa_test_pch)
+    target_precompile_headers(${program} REUSE_FROM dorvexa_test_pch)
+    # The moc file of a test is empty: loading the header would cost more
+    # than it saves.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${program}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${program} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  else()
+    target_compile_options(${program} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/test_registry.h)
+  endif()
+  if(DORVEXA_UNITY)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+  endif()
+  # A test is never deployed: no scan of its QML imports for an installer.
+  set_target_properties(${program} PROPERTIES QT_QML_MODULE_NO_IMPORT_SCAN TRUE)
 endfunction()

@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <functional>
 
+namespace test_action_keys {
 // Every write of the repository carries its user action's Idempotency-Key:
 // the same key while the action is tried again, another for another action.
 // A write added to a family belongs in this table.
@@ -365,5 +366,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_action_keys
+
+using test_action_keys::ActionKeysTest;
 QTEST_GUILESS_MAIN(ActionKeysTest)
 #include "test_action_keys.moc"

@@ -2,6 +2,7 @@
 #include "endpoint_rows.h"
 #include "record_json.h"
 
+namespace test_cash_endpoints {
 using namespace rows;
 
 namespace {
@@ -214,5 +215,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
 };
 
+} // namespace test_cash_endpoints
+
+using test_cash_endpoints::CashEndpointsTest;
 QTEST_MAIN(CashEndpointsTest)
 #include "test_cash_endpoints.moc"

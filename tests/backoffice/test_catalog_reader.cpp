@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QtTest>
 
+namespace test_catalog_reader {
 namespace {
 
 // The rows the reader hands over, as the companions the other path builds.
@@ -212,5 +213,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_catalog_reader
+
+using test_catalog_reader::CatalogReaderTest;
 QTEST_GUILESS_MAIN(CatalogReaderTest)
 #include "test_catalog_reader.moc"

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
+namespace test_catalog_sync {
 namespace {
 // Counts the rows inserted into products by every connection opened while it
 // lives, and the threads that inserted them.
@@ -404,5 +405,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_catalog_sync
+
+using test_catalog_sync::CatalogSyncTest;
 QTEST_MAIN(CatalogSyncTest)
 #include "test_catalog_sync.moc"

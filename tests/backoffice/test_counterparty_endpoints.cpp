@@ -1,6 +1,7 @@
 #include "backoffice/counterparty_endpoints.h"
 #include "endpoint_cases.h"
 
+namespace test_counterparty_endpoints {
 namespace {
 const QHash<QString, Op> &ops()
 {
@@ -333,5 +334,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_counterparty_endpoints
+
+using test_counterparty_endpoints::CounterpartyEndpointsTest;
 QTEST_MAIN(CounterpartyEndpointsTest)
 #include "test_counterparty_endpoints.moc"

@@ -13,6 +13,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+namespace test_pending_sales {
 namespace {
 QString dbFile(TestContext &t)
 {
@@ -324,5 +325,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_pending_sales
+
+using test_pending_sales::PendingSalesTest;
 QTEST_MAIN(PendingSalesTest)
 #include "test_pending_sales.moc"

@@ -12,7 +12,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
-
 namespace {
 FakeReply shiftOf(const QString &id, int number, int delayMs = 0)
 {
@@ -71,6 +70,8 @@ template <> char *toString(const PosSession &s)
 }
 } // namespace QTest
 
+
+namespace test_pos_session {
 class PosSessionTest : public QObject
 {
     Q_OBJECT
@@ -359,5 +360,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_pos_session
+
+using test_pos_session::PosSessionTest;
 QTEST_MAIN(PosSessionTest)
 #include "test_pos_session.moc"

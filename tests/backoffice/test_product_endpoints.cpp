@@ -2,6 +2,7 @@
 #include "endpoint_cases.h"
 #include "record_json.h"
 
+namespace test_product_endpoints {
 namespace {
 QJsonValue productsList(const ProductsList &l)
 {
@@ -547,5 +548,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { runCorpus(ops(), {200, 201, 403}); }
 };
 
+} // namespace test_product_endpoints
+
+using test_product_endpoints::ProductEndpointsTest;
 QTEST_MAIN(ProductEndpointsTest)
 #include "test_product_endpoints.moc"

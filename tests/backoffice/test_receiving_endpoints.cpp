@@ -2,6 +2,7 @@
 #include "endpoint_rows.h"
 #include "record_json.h"
 
+namespace test_receiving_endpoints {
 using namespace rows;
 
 namespace {
@@ -352,5 +353,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
 };
 
+} // namespace test_receiving_endpoints
+
+using test_receiving_endpoints::ReceivingEndpointsTest;
 QTEST_MAIN(ReceivingEndpointsTest)
 #include "test_receiving_endpoints.moc"

@@ -3,6 +3,7 @@
 
 #include <QTimeZone>
 
+namespace test_report_endpoints {
 using namespace std::chrono_literals;
 
 namespace {
@@ -307,5 +308,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { runCorpus(ops(), {200, 201, 400}); }
 };
 
+} // namespace test_report_endpoints
+
+using test_report_endpoints::ReportEndpointsTest;
 QTEST_MAIN(ReportEndpointsTest)
 #include "test_report_endpoints.moc"

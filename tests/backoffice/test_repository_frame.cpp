@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QtTest>
 
+namespace test_repository_frame {
 namespace {
 using rows::replyOf;
 
@@ -206,5 +207,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_repository_frame
+
+using test_repository_frame::RepositoryFrameTest;
 QTEST_MAIN(RepositoryFrameTest)
 #include "test_repository_frame.moc"

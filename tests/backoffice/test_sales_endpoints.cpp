@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 
+namespace test_sales_endpoints {
 namespace {
 const QString kCloseNet = "Tarmoq xatosi — smena yopish uchun internet kerak";
 
@@ -351,5 +352,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_sales_endpoints
+
+using test_sales_endpoints::SalesEndpointsTest;
 QTEST_MAIN(SalesEndpointsTest)
 #include "test_sales_endpoints.moc"

@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+namespace test_shared_records {
 namespace {
 QJsonObject obj(const char *text)
 {
@@ -369,5 +370,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_shared_records
+
+using test_shared_records::SharedRecordsTest;
 QTEST_GUILESS_MAIN(SharedRecordsTest)
 #include "test_shared_records.moc"

@@ -2,6 +2,7 @@
 #include "endpoint_rows.h"
 #include "record_json.h"
 
+namespace test_staff_endpoints {
 using namespace rows;
 
 namespace {
@@ -398,5 +399,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
 };
 
+} // namespace test_staff_endpoints
+
+using test_staff_endpoints::StaffEndpointsTest;
 QTEST_MAIN(StaffEndpointsTest)
 #include "test_staff_endpoints.moc"

@@ -1,6 +1,7 @@
 #include "backoffice/supplier_order_endpoints.h"
 #include "endpoint_rows.h"
 
+namespace test_supplier_order_endpoints {
 using namespace rows;
 
 namespace {
@@ -167,5 +168,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
 };
 
+} // namespace test_supplier_order_endpoints
+
+using test_supplier_order_endpoints::SupplierOrderEndpointsTest;
 QTEST_MAIN(SupplierOrderEndpointsTest)
 #include "test_supplier_order_endpoints.moc"

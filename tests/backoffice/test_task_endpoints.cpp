@@ -1,6 +1,7 @@
 #include "backoffice/task_endpoints.h"
 #include "endpoint_rows.h"
 
+namespace test_task_endpoints {
 using namespace rows;
 
 namespace {
@@ -187,5 +188,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { checkMalformed(run, allOps); }
 };
 
+} // namespace test_task_endpoints
+
+using test_task_endpoints::TaskEndpointsTest;
 QTEST_MAIN(TaskEndpointsTest)
 #include "test_task_endpoints.moc"

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+namespace test_transfer_endpoints {
 namespace {
 const QString kImportNet = QStringLiteral("Import qilinmadi — fayl noto'g'ri yoki tarmoq xatosi");
 
@@ -219,5 +220,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_transfer_endpoints
+
+using test_transfer_endpoints::TransferEndpointsTest;
 QTEST_MAIN(TransferEndpointsTest)
 #include "test_transfer_endpoints.moc"

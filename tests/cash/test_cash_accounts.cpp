@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_cash_accounts {
 namespace {
 
 QJsonObject account(const QString &id, const QJsonValue &name, const QJsonValue &type,
@@ -227,5 +228,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_cash_accounts
+
+using test_cash_accounts::CashAccountsTest;
 QTEST_MAIN(CashAccountsTest)
 #include "test_cash_accounts.moc"

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_currencies {
 namespace {
 
 QJsonArray sample()
@@ -222,5 +223,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_currencies
+
+using test_currencies::CurrenciesTest;
 QTEST_MAIN(CurrenciesTest)
 #include "test_currencies.moc"

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_expenses {
 namespace {
 
 const QDateTime kNow(QDate(2025, 3, 15), QTime(14, 0));
@@ -217,5 +218,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_expenses
+
+using test_expenses::ExpensesTest;
 QTEST_MAIN(ExpensesTest)
 #include "test_expenses.moc"

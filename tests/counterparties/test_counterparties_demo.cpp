@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+namespace test_counterparties_demo {
 // The counterparties tab and a counterparty's page against the demo back
 // office, light and dark. With DORVEXA_SCREENSHOTS set to a folder, each run
 // leaves the pictures there.
@@ -70,5 +71,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_counterparties_demo
+
+using test_counterparties_demo::CounterpartiesDemoTest;
 QTEST_MAIN(CounterpartiesDemoTest)
 #include "test_counterparties_demo.moc"

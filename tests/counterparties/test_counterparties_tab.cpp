@@ -12,8 +12,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
-
+namespace test_counterparties_tab {
 namespace {
 
 const QString kPath = QStringLiteral("/api/counterparties");
@@ -344,5 +343,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_counterparties_tab
+
+using test_counterparties_tab::CounterpartiesTabTest;
 QTEST_MAIN(CounterpartiesTabTest)
 #include "test_counterparties_tab.moc"

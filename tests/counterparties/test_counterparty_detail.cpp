@@ -13,8 +13,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
-
+namespace test_counterparty_detail {
 namespace {
 
 const QString kPayments = QStringLiteral("/api/counterparties/C1/payments");
@@ -420,5 +419,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_counterparty_detail
+
+using test_counterparty_detail::CounterpartyDetailTest;
 QTEST_MAIN(CounterpartyDetailTest)
 #include "test_counterparty_detail.moc"

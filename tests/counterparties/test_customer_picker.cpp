@@ -8,8 +8,7 @@
 #include <QColor>
 #include <QSignalSpy>
 
-Q_DECLARE_METATYPE(FakeReply)
-
+namespace test_customer_picker {
 using profile::ScriptedPicks;
 using profile::scriptImages;
 using profile::SnackLog;
@@ -345,5 +344,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_customer_picker
+
+using test_customer_picker::TestCustomerPicker;
 QTEST_MAIN(TestCustomerPicker)
 #include "test_customer_picker.moc"

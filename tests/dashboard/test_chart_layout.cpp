@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+namespace test_chart_layout {
 using Series = QList<double>;
 using Indices = QList<int>;
 
@@ -145,5 +146,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_chart_layout
+
+using test_chart_layout::ChartLayoutTest;
 QTEST_GUILESS_MAIN(ChartLayoutTest)
 #include "test_chart_layout.moc"

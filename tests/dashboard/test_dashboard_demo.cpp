@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+namespace test_dashboard_demo {
 // The indicators tab against the demo back office, on "Hafta", each page in
 // the light and dark looks, and a search that finds all three kinds. With DORVEXA_SCREENSHOTS set to a
 // folder, each run leaves the pictures there.
@@ -72,5 +73,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_dashboard_demo
+
+using test_dashboard_demo::DashboardDemoTest;
 QTEST_MAIN(DashboardDemoTest)
 #include "test_dashboard_demo.moc"

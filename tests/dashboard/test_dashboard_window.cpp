@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QtTest>
 
+namespace test_dashboard_window {
 namespace {
 
 QJsonObject sale()
@@ -120,5 +121,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_dashboard_window
+
+using test_dashboard_window::DashboardWindowTest;
 QTEST_MAIN(DashboardWindowTest)
 #include "test_dashboard_window.moc"

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+namespace test_global_search {
 namespace {
 
 QJsonObject list(const QJsonArray &data)
@@ -400,5 +401,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_global_search
+
+using test_global_search::GlobalSearchTest;
 QTEST_MAIN(GlobalSearchTest)
 #include "test_global_search.moc"

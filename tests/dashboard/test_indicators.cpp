@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+namespace test_indicators {
 namespace {
 
 QJsonObject sample(double salesSum = 21409550)
@@ -376,5 +377,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_indicators
+
+using test_indicators::IndicatorsTest;
 QTEST_MAIN(IndicatorsTest)
 #include "test_indicators.moc"

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_kassa_drill {
 namespace {
 
 const QString kPath = QStringLiteral("/api/retail-cash");
@@ -303,5 +304,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_kassa_drill
+
+using test_kassa_drill::KassaDrillTest;
 QTEST_MAIN(KassaDrillTest)
 #include "test_kassa_drill.moc"

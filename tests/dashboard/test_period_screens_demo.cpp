@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+namespace test_period_screens_demo {
 // The period screens against the demo back office, as its cashier sees them:
 // every screen shows what the demo answered, without a QML warning; with
 // DORVEXA_SCREENSHOTS set, their pictures in both looks.
@@ -55,5 +56,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_period_screens_demo
+
+using test_period_screens_demo::PeriodScreensDemoTest;
 QTEST_MAIN(PeriodScreensDemoTest)
 #include "test_period_screens_demo.moc"

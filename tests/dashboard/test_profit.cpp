@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_profit {
 namespace {
 
 const QString kPath = QStringLiteral("/api/reports/product-profit");
@@ -326,5 +327,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_profit
+
+using test_profit::ProfitTest;
 QTEST_MAIN(ProfitTest)
 #include "test_profit.moc"

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_sales_drill {
 namespace {
 
 const QString kPath = QStringLiteral("/api/retail-sales");
@@ -391,5 +392,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_sales_drill
+
+using test_sales_drill::SalesDrillTest;
 QTEST_MAIN(SalesDrillTest)
 #include "test_sales_drill.moc"

@@ -19,7 +19,6 @@
 #include <QJsonObject>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 

@@ -10,8 +10,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
-
+namespace test_payment_form {
 namespace {
 
 struct Form
@@ -327,5 +326,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_payment_form
+
+using test_payment_form::PaymentFormTest;
 QTEST_MAIN(PaymentFormTest)
 #include "test_payment_form.moc"

@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+namespace test_payments_demo {
 namespace {
 
 PaymentsScreenState *registerOf(QQuickWindow *w)
@@ -177,5 +178,8 @@ private:
     std::unique_ptr<DemoFixture> demo;
 };
 
+} // namespace test_payments_demo
+
+using test_payments_demo::PaymentsDemoTest;
 QTEST_MAIN(PaymentsDemoTest)
 #include "test_payments_demo.moc"

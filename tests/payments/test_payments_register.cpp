@@ -12,8 +12,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
-
+namespace test_payments_register {
 namespace {
 
 struct Screen
@@ -543,5 +542,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_payments_register
+
+using test_payments_register::PaymentsRegisterTest;
 QTEST_MAIN(PaymentsRegisterTest)
 #include "test_payments_register.moc"

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace productform_test {
 

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <algorithm>
 
+namespace test_receiving_demo {
 // The editor against the demo back office: a new receiving with the demo's
 // lists and lines from the search, and the seeded dollar receiving.
 class ReceivingDemoTest : public QObject
@@ -141,5 +142,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_receiving_demo
+
+using test_receiving_demo::ReceivingDemoTest;
 QTEST_MAIN(ReceivingDemoTest)
 #include "test_receiving_demo.moc"

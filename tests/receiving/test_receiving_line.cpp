@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+namespace test_receiving_line {
 // A line's field texts after a script of edits: "q:3" types the quantity,
 // "p:" the price, "t:" the total, "touch" places the cursor in the quantity
 // or price field, "set:" is a price the program writes.
@@ -103,5 +104,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_receiving_line
+
+using test_receiving_line::TestReceivingLine;
 QTEST_GUILESS_MAIN(TestReceivingLine)
 #include "test_receiving_line.moc"

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_receiving_list {
 namespace {
 
 QJsonObject obj(const char *json)
@@ -307,5 +308,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_receiving_list
+
+using test_receiving_list::ReceivingListTest;
 QTEST_MAIN(ReceivingListTest)
 #include "test_receiving_list.moc"

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_receiving_save {
 namespace {
 
 QJsonObject obj(const char *json)
@@ -513,5 +514,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_receiving_save
+
+using test_receiving_save::ReceivingSaveTest;
 QTEST_MAIN(ReceivingSaveTest)
 #include "test_receiving_save.moc"

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_receiving_screen {
 namespace {
 
 QJsonObject obj(const char *json)
@@ -553,5 +554,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_receiving_screen
+
+using test_receiving_screen::ReceivingScreenTest;
 QTEST_MAIN(ReceivingScreenTest)
 #include "test_receiving_screen.moc"

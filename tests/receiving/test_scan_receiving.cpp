@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace test_scan_receiving {
 using namespace std::chrono_literals;
 
 namespace {
@@ -470,5 +471,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_scan_receiving
+
+using test_scan_receiving::ScanReceivingTest;
 QTEST_MAIN(ScanReceivingTest)
 #include "test_scan_receiving.moc"

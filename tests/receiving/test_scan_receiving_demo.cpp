@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <algorithm>
 
+namespace test_scan_receiving_demo {
 namespace {
 
 QString picture(const QString &folder)
@@ -160,5 +161,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_scan_receiving_demo
+
+using test_scan_receiving_demo::ScanReceivingDemoTest;
 QTEST_MAIN(ScanReceivingDemoTest)
 #include "test_scan_receiving_demo.moc"

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace test_supplier_payment {
 namespace {
 
 QJsonObject obj(const char *json)
@@ -221,5 +222,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_supplier_payment
+
+using test_supplier_payment::SupplierPaymentTest;
 QTEST_MAIN(SupplierPaymentTest)
 #include "test_supplier_payment.moc"

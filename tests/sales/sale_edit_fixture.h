@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace saleedit_test {
 

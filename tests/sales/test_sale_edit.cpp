@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 
+namespace test_sale_edit {
 using namespace saleedit_test;
 
 namespace {
@@ -368,5 +369,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_sale_edit
+
+using test_sale_edit::TestSaleEdit;
 QTEST_MAIN(TestSaleEdit)
 #include "test_sale_edit.moc"

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSignalSpy>
 
+namespace test_sale_edit_demo {
 using namespace saleedit_test;
 
 // The editor, its sheet and the picker against the demo back office.
@@ -117,5 +118,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_sale_edit_demo
+
+using test_sale_edit_demo::TestSaleEditDemo;
 QTEST_MAIN(TestSaleEditDemo)
 #include "test_sale_edit_demo.moc"

@@ -4,6 +4,7 @@
 #include "sale_edit_fixture.h"
 #include "snack_history.h"
 
+namespace test_sale_edit_window {
 using namespace saleedit_test;
 
 // The editor as a page of the window, in the light and dark looks: its
@@ -109,5 +110,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_sale_edit_window
+
+using test_sale_edit_window::TestSaleEditWindow;
 QTEST_MAIN(TestSaleEditWindow)
 #include "test_sale_edit_window.moc"

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+namespace test_sale_product_sheet {
 using namespace saleedit_test;
 
 namespace {
@@ -186,5 +187,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_sale_product_sheet
+
+using test_sale_product_sheet::TestSaleProductSheet;
 QTEST_MAIN(TestSaleProductSheet)
 #include "test_sale_product_sheet.moc"

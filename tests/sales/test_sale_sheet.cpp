@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
 
+namespace test_sale_sheet {
 using salestest::obj;
 using salestest::routeUrls;
 using salestest::saleOf;
@@ -828,5 +829,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_sale_sheet
+
+using test_sale_sheet::TestSaleSheet;
 QTEST_MAIN(TestSaleSheet)
 #include "test_sale_sheet.moc"

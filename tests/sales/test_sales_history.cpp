@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+namespace test_sales_history {
 using salestest::obj;
 using salestest::routeUrls;
 using salestest::saleOf;
@@ -401,5 +402,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_sales_history
+
+using test_sales_history::TestSalesHistory;
 QTEST_MAIN(TestSalesHistory)
 #include "test_sales_history.moc"

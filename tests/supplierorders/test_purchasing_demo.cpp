@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <algorithm>
 
+namespace test_purchasing_demo {
 namespace {
 
 const QUrl kSheet(QStringLiteral("qrc:/qt/qml/Dorvexa/SupplierOrders/SupplierOrderSheet.qml"));
@@ -262,5 +263,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_purchasing_demo
+
+using test_purchasing_demo::PurchasingDemoTest;
 QTEST_MAIN(PurchasingDemoTest)
 #include "test_purchasing_demo.moc"

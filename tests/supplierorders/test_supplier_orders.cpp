@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_supplier_orders {
 namespace {
 
 const QUrl kSheet(QStringLiteral("qrc:/qt/qml/Dorvexa/SupplierOrders/SupplierOrderSheet.qml"));
@@ -484,5 +485,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_supplier_orders
+
+using test_supplier_orders::SupplierOrdersTest;
 QTEST_MAIN(SupplierOrdersTest)
 #include "test_supplier_orders.moc"

@@ -49,6 +49,8 @@ struct FakeReply
     static FakeReply stallMidway(const QByteArray &body, qint64 announced);
     qint64 announced = -1;
 };
+// Table-driven tests carry replies in their rows.
+Q_DECLARE_METATYPE(FakeReply)
 
 // The back office on loopback: scripted routes and a record of every request.
 class FakeBackOffice : public QAbstractHttpServer
