@@ -11,6 +11,19 @@
 namespace reports {
 using views::str;
 
+namespace {
+// The keys of rows holding a revenue, the highest first; equal ones by name.
+template <typename Rows> QStringList namesByRevenue(const Rows &rows)
+{
+    QStringList names = rows.keys();
+    std::sort(names.begin(), names.end(), [&rows](const QString &a, const QString &b) {
+        const double ra = rows.value(a).revenue, rb = rows.value(b).revenue;
+        return ra > rb || (ra == rb && a < b);
+    });
+    return names;
+}
+} // namespace
+
 QJsonObject textColumn(const char *key, const char *label, const char *format, const char *align)
 {
     QJsonObject c{{QStringLiteral("key"), QLatin1String(key)},
@@ -204,10 +217,7 @@ QJsonObject salesBy(const Organisation &org, const Window &w, const char *label,
         ++count;
         revenue += s.value(QStringLiteral("total")).toDouble();
     }
-    QStringList names = rows.keys();
-    std::sort(names.begin(), names.end(), [&rows](const QString &a, const QString &b) {
-        return rows[a].revenue > rows[b].revenue || (rows[a].revenue == rows[b].revenue && a < b);
-    });
+    const QStringList names = namesByRevenue(rows);
     QJsonArray out;
     for (const QString &name : names) {
         const Row &r = rows[name];
@@ -248,10 +258,7 @@ QJsonObject byCategory(const Organisation &org, const Window &w)
         r.cost += l.cost;
         revenue += l.revenue;
     }
-    QStringList names = rows.keys();
-    std::sort(names.begin(), names.end(), [&rows](const QString &a, const QString &b) {
-        return rows[a].revenue > rows[b].revenue || (rows[a].revenue == rows[b].revenue && a < b);
-    });
+    const QStringList names = namesByRevenue(rows);
     QJsonArray out;
     for (const QString &name : names) {
         const Row &r = rows[name];

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace test_assistant {
 namespace {
 
 QJsonObject obj(const char *json)
@@ -631,5 +632,8 @@ private:
     }
 };
 
+} // namespace test_assistant
+
+using test_assistant::AssistantTest;
 QTEST_MAIN(AssistantTest)
 #include "test_assistant.moc"

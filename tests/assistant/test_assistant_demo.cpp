@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QtTest>
 
+namespace test_assistant_demo {
 namespace {
 
 // A photographed invoice: a white page with ruled lines.
@@ -198,5 +199,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_assistant_demo
+
+using test_assistant_demo::AssistantDemoTest;
 QTEST_MAIN(AssistantDemoTest)
 #include "test_assistant_demo.moc"

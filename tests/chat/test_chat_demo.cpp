@@ -78,7 +78,7 @@ private Q_SLOTS:
     // messages for both accounts; reading a channel marks it read.
     void seed()
     {
-        DemoFixture d;
+        DemoFixture d(DemoFixture::Chat::Unread);
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
         ChatRepository &chat = d.app->get<ChatRepository>();
         const auto channels = await(chat.channels());
@@ -117,7 +117,7 @@ private Q_SLOTS:
     // with the badge; reactions toggle; only one's own message deletes.
     void textBetweenCopies()
     {
-        DemoFixture d;
+        DemoFixture d(DemoFixture::Chat::Unread);
         d.app->provide<SystemSound>(std::make_unique<SilentSound>(*d.app));
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
         SecondCopy cashier(d);
@@ -155,7 +155,7 @@ private Q_SLOTS:
     // the first out at its second poll.
     void removedDeviceSignsOut()
     {
-        DemoFixture d;
+        DemoFixture d(DemoFixture::Chat::Unread);
         d.app->provide<SystemSound>(std::make_unique<SilentSound>(*d.app));
         const ApiResponse login = d.signIn(DemoFixture::kOwner);
         QCOMPARE(login.status, 200);
@@ -182,9 +182,8 @@ private Q_SLOTS:
     // Pictures: the home's two tabs and the team conversation.
     void screens()
     {
-        DemoFixture d;
-        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
-        QVERIFY(QTest::qWaitFor([&] { return !d.app->get<AuthController>().state().loading; }));
+        DemoFixture d(DemoFixture::Chat::Unread);
+        QVERIFY(d.signInReady(DemoFixture::kOwner));
         QmlHarness qml;
         d.app->attach(&qml.engine);
         for (int tab : {0, 1}) {
@@ -233,7 +232,7 @@ private Q_SLOTS:
     void newGroupDialog()
     {
         QFETCH(QString, theme);
-        DemoFixture d;
+        DemoFixture d(DemoFixture::Chat::Unread);
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
         await(d.app->get<SettingsController>().setTheme(theme));
         AppWindow w;

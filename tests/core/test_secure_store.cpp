@@ -182,7 +182,8 @@ private Q_SLOTS:
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("DORVEXA_CHILD_WRITE", path);
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"readsBackAcrossProcesses"});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {dorvexa::testing::runningTest(), "readsBackAcrossProcesses"});
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitCode(), 0);
         SecureStore s(std::make_shared<EncryptedFileBackend>(path, fixedKey()));

@@ -37,8 +37,7 @@ private Q_SLOTS:
                                   {"organizationId", "org-demo"}};
         await(d.app->secureStore().saveUser(
             QString::fromUtf8(QJsonDocument(cashier).toJson(QJsonDocument::Compact))));
-        QCOMPARE(d.signIn(DemoFixture::kCashier).status, 200);
-        QVERIFY(QTest::qWaitFor([&] { return !d.app->get<AuthController>().state().loading; }));
+        QVERIFY(d.signInReady(DemoFixture::kCashier));
         QCOMPARE(d.app->get<AuthController>().state().userOrEmpty().role, QStringLiteral("CASHIER"));
 
         QmlHarness qml;

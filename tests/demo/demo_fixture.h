@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 #include "core/secure_store.h"
 #include "demo_server.h"
+#include "session/auth_controller.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -23,12 +24,19 @@ struct DemoFixture
     std::unique_ptr<AppContext> app;
     ApiClient *api = nullptr;
 
-    DemoFixture()
+    // Whether the seeded chat keeps its unread messages. A shell's chat poll
+    // announces them in a snack bar that may cover what a window test
+    // clicks, so tests that are not about the chat start with it read.
+    enum class Chat { Read, Unread };
+
+    explicit DemoFixture(Chat chat = Chat::Read)
     {
         auto org = std::make_unique<Organisation>();
         QString error;
         if (!org->load(QStringLiteral(":/demo/fixtures"), QDateTime::currentDateTimeUtc(), &error))
             qFatal("fixtures: %s", qPrintable(error));
+        if (chat == Chat::Read)
+            readAllChat(*org);
         server = std::make_unique<DemoServer>(std::move(org));
         if (server->listenLocal(0) == 0)
             qFatal("the demo server cannot listen");
@@ -41,6 +49,13 @@ struct DemoFixture
         api = &app->apiClient();
     }
 
+    ~DemoFixture()
+    {
+        // A poll the shell started may still be on its way: let it land, so
+        // no coroutine is left waiting on a reply the container takes along.
+        (void)QTest::qWaitFor([this] { return networkIdle(*app); }, kWaitMs);
+    }
+
     // Signs in by password and keeps the token for the next requests.
     ApiResponse signIn(const QString &email, const QString &password = QStringLiteral("demo1234"))
     {
@@ -49,6 +64,24 @@ struct DemoFixture
         if (r.status == 200)
             await(app->secureStore().saveToken(r.json[QStringLiteral("token")].toString()));
         return r;
+    }
+
+    // Signs in and waits until the app has read the user it signed in as.
+    bool signInReady(const QString &email)
+    {
+        return signIn(email).status == 200 &&
+               QTest::qWaitFor([this] { return !app->get<AuthController>().state().loading; }, kWaitMs);
+    }
+
+    static void readAllChat(Organisation &org)
+    {
+        QJsonArray everyone;
+        for (const QJsonObject &u : org.users.rows())
+            everyone.append(u.value(QStringLiteral("id")));
+        for (QJsonObject m : org.chatMessages.rows()) {
+            m.insert(QStringLiteral("readBy"), everyone);
+            org.chatMessages.put(m);
+        }
     }
 
     static constexpr auto kOwner = "owner@demo.dorvexa.uz";

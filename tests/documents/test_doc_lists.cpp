@@ -14,8 +14,6 @@
 #include <QJsonObject>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
 struct List

@@ -28,8 +28,7 @@ private Q_SLOTS:
     void init()
     {
         demo = std::make_unique<DemoFixture>();
-        QCOMPARE(demo->signIn(DemoFixture::kOwner).status, 200);
-        QVERIFY(QTest::qWaitFor([&] { return !demo->app->get<AuthController>().state().loading; }));
+        QVERIFY(demo->signInReady(DemoFixture::kOwner));
     }
     void cleanup() { demo.reset(); }
 

@@ -7,11 +7,8 @@
 #include <csignal>
 #include <sys/types.h>
 
-// Runs the second start as a real process: this test program again (named
-// first, as its folder's program shares it), told the data folder through
-// the environment.
-const QString kThisTest = QStringLiteral("test_single_instance");
-
+// Runs the second start as a real process: this test program again, told the
+// data folder through the environment.
 class SingleInstanceTest : public QObject
 {
     Q_OBJECT
@@ -34,7 +31,8 @@ private Q_SLOTS:
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("DORVEXA_SECOND_START", dir.path());
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {kThisTest, "secondStartHandsOverAndExitsZero"});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {dorvexa::testing::runningTest(), "secondStartHandsOverAndExitsZero"});
         QVERIFY(child.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(child.state(), QProcess::NotRunning, 60000);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -60,7 +58,8 @@ private Q_SLOTS:
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("DORVEXA_FIRST_START", dir.path());
         first.setProcessEnvironment(env);
-        first.start(QCoreApplication::applicationFilePath(), {kThisTest, "stoppedFirstStartDoesNotAnswer"});
+        first.start(QCoreApplication::applicationFilePath(),
+                    {dorvexa::testing::runningTest(), "stoppedFirstStartDoesNotAnswer"});
         QVERIFY(first.waitForStarted());
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += first.readAllStandardOutput()).contains("ready"), 60000);

@@ -130,8 +130,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(int, height);
         DemoFixture d;
-        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
-        QVERIFY(QTest::qWaitFor([&] { return !d.app->get<AuthController>().state().loading; }));
+        QVERIFY(d.signInReady(DemoFixture::kOwner));
         QmlHarness qml;
         d.app->attach(&qml.engine);
         screenshotsInBothThemes(

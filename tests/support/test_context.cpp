@@ -51,9 +51,12 @@ void TestContext::restart()
 
 bool networkIdle(TestContext &t)
 {
-    if (t.server.heldBack() > 0)
-        return false;
-    const auto replies = t->apiClient().network().findChildren<QNetworkReply *>();
+    return t.server.heldBack() == 0 && networkIdle(*t.context);
+}
+
+bool networkIdle(AppContext &app)
+{
+    const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
     return std::all_of(replies.begin(), replies.end(),
                        [](const QNetworkReply *r) { return r->isFinished(); });
 }

@@ -74,6 +74,8 @@ inline bool eventsDrained()
 // True when the fake server holds back no answer and the client has no
 // request open: whatever was sent has been answered and handled.
 bool networkIdle(TestContext &t);
+// No request of this container is still on its way.
+bool networkIdle(AppContext &app);
 
 // Waits for `url` to be the top route, then closes it with `result`, as the
 // user would; false when it never came.

@@ -14,6 +14,12 @@ std::map<std::string, TestRun> &tests()
     return all;
 }
 
+std::string &running()
+{
+    static std::string name;
+    return name;
+}
+
 } // namespace
 
 bool registerTest(const char *file, TestRun run)
@@ -29,6 +35,11 @@ bool registerTest(const char *file, TestRun run)
     return fresh;
 }
 
+QString runningTest()
+{
+    return QString::fromStdString(running());
+}
+
 } // namespace dorvexa::testing
 
 // `program <test> [QtTest arguments]`; a program of one test also runs it
@@ -38,12 +49,15 @@ int main(int argc, char *argv[])
     const auto &all = dorvexa::testing::tests();
     if (argc > 1) {
         if (const auto it = all.find(argv[1]); it != all.end()) {
+            dorvexa::testing::running() = it->first;
             argv[1] = argv[0];
             return it->second(argc - 1, argv + 1);
         }
     }
-    if (all.size() == 1)
+    if (all.size() == 1) {
+        dorvexa::testing::running() = all.begin()->first;
         return all.begin()->second(argc, argv);
+    }
     std::fprintf(stderr, "usage: %s <test> [QtTest arguments]\ntests:", argv[0]);
     for (const auto &[name, run] : all)
         std::fprintf(stderr, " %s", name.c_str());

@@ -14,22 +14,26 @@ using TestRun = int (*)(int argc, char *argv[]);
 // Registers `run` under the base name of `file`, without its extension.
 bool registerTest(const char *file, TestRun run);
 
+// The name the running test is registered under: a test that starts its own
+// program again names itself first.
+QString runningTest();
+
 } // namespace dorvexa::testing
 
 #ifndef QTEST_MAIN_WRAPPER
 #error "QtTest no longer builds QTEST_MAIN on QTEST_MAIN_WRAPPER: update test_registry.h"
 #endif
 #undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                      \
-    namespace {                                                                                  \
-    int dorvexaRun##TestObject(int argc, char *argv[])                                           \
-    {                                                                                            \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                       \
-        __VA_ARGS__                                                                              \
-        TestObject tc;                                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                               \
-        return QTest::qExec(&tc, argc, argv);                                                    \
-    }                                                                                            \
-    [[maybe_unused]] const bool dorvexaRegistered##TestObject =                                  \
-        dorvexa::testing::registerTest(__FILE__, &dorvexaRun##TestObject);                       \
+#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                  \
+    namespace {                                                                                              \
+    int dorvexaRun##TestObject(int argc, char *argv[])                                                       \
+    {                                                                                                        \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
+        __VA_ARGS__                                                                                          \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }                                                                                                        \
+    [[maybe_unused]] const bool dorvexaRegistered##TestObject =                                              \
+        dorvexa::testing::registerTest(__FILE__, &dorvexaRun##TestObject);                                   \
     }

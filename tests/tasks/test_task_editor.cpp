@@ -11,8 +11,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
-
+namespace test_task_editor {
 namespace {
 
 const QDateTime kNow(QDate(2025, 3, 1), QTime(9, 0));
@@ -245,5 +244,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_task_editor
+
+using test_task_editor::TaskEditorTest;
 QTEST_MAIN(TaskEditorTest)
 #include "test_task_editor.moc"

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+namespace test_tasks_demo {
 namespace {
 
 TasksScreenState *tabOf(QQuickWindow *w)
@@ -28,8 +29,7 @@ private Q_SLOTS:
     void init()
     {
         demo = std::make_unique<DemoFixture>();
-        QCOMPARE(demo->signIn(DemoFixture::kOwner).status, 200);
-        QVERIFY(QTest::qWaitFor([&] { return !demo->app->get<AuthController>().state().loading; }));
+        QVERIFY(demo->signInReady(DemoFixture::kOwner));
     }
     void cleanup() { demo.reset(); }
 
@@ -101,5 +101,8 @@ private:
     std::unique_ptr<DemoFixture> demo;
 };
 
+} // namespace test_tasks_demo
+
+using test_tasks_demo::TasksDemoTest;
 QTEST_MAIN(TasksDemoTest)
 #include "test_tasks_demo.moc"

@@ -10,8 +10,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FakeReply)
-
+namespace test_tasks_screen {
 namespace {
 
 // Noon on 17 March 2025, local time (the tests run under UTC+1).
@@ -317,5 +316,8 @@ private Q_SLOTS:
     }
 };
 
+} // namespace test_tasks_screen
+
+using test_tasks_screen::TasksScreenTest;
 QTEST_MAIN(TasksScreenTest)
 #include "test_tasks_screen.moc"
