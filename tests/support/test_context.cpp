@@ -1,6 +1,7 @@
 #include "test_context.h"
 
 #include "core/navigator.h"
+#include "features/chat/chat_poller.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -56,6 +57,9 @@ bool networkIdle(TestContext &t)
 
 bool networkIdle(AppContext &app)
 {
+    // A chat poll reads the token before its request exists.
+    if (app.has<ChatPoller>() && app.get<ChatPoller>().pollsInFlight() > 0)
+        return false;
     const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
     return std::all_of(replies.begin(), replies.end(),
                        [](const QNetworkReply *r) { return r->isFinished(); });

@@ -38,8 +38,12 @@ QString ChatPoller::noticeText(qint64 count)
 QCoro::Task<> ChatPoller::tick()
 {
     const QPointer<ChatPoller> alive(this);
+    ++m_inFlight;
     const std::optional<ChatPoll> answer = co_await m_ctx.get<ChatRepository>().poll();
-    if (!alive || !answer)
+    if (!alive)
+        co_return;
+    --m_inFlight;
+    if (!answer)
         co_return;
     if (answer->deviceRevoked) {
         // Nothing else of a revoked answer counts: not the count, not a call.

@@ -34,6 +34,10 @@ public:
     // when it arrives.
     QCoro::Task<> tick();
 
+    // Polls still waiting for their answer: what takes the container down
+    // waits for none, so no poll is left suspended.
+    int pollsInFlight() const { return m_inFlight; }
+
     int lastUnread() const { return m_lastUnread; }
     int revokedStrikes() const { return m_revokedStrikes; }
 
@@ -49,4 +53,5 @@ private:
     bool m_ringing = false;
     qint64 m_lastUnread = 0;
     int m_revokedStrikes = 0;
+    int m_inFlight = 0;
 };
