@@ -68,8 +68,11 @@ private Q_SLOTS:
         QTRY_VERIFY(!t->get<AuthController>().state().loading);
         QVERIFY(t->get<AuthController>().state().user.has_value());
         auto step = std::make_shared<int>(0);
-        t.server.on("GET", "/api/chat/poll",
-                    [steps, step](const RecordedRequest &) { return pollAnswer(steps.value((*step)++)); });
+        // A timed poll on a slow machine may come after the steps: it fails,
+        // and a failed poll changes nothing.
+        t.server.on("GET", "/api/chat/poll", [steps, step](const RecordedRequest &) {
+            return pollAnswer(*step < steps.size() ? steps.at((*step)++) : QStringLiteral("fail"));
+        });
         ChatPoller &poller = t->get<ChatPoller>();
         poller.start();
         for (qsizetype i = 0; i < steps.size(); ++i)
