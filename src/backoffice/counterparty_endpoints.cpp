@@ -121,25 +121,11 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counter
     co_return result;
 }
 
-QCoro::Task<QJsonArray> CounterpartyEndpoints::loadCounterpartyPayments(QString id)
-{
-    const Reply r =
-        co_await frame().get(kCounterparties + u'/' + RepositoryFrame::seg(id) + QStringLiteral("/payments"));
-    co_return readList(r);
-}
-
 QCoro::Task<records::ListRead<CounterpartyPayment>> CounterpartyEndpoints::counterpartyPayments(QString id)
 {
     const Reply r =
         co_await frame().get(kCounterparties + u'/' + RepositoryFrame::seg(id) + QStringLiteral("/payments"));
     co_return records::readListRead<CounterpartyPayment>(r);
-}
-
-QCoro::Task<QJsonArray> CounterpartyEndpoints::loadPayments(QString search, int skip)
-{
-    const Reply r = co_await frame().get(
-        kPayments, Query().addNonEmpty("search", search.trimmed()).add("take", 30).add("skip", skip));
-    co_return readList(r);
 }
 
 QCoro::Task<records::ListRead<Payment>> CounterpartyEndpoints::paymentsPage(QString search, int skip)

@@ -49,10 +49,8 @@ public:
     QCoro::Task<WriteResult> createCustomer(NewCustomer customer, ActionKey key = {});     // values: customer
     QCoro::Task<WriteResult> sendDebtReminder(QString counterpartyId, ActionKey key = {}); // values: channel
 
-    QCoro::Task<QJsonArray> loadCounterpartyPayments(QString id);
-    // The same as records; none when the read failed.
+    // None when the read failed.
     QCoro::Task<records::ListRead<CounterpartyPayment>> counterpartyPayments(QString id);
-    QCoro::Task<QJsonArray> loadPayments(QString search, int skip);
     // One page of the register (kPaymentPage rows from `skip`) as records;
     // none when the read failed.
     static constexpr int kPaymentPage = 30;

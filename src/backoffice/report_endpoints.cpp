@@ -58,18 +58,6 @@ QCoro::Task<std::optional<ProfitReport>> ReportEndpoints::loadProfit(QDateTime f
         totals.isObject() ? std::optional<QJsonObject>(totals.toObject()) : std::nullopt, *list);
 }
 
-QCoro::Task<QJsonArray> ReportEndpoints::loadDocs(QString kind)
-{
-    const Reply r = co_await frame().get(QStringLiteral("/api/") + kind);
-    co_return readList(r);
-}
-
-QCoro::Task<std::optional<QJsonObject>> ReportEndpoints::loadDoc(QString kind, QString id)
-{
-    const Reply r = co_await frame().get(QStringLiteral("/api/") + kind + u'/' + RepositoryFrame::seg(id));
-    co_return readObjectOpt(r);
-}
-
 QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QJsonArray messages, std::optional<QString> imagePath,
                                                        ActionKey key)
 {
@@ -111,29 +99,5 @@ QCoro::Task<WriteResult> ReportEndpoints::executeAssistantAction(QJsonObject act
     WriteResult result = judgeWrite(r, rule);
     if (result.ok)
         result.values.insert(QStringLiteral("result"), json::text(result.payload.toObject(), "result"));
-    co_return result;
-}
-
-QCoro::Task<WriteResult> ReportEndpoints::scanReceiving(QStringList paths, ActionKey key)
-{
-    if (paths.isEmpty())
-        co_return WriteResult::failure(QStringLiteral("Rasm yo'q"));
-    WriteRule rule = WriteRule::of(QStringLiteral("Hujjat o'qilmadi"));
-    rule.data = NeedData::Object;
-    rule.wrongDataIsFault = true;
-    rule.timeoutText = kAiSlow;
-    QJsonArray images;
-    for (const QString &path : paths) {
-        const auto image = base64Image(path);
-        if (!image)
-            co_return WriteResult::failure(rule.network);
-        images.append(*image);
-    }
-    const QJsonObject body{{"images", images}};
-    const Reply r = co_await frame().post(QStringLiteral("/api/assistant/scan-receiving"), body, key,
-                                          RepositoryFrame::aiOptions());
-    WriteResult result = judgeWrite(r, rule);
-    if (result.ok)
-        result.values.insert(QStringLiteral("draft"), result.payload.toObject().toVariantMap());
     co_return result;
 }

@@ -27,15 +27,10 @@ public:
     // given; none when it could not be read, so a failure is not shown as
     // a period without sales.
     QCoro::Task<std::optional<ProfitReport>> loadProfit(QDateTime from, QDateTime to);
-    // kind: a collection such as "orders" or "retail-returns"
-    QCoro::Task<QJsonArray> loadDocs(QString kind);
-    QCoro::Task<std::optional<QJsonObject>> loadDoc(QString kind, QString id);
 
     // messages: {"role", "content"} objects; values: reply and, when proposed, action
     QCoro::Task<WriteResult>
     askAssistant(QJsonArray messages, std::optional<QString> imagePath = std::nullopt, ActionKey key = {});
     // values: result
     QCoro::Task<WriteResult> executeAssistantAction(QJsonObject action, ActionKey key = {});
-    // values: draft (the receiving read from the photographed invoices)
-    QCoro::Task<WriteResult> scanReceiving(QStringList paths, ActionKey key = {});
 };

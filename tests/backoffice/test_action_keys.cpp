@@ -250,8 +250,6 @@ const QList<QPair<QString, Op>> &writes()
          [](AppContext &c, const ActionKey &k, const QString &) {
              await(ReportEndpoints::of(c).executeAssistantAction(QJsonObject{{"type", "x"}}, k));
          }},
-        {"scanReceiving", [](AppContext &c, const ActionKey &k,
-                             const QString &f) { await(ReportEndpoints::of(c).scanReceiving({f}, k)); }},
         {"scanReceivingDraft",
          [](AppContext &c, const ActionKey &k, const QString &f) {
              await(ReceivingEndpoints::of(c).scanReceiving({f}, k));

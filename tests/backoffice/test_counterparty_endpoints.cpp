@@ -3,6 +3,27 @@
 
 namespace test_counterparty_endpoints {
 namespace {
+// A list read as the amounts or ids it holds; null when it failed.
+QJsonValue amounts(const records::ListRead<CounterpartyPayment> &list)
+{
+    if (!list)
+        return QJsonValue::Null;
+    QJsonArray out;
+    for (const CounterpartyPayment &p : *list)
+        out << p.amount;
+    return out;
+}
+
+QJsonValue ids(const records::ListRead<Payment> &list)
+{
+    if (!list)
+        return QJsonValue::Null;
+    QJsonArray out;
+    for (const Payment &p : *list)
+        out << p.id;
+    return out;
+}
+
 const QHash<QString, Op> &ops()
 {
     using R = AppContext;
@@ -66,15 +87,19 @@ const QHash<QString, Op> &ops()
           [](R &r) -> T {
               co_return summary(co_await CounterpartyEndpoints::of(r).sendDebtReminder("c1"));
           }}},
-        {"loadCounterpartyPayments",
+        {"counterpartyPayments",
          {"GET", "/api/counterparties/c1/payments",
-          [](R &r) -> T { co_return co_await CounterpartyEndpoints::of(r).loadCounterpartyPayments("c1"); }}},
-        {"loadPayments",
+          [](R &r) -> T {
+              co_return amounts(co_await CounterpartyEndpoints::of(r).counterpartyPayments("c1"));
+          }}},
+        {"paymentsPage",
          {"GET", "/api/payments",
-          [](R &r) -> T { co_return co_await CounterpartyEndpoints::of(r).loadPayments(" ijara ", 30); }}},
-        {"loadPayments blank",
+          [](R &r) -> T {
+              co_return ids(co_await CounterpartyEndpoints::of(r).paymentsPage(" ijara ", 30));
+          }}},
+        {"paymentsPage blank",
          {"GET", "/api/payments",
-          [](R &r) -> T { co_return co_await CounterpartyEndpoints::of(r).loadPayments("   ", 0); }}},
+          [](R &r) -> T { co_return ids(co_await CounterpartyEndpoints::of(r).paymentsPage("   ", 0)); }}},
         {"paySupplier",
          {"POST", "/api/payments",
           [](R &r) -> T {
@@ -151,12 +176,13 @@ const QHash<QString, Op> &ops()
     return all;
 }
 
-const QString kMixed = R"(200 {"data":[{"id":"1","name":"Mijoz","type":"CUSTOMER"},{"id":"2","name":"Yetkazuvchi",)"
-                       R"("type":"SUPPLIER"},{"id":"3","name":"Ikkalasi","type":"BOTH"},{"id":"4","name":"Turisiz"}]})";
+const QString kMixed =
+    R"(200 {"data":[{"id":"1","name":"Mijoz","type":"CUSTOMER"},{"id":"2","name":"Yetkazuvchi",)"
+    R"("type":"SUPPLIER"},{"id":"3","name":"Ikkalasi","type":"BOTH"},{"id":"4","name":"Turisiz"}]})";
 QString customerJson(const QString &id, const QString &name)
 {
-    return jsonText(QJsonObject{{"id", id}, {"name", name}, {"phone", QJsonValue::Null}, {"balance", 0},
-                                {"cashbackBalance", 0}});
+    return jsonText(QJsonObject{
+        {"id", id}, {"name", name}, {"phone", QJsonValue::Null}, {"balance", 0}, {"cashbackBalance", 0}});
 }
 } // namespace
 
@@ -171,15 +197,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected"); // "null" when the reading fails
         QTest::newRow("only id") << R"({"id":"c1"})"
                                  << R"({"id":"c1","name":"","phone":null,"balance":0,"cashbackBalance":0})";
-        QTest::newRow("every field") << R"({"id":"c1","name":"Ali","phone":"+998","balance":-12.5,"cashbackBalance":3,"x":1})"
-                                     << R"({"id":"c1","name":"Ali","phone":"+998","balance":-12.5,"cashbackBalance":3})";
-        QTest::newRow("nulls are defaults") << R"({"id":"c1","name":null,"phone":null,"balance":null})"
-                                            << R"({"id":"c1","name":"","phone":null,"balance":0,"cashbackBalance":0})";
-        QTest::newRow("no id") << R"({"name":"Ali"})" << "null";
-        QTest::newRow("numeric id") << R"({"id":5})" << "null";
-        QTest::newRow("numeric phone") << R"({"id":"c1","phone":998})" << "null";
-        QTest::newRow("text balance") << R"({"id":"c1","balance":"5"})" << "null";
-        QTest::newRow("object name") << R"({"id":"c1","name":{}})" << "null";
+        QTest::newRow("every field")
+            << R"({"id":"c1","name":"Ali","phone":"+998","balance":-12.5,"cashbackBalance":3,"x":1})"
+            << R"({"id":"c1","name":"Ali","phone":"+998","balance":-12.5,"cashbackBalance":3})";
+        QTest::newRow("nulls are defaults")
+            << R"({"id":"c1","name":null,"phone":null,"balance":null})"
+            << R"({"id":"c1","name":"","phone":null,"balance":0,"cashbackBalance":0})";
+        QTest::newRow("no id") << R"({"name":"Ali"})"
+                               << "null";
+        QTest::newRow("numeric id") << R"({"id":5})"
+                                    << "null";
+        QTest::newRow("numeric phone") << R"({"id":"c1","phone":998})"
+                                       << "null";
+        QTest::newRow("text balance") << R"({"id":"c1","balance":"5"})"
+                                      << "null";
+        QTest::newRow("object name") << R"({"id":"c1","name":{}})"
+                                     << "null";
     }
     void customerRecord()
     {
@@ -195,52 +228,107 @@ private Q_SLOTS:
     {
         addCallRequestColumns();
 
-        QTest::newRow("list sends an empty q") << "loadCounterparties" << "/api/counterparties" << "q=&lite=1" << "";
-        QTest::newRow("customers") << "searchCustomers" << "/api/counterparties" << "q=Ali&lite=1" << "";
-        QTest::newRow("suppliers") << "searchSuppliers" << "/api/counterparties" << "q=Ali&lite=1" << "";
-        QTest::newRow("create, empty phone") << "createCounterparty" << "/api/counterparties" << ""
+        QTest::newRow("list sends an empty q") << "loadCounterparties"
+                                               << "/api/counterparties"
+                                               << "q=&lite=1"
+                                               << "";
+        QTest::newRow("customers") << "searchCustomers"
+                                   << "/api/counterparties"
+                                   << "q=Ali&lite=1"
+                                   << "";
+        QTest::newRow("suppliers") << "searchSuppliers"
+                                   << "/api/counterparties"
+                                   << "q=Ali&lite=1"
+                                   << "";
+        QTest::newRow("create, empty phone") << "createCounterparty"
+                                             << "/api/counterparties"
+                                             << ""
                                              << R"({"name":"Ali","type":"BOTH"})";
-        QTest::newRow("create with phone") << "createCounterparty with phone" << "/api/counterparties" << ""
+        QTest::newRow("create with phone") << "createCounterparty with phone"
+                                           << "/api/counterparties"
+                                           << ""
                                            << R"({"name":"Ali","type":"SUPPLIER","phone":"+998901234567"})";
-        QTest::newRow("update keeps an empty phone") << "updateCounterparty" << "/api/counterparties/c%2F1" << ""
+        QTest::newRow("update keeps an empty phone") << "updateCounterparty"
+                                                     << "/api/counterparties/c%2F1"
+                                                     << ""
                                                      << R"({"name":"Vali","phone":""})";
-        QTest::newRow("customer") << "createCustomer" << "/api/counterparties" << ""
+        QTest::newRow("customer") << "createCustomer"
+                                  << "/api/counterparties"
+                                  << ""
                                   << R"({"name":"Ali Valiyev","type":"CUSTOMER","firstName":"Ali"})";
         QTest::newRow("customer, every field")
-            << "createCustomer full" << "/api/counterparties" << ""
+            << "createCustomer full"
+            << "/api/counterparties"
+            << ""
             << R"({"name":"Ali Valiyev","type":"CUSTOMER","phone":"+998901234567","firstName":"Ali",)"
                R"("lastName":"Valiyev","email":"ali@example.uz","telegramUsername":"ali","imageUrl":"/m/a.png"})";
-        QTest::newRow("reminder") << "sendDebtReminder" << "/api/marketing/remind" << "" << R"({"counterpartyId":"c1"})";
-        QTest::newRow("counterparty payments") << "loadCounterpartyPayments" << "/api/counterparties/c1/payments" << ""
+        QTest::newRow("reminder") << "sendDebtReminder"
+                                  << "/api/marketing/remind"
+                                  << ""
+                                  << R"({"counterpartyId":"c1"})";
+        QTest::newRow("counterparty payments") << "counterpartyPayments"
+                                               << "/api/counterparties/c1/payments"
+                                               << ""
                                                << "";
-        QTest::newRow("payments") << "loadPayments" << "/api/payments" << "search=ijara&take=30&skip=30" << "";
-        QTest::newRow("payments, blank search") << "loadPayments blank" << "/api/payments" << "take=30&skip=0" << "";
-        QTest::newRow("supplier payment") << "paySupplier" << "/api/payments" << ""
+        QTest::newRow("payments") << "paymentsPage"
+                                  << "/api/payments"
+                                  << "search=ijara&take=30&skip=30"
+                                  << "";
+        QTest::newRow("payments, blank search") << "paymentsPage blank"
+                                                << "/api/payments"
+                                                << "take=30&skip=0"
+                                                << "";
+        QTest::newRow("supplier payment") << "paySupplier"
+                                          << "/api/payments"
+                                          << ""
                                           << R"({"type":"OUTGOING","counterpartyId":"c1","amount":500000})";
         QTest::newRow("supplier payment, whole amount allocated")
-            << "paySupplier allocated" << "/api/payments" << ""
+            << "paySupplier allocated"
+            << "/api/payments"
+            << ""
             << R"({"type":"OUTGOING","counterpartyId":"c1","amount":500000,"currency":"USD",)"
                R"("date":"2024-02-01T00:00:00.000Z","comment":"Avans",)"
                R"("allocations":[{"receivingId":"rc1","amount":500000}]})";
         QTest::newRow("supplier payment, part allocated")
-            << "paySupplier part" << "/api/payments" << ""
+            << "paySupplier part"
+            << "/api/payments"
+            << ""
             << R"({"type":"OUTGOING","counterpartyId":"c1","amount":500000,)"
                R"("allocations":[{"receivingId":"rc1","amount":200000.5}]})";
-        QTest::newRow("debt repaid") << "repayDebt" << "/api/payments" << ""
+        QTest::newRow("debt repaid") << "repayDebt"
+                                     << "/api/payments"
+                                     << ""
                                      << R"({"type":"INCOMING","counterpartyId":"c1","amount":75000})";
-        QTest::newRow("payment") << "createPayment" << "/api/payments" << ""
+        QTest::newRow("payment") << "createPayment"
+                                 << "/api/payments"
+                                 << ""
                                  << R"({"type":"INCOMING","counterpartyId":"c1","amount":1000.5})";
         QTest::newRow("payment allocated")
-            << "createPayment allocated" << "/api/payments" << ""
+            << "createPayment allocated"
+            << "/api/payments"
+            << ""
             << R"({"type":"OUTGOING","counterpartyId":"c1","amount":2000,"comment":"",)"
                R"("allocations":[{"receivingId":"rc1","amount":2000}]})";
-        QTest::newRow("payment edit") << "updatePayment" << "/api/payments/p1" << "" << R"({"amount":300,"comment":""})";
-        QTest::newRow("payment edit, comment only") << "updatePayment comment only" << "/api/payments/p1" << ""
+        QTest::newRow("payment edit") << "updatePayment"
+                                      << "/api/payments/p1"
+                                      << ""
+                                      << R"({"amount":300,"comment":""})";
+        QTest::newRow("payment edit, comment only") << "updatePayment comment only"
+                                                    << "/api/payments/p1"
+                                                    << ""
                                                     << R"({"comment":"Tuzatildi"})";
-        QTest::newRow("payment delete") << "deletePayment" << "/api/payments/p1" << "" << "";
-        QTest::newRow("allocate") << "allocatePayment" << "/api/payments/p1/allocations" << ""
+        QTest::newRow("payment delete") << "deletePayment"
+                                        << "/api/payments/p1"
+                                        << ""
+                                        << "";
+        QTest::newRow("allocate") << "allocatePayment"
+                                  << "/api/payments/p1/allocations"
+                                  << ""
                                   << R"({"receivingId":"rc1","amount":400})";
-        QTest::newRow("deallocate") << "deallocatePayment" << "/api/payments/p1/allocations/a%2F1" << "" << "";
+        QTest::newRow("deallocate") << "deallocatePayment"
+                                    << "/api/payments/p1/allocations/a%2F1"
+                                    << ""
+                                    << "";
     }
     void requests() { checkRequestRow(ops()); }
 
@@ -276,47 +364,59 @@ private Q_SLOTS:
         const QString created = R"({"ok":true,"error":null,"customer":)" + customerJson("9", "Ali") + "}";
         addWriteRows("createCounterparty", R"(201 {"data":{"id":"9","name":"Ali"}})", created,
                      {"Saqlanmadi", net, {}, net});
-        QTest::newRow("counterparty 200 without data") << "createCounterparty" << R"(200 {"error":"Bor"})"
-                                                       << failed("Bor");
-        QTest::newRow("counterparty data a list") << "createCounterparty" << R"(201 {"data":[]})" << failed(net);
-        QTest::newRow("counterparty data unreadable") << "createCounterparty" << R"(201 {"data":{"name":"Ali"}})"
-                                                      << failed(net);
-        QTest::newRow("counterparty empty body") << "createCounterparty" << "201" << failed(net);
-        QTest::newRow("counterparty 403") << "createCounterparty" << "403 {\"error\":\"Ruxsat yo'q\"}"
-                                          << failed("Ruxsat yo'q");
+        QTest::newRow("counterparty 200 without data") << "createCounterparty"
+                                                       << R"(200 {"error":"Bor"})" << failed("Bor");
+        QTest::newRow("counterparty data a list") << "createCounterparty"
+                                                  << R"(201 {"data":[]})" << failed(net);
+        QTest::newRow("counterparty data unreadable") << "createCounterparty"
+                                                      << R"(201 {"data":{"name":"Ali"}})" << failed(net);
+        QTest::newRow("counterparty empty body") << "createCounterparty"
+                                                 << "201" << failed(net);
+        QTest::newRow("counterparty 403") << "createCounterparty"
+                                          << "403 {\"error\":\"Ruxsat yo'q\"}" << failed("Ruxsat yo'q");
 
         addWriteRows("updateCounterparty", "200 {}", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
-        QTest::newRow("update refused, empty body") << "updateCounterparty" << "400" << failed("Xato");
-        QTest::newRow("update 403 without error") << "updateCounterparty" << "403 {}" << failed("Xato");
+        QTest::newRow("update refused, empty body") << "updateCounterparty"
+                                                    << "400" << failed("Xato");
+        QTest::newRow("update 403 without error") << "updateCounterparty"
+                                                  << "403 {}" << failed("Xato");
 
-        addWriteRows("createCustomer", R"(200 {"data":{"id":"9","name":"Ali"}})", created, {"Xato", net, {}, net});
+        addWriteRows("createCustomer", R"(200 {"data":{"id":"9","name":"Ali"}})", created,
+                     {"Xato", net, {}, net});
 
         addWriteRows("sendDebtReminder", R"(200 {"data":{"channel":"telegram"}})",
                      R"({"ok":true,"error":null,"channel":"telegram"})", {"Xato", net, {}, net});
-        QTest::newRow("reminder without channel") << "sendDebtReminder" << R"(200 {"data":{}})"
+        QTest::newRow("reminder without channel") << "sendDebtReminder"
+                                                  << R"(200 {"data":{}})"
                                                   << R"({"ok":true,"error":null})";
-        QTest::newRow("reminder data a list") << "sendDebtReminder" << R"(200 {"data":[]})" << failed(net);
-        QTest::newRow("reminder 201 refused") << "sendDebtReminder" << R"(201 {"data":{"channel":"sms"}})"
-                                              << failed("Xato");
+        QTest::newRow("reminder data a list") << "sendDebtReminder"
+                                              << R"(200 {"data":[]})" << failed(net);
+        QTest::newRow("reminder 201 refused") << "sendDebtReminder"
+                                              << R"(201 {"data":{"channel":"sms"}})" << failed("Xato");
 
-        addReadRows("loadCounterpartyPayments", R"(200 {"data":[{"id":"p1","amount":5}]})", R"([{"id":"p1","amount":5}])",
-                    "[]");
-        addReadRows("loadPayments", R"(200 {"data":[{"id":"p1","allocations":[]}]})", R"([{"id":"p1","allocations":[]}])",
-                    "[]");
+        addReadRows("counterpartyPayments", R"(200 {"data":[{"id":"p1","amount":5}]})", "[5]", "null");
+        addReadRows("paymentsPage", R"(200 {"data":[{"id":"p1","allocations":[]}]})", R"(["p1"])", "null");
 
         for (const QString call : {"paySupplier", "repayDebt", "createPayment"}) {
-            addWriteRows(call, R"(201 {"data":{"id":"p1"}})", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
+            addWriteRows(call, R"(201 {"data":{"id":"p1"}})", R"({"ok":true,"error":null})",
+                         {"Xato", net, {}, net});
             QTest::newRow(qPrintable(call + " without data")) << call << R"(200 {})" << failed("Xato");
-            QTest::newRow(qPrintable(call + " data null")) << call << R"(201 {"data":null})" << failed("Xato");
+            QTest::newRow(qPrintable(call + " data null"))
+                << call << R"(201 {"data":null})" << failed("Xato");
         }
 
-        addWriteRows("updatePayment", R"(200 {"data":{}})", R"({"ok":true,"error":null})", {"Saqlanmadi", net, {}, net});
+        addWriteRows("updatePayment", R"(200 {"data":{}})", R"({"ok":true,"error":null})",
+                     {"Saqlanmadi", net, {}, net});
         addWriteRows("deletePayment", "200", R"({"ok":true,"error":null})", {"O'chirilmadi", net, {}, net});
-        QTest::newRow("delete refused, empty body") << "deletePayment" << "404" << failed("O'chirilmadi");
+        QTest::newRow("delete refused, empty body") << "deletePayment"
+                                                    << "404" << failed("O'chirilmadi");
         addWriteRows("allocatePayment", "201", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
-        QTest::newRow("allocate 200 empty") << "allocatePayment" << "200" << R"({"ok":true,"error":null})";
+        QTest::newRow("allocate 200 empty") << "allocatePayment"
+                                            << "200"
+                                            << R"({"ok":true,"error":null})";
         addWriteRows("deallocatePayment", "200 {}", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
-        QTest::newRow("deallocate 201 refused") << "deallocatePayment" << "201 {}" << failed("Xato");
+        QTest::newRow("deallocate 201 refused") << "deallocatePayment"
+                                                << "201 {}" << failed("Xato");
     }
     void results() { checkResultRow(ops()); }
 

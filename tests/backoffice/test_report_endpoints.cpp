@@ -1,3 +1,4 @@
+#include "backoffice/receiving_endpoints.h"
 #include "backoffice/report_endpoints.h"
 #include "endpoint_cases.h"
 
@@ -39,6 +40,20 @@ QJsonValue figures(const std::optional<Indicators> &i)
     return i ? QJsonValue(QJsonObject{{"salesSum", i->salesSum}}) : QJsonValue(QJsonValue::Null);
 }
 
+// The scan as {"ok", "error", "draft": {"items": the names read}}.
+QJsonValue scanned(const ReceivingScan &scan)
+{
+    QJsonObject o{{"ok", scan.draft.has_value()},
+                  {"error", scan.draft ? QJsonValue(QJsonValue::Null) : QJsonValue(scan.error)}};
+    if (scan.draft) {
+        QJsonArray names;
+        for (const ReceivingDraftLine &line : scan.draft->items)
+            names << line.rawName.value_or(QString());
+        o.insert("draft", QJsonObject{{"items", names}});
+    }
+    return o;
+}
+
 QJsonArray conversation()
 {
     return QJsonArray{QJsonObject{{"role", "user"}, {"content", "Bugun qancha sotdik?"}}};
@@ -62,14 +77,6 @@ const QHash<QString, Op> &ops()
               const QDateTime from(QDate(2024, 3, 5), QTime(23, 30));
               const QDateTime to(QDate(2024, 3, 6), QTime(2, 0), QTimeZone(5 * 3600));
               co_return table(co_await ReportEndpoints::of(r).loadReport("abc", from, to));
-          }}},
-        {"loadDocs",
-         {"GET", "/api/transfers",
-          [](R &r) -> T { co_return co_await ReportEndpoints::of(r).loadDocs("transfers"); }}},
-        {"loadDoc",
-         {"GET", "/api/retail-returns/d/1",
-          [](R &r) -> T {
-              co_return optional(co_await ReportEndpoints::of(r).loadDoc("retail-returns", "d/1"));
           }}},
         {"askAssistant",
          {"POST", "/api/assistant",
@@ -104,18 +111,18 @@ const QHash<QString, Op> &ops()
          {"POST", "/api/assistant/scan-receiving",
           [](R &r) -> T {
               const QStringList paths{file("a.webp"), file("b.gif")};
-              co_return summary(co_await ReportEndpoints::of(r).scanReceiving(paths));
+              co_return scanned(co_await ReceivingEndpoints::of(r).scanReceiving(paths));
           }}},
         {"scanReceiving nothing",
          {"POST", "/api/assistant/scan-receiving",
           [](R &r) -> T {
-              co_return summary(co_await ReportEndpoints::of(r).scanReceiving(QStringList()));
+              co_return scanned(co_await ReceivingEndpoints::of(r).scanReceiving(QStringList()));
           }}},
         {"scanReceiving missing file",
          {"POST", "/api/assistant/scan-receiving",
           [](R &r) -> T {
               const QStringList paths{file("a.webp"), file("gone.jpg")};
-              co_return summary(co_await ReportEndpoints::of(r).scanReceiving(paths));
+              co_return scanned(co_await ReceivingEndpoints::of(r).scanReceiving(paths));
           }}},
     };
     return all;
@@ -155,14 +162,6 @@ private Q_SLOTS:
                                                << "/api/reports/abc"
                                                << "from=2024-03-05&to=2024-03-06"
                                                << "";
-        QTest::newRow("documents") << "loadDocs"
-                                   << "/api/transfers"
-                                   << ""
-                                   << "";
-        QTest::newRow("document") << "loadDoc"
-                                  << "/api/retail-returns/d%2F1"
-                                  << ""
-                                  << "";
         QTest::newRow("ask") << "askAssistant"
                              << "/api/assistant"
                              << "" << ask + "}";
@@ -234,11 +233,6 @@ private Q_SLOTS:
                                                   << R"(200 {"columns":[{"key":"name"}],"rows":[1]})"
                                                   << "null";
 
-        addReadRows("loadDocs", R"(200 {"data":[{"id":"d1","_count":{"items":3}}]})",
-                    R"([{"id":"d1","_count":{"items":3}}])", "[]");
-        addReadRows("loadDoc", R"(200 {"data":{"id":"d/1","items":[]}})", R"({"id":"d/1","items":[]})",
-                    "null");
-
         addWriteRows("askAssistant", R"(200 {"data":{"reply":"Salom","action":{"type":"scan_receiving"}}})",
                      R"({"ok":true,"error":null,"reply":"Salom","action":{"type":"scan_receiving"}})",
                      {"Javob olinmadi"});
@@ -264,8 +258,8 @@ private Q_SLOTS:
             << "executeAssistantAction"
             << R"(200 {"data":{"result":null}})" << failed("Bajarilmadi");
 
-        addWriteRows("scanReceiving", R"(200 {"data":{"items":[{"name":"Cola"}]}})",
-                     R"({"ok":true,"error":null,"draft":{"items":[{"name":"Cola"}]}})", {"Hujjat o'qilmadi"});
+        addWriteRows("scanReceiving", R"(200 {"data":{"items":[{"rawName":"Cola"}]}})",
+                     R"({"ok":true,"error":null,"draft":{"items":["Cola"]}})", {"Hujjat o'qilmadi"});
         QTest::newRow("scan data a list") << "scanReceiving"
                                           << R"(200 {"data":[]})" << failed(net);
         QTest::newRow("scan of nothing") << "scanReceiving nothing"
@@ -286,9 +280,8 @@ private Q_SLOTS:
                                    << R"({"ok":true,"error":null,"reply":"Salom"})";
         QTest::newRow("execute waits") << "executeAssistantAction"
                                        << R"({"ok":true,"error":null,"result":"Salom"})";
-        QTest::newRow("scan waits")
-            << "scanReceiving"
-            << R"({"ok":true,"error":null,"draft":{"reply":"Salom","result":"Salom"}})";
+        QTest::newRow("scan waits") << "scanReceiving"
+                                    << R"({"ok":true,"error":null,"draft":{"items":[]}})";
     }
     void aiCallsOutwaitTheDefaultTimeout()
     {

@@ -1,6 +1,7 @@
 #include "backoffice/cash_endpoints.h"
 #include "backoffice/catalog_sync.h"
 #include "backoffice/counterparty_endpoints.h"
+#include "backoffice/doc_endpoints.h"
 #include "backoffice/product_endpoints.h"
 #include "backoffice/receiving_endpoints.h"
 #include "backoffice/report_endpoints.h"
@@ -163,7 +164,9 @@ private Q_SLOTS:
         const Indicators today =
             await(ReportEndpoints::of(*d.app).loadIndicators("today")).value_or(Indicators());
         QCOMPARE(today.labels.size(), 24);
-        QVERIFY(!await(ReportEndpoints::of(*d.app).loadDocs("retail-returns")).isEmpty());
+        QVERIFY(!await(DocEndpoints::of(*d.app).loadDocs("retail-returns"))
+                     .value_or(QList<ListedDoc>())
+                     .isEmpty());
     }
 
     void stockDocuments()
