@@ -6,6 +6,7 @@
 #include "core/routes.h"
 #include "platform/single_instance.h"
 #include "platform/system_installer_launcher.h"
+#include "rtc/gst_rtc_engine.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -61,6 +62,7 @@ QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
     ui.context = std::make_unique<AppContext>(AppContext::productionOptions());
     AppContext::setInstance(ui.context.get());
     ui.context->provide<InstallerLauncher>(std::make_unique<SystemInstallerLauncher>(*ui.context));
+    ui.context->provide<RtcEngine>(std::make_unique<GstRtcEngine>(*ui.context));
     ui.engine = std::make_unique<QQmlApplicationEngine>();
     ui.context->attach(ui.engine.get());
     ui.engine->setNetworkAccessManagerFactory(&ui.network);

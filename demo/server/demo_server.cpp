@@ -34,6 +34,7 @@ DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
     addChatRoutes(c);
     addMediaRoutes(c);
     addAssistantRoutes(c);
+    addCallRoutes(c);
 }
 
 DemoServer::~DemoServer() = default;

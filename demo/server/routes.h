@@ -30,3 +30,8 @@ void addDocListRoutes(RouteContext c);
 void addChatRoutes(RouteContext c);
 void addMediaRoutes(RouteContext c);
 void addAssistantRoutes(RouteContext c);
+void addCallRoutes(RouteContext c);
+
+// The call ringing for `reader` (a CALL message of the last 45 s in one of
+// its channels whose caller has not hung up), or null.
+QJsonValue incomingCallFor(const Organisation &org, const QString &reader);

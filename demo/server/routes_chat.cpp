@@ -245,7 +245,7 @@ void addChatRoutes(RouteContext c)
         return DemoReply::data(QJsonObject{
             {QStringLiteral("unread"), unreadTotal(org, req.user.id)},
             {QStringLiteral("deviceRevoked"), revoked(org, req, req.queryValue(QStringLiteral("deviceId")))},
-            {QStringLiteral("incomingCall"), QJsonValue::Null}});
+            {QStringLiteral("incomingCall"), incomingCallFor(org, req.user.id)}});
     });
 
     r.add("GET", "/api/chat/users", [&org](DemoRequest &req) {

@@ -98,6 +98,9 @@ public:
         // Chat.
         ChatHome,
         ChatConversation,
+        // Calls.
+        Call,
+        GroupCall,
     };
     Q_ENUM(Route)
 

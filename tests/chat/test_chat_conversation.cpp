@@ -299,6 +299,32 @@ private Q_SLOTS:
         QCOMPARE(c.state.draft(), QString("ikkinchi"));
         QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Xabar yuborilmadi"));
     }
+
+    // A call opens the call page by its route, as the caller who starts the
+    // call; once the page closes the messages reload quietly.
+    void startCall()
+    {
+        TestContext t;
+        serveMessages(t, std::make_shared<QJsonArray>());
+        ChatConversationScreenState state(t.ctx());
+        state.setArguments("c1", "Baraka jamoasi", QVariant(), true);
+        state.start();
+        QTRY_VERIFY(!state.loading());
+        auto &nav = t->get<Navigator>();
+        auto calling = state.startCallTask(false);
+        QCOMPARE(nav.routes().last().url, Routes::url(Routes::Call));
+        QCOMPARE(nav.routes().last().properties, (QVariantMap{{"channelId", "c1"},
+                                                              {"title", "Baraka jamoasi"},
+                                                              {"isGroup", true},
+                                                              {"isCaller", true},
+                                                              {"video", false},
+                                                              {"outgoing", true}}));
+        const int loads = t.server.count("GET", "/api/chat/channels/c1/messages");
+        nav.pop();
+        await(std::move(calling));
+        QVERIFY(t.server.count("GET", "/api/chat/channels/c1/messages") > loads);
+        QVERIFY(!state.loading());
+    }
 };
 
 QTEST_MAIN(ChatConversationTest)

@@ -61,6 +61,18 @@ Page {
                     font.pixelSize: Theme.captionSize
                 }
             }
+            AppBarAction {
+                objectName: "voiceCallButton"
+                label: "Ovozli qo'ng'iroq"
+                iconName: "call"
+                onClicked: state_.startCall(false)
+            }
+            AppBarAction {
+                objectName: "videoCallButton"
+                label: "Video qo'ng'iroq"
+                iconName: "videocam"
+                onClicked: state_.startCall(true)
+            }
         }
     }
 
@@ -122,6 +134,7 @@ Page {
                     onLiked: if (!model.isCall) state_.like(index)
                     onRemoveAsked: if (!model.isCall) state_.remove(index)
                     onReacted: emoji => state_.react(index, emoji)
+                    onCallTapped: state_.startCall(true)
                 }
             }
         }

@@ -16,6 +16,7 @@ Column {
     signal liked
     signal removeAsked
     signal reacted(string emoji)
+    signal callTapped
 
     spacing: Theme.unit
 
@@ -38,7 +39,7 @@ Column {
         }
     }
 
-    // A call message: a pill; its tap starts a call once calls are built.
+    // A call message: a pill; a tap starts a new video call in the channel.
     Rectangle {
         objectName: "callPill"
         visible: item.model.isCall
@@ -65,6 +66,9 @@ Column {
                 color: Theme.success
                 font.weight: Font.DemiBold
             }
+        }
+        TapHandler {
+            onTapped: item.callTapped()
         }
     }
 

@@ -230,3 +230,16 @@ QCoro::Task<> ChatConversationScreenState::removeTask(int index)
         co_return;
     co_await load(true);
 }
+
+QCoro::Task<> ChatConversationScreenState::startCallTask(bool video)
+{
+    const auto alive = this->alive();
+    // The call page makes the call id and posts the CALL message itself.
+    QVariantMap args{{QStringLiteral("channelId"), m_channelId}, {QStringLiteral("title"), m_title},
+                     {QStringLiteral("isGroup"), m_isGroup},     {QStringLiteral("isCaller"), true},
+                     {QStringLiteral("video"), video},           {QStringLiteral("outgoing"), true}};
+    co_await open<bool>(Routes::Call, std::move(args));
+    if (!alive)
+        co_return;
+    co_await load(true);
+}

@@ -86,6 +86,9 @@ public:
     Q_INVOKABLE void like(int index) { likeTask(index); }
     Q_INVOKABLE void react(int index, const QString &emoji) { reactTask(index, emoji); }
     Q_INVOKABLE void remove(int index) { removeTask(index); }
+    // A voice or video call in this channel (the app bar and the call pill);
+    // the conversation reloads quietly once the call page has closed.
+    Q_INVOKABLE void startCall(bool video) { startCallTask(video); }
     void setViewPosition(bool attached, double distanceFromEnd);
 
     QCoro::Task<> load(bool silent);
@@ -93,6 +96,7 @@ public:
     QCoro::Task<> likeTask(int index);
     QCoro::Task<> reactTask(int index, QString emoji);
     QCoro::Task<> removeTask(int index);
+    QCoro::Task<> startCallTask(bool video);
 
     // Calendar days in the computer's zone: "Bugun", "Kecha", "5-mart",
     // "28-dekabr 2023" (another year), the long form also after today.

@@ -1,0 +1,398 @@
+#include "features/calls/call_screen_state.h"
+
+#include "backoffice/chat_repository.h"
+#include "core/app_context.h"
+#include "features/calls/call_start.h"
+
+#include <QJsonDocument>
+
+CallScreenState::CallScreenState(QObject *parent)
+    : ScreenState(parent)
+{
+    wire();
+}
+
+CallScreenState::CallScreenState(AppContext &ctx, QObject *parent)
+    : ScreenState(ctx, parent)
+{
+    wire();
+}
+
+CallScreenState::~CallScreenState()
+{
+    endAlive();
+    // Leaving the page any way frees camera and microphone; no signal.
+    release();
+}
+
+void CallScreenState::wire()
+{
+    m_pollTimer.setInterval(kPollInterval);
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] { pollSignals(); });
+    m_answerTimer.setSingleShot(true);
+    m_answerTimer.setInterval(kAnswerTimeout);
+    connect(&m_answerTimer, &QTimer::timeout, this, &CallScreenState::answerTimedOut);
+}
+
+void CallScreenState::setArguments(const Arguments &a)
+{
+    m_channelId = a.channelId;
+    m_callId = a.callId;
+    m_title = a.title;
+    m_isCaller = a.isCaller;
+    m_video = a.video;
+    m_isGroup = a.isGroup;
+    m_outgoing = a.outgoing;
+    Q_EMIT argumentsChanged();
+}
+
+QString CallScreenState::initial() const
+{
+    return m_title.isEmpty() ? QStringLiteral("?") : m_title.left(1).toUpper();
+}
+
+void CallScreenState::setLocalSink(QVideoSink *sink)
+{
+    if (m_localSink == sink)
+        return;
+    m_localSink = sink;
+    if (m_media)
+        m_media->setPreviewSink(sink);
+    Q_EMIT sinksChanged();
+}
+
+void CallScreenState::setRemoteSink(QVideoSink *sink)
+{
+    if (m_remoteSink == sink)
+        return;
+    m_remoteSink = sink;
+    if (m_pc)
+        m_pc->setRemoteVideoSink(sink);
+    Q_EMIT sinksChanged();
+}
+
+void CallScreenState::setStatus(const QString &status)
+{
+    m_status = status;
+    Q_EMIT changed();
+}
+
+void CallScreenState::started()
+{
+    setLoading(false);
+    m_camOn = m_video;
+    m_speakerOn = m_video;
+    Q_EMIT changed();
+    if (m_outgoing)
+        startOutgoing();
+    else
+        init();
+}
+
+QCoro::Task<> CallScreenState::startOutgoing()
+{
+    const auto alive = this->alive();
+    m_starting = true;
+    Q_EMIT changed();
+    const QString callId = newCallId(m_video, ctx().clock());
+    // Whether the message went out is not looked at: the call opens anyway.
+    const QString channel = m_channelId;
+    const QString kind = QStringLiteral("CALL");
+    const ActionKey key;
+    co_await ctx().get<ChatRepository>().send(channel, callId, kind, key);
+    if (!alive || m_ended)
+        co_return;
+    m_callId = callId;
+    Q_EMIT argumentsChanged();
+    if (m_isGroup) {
+        const auto me = myUserId(ctx());
+        if (me) {
+            QVariantMap args = groupCallArguments(m_channelId, m_callId, *me, m_title, m_video);
+            co_await open<bool>(Routes::GroupCall, std::move(args));
+            if (!alive)
+                co_return;
+        }
+        m_ended = true;
+        closeOwnPage();
+        co_return;
+    }
+    m_isCaller = true;
+    m_starting = false;
+    Q_EMIT changed();
+    co_await init();
+}
+
+QCoro::Task<RtcEngine::Capture> CallScreenState::capture()
+{
+    RtcEngine &engine = ctx().get<RtcEngine>();
+    MediaRequest request;
+    request.video = m_video;
+    RtcEngine::Capture got = co_await engine.openMedia(request);
+    if (got.failure == RtcEngine::CaptureFailure::NoCamera && m_video) {
+        // Without a camera a video call still goes on with the microphone.
+        m_cameraMissing = true;
+        m_camOn = false;
+        Q_EMIT changed();
+        request.video = false;
+        got = co_await engine.openMedia(request);
+    }
+    co_return got;
+}
+
+QCoro::Task<> CallScreenState::init()
+{
+    const auto alive = this->alive();
+    RtcEngine &engine = ctx().get<RtcEngine>();
+    const QList<QJsonObject> ice = co_await ctx().get<ChatRepository>().iceServers();
+    if (!alive || m_ended)
+        co_return;
+    PeerConfig config;
+    config.iceServers = ice;
+    m_pc = engine.createPeerConnection(config);
+    if (!m_pc) {
+        m_setUpDone = true;
+        co_return;
+    }
+    m_pc->setRemoteVideoSink(m_remoteSink);
+
+    RtcEngine::Capture got = co_await capture();
+    if (!alive)
+        co_return; // the capture ends with `got`
+    if (m_ended || !got.media) {
+        if (got.failure == RtcEngine::CaptureFailure::NoMicrophone && !m_ended)
+            setStatus(kNoMicrophoneText);
+        m_setUpDone = true;
+        co_return;
+    }
+    m_media = std::move(got.media);
+    m_media->setPreviewSink(m_localSink);
+    m_pc->addMedia(*m_media);
+    Q_EMIT changed();
+
+    engine.setSpeakerphoneOn(m_speakerOn);
+    attachPeerHandlers();
+    m_pollTimer.start();
+
+    if (!m_isCaller) {
+        setStatus(kConnectingText);
+        m_setUpDone = true;
+        co_return;
+    }
+    setStatus(kCallingText);
+    std::optional<SessionDescription> offer;
+    try {
+        offer = co_await m_pc->createOffer();
+        if (!alive || m_ended)
+            co_return;
+        co_await m_pc->setLocalDescription(*offer);
+    } catch (const RtcError &) {
+        offer.reset();
+    }
+    if (!alive || m_ended)
+        co_return;
+    if (offer) {
+        const QString type = QStringLiteral("offer");
+        const QJsonObject payload = offer->toJson();
+        co_await post(type, payload);
+    }
+    if (!alive || m_ended)
+        co_return;
+    // Also after an offer that could not be made: the caller gives up in time.
+    if (!m_connected)
+        m_answerTimer.start();
+    m_setUpDone = true;
+}
+
+void CallScreenState::attachPeerHandlers()
+{
+    connect(m_pc.get(), &PeerConnection::localCandidate, this, [this](const IceCandidate &c) {
+        if (!m_ended)
+            post(QStringLiteral("candidate"), c.toJson());
+    });
+    connect(m_pc.get(), &PeerConnection::remoteTrack, this, [this](const QString &, const QString &stream) {
+        if (m_ended || stream.isEmpty())
+            return;
+        m_answerTimer.stop();
+        m_connected = true;
+        Q_EMIT changed();
+    });
+    connect(m_pc.get(), &PeerConnection::stateChanged, this, [this](PeerState state) {
+        if (m_ended)
+            return;
+        if (state == PeerState::Disconnected || state == PeerState::Failed || state == PeerState::Closed)
+            endCall();
+        else if (state == PeerState::Connected)
+            setStatus(QString());
+    });
+}
+
+QCoro::Task<> CallScreenState::post(QString type, std::optional<QJsonObject> payload)
+{
+    std::optional<QString> text;
+    if (payload)
+        text = QString::fromUtf8(QJsonDocument(*payload).toJson(QJsonDocument::Compact));
+    const QString channel = m_channelId;
+    const QString call = m_callId;
+    // Each signal is an action of its own; a lost one is not sent again.
+    const std::optional<QString> to;
+    const ActionKey key;
+    co_await ctx().get<ChatRepository>().postSignal(channel, call, type, text, to, key);
+}
+
+QCoro::Task<> CallScreenState::pollSignals()
+{
+    if (m_ended || !m_pc)
+        co_return;
+    const auto alive = this->alive();
+    const QString channel = m_channelId;
+    const QString call = m_callId;
+    const std::optional<QString> since = m_signals.since();
+    const QList<QJsonObject> read = co_await ctx().get<ChatRepository>().getSignals(channel, call, since);
+    if (!alive || m_ended)
+        co_return;
+    const QList<SignalRow> rows = m_signals.take(read);
+    for (const SignalRow &row : rows) {
+        if (row.type == QLatin1String("hangup")) {
+            endCall();
+            co_return;
+        }
+        co_await handle(row);
+        if (!alive || m_ended)
+            co_return;
+    }
+}
+
+QCoro::Task<> CallScreenState::handle(SignalRow row)
+{
+    if (!row.payload)
+        co_return;
+    const auto alive = this->alive();
+    const QJsonDocument doc = QJsonDocument::fromJson(row.payload->toUtf8());
+    if (!doc.isObject())
+        co_return; // an unreadable payload is dropped; the next row follows
+    const QJsonObject payload = doc.object();
+    try {
+        if (row.type == QLatin1String("offer") || row.type == QLatin1String("answer")) {
+            const auto description = SessionDescription::fromJson(payload);
+            if (!description)
+                co_return;
+            co_await m_pc->setRemoteDescription(*description);
+            if (!alive || m_ended)
+                co_return;
+            m_remoteSet = true;
+            co_await flushCandidates();
+            if (!alive || m_ended || row.type != QLatin1String("offer"))
+                co_return;
+            const SessionDescription answer = co_await m_pc->createAnswer();
+            if (!alive || m_ended)
+                co_return;
+            co_await m_pc->setLocalDescription(answer);
+            if (!alive || m_ended)
+                co_return;
+            const QString type = QStringLiteral("answer");
+            const QJsonObject reply{{QStringLiteral("sdp"), answer.sdp},
+                                    {QStringLiteral("type"), answer.type}};
+            co_await post(type, reply);
+        } else if (row.type == QLatin1String("candidate")) {
+            const IceCandidate candidate = IceCandidate::fromJson(payload);
+            if (m_remoteSet)
+                co_await m_pc->addIceCandidate(candidate);
+            else
+                m_queued << candidate;
+        }
+    } catch (const RtcError &) {
+        // The row stays handled; the call ends by its state or the timer.
+    }
+}
+
+QCoro::Task<> CallScreenState::flushCandidates()
+{
+    const auto alive = this->alive();
+    const QList<IceCandidate> queued = std::exchange(m_queued, {});
+    for (const IceCandidate &c : queued) {
+        try {
+            co_await m_pc->addIceCandidate(c);
+        } catch (const RtcError &) {
+        }
+        if (!alive || m_ended)
+            co_return;
+    }
+}
+
+void CallScreenState::answerTimedOut()
+{
+    if (m_connected || m_ended)
+        return;
+    setStatus(kNoAnswerText);
+    hangupTask();
+}
+
+QCoro::Task<> CallScreenState::hangupTask()
+{
+    const auto alive = this->alive();
+    const QString type = QStringLiteral("hangup");
+    const std::optional<QJsonObject> none;
+    co_await post(type, none);
+    if (!alive)
+        co_return;
+    endCall();
+}
+
+void CallScreenState::endCall()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    release();
+    Q_EMIT changed();
+    closeOwnPage();
+}
+
+void CallScreenState::release()
+{
+    m_pollTimer.stop();
+    m_answerTimer.stop();
+    if (m_media) {
+        m_media->setPreviewSink(nullptr);
+        m_media->stop();
+    }
+    if (m_pc) {
+        m_pc->setRemoteVideoSink(nullptr);
+        m_pc->close();
+    }
+}
+
+void CallScreenState::toggleMic()
+{
+    m_micOn = !m_micOn;
+    if (m_media)
+        m_media->setEnabled(QStringLiteral("audio"), m_micOn);
+    Q_EMIT changed();
+}
+
+void CallScreenState::toggleCam()
+{
+    m_camOn = !m_camOn;
+    if (m_media)
+        m_media->setEnabled(QStringLiteral("video"), m_camOn);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> CallScreenState::switchCameraTask()
+{
+    if (!m_media || !m_media->hasTrack(QStringLiteral("video")))
+        co_return;
+    const auto alive = this->alive();
+    const bool switched = co_await m_media->switchCamera();
+    if (!alive || !switched)
+        co_return;
+    m_frontCamera = !m_frontCamera;
+    Q_EMIT changed();
+}
+
+void CallScreenState::toggleSpeaker()
+{
+    m_speakerOn = !m_speakerOn;
+    ctx().get<RtcEngine>().setSpeakerphoneOn(m_speakerOn);
+    Q_EMIT changed();
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "features/calls/call_signals.h"
+#include "rtc/rtc_engine.h"
+#include "ui/screen_state.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QVideoSink>
+#include <chrono>
+#include <memory>
+
+// A one-to-one voice or video call: one peer connection, offer, answer and
+// candidates through the server's signal relay polled every second, the
+// caller giving up after 45 s without an answer. Opened with `outgoing`, it
+// first starts the call in its channel (a new call id and the CALL message);
+// a group channel's call then goes on in the group call page.
+class CallScreenState : public ScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString channelId MEMBER m_channelId NOTIFY argumentsChanged)
+    Q_PROPERTY(QString callId MEMBER m_callId NOTIFY argumentsChanged)
+    Q_PROPERTY(QString title MEMBER m_title NOTIFY argumentsChanged)
+    Q_PROPERTY(bool isCaller MEMBER m_isCaller NOTIFY argumentsChanged)
+    Q_PROPERTY(bool video MEMBER m_video NOTIFY argumentsChanged)
+    Q_PROPERTY(bool isGroup MEMBER m_isGroup NOTIFY argumentsChanged)
+    Q_PROPERTY(bool outgoing MEMBER m_outgoing NOTIFY argumentsChanged)
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    // What the name card's dimmed line reads.
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
+    Q_PROPERTY(QString initial READ initial NOTIFY argumentsChanged)
+    Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    Q_PROPERTY(bool starting READ starting NOTIFY changed)
+    Q_PROPERTY(bool micOn READ micOn NOTIFY changed)
+    Q_PROPERTY(bool camOn READ camOn NOTIFY changed)
+    Q_PROPERTY(bool speakerOn READ speakerOn NOTIFY changed)
+    Q_PROPERTY(bool frontCamera READ frontCamera NOTIFY changed)
+    // A video call on a computer without a camera goes on with sound alone.
+    Q_PROPERTY(bool cameraMissing READ cameraMissing NOTIFY changed)
+    Q_PROPERTY(bool showPreview READ showPreview NOTIFY changed)
+    Q_PROPERTY(bool showRemoteVideo READ showRemoteVideo NOTIFY changed)
+    Q_PROPERTY(QVideoSink *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
+    Q_PROPERTY(QVideoSink *remoteSink READ remoteSink WRITE setRemoteSink NOTIFY sinksChanged)
+public:
+    static constexpr std::chrono::seconds kPollInterval{1};
+    static constexpr std::chrono::seconds kAnswerTimeout{45};
+    static inline const QString kConnectingText = QStringLiteral("Ulanmoqda...");
+    static inline const QString kCallingText = QStringLiteral("Qo'ng'iroq qilinmoqda...");
+    static inline const QString kNoAnswerText = QStringLiteral("Javob bo'lmadi");
+    static inline const QString kTalkingText = QStringLiteral("Suhbatlashmoqda");
+    static inline const QString kNoMicrophoneText = QStringLiteral("Mikrofon topilmadi");
+
+    explicit CallScreenState(QObject *parent = nullptr);
+    explicit CallScreenState(AppContext &ctx, QObject *parent = nullptr);
+    ~CallScreenState() override;
+
+    struct Arguments
+    {
+        QString channelId;
+        QString callId;
+        QString title;
+        bool isCaller = false;
+        bool video = false;
+        bool isGroup = false;
+        bool outgoing = false;
+    };
+    void setArguments(const Arguments &a);
+
+    QString status() const { return m_status; }
+    QString statusLine() const { return m_connected ? kTalkingText : m_status; }
+    QString initial() const;
+    bool connected() const { return m_connected; }
+    bool starting() const { return m_starting; }
+    bool micOn() const { return m_micOn; }
+    bool camOn() const { return m_camOn; }
+    bool speakerOn() const { return m_speakerOn; }
+    bool frontCamera() const { return m_frontCamera; }
+    bool cameraMissing() const { return m_cameraMissing; }
+    bool showPreview() const
+    {
+        return m_video && m_camOn && m_media && m_media->hasTrack(QStringLiteral("video"));
+    }
+    bool showRemoteVideo() const { return m_connected && m_video; }
+    bool ended() const { return m_ended; }
+    QString callIdValue() const { return m_callId; }
+    QVideoSink *localSink() const { return m_localSink; }
+    QVideoSink *remoteSink() const { return m_remoteSink; }
+    void setLocalSink(QVideoSink *sink);
+    void setRemoteSink(QVideoSink *sink);
+
+    Q_INVOKABLE void hangup() { hangupTask(); }
+    Q_INVOKABLE void toggleMic();
+    Q_INVOKABLE void toggleCam();
+    Q_INVOKABLE void switchCamera() { switchCameraTask(); }
+    Q_INVOKABLE void toggleSpeaker();
+
+    QCoro::Task<> hangupTask();
+    QCoro::Task<> switchCameraTask();
+    // One tick of the 1 s poll; ticks may overlap.
+    QCoro::Task<> pollSignals();
+    // The 45 s answer timer fired.
+    void answerTimedOut();
+    const QTimer &pollTimer() const { return m_pollTimer; }
+    const QTimer &answerTimer() const { return m_answerTimer; }
+    // Set-up has run to its end (or stopped where it stops).
+    bool setUpDone() const { return m_setUpDone; }
+
+Q_SIGNALS:
+    void argumentsChanged();
+    void changed();
+    void sinksChanged();
+
+protected:
+    void started() override;
+
+private:
+    void wire();
+    QCoro::Task<> startOutgoing();
+    QCoro::Task<> init();
+    QCoro::Task<RtcEngine::Capture> capture();
+    void attachPeerHandlers();
+    QCoro::Task<> handle(SignalRow row);
+    QCoro::Task<> flushCandidates();
+    QCoro::Task<> post(QString type, std::optional<QJsonObject> payload);
+    void endCall();
+    // Timers stop, capture ends and the connection closes; no signal.
+    void release();
+    void setStatus(const QString &status);
+
+    QString m_channelId;
+    QString m_callId;
+    QString m_title;
+    bool m_isCaller = false;
+    bool m_video = false;
+    bool m_isGroup = false;
+    bool m_outgoing = false;
+
+    std::unique_ptr<PeerConnection> m_pc;
+    std::unique_ptr<LocalMedia> m_media;
+    QTimer m_pollTimer;
+    QTimer m_answerTimer;
+    SignalCursor m_signals;
+    QList<IceCandidate> m_queued;
+    bool m_remoteSet = false;
+    bool m_micOn = true;
+    bool m_camOn = false;
+    bool m_connected = false;
+    bool m_ended = false;
+    bool m_speakerOn = false;
+    bool m_frontCamera = true;
+    bool m_cameraMissing = false;
+    bool m_starting = false;
+    bool m_setUpDone = false;
+    QString m_status = kConnectingText;
+    QPointer<QVideoSink> m_localSink;
+    QPointer<QVideoSink> m_remoteSink;
+};

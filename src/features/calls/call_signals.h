@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Clock;
+
+// A call id: "video" or "audio", ":", the start time in milliseconds and a
+// random number below 2^31, both in lowercase hexadecimal, nothing between.
+QString newCallId(bool video, qint64 epochMs, quint32 random);
+// The same with the container's clock and a random draw (the source is
+// injectable for tests; by default the system's).
+QString newCallId(bool video, const Clock &clock, const std::function<quint32()> &random = {});
+bool isVideoCallId(const QString &callId);
+
+// One relayed signal as the call screens read it.
+struct SignalRow
+{
+    QString id;
+    std::optional<QString> createdAt;
+    QString type;
+    std::optional<QString> from;
+    std::optional<QString> payload; // a JSON document as text
+
+    // None for a row without a text id (it is skipped).
+    static std::optional<SignalRow> fromJson(const QJsonObject &json);
+};
+
+// Where a call's signal poll stands: the rows already handled and the
+// "since" of the next read. Rows are claimed before anything is awaited, so
+// overlapping polls handle each row once and in order.
+class SignalCursor
+{
+public:
+    std::optional<QString> since() const { return m_since; }
+    // The rows of a read not handled before, now marked handled; "since"
+    // follows the last row's createdAt, also when that is null.
+    QList<SignalRow> take(const QList<QJsonObject> &rows);
+
+private:
+    std::optional<QString> m_since;
+    QSet<QString> m_handled;
+};
