@@ -30,3 +30,11 @@ void addDocListRoutes(RouteContext c);
 void addChatRoutes(RouteContext c);
 void addMediaRoutes(RouteContext c);
 void addAssistantRoutes(RouteContext c);
+// Chat media, scheduled messages and group settings.
+void addChatMediaRoutes(RouteContext c);
+// Posts the scheduled messages whose time has come.
+void deliverDueScheduled(Organisation &org);
+// Posts the messages waiting for this user to come online.
+void deliverOnArrival(Organisation &org, const QString &userId);
+// "image", "audio", "video" or "file" for an upload's content type.
+QString chatMediaType(const QByteArray &contentType);
