@@ -32,6 +32,7 @@ DemoServer::DemoServer(std::unique_ptr<Organisation> org, QObject *parent)
     addTaskRoutes(c);
     addDocListRoutes(c);
     addChatRoutes(c);
+    addChatMediaRoutes(c);
     addMediaRoutes(c);
     addAssistantRoutes(c);
     addCallRoutes(c);

@@ -38,7 +38,9 @@ std::optional<QString> MediaStore::store(const QByteArray &bytes, const QByteArr
     const QString name = QStringLiteral("u%1%2")
                              .arg(++m_counter)
                              .arg(m.hasMatch() ? u'.' + m.captured(1).toLower() : QString());
-    static const QList<QByteArray> images{"image/png", "image/jpeg", "image/webp", "image/gif"};
+    // Served back only as these types: nothing an upload names can turn into a page.
+    static const QList<QByteArray> images{"image/png", "image/jpeg", "image/webp", "image/gif",
+                                          "audio/mp4", "audio/mpeg", "audio/wav",  "video/mp4"};
     m_files.insert(
         name, {bytes, images.contains(contentType) ? contentType : QByteArray("application/octet-stream")});
     m_total += bytes.size();

@@ -42,6 +42,8 @@ public:
     // The chat: channels with their member ids, and messages with who read
     // them and who reacted with what.
     Table chatChannels, chatMessages;
+    // Messages held back until their time or until a recipient is online.
+    Table chatScheduled;
 
     // Stock by warehouse and product.
     double stock(const QString &warehouseId, const QString &productId) const;

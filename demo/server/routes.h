@@ -35,3 +35,11 @@ void addCallRoutes(RouteContext c);
 // The call ringing for `reader` (a CALL message of the last 45 s in one of
 // its channels whose caller has not hung up), or null.
 QJsonValue incomingCallFor(const Organisation &org, const QString &reader);
+// Chat media, scheduled messages and group settings.
+void addChatMediaRoutes(RouteContext c);
+// Posts the scheduled messages whose time has come.
+void deliverDueScheduled(Organisation &org);
+// Posts the messages waiting for this user to come online.
+void deliverOnArrival(Organisation &org, const QString &userId);
+// "image", "audio", "video" or "file" for an upload's content type.
+QString chatMediaType(const QByteArray &contentType);

@@ -216,6 +216,7 @@ void addChatRoutes(RouteContext c)
                                     {QStringLiteral("name"), name},
                                     {QStringLiteral("platform"), platform},
                                     {QStringLiteral("lastSeenAt"), org.nowIso()}});
+        deliverOnArrival(org, req.user.id);
         return DemoReply::json(200, {{QStringLiteral("ok"), true}});
     });
 
@@ -242,6 +243,7 @@ void addChatRoutes(RouteContext c)
     });
 
     r.add("GET", "/api/chat/poll", [&org](DemoRequest &req) {
+        deliverDueScheduled(org);
         return DemoReply::data(QJsonObject{
             {QStringLiteral("unread"), unreadTotal(org, req.user.id)},
             {QStringLiteral("deviceRevoked"), revoked(org, req, req.queryValue(QStringLiteral("deviceId")))},
@@ -261,6 +263,7 @@ void addChatRoutes(RouteContext c)
 
     // The reader's channels, the latest conversation first.
     r.add("GET", "/api/chat/channels", [&org](DemoRequest &req) {
+        deliverDueScheduled(org);
         QList<QJsonObject> rows;
         for (const QJsonObject &c : org.chatChannels.rows())
             if (isMember(c, req.user.id))
@@ -319,6 +322,7 @@ void addChatRoutes(RouteContext c)
 
     // The channel's messages, oldest first; reading them marks them read.
     r.add("GET", "/api/chat/channels/:id/messages", [&org](DemoRequest &req) {
+        deliverDueScheduled(org);
         const QJsonObject channel = memberChannel(org, req.param("id"), req.user.id);
         QJsonArray data;
         for (QJsonObject m : channelMessages(org, str(channel, "id"))) {

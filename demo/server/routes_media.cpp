@@ -62,6 +62,22 @@ void addMediaRoutes(RouteContext c)
         if (!file || file->body.isEmpty())
             refuse(400, QStringLiteral("Fayl yuborilmadi"));
         const QString kind = fields.value(QStringLiteral("kind"));
+        // Chat files go to the channel's members only; the reply names the
+        // kind of file for the message that follows.
+        if (kind == QLatin1String("chat")) {
+            const QJsonObject channel = org.chatChannels.require(fields.value(QStringLiteral("channelId")),
+                                                                 QStringLiteral("Suhbat topilmadi"));
+            bool member = false;
+            for (const QJsonValue &v : channel.value(QStringLiteral("members")).toArray())
+                member |= v.toString() == req.user.id;
+            if (!member)
+                refuse(403, QStringLiteral("Suhbat a'zosi emassiz"));
+            const auto url = media.store(file->body, file->contentType, file->fileName);
+            if (!url)
+                refuse(413, QStringLiteral("Fayl juda katta"));
+            return DemoReply::json(200, {{QStringLiteral("url"), *url},
+                                         {QStringLiteral("mediaType"), chatMediaType(file->contentType)}});
+        }
         QJsonObject target;
         if (kind == QLatin1String("product-image"))
             target = org.products.require(fields.value(QStringLiteral("productId")),

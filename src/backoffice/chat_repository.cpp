@@ -110,7 +110,7 @@ QCoro::Task<ChatRepository::Read<ChatMsg>> ChatRepository::messages(QString chan
     co_return chatList<ChatMsg>(reply);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ChatRepository::channelInfo(QString channelId)
+QCoro::Task<std::optional<ChatChannelInfo>> ChatRepository::channelInfo(QString channelId)
 {
     const QString path = channelPath(channelId);
     const Reply reply = co_await m_frame.get(path);
@@ -119,14 +119,14 @@ QCoro::Task<std::optional<QJsonObject>> ChatRepository::channelInfo(QString chan
     const QJsonValue d = reply.object().value(QStringLiteral("data"));
     if (!d.isObject())
         co_return std::nullopt;
-    co_return d.toObject();
+    co_return ChatChannelInfo::fromJson(d.toObject());
 }
 
-QCoro::Task<QList<QJsonObject>> ChatRepository::loadScheduled(QString channelId)
+QCoro::Task<QList<ChatScheduledItem>> ChatRepository::loadScheduled(QString channelId)
 {
     const QString path = channelPath(channelId) + QStringLiteral("/schedule");
     const Reply reply = co_await m_frame.get(path);
-    co_return dataObjects(reply);
+    co_return chatList<ChatScheduledItem>(reply).value_or(QList<ChatScheduledItem>());
 }
 
 QCoro::Task<std::optional<ChatPoll>> ChatRepository::poll()

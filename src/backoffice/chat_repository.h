@@ -41,8 +41,9 @@ public:
     QCoro::Task<Read<ChatChannelSummary>> channels();
     // In the server's order, oldest first.
     QCoro::Task<Read<ChatMsg>> messages(QString channelId);
-    QCoro::Task<std::optional<QJsonObject>> channelInfo(QString channelId);
-    QCoro::Task<QList<QJsonObject>> loadScheduled(QString channelId);
+    QCoro::Task<std::optional<ChatChannelInfo>> channelInfo(QString channelId);
+    // Empty when the list failed or one row could not be read.
+    QCoro::Task<QList<ChatScheduledItem>> loadScheduled(QString channelId);
     // None when the poll failed or could not be read.
     QCoro::Task<std::optional<ChatPoll>> poll();
     // The list the server gives, or one public STUN server.

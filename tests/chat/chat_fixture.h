@@ -3,7 +3,9 @@
 #include "../support/snack_history.h"
 #include "../support/test_context.h"
 #include "platform/system_sound.h"
+#include "platform/voice_recorder.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +28,50 @@ inline CountedSound &countSounds(TestContext &t)
     CountedSound &sound = *made;
     t->provide<SystemSound>(std::move(made));
     return sound;
+}
+
+// A recorder that writes a small file instead of opening a microphone.
+class FakeRecorder : public VoiceRecorder
+{
+public:
+    using VoiceRecorder::VoiceRecorder;
+    bool microphoneGranted() const override { return microphone; }
+    bool start(const QString &path) override
+    {
+        started << path;
+        current = path;
+        return true;
+    }
+    QCoro::Task<std::optional<QString>> stop() override
+    {
+        std::optional<QString> done;
+        if (!current.isEmpty()) {
+            QFile f(current);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("voice");
+            done = current;
+        }
+        current.clear();
+        co_return done;
+    }
+    void abandon() override { current.clear(); }
+
+    bool microphone = true;
+    QString current;
+    QStringList started;
+};
+
+inline FakeRecorder &fakeRecorder(AppContext &app)
+{
+    auto made = std::make_unique<FakeRecorder>(app);
+    FakeRecorder &ref = *made;
+    app.provide<VoiceRecorder>(std::move(made));
+    return ref;
+}
+
+inline FakeRecorder &fakeRecorder(TestContext &t)
+{
+    return fakeRecorder(t.ctx());
 }
 
 inline QJsonObject msg(const QString &id, const QString &createdAt, bool mine = false,

@@ -85,6 +85,13 @@ private Q_SLOTS:
         QCOMPARE(times, (QStringList{"11:00", "09:05", "23:30", "03:30", "22:00", "", "08:59"}));
     }
 
+    // A scheduled local time goes as UTC: Berlin is UTC+1 in March.
+    void scheduledTimeInBerlin()
+    {
+        QCOMPARE(ChatConversationScreenState::utcIso(QDate(2025, 3, 5), QTime(9, 30)),
+                 QString("2025-03-05T08:30:00.000Z"));
+    }
+
     // A call from someone else reads as its pill and takes no like or delete.
     void callMessage()
     {

@@ -1,6 +1,7 @@
 #include "../demo/demo_fixture.h"
 #include "app_window.h"
 #include "backoffice/chat_repository.h"
+#include "chat_fixture.h"
 #include "core/device_info.h"
 #include "core/navigator.h"
 #include "core/settings.h"
@@ -13,6 +14,7 @@
 #include "session/auth_controller.h"
 #include "session/chat_unread.h"
 #include "snack_history.h"
+#include "ui/media.h"
 
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -249,6 +251,199 @@ private Q_SLOTS:
         QVERIFY(nextFrame(w.window));
         saveScreenshot(w.window, "chat-new-group-" + theme);
         nav.pop();
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // Chat files go up for the channel's members only and come back with
+    // their kind; the seed carries the four kinds of media.
+    void mediaUploadAndSeed()
+    {
+        DemoFixture d(DemoFixture::Chat::Read);
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        ChatRepository &owner = d.app->get<ChatRepository>();
+        const auto channels = await(owner.channels());
+        QVERIFY(channels);
+        const QString team = channelTitled(*channels, "Baraka jamoasi");
+        const auto seeded = await(owner.messages(team));
+        QVERIFY(seeded);
+        QHash<QString, std::optional<qint64>> media;
+        for (const ChatMsg &m : *seeded)
+            if (m.attachmentUrl)
+                media.insert(m.kind, m.durationMs);
+        QCOMPARE(media.value("VOICE"), std::optional<qint64>(7000));
+        QVERIFY(media.contains("IMAGE") && media.value("VIDEO") && media.value("VIDEO_NOTE"));
+
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/voice_1.m4a";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("voice");
+        f.close();
+        const auto up = await(owner.uploadChatMedia(team, file, "audio/mp4", ActionKey()));
+        QVERIFY(up);
+        QCOMPARE(up->mediaType, QString("audio"));
+        QVERIFY(up->url.startsWith("/media/uploads/"));
+        QVERIFY(await(owner.sendMedia(
+            team, ChatMediaMessage{up->mediaType, up->url, 3000, "VOICE", std::nullopt}, ActionKey())));
+        const auto after = await(owner.messages(team));
+        QCOMPARE(after->last().attachmentUrl, std::optional<QString>(up->url));
+        QCOMPARE(after->last().durationMs, std::optional<qint64>(3000));
+
+        // The cashier is not in the owner's talk with the admin.
+        SecondCopy cashier(d);
+        QCOMPARE(cashier.signIn(DemoFixture::kCashier).status, 200);
+        QVERIFY(!await(cashier.app->get<ChatRepository>().uploadChatMedia("ch-owner-admin", file, "audio/mp4",
+                                                                          ActionKey())));
+    }
+
+    // A message for a past time goes out at the next read; one for when the
+    // other side is online at their next heartbeat; only the sender cancels.
+    void scheduledDelivery()
+    {
+        DemoFixture d(DemoFixture::Chat::Read);
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        ChatRepository &owner = d.app->get<ChatRepository>();
+        const QString dm = "ch-owner-cashier";
+        const QString past = QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODateWithMs);
+        const QString later = QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODateWithMs);
+        QVERIFY(await(owner.scheduleMessage(dm, past, false, "O'tgan vaqt", ActionKey())));
+        QVERIFY(await(owner.scheduleMessage(dm, std::nullopt, true, "Online bo'lsang", ActionKey())));
+        QVERIFY(await(owner.scheduleMessage(dm, later, false, "Keyinroq", ActionKey())));
+        QVERIFY(await(owner.messages(dm))->last().text == "O'tgan vaqt");
+        auto pending = await(owner.loadScheduled(dm));
+        QCOMPARE(pending.size(), 2);
+        QCOMPARE(pending.at(0).text, std::optional<QString>("Keyinroq"));
+        QVERIFY(pending.at(1).sendWhenOnline);
+
+        SecondCopy cashier(d);
+        QCOMPARE(cashier.signIn(DemoFixture::kCashier).status, 200);
+        QVERIFY(!await(cashier.app->get<ChatRepository>().cancelScheduled(pending.at(0).id, ActionKey())));
+        await(cashier.app->get<DeviceRepository>().heartbeat());
+        QCOMPARE(await(owner.messages(dm))->last().text, QString("Online bo'lsang"));
+        QVERIFY(await(owner.cancelScheduled(pending.at(0).id, ActionKey())));
+        QVERIFY(await(owner.loadScheduled(dm)).isEmpty());
+    }
+
+    // The group's owner renames and adds members; others get 403; anyone
+    // leaves.
+    void groupSettings()
+    {
+        DemoFixture d(DemoFixture::Chat::Read);
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        ChatRepository &owner = d.app->get<ChatRepository>();
+        const auto info = await(owner.channelInfo("ch-team"));
+        QVERIFY(info && info->isOwner);
+        QCOMPARE(info->name, QString("Baraka jamoasi"));
+        QCOMPARE(info->members.size(), 5);
+        QVERIFY(info->members.at(0).isOwner);
+
+        SecondCopy cashier(d);
+        QCOMPARE(cashier.signIn(DemoFixture::kCashier).status, 200);
+        ChatRepository &theirs = cashier.app->get<ChatRepository>();
+        QVERIFY(!await(theirs.channelInfo("ch-team"))->isOwner);
+        QVERIFY(!await(theirs.renameGroup("ch-team", "Boshqa", ActionKey())));
+        QVERIFY(!await(theirs.addMembers("ch-team", {"usr-owner"}, ActionKey())));
+        QVERIFY(await(owner.renameGroup("ch-team", "Baraka do'koni", ActionKey())));
+        QCOMPARE(await(theirs.channelInfo("ch-team"))->name, QString("Baraka do'koni"));
+
+        const auto group = await(owner.createGroup("Kechki smena", {"usr-cashier"}, ActionKey()));
+        QVERIFY(group);
+        QVERIFY(await(owner.addMembers(*group, {"usr-store", "usr-admin"}, ActionKey())));
+        QCOMPARE(await(owner.channelInfo(*group))->members.size(), 4);
+        QVERIFY(await(theirs.leaveGroup(*group, ActionKey())));
+        QCOMPARE(await(owner.channelInfo(*group))->members.size(), 3);
+        QVERIFY(!await(theirs.channelInfo(*group)));
+    }
+
+    // Pictures: the media in the team conversation, the locked recording
+    // bar, the caption dialog, the scheduled list and the group sheet.
+    void mediaScreens_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void mediaScreens()
+    {
+        QFETCH(QString, theme);
+        DemoFixture d(DemoFixture::Chat::Read);
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        await(d.app->get<SettingsController>().setTheme(theme));
+        chat::fakeRecorder(*d.app);
+        QVERIFY(await(d.app->get<ChatRepository>().scheduleMessage(
+            "ch-team", QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs), false,
+            "Ertalab inventarizatsiya", ActionKey())));
+        QVERIFY(await(d.app->get<ChatRepository>().scheduleMessage("ch-team", std::nullopt, true,
+                                                                   "Hisobotni yuboring", ActionKey())));
+        AppWindow w;
+        QVERIFY(w.window);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        auto &nav = d.app->get<Navigator>();
+        const QVariantMap args{{"channelId", "ch-team"}, {"title", "Baraka jamoasi"}, {"isGroup", true}};
+        auto page = nav.push(Routes::url(Routes::ChatConversation), args, Navigator::Page);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            stateOf<ChatConversationScreenState>(w.window, "chatConversationScreen") &&
+                stateOf<ChatConversationScreenState>(w.window, "chatConversationScreen")->status() == "ready",
+            DemoFixture::kWaitMs);
+        auto *state = stateOf<ChatConversationScreenState>(w.window, "chatConversationScreen");
+        int image = -1;
+        for (int i = 0; i < state->shown().size(); ++i)
+            if (state->shown().at(i).kind == "IMAGE" && image < 0)
+                image = i;
+        QVERIFY(image >= 0);
+        QQuickItem *list = w.findAny("messageList");
+        QVERIFY(list);
+        QTRY_VERIFY(w.find("composer"));
+        // The first load's jump to the end may come late: place the view
+        // until the four kinds of media show together.
+        const auto mediaShown = [&] {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, image),
+                                      Q_ARG(int, 0)); // Beginning
+            QQuickItem *picture = w.find("imageBubble");
+            return picture && picture->height() > 0 && w.find("voiceBubble") && w.find("videoBubble") &&
+                   w.find("videoNoteBubble");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mediaShown(), DemoFixture::kWaitMs);
+        QVERIFY(!w.find("brokenImage"));
+        QVERIFY(nextFrame(w.window));
+        saveScreenshot(w.window, "chat-media-" + theme);
+
+        state->holdStarted();
+        for (int i = 0; i < 5; ++i)
+            state->voiceTick();
+        state->recordTicker().stop();
+        state->holdMoved(80);
+        QTRY_VERIFY(w.find("recordingBar") && w.find("recordingBar")->height() > 0);
+        QVERIFY(nextFrame(w.window));
+        QCOMPARE(w.find("recordingTime")->property("text").toString(), QString("Yozilyapti  0:05"));
+        saveScreenshot(w.window, "chat-recording-locked-" + theme);
+        await(state->finishVoice(false));
+
+        const QString picture = d.t.dir.path() + "/rasm.png";
+        QImage photo(640, 420, QImage::Format_RGB32);
+        photo.fill(QColor(0x4F, 0xC3, 0xF7));
+        QVERIFY(photo.save(picture));
+        auto caption = nav.push(ChatConversationScreenState::captionDialogUrl(),
+                                QVariantMap{{"imageUrl", localFileUrl(picture)}}, Navigator::Dialog);
+        QTRY_VERIFY(w.find("captionField"));
+        QTRY_VERIFY(w.find("captionImage")->property("ready").toBool());
+        QVERIFY(nextFrame(w.window));
+        saveScreenshot(w.window, "chat-caption-" + theme);
+        nav.pop();
+
+        state->showScheduled();
+        QTRY_VERIFY_WITH_TIMEOUT(w.find("chatScheduledSheet"), DemoFixture::kWaitMs);
+        saveScreenshot(w.window, "chat-scheduled-" + theme);
+        nav.pop();
+
+        state->openGroupInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(w.find("chatGroupSheet"), DemoFixture::kWaitMs);
+        QTRY_VERIFY(w.find("ownerMark"));
+        saveScreenshot(w.window, "chat-group-" + theme);
+        nav.pop();
+        nav.pop();
+        // A refresh still on its way must land before the container goes.
+        QTRY_VERIFY(networkIdle(*d.app));
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 };

@@ -90,7 +90,12 @@ QJsonValue run(TestContext &t, const QString &op)
         return objectsJson(await(chat.iceServers()));
     if (op == "channelInfo") {
         const auto info = await(chat.channelInfo("c1"));
-        return info ? QJsonValue(*info) : QJsonValue(QJsonValue::Null);
+        if (!info)
+            return QJsonValue::Null;
+        QJsonArray members;
+        for (const ChatMember &m : info->members)
+            members.append(QJsonObject{{"userId", m.userId}, {"name", m.name}, {"isOwner", m.isOwner}});
+        return QJsonObject{{"name", info->name}, {"isOwner", info->isOwner}, {"members", members}};
     }
     if (op == "getSignals")
         return objectsJson(await(chat.getSignals("c1", "audio:1", std::nullopt)));
@@ -348,9 +353,11 @@ private Q_SLOTS:
             << "200 {}" << QByteArray(R"([{"urls":"stun:stun.l.google.com:19302"}])");
         QTest::newRow("ice, dropped") << "iceServers"
                                       << "drop" << QByteArray(R"([{"urls":"stun:stun.l.google.com:19302"}])");
-        QTest::newRow("channelInfo") << "channelInfo"
-                                     << R"(200 {"data":{"name":"G","isOwner":true,"members":[]}})"
-                                     << QByteArray(R"({"name":"G","isOwner":true,"members":[]})");
+        QTest::newRow("channelInfo")
+            << "channelInfo"
+            << R"(200 {"data":{"name":"G","isOwner":true,"members":[{"userId":"u1"}]}})"
+            << QByteArray(
+                   R"({"isOwner":true,"members":[{"isOwner":false,"name":"—","userId":"u1"}],"name":"G"})");
         QTest::newRow("channelInfo, none") << "channelInfo"
                                            << R"(404 {"error":"x"})" << QByteArray("null");
         QTest::newRow("openDm, refused with id") << "openDm"

@@ -119,3 +119,45 @@ std::optional<ChatPoll> ChatPoll::fromJson(const QJsonObject &json)
         return std::nullopt;
     return p;
 }
+
+std::optional<ChatMember> ChatMember::fromJson(const QJsonObject &json)
+{
+    FieldReader r(json);
+    ChatMember m;
+    m.userId = r.requiredText(QStringLiteral("userId"));
+    readText(r, QStringLiteral("name"), m.name);
+    readFlag(r, QStringLiteral("isOwner"), m.isOwner);
+    if (!r.ok())
+        return std::nullopt;
+    return m;
+}
+
+std::optional<ChatChannelInfo> ChatChannelInfo::fromJson(const QJsonObject &json)
+{
+    FieldReader r(json);
+    ChatChannelInfo info;
+    readText(r, QStringLiteral("name"), info.name);
+    readFlag(r, QStringLiteral("isOwner"), info.isOwner);
+    if (const auto list = r.list(QStringLiteral("members"))) {
+        const auto members = readRecordsOpt<ChatMember>(*list);
+        if (!members)
+            return std::nullopt;
+        info.members = *members;
+    }
+    if (!r.ok())
+        return std::nullopt;
+    return info;
+}
+
+std::optional<ChatScheduledItem> ChatScheduledItem::fromJson(const QJsonObject &json)
+{
+    FieldReader r(json);
+    ChatScheduledItem s;
+    s.id = r.requiredText(QStringLiteral("id"));
+    s.text = r.text(QStringLiteral("text"));
+    s.scheduledFor = r.text(QStringLiteral("scheduledFor"));
+    readFlag(r, QStringLiteral("sendWhenOnline"), s.sendWhenOnline);
+    if (!r.ok())
+        return std::nullopt;
+    return s;
+}

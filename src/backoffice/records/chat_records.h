@@ -105,3 +105,39 @@ struct ChatUpload
     QString url;
     bool operator==(const ChatUpload &) const = default;
 };
+
+// One member of a group as the group sheet lists it.
+struct ChatMember
+{
+    QString userId;
+    QString name = QStringLiteral("—");
+    bool isOwner = false;
+
+    static std::optional<ChatMember> fromJson(const QJsonObject &json);
+    bool operator==(const ChatMember &) const = default;
+};
+
+// A group's name, its members in the server's order and whether the signed-in
+// user owns it.
+struct ChatChannelInfo
+{
+    QString name;
+    bool isOwner = false;
+    QList<ChatMember> members;
+
+    static std::optional<ChatChannelInfo> fromJson(const QJsonObject &json);
+    bool operator==(const ChatChannelInfo &) const = default;
+};
+
+// A message the server holds back until its time or until the other side is
+// online.
+struct ChatScheduledItem
+{
+    QString id;
+    std::optional<QString> text;
+    std::optional<QString> scheduledFor; // ISO-8601 as the server wrote it
+    bool sendWhenOnline = false;
+
+    static std::optional<ChatScheduledItem> fromJson(const QJsonObject &json);
+    bool operator==(const ChatScheduledItem &) const = default;
+};

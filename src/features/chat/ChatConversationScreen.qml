@@ -6,8 +6,9 @@ import Dorvexa.Core
 import Dorvexa.Chat
 import Dorvexa.Ui
 
-// One conversation: the messages, the newest at the bottom, and the text
-// composer.
+// One conversation: the messages with their media, the newest at the
+// bottom, and the composer; the app bar leads to the scheduled messages
+// and, in a group, to its settings.
 Page {
     id: page
 
@@ -62,6 +63,12 @@ Page {
                 }
             }
             AppBarAction {
+                objectName: "scheduledButton"
+                label: "Rejalashtirilgan xabarlar"
+                iconName: "schedule"
+                onClicked: state_.showScheduled()
+            }
+            AppBarAction {
                 objectName: "voiceCallButton"
                 label: "Ovozli qo'ng'iroq"
                 iconName: "call"
@@ -72,6 +79,13 @@ Page {
                 label: "Video qo'ng'iroq"
                 iconName: "videocam"
                 onClicked: state_.startCall(true)
+            }
+            AppBarAction {
+                objectName: "groupSettingsButton"
+                visible: page.isGroup
+                label: "Guruh sozlamalari"
+                iconName: "group"
+                onClicked: state_.openGroupInfo()
             }
         }
     }
@@ -131,58 +145,19 @@ Page {
                 delegate: MessageBubble {
                     width: ListView.view.width - 2 * Theme.unit
                     x: Theme.unit
+                    noteSize: Math.max(140, Math.min(210, list.width / 2))
                     onLiked: if (!model.isCall) state_.like(index)
                     onRemoveAsked: if (!model.isCall) state_.remove(index)
                     onReacted: emoji => state_.react(index, emoji)
                     onCallTapped: state_.startCall(true)
+                    onMediaOpened: url => state_.openMedia(url)
                 }
             }
         }
 
-        Pane {
-            objectName: "composer"
+        ChatComposer {
             Layout.fillWidth: true
-            padding: Theme.unit
-            Material.background: Theme.barSurface
-
-            RowLayout {
-                anchors.fill: parent
-                spacing: Theme.unit
-
-                ScrollView {
-                    Layout.fillWidth: true
-                    Layout.maximumHeight: field.font.pixelSize * 4 * 1.6 + 2 * Theme.unit
-                    TextArea {
-                        id: field
-
-                        objectName: "messageField"
-                        placeholderText: "Xabar yozing..."
-                        text: state_.draft
-                        wrapMode: TextEdit.Wrap
-                        Accessible.name: placeholderText
-                        onTextChanged: state_.editDraft(text)
-                        // Enter sends; Shift+Enter starts a new line.
-                        Keys.onPressed: event => {
-                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-                                    && !(event.modifiers & Qt.ShiftModifier)) {
-                                event.accepted = true;
-                                state_.send();
-                            }
-                        }
-                    }
-                }
-                RoundButton {
-                    objectName: "sendButton"
-                    visible: state_.canSend
-                    highlighted: true
-                    Accessible.name: "Yuborish"
-                    onClicked: state_.send()
-                    contentItem: Icon {
-                        name: "send"
-                        color: Theme.textOnPrimary
-                    }
-                }
-            }
+            screenState: state_
         }
     }
 }

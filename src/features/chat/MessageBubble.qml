@@ -1,29 +1,37 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Dorvexa.Chat
 import Dorvexa.Ui
 
 // One message: its day above it when the day changes, then a call pill, or
 // a box with the sender, the text, the time and the reaction chips. Others'
 // messages stand after their avatar and keep 40 px free at the right.
 Column {
-    id: item
+    id: message
 
     required property var model
     required property int index
     property real maxBubbleWidth: width * 0.74
+    // A video note's circle: half the list's width within 140 .. 210 px.
+    property real noteSize: 140
+    // The media fields, safe while the delegate is being torn down.
+    readonly property string mediaUrl: model ? model.mediaUrl : ""
+    readonly property var durationMs: model ? model.durationMs : undefined
 
     signal liked
     signal removeAsked
     signal reacted(string emoji)
     signal callTapped
+    // A video's link to hand to the system.
+    signal mediaOpened(string url)
 
     spacing: Theme.unit
 
     Rectangle {
         objectName: "daySeparator"
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: item.model.separator !== ""
+        visible: message.model.separator !== ""
         width: dayText.implicitWidth + 3 * Theme.unit
         height: dayText.implicitHeight + Theme.unit
         radius: 12
@@ -32,7 +40,7 @@ Column {
             id: dayText
             objectName: "dayText"
             anchors.centerIn: parent
-            text: item.model.separator
+            text: message.model.separator
             color: Theme.textOnPrimary
             font.pixelSize: Theme.captionSize
             font.weight: Font.Medium
@@ -42,8 +50,8 @@ Column {
     // A call message: a pill; a tap starts a new video call in the channel.
     Rectangle {
         objectName: "callPill"
-        visible: item.model.isCall
-        x: item.model.mine ? item.width - width : 0
+        visible: message.model.isCall
+        x: message.model.mine ? message.width - width : 0
         width: pillRow.implicitWidth + 3 * Theme.unit
         height: pillRow.implicitHeight + 1.5 * Theme.unit
         radius: 14
@@ -62,28 +70,77 @@ Column {
             TextLabel {
                 objectName: "callText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: (item.model.senderName !== "" ? item.model.senderName + ": " : "") + item.model.text
+                text: (message.model.senderName !== "" ? message.model.senderName + ": " : "") + message.model.text
                 color: Theme.success
                 font.weight: Font.DemiBold
             }
         }
         TapHandler {
-            onTapped: item.callTapped()
+            onTapped: message.callTapped()
+        }
+    }
+
+    // A video note: no box, the sender above and the time below.
+    Row {
+        objectName: "videoNoteRow"
+        visible: message.model.media === "VIDEO_NOTE"
+        x: message.model.mine ? message.width - width : 0
+        spacing: 0.75 * Theme.unit
+
+        Avatar {
+            visible: !message.model.mine
+            anchors.bottom: parent.bottom
+            size: 28
+            name: message.model.senderName
+            source: message.model.avatar
+            foreground: Theme.indigo
+        }
+        Column {
+            spacing: Theme.lineGap
+            TextLabel {
+                visible: !message.model.mine
+                text: message.model.senderName
+                color: Theme.tint(Theme.textOnSurface, 0.7)
+                font.pixelSize: Theme.tinySize + 1
+                font.weight: Font.Bold
+            }
+            Loader {
+                active: message.model.media === "VIDEO_NOTE"
+                sourceComponent: VideoNoteBubble {
+                    url: message.mediaUrl
+                    durationMs: message.durationMs
+                    size: message.noteSize
+                    onOpened: url => message.mediaOpened(url)
+                }
+            }
+            TextLabel {
+                anchors.right: message.model.mine ? parent.right : undefined
+                text: message.model.time
+                color: Theme.tint(Theme.textOnSurface, 0.5)
+                font.pixelSize: Theme.tinySize
+            }
+            TapHandler {
+                onDoubleTapped: message.liked()
+                onLongPressed: {
+                    if (message.model.mine)
+                        message.removeAsked()
+                }
+            }
         }
     }
 
     Row {
-        visible: !item.model.isCall
-        x: item.model.mine ? item.width - width : 0
+        visible: !message.model.isCall && message.model.media !== "VIDEO_NOTE"
+        x: message.model.mine ? message.width - width : 0
         spacing: 0.75 * Theme.unit
 
         Avatar {
             objectName: "senderAvatar"
-            visible: !item.model.mine
+            visible: !message.model.mine
             anchors.bottom: parent.bottom
             size: 28
-            name: item.model.senderName
-            source: item.model.avatar
+            name: message.model.senderName
+            source: message.model.avatar
             foreground: Theme.indigo
         }
 
@@ -91,13 +148,13 @@ Column {
             id: bubble
 
             objectName: "bubble"
-            readonly property color ink: item.model.mine ? Theme.textOnPrimary : Theme.textOnSurface
-            readonly property real room: item.maxBubbleWidth - (item.model.mine ? 0 : 28 + 6 + 40)
+            readonly property color ink: message.model.mine ? Theme.textOnPrimary : Theme.textOnSurface
+            readonly property real room: message.maxBubbleWidth - (message.model.mine ? 0 : 28 + 6 + 40)
 
             width: Math.min(room, content.implicitWidth + 2 * Theme.unit)
             height: content.implicitHeight + 1.5 * Theme.unit
             radius: 14
-            color: item.model.mine ? Theme.primary : Theme.surfaceVariant
+            color: message.model.mine ? Theme.primary : Theme.surfaceVariant
 
             Column {
                 id: content
@@ -108,16 +165,49 @@ Column {
 
                 TextLabel {
                     objectName: "senderName"
-                    visible: !item.model.mine
-                    text: item.model.senderName
+                    visible: !message.model.mine
+                    text: message.model.senderName
                     color: Theme.tint(bubble.ink, 0.8)
                     font.pixelSize: Theme.tinySize + 1
                     font.weight: Font.Bold
                 }
                 TextLabel {
                     objectName: "messageText"
+                    visible: message.model.media === ""
                     width: Math.min(implicitWidth, bubble.room - 2 * Theme.unit)
-                    text: item.model.text
+                    text: message.model.text
+                    color: bubble.ink
+                    wrapMode: Text.Wrap
+                }
+                Loader {
+                    active: message.model.media === "VOICE"
+                    visible: active
+                    sourceComponent: VoiceMessageBubble {
+                        url: message.mediaUrl
+                        durationMs: message.durationMs
+                        color: bubble.ink
+                    }
+                }
+                Loader {
+                    active: message.model.media === "VIDEO"
+                    visible: active
+                    sourceComponent: VideoMessageBubble {
+                        url: message.mediaUrl
+                        onOpened: url => message.mediaOpened(url)
+                    }
+                }
+                Loader {
+                    active: message.model.media === "IMAGE"
+                    visible: active
+                    sourceComponent: ImageMessageBubble {
+                        url: message.mediaUrl
+                    }
+                }
+                TextLabel {
+                    objectName: "mediaCaption"
+                    visible: message.model.media !== "" && message.model.caption !== ""
+                    width: Math.min(implicitWidth, bubble.room - 2 * Theme.unit)
+                    text: message.model.caption
                     color: bubble.ink
                     wrapMode: Text.Wrap
                 }
@@ -126,12 +216,12 @@ Column {
                     TextLabel {
                         objectName: "messageTime"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: item.model.time
+                        text: message.model.time
                         color: Theme.tint(bubble.ink, 0.6)
                         font.pixelSize: Theme.tinySize
                     }
                     Repeater {
-                        model: item.model.reactions
+                        model: message.model.reactions
                         delegate: Rectangle {
                             required property var modelData
 
@@ -150,7 +240,7 @@ Column {
                                 font.pixelSize: Theme.tinySize + 1
                             }
                             TapHandler {
-                                onTapped: item.reacted(modelData.emoji)
+                                onTapped: message.reacted(modelData.emoji)
                             }
                         }
                     }
@@ -158,10 +248,10 @@ Column {
             }
 
             TapHandler {
-                onDoubleTapped: item.liked()
+                onDoubleTapped: message.liked()
                 onLongPressed: {
-                    if (item.model.mine)
-                        item.removeAsked()
+                    if (message.model.mine)
+                        message.removeAsked()
                 }
             }
         }

@@ -11,6 +11,10 @@ const QStringList kMonths{QStringLiteral("yanvar"), QStringLiteral("fevral"), QS
                           QStringLiteral("iyul"),   QStringLiteral("avgust"), QStringLiteral("sentabr"),
                           QStringLiteral("oktabr"), QStringLiteral("noyabr"), QStringLiteral("dekabr")};
 
+// Kinds drawn by a media bubble when the message has a file.
+const QStringList kMediaKinds{QStringLiteral("VOICE"), QStringLiteral("VIDEO"), QStringLiteral("VIDEO_NOTE"),
+                              QStringLiteral("IMAGE")};
+
 // The server's ISO-8601 time in the computer's zone; invalid when it is none.
 QDateTime localTime(const QString &iso)
 {
@@ -26,6 +30,8 @@ QDateTime localTime(const QString &iso)
 ChatConversationScreenState::ChatConversationScreenState(QObject *parent)
     : ScreenState(parent)
 {
+    m_ticker.setInterval(kRecordTick);
+    connect(&m_ticker, &QTimer::timeout, this, [this] { voiceTick(); });
     m_refresh.setInterval(kRefreshInterval);
     connect(&m_refresh, &QTimer::timeout, this, [this] { load(true); });
 }
@@ -33,6 +39,8 @@ ChatConversationScreenState::ChatConversationScreenState(QObject *parent)
 ChatConversationScreenState::ChatConversationScreenState(AppContext &ctx, QObject *parent)
     : ScreenState(ctx, parent)
 {
+    m_ticker.setInterval(kRecordTick);
+    connect(&m_ticker, &QTimer::timeout, this, [this] { voiceTick(); });
     m_refresh.setInterval(kRefreshInterval);
     connect(&m_refresh, &QTimer::timeout, this, [this] { load(true); });
 }
@@ -103,10 +111,22 @@ QList<ChatMessageRow> ChatConversationScreenState::rowsOf(const QList<ChatMsg> &
         }
         r.senderName = m.mine ? QString() : m.senderName;
         r.avatar = m.senderAvatarUrl ? AppConfig::imageUrl(*m.senderAvatarUrl) : QString();
-        // Media bodies come later: until then every message shows its text.
         r.text = r.isCall ? kCallText : m.text;
+        if (m.attachmentUrl && kMediaKinds.contains(m.kind)) {
+            r.media = m.kind;
+            r.mediaUrl = *m.attachmentUrl;
+            if (m.durationMs)
+                r.durationMs = *m.durationMs;
+            r.caption = m.text;
+            r.text.clear();
+        }
         if (!r.isCall) {
             r.time = timeOf(m.createdAt);
+            // A video note stands without a box and shows no reactions.
+            if (r.media == QLatin1String("VIDEO_NOTE")) {
+                rows << r;
+                continue;
+            }
             for (const MsgReaction &x : m.reactions)
                 r.reactions << QVariantMap{
                     {QStringLiteral("emoji"), x.emoji},

@@ -27,6 +27,9 @@ struct ChatMessageRow
     Q_PROPERTY(QString caption MEMBER caption CONSTANT)
     Q_PROPERTY(QString time MEMBER time CONSTANT)
     Q_PROPERTY(QVariantList reactions MEMBER reactions CONSTANT)
+    Q_PROPERTY(QString media MEMBER media CONSTANT)
+    Q_PROPERTY(QString mediaUrl MEMBER mediaUrl CONSTANT)
+    Q_PROPERTY(QVariant durationMs MEMBER durationMs CONSTANT)
 public:
     QString id;
     bool mine = false;
@@ -35,9 +38,14 @@ public:
     QString senderName; // others' name ("" for own messages)
     QString avatar;     // a link, or empty for the letter
     QString text;       // the call pill's words for a call message
-    QString caption;    // media's text again under the body, once media show
+    QString caption;    // the text again under a media body
     QString time;
     QVariantList reactions; // {emoji, label, mine} in the server's order
+    // "VOICE", "VIDEO", "VIDEO_NOTE" or "IMAGE" when the message has a file
+    // to show; empty for a text.
+    QString media;
+    QString mediaUrl;    // as the server wrote it
+    QVariant durationMs; // undefined when the message gives none
 
     bool operator==(const ChatMessageRow &) const = default;
 };
@@ -62,6 +70,13 @@ class ChatConversationScreenState : public ScreenState
     // Where the list is: no list on screen yet, or its distance from the end.
     Q_PROPERTY(bool listAttached MEMBER m_listAttached)
     Q_PROPERTY(double distanceFromEnd MEMBER m_distanceFromEnd)
+    // The composer's media side: a voice recording (locked or held), an
+    // upload under way, and the record button's mode ("voice" or "video").
+    Q_PROPERTY(bool recording READ recording NOTIFY composerChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY composerChanged)
+    Q_PROPERTY(bool uploading READ uploading NOTIFY composerChanged)
+    Q_PROPERTY(QString recordMode READ recordMode NOTIFY composerChanged)
+    Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY composerChanged)
 public:
     static constexpr std::chrono::seconds kRefreshInterval{3};
     // Within this distance of the end the user counts as being there.
@@ -71,7 +86,7 @@ public:
 
     explicit ChatConversationScreenState(QObject *parent = nullptr);
     explicit ChatConversationScreenState(AppContext &ctx, QObject *parent = nullptr);
-    ~ChatConversationScreenState() override { endAlive(); }
+    ~ChatConversationScreenState() override;
 
     RecordListModel<ChatMessageRow> *messages() { return &m_messages; }
     const QTimer &refreshTimer() const { return m_refresh; }
@@ -108,9 +123,75 @@ public:
 
     const QList<ChatMsg> &shown() const { return m_shown; }
 
+    // Media, voice recording, scheduling and the group sheet.
+    static constexpr std::chrono::seconds kRecordTick{1};
+    // A finger moved further up than this locks the recording.
+    static constexpr double kLockPx = 70;
+    // Shorter recordings are dropped.
+    static constexpr qint64 kMinVoiceMs = 700;
+    static constexpr int kImageQuality = 80;
+    static constexpr int kImageMaxWidth = 1600;
+    static inline const QString kMediaFailedText = QStringLiteral("Media yuborilmadi");
+    static inline const QString kNoMicrophoneText = QStringLiteral("Mikrofon uchun ruxsat kerak");
+
+    bool recording() const { return m_recording; }
+    bool locked() const { return m_locked; }
+    bool uploading() const { return m_uploading; }
+    QString recordMode() const { return m_recordMode; }
+    qint64 elapsedMs() const { return m_elapsedMs; }
+    QString elapsedText() const { return clockText(m_elapsedMs); }
+    QTimer &recordTicker() { return m_ticker; }
+
+    // Minutes within the hour and two-digit seconds: 75 s "1:15", 75 min "15:00".
+    static QString clockText(qint64 ms);
+    // A local day and time as the server takes it: UTC, milliseconds, "Z".
+    static QString utcIso(const QDate &day, const QTime &time);
+    // A scheduled moment in the computer's zone, "2025-03-05 09:30"; empty
+    // for a text that is no time.
+    static QString localMoment(const QString &iso);
+
+    // The record button: a tap switches the mode while idle; a press starts
+    // recording (or the camera in video mode); moving up locks; letting go
+    // of an unlocked recording sends it.
+    Q_INVOKABLE void toggleRecordMode();
+    Q_INVOKABLE void holdStarted();
+    Q_INVOKABLE void holdMoved(double upward);
+    Q_INVOKABLE void holdReleased();
+    Q_INVOKABLE void sendRecording() { finishVoice(true); }
+    Q_INVOKABLE void cancelRecording() { finishVoice(false); }
+    Q_INVOKABLE void pickMedia() { pickMediaTask(); }
+    Q_INVOKABLE void scheduleDraft() { scheduleTask(); }
+    Q_INVOKABLE void showScheduled() { scheduledListTask(); }
+    Q_INVOKABLE void openGroupInfo() { groupInfoTask(); }
+    // A video's link, made absolute on the server, handed to the system;
+    // only web links go.
+    Q_INVOKABLE bool openMedia(const QString &url);
+
+    void voiceTick();
+    void startVoice();
+    QCoro::Task<> finishVoice(bool send);
+    QCoro::Task<> pickMediaTask();
+    QCoro::Task<> pickImage(int source);
+    QCoro::Task<> pickVideo(bool camera);
+    QCoro::Task<> uploadAndSend(QString path, QString mimeType, QString kind, std::optional<QString> caption,
+                                std::optional<qint64> durationMs);
+    QCoro::Task<> scheduleTask();
+    QCoro::Task<> scheduledListTask();
+    QCoro::Task<> groupInfoTask();
+    QCoro::Task<> addMembers(QStringList existingIds);
+
+    static QUrl attachSheetUrl();
+    static QUrl captionDialogUrl();
+    static QUrl scheduleSheetUrl();
+    static QUrl scheduledSheetUrl();
+    static QUrl groupSheetUrl();
+    static QUrl addMembersDialogUrl();
+    static QUrl videoCaptureUrl();
+
 Q_SIGNALS:
     void argumentsChanged();
     void draftChanged();
+    void composerChanged();
     // The view jumps, without animation, to the newest message.
     void scrollToBottom();
 
@@ -132,4 +213,13 @@ private:
     RecordListModel<ChatMessageRow> m_messages;
     LatestRequest m_loads;
     QTimer m_refresh;
+
+    void setUploading(bool on);
+    bool m_recording = false;
+    bool m_starting = false;
+    bool m_locked = false;
+    bool m_uploading = false;
+    QString m_recordMode = QStringLiteral("voice");
+    qint64 m_elapsedMs = 0;
+    QTimer m_ticker;
 };

@@ -139,7 +139,8 @@ QCoro::Task<> ChatHomeScreenState::newGroupTask()
     const auto alive = this->alive();
     const QVariantMap props{{QStringLiteral("people"), people}};
     const QUrl dialog = newGroupDialog();
-    const std::optional<NewGroupAnswer> answer = co_await open<NewGroupAnswer>(dialog, props, Navigator::Dialog);
+    const std::optional<NewGroupAnswer> answer =
+        co_await open<NewGroupAnswer>(dialog, props, Navigator::Dialog);
     if (!alive || !answer || answer->memberIds.isEmpty())
         co_return;
     const QString trimmed = answer->name.trimmed();

@@ -1,0 +1,685 @@
+#include "../support/scripted_image_picker.h"
+#include "backoffice/chat_repository.h"
+#include "chat_fixture.h"
+#include "core/navigator.h"
+#include "features/chat/chat_conversation_screen_state.h"
+#include "platform/file_picker.h"
+#include "platform/url_opener.h"
+#include "qml_harness.h"
+#include "ui/kit_dialogs.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace chat;
+
+namespace {
+
+class ScriptedFilePicker : public FilePicker
+{
+public:
+    using FilePicker::FilePicker;
+    QCoro::Task<std::optional<QString>> pickFile(QString, QStringList) override
+    {
+        std::optional<QString> chosen = file;
+        co_return chosen;
+    }
+    std::optional<QString> file;
+};
+
+class CountingOpener : public UrlOpener
+{
+public:
+    using UrlOpener::UrlOpener;
+    bool open(const QUrl &url) override
+    {
+        opened << url.toString();
+        return true;
+    }
+    QStringList opened;
+};
+
+struct Screen
+{
+    explicit Screen(TestContext &t, bool group = false)
+        : state(t.ctx())
+    {
+        t.server.on("GET", "/api/chat/channels/c1/messages", data(QJsonArray{}));
+        state.setArguments("c1", "Jamoa", group ? QVariant() : QVariant(true), group);
+        state.start();
+        QTRY_VERIFY(!state.loading());
+        // The test drives the recording ticker.
+        QObject::connect(&state, &ChatConversationScreenState::composerChanged, &state,
+                         [this] { state.recordTicker().stop(); });
+    }
+    ChatConversationScreenState state;
+};
+
+// The upload answers with this file; the message is taken with `postStatus`.
+void serveUpload(TestContext &t, int uploadStatus = 200, int postStatus = 200)
+{
+    t.server.on(
+        "POST", "/api/upload",
+        FakeReply::json(uploadStatus, QJsonObject{{"url", "/media/uploads/u1.m4a"}, {"mediaType", "audio"}}));
+    t.server.on("POST", "/api/chat/channels/c1/messages",
+                FakeReply::json(postStatus, QJsonObject{{"data", QJsonObject{}}}));
+}
+
+// Waits for `url` on top, then closes it with `result`.
+bool replyTo(TestContext &t, const QUrl &url, const QVariant &result)
+{
+    auto &nav = t->get<Navigator>();
+    if (!QTest::qWaitFor([&] { return nav.depth() > 0 && nav.routes().last().url == url; }, kTryTimeoutMs))
+        return false;
+    nav.pop(result);
+    return true;
+}
+
+QString topRouteFile(TestContext &t)
+{
+    auto &nav = t->get<Navigator>();
+    return nav.depth() > 0 ? nav.routes().last().url.fileName() : QString();
+}
+
+} // namespace
+
+// The composer's media, voice recording, scheduling and the group sheet,
+// in Tashkent (UTC+5).
+class ChatMediaTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(qgetenv("TZ"), QByteArray("Asia/Tashkent")); }
+
+    void clockText_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0:00";
+        QTest::newRow("12 s") << qint64(12000) << "0:12";
+        QTest::newRow("75 s") << qint64(75000) << "1:15";
+        QTest::newRow("75 min, hours not shown") << qint64(75 * 60000) << "15:00";
+        QTest::newRow("part of a second") << qint64(1999) << "0:01";
+    }
+    void clockText()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(QString, text);
+        QCOMPARE(ChatConversationScreenState::clockText(ms), text);
+    }
+
+    // Media with a file get their body; without one they read as text; a
+    // video note shows no reactions.
+    void mediaRows()
+    {
+        QJsonObject voice = msg("v", "2024-04-10T08:00:00Z", false, "VOICE", "izoh");
+        voice.insert("attachmentUrl", "/media/a.m4a");
+        voice.insert("durationMs", 12000);
+        const QJsonObject bare = msg("b", "2024-04-10T08:00:00Z", false, "IMAGE", "rasm yo'q");
+        QJsonObject note = msg("n", "2024-04-10T08:00:00Z", false, "VIDEO_NOTE", "");
+        note.insert("attachmentUrl", "/media/n.mp4");
+        note.insert("reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", 1}}});
+        QList<ChatMsg> list;
+        for (const QJsonObject &o : {voice, bare, note})
+            list << *ChatMsg::fromJson(o);
+        const auto rows = ChatConversationScreenState::rowsOf(list, QDate(2024, 4, 10));
+        QCOMPARE(rows.at(0).media, QString("VOICE"));
+        QCOMPARE(rows.at(0).durationMs, QVariant(qint64(12000)));
+        QCOMPARE(rows.at(0).caption, QString("izoh"));
+        QCOMPARE(rows.at(1).media, QString());
+        QCOMPARE(rows.at(1).text, QString("rasm yo'q"));
+        QCOMPARE(rows.at(2).media, QString("VIDEO_NOTE"));
+        QVERIFY(!rows.at(2).durationMs.isValid());
+        QVERIFY(rows.at(2).reactions.isEmpty());
+    }
+
+    // The bubbles as drawn: lengths, the bar, the end of playback, the
+    // note's ring and camera line, and a server path made absolute.
+    void bubbles()
+    {
+        TestContext t;
+        t.server.on("GET", "/uploads/a.png", FakeReply::text(200, pngBytes(40, 20, Qt::red), "image/png"));
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        auto window =
+            qml.show("import QtQuick\nimport Dorvexa.Chat\nWindow { width: 600; height: 700\n"
+                     "Column {\n"
+                     "VoiceMessageBubble { objectName: 'v12'; url: '/media/a.wav'; durationMs: 12000 }\n"
+                     "VoiceMessageBubble { objectName: 'vnone'; url: '/media/a.wav' }\n"
+                     "VoiceMessageBubble { objectName: 'vlong'; durationMs: 4500000 }\n"
+                     "VideoNoteBubble { objectName: 'n0'; url: 'x'; durationMs: 0 }\n"
+                     "VideoNoteBubble { objectName: 'nnone'; url: 'x' }\n"
+                     "VideoNoteBubble { objectName: 'n12'; url: 'x'; durationMs: 12000 }\n"
+                     "ImageMessageBubble { objectName: 'img'; url: '/uploads/a.png' }\n"
+                               "ImageMessageBubble { objectName: 'gone'; url: '/uploads/gone.jpg' }\n"
+                     "} }");
+        QVERIFY2(window, qml.why());
+        auto time = [&](const char *name) {
+            QQuickItem *b = findItem(window.get(), name);
+            return findItem(b, "voiceTime")->property("text").toString();
+        };
+        QQuickItem *v12 = findItem(window.get(), "v12");
+        QCOMPARE(time("v12"), QString("0:00 / 0:12"));
+        QCOMPARE(v12->property("progress").toDouble(), 0.0);
+        QCOMPARE(time("vnone"), QString("0:00"));
+        QCOMPARE(time("vlong"), QString("0:00 / 15:00"));
+        QQuickItem *vnone = findItem(window.get(), "vnone");
+        QMetaObject::invokeMethod(vnone, "lengthReported", Q_ARG(QVariant, 0));
+        QCOMPARE(time("vnone"), QString("0:00"));
+        QMetaObject::invokeMethod(vnone, "lengthReported", Q_ARG(QVariant, 75000));
+        QCOMPARE(time("vnone"), QString("0:00 / 1:15"));
+
+        // Playing, half way, then the end: the bar empties, the play icon returns.
+        QQuickItem *icon = findItem(v12, "voicePlayIcon");
+        QMetaObject::invokeMethod(v12, "stateReported", Q_ARG(QVariant, 1)); // PlayingState
+        QCOMPARE(icon->property("name").toString(), QString("pause_circle_filled"));
+        v12->setProperty("position", 6000);
+        QCOMPARE(v12->property("progress").toDouble(), 0.5);
+        QCOMPARE(time("v12"), QString("0:06 / 0:12"));
+        QMetaObject::invokeMethod(v12, "ended");
+        QMetaObject::invokeMethod(v12, "stateReported", Q_ARG(QVariant, 0)); // StoppedState
+        QCOMPARE(v12->property("progress").toDouble(), 0.0);
+        QCOMPARE(icon->property("name").toString(), QString("play_circle_filled"));
+
+        for (const char *name : {"n0", "nnone"}) {
+            QQuickItem *note = findItem(window.get(), name);
+            QVERIFY(!findItem(note, "noteDuration")->isVisible());
+            QCOMPARE(findItem(note, "noteRing")->property("value").toDouble(), 0.0);
+        }
+        QQuickItem *n12 = findItem(window.get(), "n12");
+        QVERIFY(findItem(n12, "noteDuration")->isVisible());
+        QCOMPARE(findItem(n12, "noteDuration")->property("text").toString(), QString("0:12"));
+        // A server path loads from the server: 200 px wide, cropped to its shape.
+        QQuickItem *img = findItem(window.get(), "img");
+        QCOMPARE(img->property("link").toString(), t->baseUrl() + QStringLiteral("/uploads/a.png"));
+        QTRY_COMPARE(img->height(), 100.0);
+        QVERIFY(!findItem(img, "brokenImage")->isVisible());
+        // The server has no such picture: the grey broken-image box.
+        QQuickItem *gone = findItem(window.get(), "gone");
+        QTRY_VERIFY(findItem(gone, "brokenImage")->isVisible());
+        QCOMPARE(gone->height(), 120.0);
+        qml.warnings.removeIf([](const QString &w) { return w.contains("gone.jpg"); });
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // Videos open through the system, only as web links on the server.
+    void openMedia()
+    {
+        TestContext t;
+        auto opener = std::make_unique<CountingOpener>(t.ctx());
+        CountingOpener &opened = *opener;
+        t->provide<UrlOpener>(std::move(opener));
+        Screen s(t);
+        QVERIFY(s.state.openMedia("/media/v.mp4"));
+        QVERIFY(s.state.openMedia("https://cdn.example.com/v.mp4"));
+        QCOMPARE(opened.opened,
+                 (QStringList{t->baseUrl() + "/media/v.mp4", "https://cdn.example.com/v.mp4"}));
+    }
+
+    // Three ticks and a release: the file goes up, then the message with
+    // whole seconds; a release before the first tick sends nothing.
+    void voiceHeldAndReleased_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("three ticks") << 3 << true;
+        QTest::newRow("before the first tick") << 0 << false;
+    }
+    void voiceHeldAndReleased()
+    {
+        QFETCH(int, ticks);
+        QFETCH(bool, sent);
+        TestContext t;
+        FakeRecorder &recorder = fakeRecorder(t);
+        serveUpload(t);
+        Screen s(t);
+        s.state.holdStarted();
+        QVERIFY(s.state.recording());
+        QCOMPARE(recorder.started.size(), 1);
+        QVERIFY(QRegularExpression("/voice_\\d+\\.m4a$").match(recorder.started.at(0)).hasMatch());
+        for (int i = 0; i < ticks; ++i)
+            s.state.voiceTick();
+        QCOMPARE(s.state.elapsedText(), QString("0:0%1").arg(ticks));
+        s.state.holdReleased();
+        QVERIFY(!s.state.recording());
+        if (!sent) {
+            QVERIFY(eventsDrained());
+            QVERIFY(networkIdle(t));
+            QCOMPARE(t.server.count("POST", "/api/upload"), 0);
+            return;
+        }
+        QTRY_VERIFY2(t.server.count("POST", "/api/chat/channels/c1/messages") == 1,
+                     qPrintable(t->get<Snackbar>().history().join(',') + QString::number(t.server.count("POST", "/api/upload"))));
+        const RecordedRequest upload = t.server.requestsTo("POST", "/api/upload").at(0);
+        QVERIFY(upload.body.contains("name=\"kind\"\r\n\r\nchat"));
+        QVERIFY(upload.body.contains("name=\"channelId\"\r\n\r\nc1"));
+        QVERIFY(QRegularExpression("filename=\"voice_\\d+\\.m4a\"")
+                    .match(QString::fromLatin1(upload.body))
+                    .hasMatch());
+        QVERIFY(upload.body.contains("Content-Type: audio/mp4"));
+        QCOMPARE(t.server.requestsTo("POST", "/api/chat/channels/c1/messages").at(0).json,
+                 QJsonValue(QJsonObject{{"kind", "VOICE"},
+                                        {"attachmentUrl", "/media/uploads/u1.m4a"},
+                                        {"attachmentType", "audio"},
+                                        {"durationMs", 3000}}));
+        QTRY_VERIFY(!s.state.uploading());
+    }
+
+    // Sliding up more than 70 px locks; letting go then keeps recording;
+    // "Yuborish" sends and the bin discards.
+    void lockedRecording_data()
+    {
+        QTest::addColumn<double>("moved");
+        QTest::addColumn<bool>("send");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("71 px, Yuborish") << 71.0 << true << 1;
+        QTest::newRow("71 px, bin") << 71.0 << false << 0;
+        QTest::newRow("70 px does not lock") << 70.0 << true << 1;
+    }
+    void lockedRecording()
+    {
+        QFETCH(double, moved);
+        QFETCH(bool, send);
+        QFETCH(int, messages);
+        TestContext t;
+        fakeRecorder(t);
+        serveUpload(t);
+        Screen s(t);
+        s.state.holdStarted();
+        s.state.voiceTick();
+        s.state.holdMoved(moved);
+        const bool locks = moved > 70;
+        QCOMPARE(s.state.locked(), locks);
+        s.state.holdReleased();
+        QCOMPARE(s.state.recording(), locks);
+        if (locks) {
+            s.state.voiceTick();
+            QCOMPARE(s.state.elapsedText(), QString("0:02"));
+            if (send)
+                s.state.sendRecording();
+            else
+                s.state.cancelRecording();
+            QVERIFY(!s.state.recording() && !s.state.locked());
+        }
+        QTRY_VERIFY(networkIdle(t) && !s.state.uploading());
+        QCOMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), messages);
+        QCOMPARE(t.server.count("POST", "/api/upload"), messages);
+    }
+
+    // A tap switches microphone and front camera, not while recording; no
+    // audio input, no recording.
+    void recordModeAndMicrophone()
+    {
+        TestContext t;
+        FakeRecorder &recorder = fakeRecorder(t);
+        Screen s(t);
+        QCOMPARE(s.state.recordMode(), QString("voice"));
+        s.state.toggleRecordMode();
+        QCOMPARE(s.state.recordMode(), QString("video"));
+        s.state.toggleRecordMode();
+        s.state.holdStarted();
+        s.state.toggleRecordMode();
+        QCOMPARE(s.state.recordMode(), QString("voice"));
+        await(s.state.finishVoice(false));
+
+        recorder.microphone = false;
+        s.state.holdStarted();
+        QVERIFY(!s.state.recording());
+        QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Mikrofon uchun ruxsat kerak"));
+        QCOMPARE(recorder.started.size(), 1);
+    }
+
+    // A photo with a blank caption goes without text; "Bekor" sends
+    // nothing; a failed upload or a refused message says so.
+    void photo_data()
+    {
+        QTest::addColumn<QVariant>("caption");
+        QTest::addColumn<int>("uploadStatus");
+        QTest::addColumn<int>("postStatus");
+        QTest::addColumn<QJsonValue>("message");
+        QTest::addColumn<QString>("snack");
+        const QJsonObject bare{
+            {"kind", "IMAGE"}, {"attachmentUrl", "/media/uploads/u1.m4a"}, {"attachmentType", "audio"}};
+        QJsonObject captioned = bare;
+        captioned.insert("text", "Yangi tovar");
+        QTest::newRow("blank caption") << QVariant("   ") << 200 << 200 << QJsonValue(bare) << QString();
+        QTest::newRow("caption") << QVariant(" Yangi tovar ") << 200 << 200 << QJsonValue(captioned)
+                                 << QString();
+        QTest::newRow("Bekor") << QVariant() << 200 << 200 << QJsonValue() << QString();
+        QTest::newRow("upload 500") << QVariant("") << 500 << 200 << QJsonValue() << "Media yuborilmadi";
+        QTest::newRow("post 400 after the upload")
+            << QVariant("") << 200 << 400 << QJsonValue(bare) << "Media yuborilmadi";
+    }
+    void photo()
+    {
+        QFETCH(QVariant, caption);
+        QFETCH(int, uploadStatus);
+        QFETCH(int, postStatus);
+        QFETCH(QJsonValue, message);
+        QFETCH(QString, snack);
+        TestContext t;
+        auto picker = std::make_unique<ScriptedImagePicker>(t.ctx());
+        ScriptedImagePicker &pictures = *picker;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        image.save(t.dir.path() + "/photo.png");
+        pictures.files << t.dir.path() + "/photo.png";
+        t->provide<ImagePicker>(std::move(picker));
+        serveUpload(t, uploadStatus, postStatus);
+        Screen s(t);
+        auto picking = s.state.pickMediaTask();
+        QVERIFY(replyTo(t, ChatConversationScreenState::attachSheetUrl(), 3));
+        QTRY_COMPARE(topRouteFile(t), QString("ChatCaptionDialog.qml"));
+        QCOMPARE(pictures.asked, QStringList{"1 80 1600"});
+        t->get<Navigator>().pop(caption);
+        await(std::move(picking));
+        QCOMPARE(t.server.count("POST", "/api/upload"), caption.isValid() ? 1 : 0);
+        if (caption.isValid())
+            QVERIFY(
+                t.server.requestsTo("POST", "/api/upload").at(0).body.contains("Content-Type: image/jpeg"));
+        const auto posts = t.server.requestsTo("POST", "/api/chat/channels/c1/messages");
+        QCOMPARE(posts.size(), message.isNull() ? 0 : 1);
+        if (!posts.isEmpty())
+            QCOMPARE(posts.at(0).json, message);
+        QCOMPARE(lastSnack(t->get<Snackbar>()), snack);
+        QVERIFY(!s.state.uploading());
+    }
+
+    // Videos: from a file or the camera page, as "video/mp4" and "VIDEO";
+    // while an upload runs, attach and record do nothing.
+    void videosAndBusyComposer()
+    {
+        TestContext t;
+        const QString clip = t.dir.path() + "/clip.mp4";
+        QFile f(clip);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("mp4");
+        f.close();
+        auto files = std::make_unique<ScriptedFilePicker>(t.ctx());
+        files->file = clip;
+        t->provide<FilePicker>(std::move(files));
+        FakeRecorder &recorder = fakeRecorder(t);
+        auto held = FakeReply::json(QJsonObject{{"url", "/media/uploads/u2.mp4"}, {"mediaType", "video"}});
+        held.delayMs = 800;
+        t.server.on("POST", "/api/upload", held);
+        t.server.on("POST", "/api/chat/channels/c1/messages", data(QJsonObject{}));
+        Screen s(t);
+        auto gallery = s.state.pickVideo(false);
+        QTRY_VERIFY(s.state.uploading());
+        const int depth = t->get<Navigator>().depth();
+        await(s.state.pickMediaTask());
+        s.state.holdStarted();
+        s.state.toggleRecordMode();
+        QCOMPARE(t->get<Navigator>().depth(), depth);
+        QVERIFY(!s.state.recording() && recorder.started.isEmpty());
+        QCOMPARE(s.state.recordMode(), QString("voice"));
+        await(std::move(gallery));
+        QVERIFY(t.server.requestsTo("POST", "/api/upload").at(0).body.contains("Content-Type: video/mp4"));
+        QCOMPARE(t.server.requestsTo("POST", "/api/chat/channels/c1/messages").at(0).json,
+                 QJsonValue(QJsonObject{{"kind", "VIDEO"},
+                                        {"attachmentUrl", "/media/uploads/u2.mp4"},
+                                        {"attachmentType", "video"}}));
+
+        // Video mode: a press opens the camera page; its clip is sent the same way.
+        s.state.toggleRecordMode();
+        s.state.holdStarted();
+        QVERIFY(replyTo(t, ChatConversationScreenState::videoCaptureUrl(), clip));
+        QTRY_COMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), 2);
+        QVERIFY(recorder.started.isEmpty());
+        QTRY_VERIFY(!s.state.uploading());
+    }
+
+    // A local day and time goes as UTC with milliseconds; the list shows it
+    // back in local time.
+    void scheduledTimes()
+    {
+        QCOMPARE(ChatConversationScreenState::utcIso(QDate(2025, 3, 5), QTime(9, 30)),
+                 QString("2025-03-05T04:30:00.000Z"));
+        QCOMPARE(ChatConversationScreenState::localMoment("2025-03-05T04:30:00.000Z"),
+                 QString("2025-03-05 09:30"));
+        QCOMPARE(ChatConversationScreenState::localMoment("soon"), QString());
+    }
+
+    // Scheduling: a time, online, a refusal, a cancelled time picker.
+    void schedule_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("pickTime");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonValue>("sentBody");
+        QTest::addColumn<QString>("draftAfter");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("time") << "time" << true << 200
+                              << QJsonValue(QJsonObject{{"text", "t"},
+                                                        {"kind", "TEXT"},
+                                                        {"scheduledFor", "2025-03-05T04:30:00.000Z"},
+                                                        {"sendWhenOnline", false}})
+                              << ""
+                              << "Rejalashtirildi";
+        QTest::newRow("online") << "online" << false << 200
+                                << QJsonValue(
+                                       QJsonObject{{"text", "t"}, {"kind", "TEXT"}, {"sendWhenOnline", true}})
+                                << ""
+                                << "Online bo'lganda yuboriladi";
+        QTest::newRow("201") << "online" << false << 201
+                             << QJsonValue(
+                                    QJsonObject{{"text", "t"}, {"kind", "TEXT"}, {"sendWhenOnline", true}})
+                             << " t "
+                             << "Rejalashtirilmadi";
+        QTest::newRow("400") << "online" << false << 400
+                             << QJsonValue(
+                                    QJsonObject{{"text", "t"}, {"kind", "TEXT"}, {"sendWhenOnline", true}})
+                             << " t "
+                             << "Rejalashtirilmadi";
+        QTest::newRow("time cancelled") << "time" << false << 200 << QJsonValue() << " t " << QString();
+    }
+    void schedule()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, pickTime);
+        QFETCH(int, status);
+        QFETCH(QJsonValue, sentBody);
+        QFETCH(QString, draftAfter);
+        QFETCH(QString, snack);
+        TestContext t;
+        t.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 1), QTime(14, 7), Qt::LocalTime));
+        t.restart();
+        t.server.on("POST", "/api/chat/channels/c1/schedule",
+                    FakeReply::json(status, QJsonObject{{"data", QJsonObject{}}}));
+        Screen s(t);
+        s.state.editDraft(" t ");
+        auto scheduling = s.state.scheduleTask();
+        QVERIFY(replyTo(t, ChatConversationScreenState::scheduleSheetUrl(), choice));
+        if (choice == "time") {
+            QTRY_COMPARE(topRouteFile(t), KitDialogs::datePickerUrl().fileName());
+            const auto props = t->get<Navigator>().routes().last().properties;
+            QCOMPARE(props.value("day").toDateTime().date(), QDate(2025, 3, 1));
+            QVERIFY(replyTo(t, KitDialogs::datePickerUrl(), QDateTime(QDate(2025, 3, 5), QTime(0, 0))));
+            QTRY_COMPARE(topRouteFile(t), KitDialogs::timePickerUrl().fileName());
+            const auto timeProps = t->get<Navigator>().routes().last().properties;
+            QCOMPARE(timeProps.value("hour").toInt(), 14);
+            QCOMPARE(timeProps.value("minute").toInt(), 7);
+            QVERIFY(replyTo(t, KitDialogs::timePickerUrl(), pickTime ? QVariant("09:30") : QVariant()));
+        }
+        await(std::move(scheduling));
+        const auto sent = t.server.requestsTo("POST", "/api/chat/channels/c1/schedule");
+        QCOMPARE(sent.size(), sentBody.isNull() ? 0 : 1);
+        if (!sent.isEmpty()) {
+            QCOMPARE(sent.at(0).json, sentBody);
+            QVERIFY(sent.at(0).hasHeader("Idempotency-Key"));
+        }
+        QCOMPARE(s.state.draft(), draftAfter);
+        QCOMPARE(lastSnack(t->get<Snackbar>()), snack);
+    }
+
+    // The pending list: text or "—", the local time or "Online bo'lganda";
+    // the bin cancels at once; an empty list only says so.
+    void scheduledList()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/chat/channels/c1/schedule",
+                    data(QJsonArray{QJsonObject{{"id", "s1"},
+                                                {"text", "Ertaga"},
+                                                {"scheduledFor", "2025-03-05T04:30:00.000Z"},
+                                                {"sendWhenOnline", false}},
+                                    QJsonObject{{"id", "s2"},
+                                                {"text", QJsonValue::Null},
+                                                {"scheduledFor", "2025-03-05T04:30:00.000Z"},
+                                                {"sendWhenOnline", true}}}));
+        t.server.on("DELETE", "/api/chat/scheduled/s1", data(QJsonObject{}));
+        Screen s(t);
+        const int base = t->get<Navigator>().depth();
+        auto listing = s.state.scheduledListTask();
+        QTRY_COMPARE(topRouteFile(t), QString("ChatScheduledSheet.qml"));
+        const QVariantList items = t->get<Navigator>().routes().last().properties.value("items").toList();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0).toMap().value("text").toString(), QString("Ertaga"));
+        QCOMPARE(items.at(0).toMap().value("when").toString(), QString("2025-03-05 09:30"));
+        QCOMPARE(items.at(1).toMap().value("text").toString(), QString("—"));
+        QCOMPARE(items.at(1).toMap().value("when").toString(), QString("Online bo'lganda"));
+        t->get<Navigator>().pop(QString("s1"));
+        await(std::move(listing));
+        QCOMPARE(t.server.count("DELETE", "/api/chat/scheduled/s1"), 1);
+        QVERIFY(t.server.requestsTo("DELETE", "/api/chat/scheduled/s1").at(0).hasHeader("Idempotency-Key"));
+        QCOMPARE(t->get<Navigator>().depth(), base);
+
+        t.server.on("GET", "/api/chat/channels/c1/schedule", FakeReply::text(500, "{}"));
+        await(s.state.scheduledListTask());
+        QCOMPARE(t->get<Navigator>().depth(), base);
+        QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Rejalashtirilgan xabar yo'q"));
+    }
+
+    // The group sheet as a member and as the owner.
+    void groupSheet_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::newRow("member") << false;
+        QTest::newRow("owner") << true;
+    }
+    void groupSheet()
+    {
+        QFETCH(bool, owner);
+        TestContext t;
+        QJsonArray members;
+        for (int i = 1; i <= 4; ++i)
+            members.append(QJsonObject{{"userId", QString("u%1").arg(i)},
+                                       {"name", QString("Xodim %1").arg(i)},
+                                       {"isOwner", i == 1}});
+        t.server.on("GET", "/api/chat/channels/c1",
+                    data(QJsonObject{{"name", "Jamoa"}, {"isOwner", owner}, {"members", members}}));
+        Screen s(t, true);
+        auto opening = s.state.groupInfoTask();
+        QTRY_COMPARE(topRouteFile(t), QString("ChatGroupSheet.qml"));
+        const QVariantMap props = t->get<Navigator>().routes().last().properties;
+
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QString script = "import QtQuick\nimport Dorvexa.Chat\nWindow { width: 500; height: 700\n"
+                         "ChatGroupSheet { id: sheet; width: parent.width; anchors.bottom: parent.bottom } }";
+        auto window = qml.show(script.toUtf8());
+        QVERIFY2(window, qml.why());
+        QQuickItem *sheet = findItem(window->contentItem(), "chatGroupSheet");
+        for (auto it = props.begin(); it != props.end(); ++it)
+            sheet->setProperty(it.key().toUtf8(), it.value());
+        QVERIFY(nextFrame(window.get()));
+        QVERIFY(findItem(window.get(), "groupHeading"));
+        QCOMPARE(findItem(window.get(), "membersHeading")->property("text").toString(),
+                 QString("A'zolar (4)"));
+        QVERIFY(findItem(window.get(), "leaveGroupRow"));
+        QCOMPARE(findItem(window.get(), "renameRow") != nullptr, owner);
+        QCOMPARE(findItem(window.get(), "addMembersRow") != nullptr, owner);
+        QCOMPARE(findItem(window.get(), "ownerMark") != nullptr, true);
+        if (owner)
+            QCOMPARE(findItem(window.get(), "groupNameField")->property("text").toString(), QString("Jamoa"));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+        t->get<Navigator>().pop();
+        await(std::move(opening));
+    }
+
+    // Adding members: candidates are those not in the group, ticked ids go
+    // in tick order; nobody ticked or nobody left sends nothing.
+    void addMembers_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QVariant>("ticked");
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::newRow("u3 then u2") << QStringList{"u1"} << QVariant(QVariantList{"u3", "u2"})
+                                    << QJsonValue(QJsonObject{{"action", "addMembers"},
+                                                              {"memberIds", QJsonArray{"u3", "u2"}}});
+        QTest::newRow("none ticked") << QStringList{"u1"} << QVariant(QVariantList{}) << QJsonValue();
+        QTest::newRow("Bekor") << QStringList{"u1"} << QVariant() << QJsonValue();
+        QTest::newRow("all already members") << QStringList{"u1", "u2", "u3"} << QVariant() << QJsonValue();
+    }
+    void addMembers()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QVariant, ticked);
+        QFETCH(QJsonValue, sent);
+        TestContext t;
+        t.server.on("GET", "/api/chat/users",
+                    data(QJsonArray{QJsonObject{{"id", "u2"}, {"name", "Bekzod"}},
+                                    QJsonObject{{"id", "u3"}, {"name", "Malika"}}}));
+        t.server.on("PATCH", "/api/chat/channels/c1", data(QJsonObject{}));
+        Screen s(t, true);
+        const int base = t->get<Navigator>().depth();
+        auto adding = s.state.addMembers(existing);
+        if (existing.size() < 3) {
+            QTRY_COMPARE(topRouteFile(t), QString("ChatAddMembersDialog.qml"));
+            const QVariantList people =
+                t->get<Navigator>().routes().last().properties.value("people").toList();
+            QCOMPARE(people.size(), 2);
+            t->get<Navigator>().pop(ticked);
+        }
+        await(std::move(adding));
+        QCOMPARE(t->get<Navigator>().depth(), base);
+        const auto patches = t.server.requestsTo("PATCH", "/api/chat/channels/c1");
+        QCOMPARE(patches.size(), sent.isNull() ? 0 : 1);
+        if (!patches.isEmpty())
+            QCOMPARE(patches.at(0).json, sent);
+    }
+
+    // Leaving closes the conversation even when the server refuses; the
+    // owner's rename sends the trimmed name and reloads.
+    void leaveAndRename_data()
+    {
+        QTest::addColumn<QVariantMap>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("leave") << QVariantMap{{"action", "leave"}} << 200
+                               << QJsonValue(QJsonObject{{"action", "leave"}}) << true;
+        QTest::newRow("leave refused") << QVariantMap{{"action", "leave"}} << 403
+                                       << QJsonValue(QJsonObject{{"action", "leave"}}) << true;
+        QTest::newRow("rename") << QVariantMap{{"action", "rename"}, {"name", " Yangi "}} << 200
+                                << QJsonValue(QJsonObject{{"action", "rename"}, {"name", "Yangi"}}) << false;
+    }
+    void leaveAndRename()
+    {
+        QFETCH(QVariantMap, action);
+        QFETCH(int, status);
+        QFETCH(QJsonValue, sent);
+        QFETCH(bool, closes);
+        TestContext t;
+        t.server.on("GET", "/api/chat/channels/c1",
+                    data(QJsonObject{{"name", "Jamoa"}, {"isOwner", true}, {"members", QJsonArray{}}}));
+        t.server.on("PATCH", "/api/chat/channels/c1", FakeReply::json(status, QJsonObject{{"error", "x"}}));
+        Screen s(t, true);
+        auto &nav = t->get<Navigator>();
+        const int base = nav.depth();
+        // The conversation as the top page.
+        auto page =
+            nav.push(QUrl("qrc:/qt/qml/Dorvexa/Chat/ChatConversationScreen.qml"), {}, Navigator::Page);
+        auto opening = s.state.groupInfoTask();
+        QVERIFY(replyTo(t, ChatConversationScreenState::groupSheetUrl(), action));
+        await(std::move(opening));
+        QCOMPARE(t.server.requestsTo("PATCH", "/api/chat/channels/c1").at(0).json, sent);
+        QCOMPARE(nav.depth(), closes ? base : base + 1);
+        if (!closes)
+            nav.pop();
+    }
+};
+
+QTEST_MAIN(ChatMediaTest)
+#include "test_chat_media.moc"
