@@ -190,10 +190,13 @@ int main(int argc, char **argv)
 
     const auto raw = reporter.times.find("BM_RawSqliteInsert");
     const auto app_ = reporter.times.find("BM_AppDatabaseReplace");
-    if (raw != reporter.times.end() && app_ != reporter.times.end() && raw->second > 0) {
-        std::printf("\nreplaceProducts of %d rows: %.2fx a raw sqlite3 prepared insert in one transaction "
-                    "(target at most 1.5x)\n",
-                    kRows, app_->second / raw->second);
-    }
-    return 0;
+    if (raw == reporter.times.end() || app_ == reporter.times.end() || raw->second <= 0)
+        return 1;
+    constexpr double kBudget = 1.5;
+    const double ratio = app_->second / raw->second;
+    std::printf("\nreplaceProducts of %d rows: %.1f ms; baseline, a raw sqlite3 prepared insert in one"
+                " transaction: %.1f ms; %.2fx (budget %.1fx)\n%s\n",
+                kRows, app_->second, raw->second, ratio, kBudget,
+                ratio <= kBudget ? "within budget" : "OVER BUDGET");
+    return ratio <= kBudget ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // The products tab over the demo generator's catalogue of 50,000 products:
 // turning the server's reply into the tab's rows against QJsonDocument's
-// parse of that reply, and the median keystroke (search, sort, first page),
-// all measured in this run.
+// parse of that reply, and the keystrokes of a realistic typing session
+// (search, sort, first page), all measured in this run. Exits non-zero when
+// a figure is over its budget.
 
 #include "backoffice/strict_json.h"
 #include "catalogue_generator.h"
@@ -23,11 +24,14 @@ namespace {
 
 constexpr int kProducts = 50000;
 constexpr int kRuns = 7;
+constexpr double kBuildBudget = 1.2; // times the parse
+constexpr double kKeyMedianMs = 2.0; // per keystroke
+constexpr double kKeyP95Ms = 5.0;
 
-double medianMs(std::vector<double> v)
+double percentileMs(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
 }
 
 double timeMs(const std::function<void()> &work)
@@ -36,6 +40,44 @@ double timeMs(const std::function<void()> &work)
     t.start();
     work();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// What a person types looking for a product: words letter by letter, a
+// slip put right, a number added, then the field cleared for the next.
+QStringList typingSession()
+{
+    QStringList texts;
+    QString field;
+    const auto type = [&](const QString &letters) {
+        for (QChar c : letters)
+            texts << (field += c);
+    };
+    const auto erase = [&](int n) {
+        for (int i = 0; i < n && !field.isEmpty(); ++i) {
+            field.chop(1);
+            texts << field;
+        }
+    };
+    type("coca");
+    type(" cola 1");
+    erase(2);
+    type("0.5");
+    erase(int(field.size()));
+    type("choy");
+    erase(1);
+    type("y 95");
+    erase(int(field.size()));
+    type("nonn");
+    erase(1);
+    type(" 500");
+    erase(int(field.size()));
+    type("sut 1 l");
+    erase(int(field.size()));
+    type("4780");
+    erase(int(field.size()));
+    type("qazi");
+    erase(int(field.size()));
+    return texts;
 }
 
 } // namespace
@@ -57,45 +99,49 @@ int main(int argc, char *argv[])
     const QByteArray reply =
         QJsonDocument(QJsonObject{{"data", products}, {"stats", QJsonObject{{"stockValue", 1.0e9}}}})
             .toJson(QJsonDocument::Compact);
+    products = QJsonArray();
     catalog::Groups groups;
     for (const QJsonValue &g : generated.value("groups").toArray())
         groups.append({g["id"].toString(), g["name"].toString()});
 
+    // The parse against everything a load does after it: the records, the
+    // tab's items, the folded search texts and the name order.
     std::vector<double> parse, build;
-    QList<CatalogItem> items;
+    auto state = std::make_unique<ProductsDrillScreenState>();
     for (int i = 0; i < kRuns; ++i) {
         QJsonArray list;
         parse.push_back(timeMs([&] {
             list = QJsonDocument::fromJson(reply).object().value("data").toArray();
             benchmark::DoNotOptimize(list);
         }));
+        state = std::make_unique<ProductsDrillScreenState>();
         build.push_back(timeMs([&] {
-            items = catalog::fromServer(readRecords<ListedProduct>(list), groups);
-            benchmark::DoNotOptimize(items);
+            state->showProducts(catalog::fromServer(readRecords<ListedProduct>(list), groups), 1.0e9);
         }));
     }
-    const double parseMs = medianMs(parse), buildMs = medianMs(build);
+    const double parseMs = percentileMs(parse, 0.5), buildMs = percentileMs(build, 0.5);
+    const double buildRatio = buildMs / parseMs;
     out << "reply of " << kProducts << " products, " << reply.size() / 1024 << " KiB\n";
-    out << "  QJsonDocument parse: " << parseMs << " ms (median of " << kRuns << ")\n";
-    out << "  rows from the reply: " << buildMs << " ms, ratio " << buildMs / parseMs << " (budget 1.5)\n";
+    out << "  baseline, QJsonDocument parse: " << parseMs << " ms (median of " << kRuns << ")\n";
+    out << "  rows from the parsed reply: " << buildMs << " ms, " << buildRatio << "x the parse (budget "
+        << kBuildBudget << "x)\n";
 
-    ProductsDrillScreenState state;
-    state.showProducts(items, 1.0e9);
-    const QString typed = QStringLiteral("choy 1 l");
+    const QStringList session = typingSession();
     std::vector<double> keys;
-    for (const char *sort : {"name", "value", "barcode"}) {
-        state.setSort(QString::fromLatin1(sort), qstrcmp(sort, "value") != 0);
-        for (int run = 0; run < 3; ++run) {
-            state.setQuery({});
-            for (qsizetype n = 1; n <= typed.size(); ++n)
-                keys.push_back(timeMs([&] { state.setQuery(typed.left(n)); }));
-            for (qsizetype n = typed.size() - 1; n >= 0; --n)
-                keys.push_back(timeMs([&] { state.setQuery(typed.left(n)); }));
-        }
+    for (const auto &[sort, ascending] : {std::pair{"name", true}, {"value", false}, {"sale", true}}) {
+        state->setSort(QString::fromLatin1(sort), ascending);
+        for (int run = 0; run < 3; ++run)
+            for (const QString &text : session)
+                keys.push_back(timeMs([&] { state->setQuery(text); }));
     }
-    const double keyMs = medianMs(keys);
-    out << "keystroke (search, sort, first page) over " << kProducts << ": median " << keyMs << " ms of "
-        << keys.size() << ", budget 8 ms, ratio to parse " << keyMs / parseMs << '\n';
+    const double keyMedian = percentileMs(keys, 0.5), keyP95 = percentileMs(keys, 0.95);
+    out << "keystroke (search, sort, first page) over " << kProducts << ", " << keys.size()
+        << " keys of a typing session: median " << keyMedian << " ms (budget " << kKeyMedianMs << "), 95th "
+        << keyP95 << " ms (budget " << kKeyP95Ms << "), max " << percentileMs(keys, 1.0) << " ms; median "
+        << keyMedian / parseMs << "x the parse\n";
+
+    const bool within = buildRatio <= kBuildBudget && keyMedian < kKeyMedianMs && keyP95 < kKeyP95Ms;
+    out << (within ? "within budget\n" : "OVER BUDGET\n");
     out.flush();
-    return buildMs / parseMs <= 1.5 && keyMs < 8.0 ? 0 : 1;
+    return within ? 0 : 1;
 }

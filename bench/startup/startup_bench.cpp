@@ -97,7 +97,7 @@ struct Program
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
     // A fresh profile for the app, so no saved session or settings apply.
     QTemporaryDir home;
@@ -138,5 +138,19 @@ int main(int argc, char *argv[])
     const double appMs = app_.medianOf(2);
     std::printf("  ratio to the bare window       %6.2f x\n", appMs / programs[0].medianOf(2));
     std::printf("  ratio to the Material form     %6.2f x\n", appMs / programs[1].medianOf(2));
-    return 0;
+    // Each round starts the three one after the other, so the load of the
+    // moment weighs on the app and its baseline alike: the median of the
+    // rounds' ratios is the figure the budget is for.
+    std::vector<double> pairs;
+    for (size_t i = 0; i < app_.starts.size(); ++i)
+        pairs.push_back(app_.starts[i].ms[2] / programs[1].starts[i].ms[2]);
+    constexpr double kBudget = 1.2;
+    const double pairwise = median(pairs);
+    std::printf("first frame: DORVEXA %.1f ms, baseline the Material form %.1f ms; pairwise median %.2fx"
+                " (runs from %.2fx to %.2fx), budget %.1fx\n",
+                appMs, programs[1].medianOf(2), pairwise, *std::min_element(pairs.begin(), pairs.end()),
+                *std::max_element(pairs.begin(), pairs.end()), kBudget);
+    const bool within = pairwise <= kBudget;
+    std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
+    return within ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <optional>
@@ -109,7 +110,7 @@ struct Fixture
     std::string dbPath() const { return (t.options().dataDir + "/dorvexa_kassa.sqlite").toStdString(); }
 };
 Fixture *fixture = nullptr;
-std::map<std::string, double> milliseconds;
+std::map<std::string, std::vector<double>> milliseconds; // per repetition
 std::optional<double> syncPeak;
 std::optional<qint64> longestUiGap;
 double residentBefore = 0;
@@ -285,7 +286,7 @@ public:
     {
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                milliseconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -293,8 +294,19 @@ public:
 } // namespace
 
 // The sync right after the baseline, before the stages leave memory behind.
-BENCHMARK(rawInsert)->Name("raw_insert")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(syncCatalog)->Name("sync_catalog")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Medians of 7 for the two the budget compares.
+BENCHMARK(rawInsert)
+    ->Name("raw_insert")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(7);
+BENCHMARK(syncCatalog)
+    ->Name("sync_catalog")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(7);
 BENCHMARK(transfer)->Name("transfer")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(parse)->Name("parse")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(parseAndConvert)
@@ -323,12 +335,19 @@ int main(int argc, char **argv)
     fixture = &f;
     Recorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ms = [](const char *name) { return milliseconds.count(name) ? milliseconds[name] : 0.0; };
-    if (ms("raw_insert") > 0 && ms("sync_catalog") > 0)
-        std::printf(
-            "sync_catalog / raw_insert of %d products: %.2fx; longest UI-thread gap during a sync: %lld ms\n",
-            kProducts, ms("sync_catalog") / ms("raw_insert"),
-            static_cast<long long>(longestUiGap.value_or(-1)));
+    const auto ms = [](const char *name) {
+        if (!milliseconds.count(name))
+            return 0.0;
+        std::vector<double> v = milliseconds[name];
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    constexpr double kBudget = 1.2;
+    const double ratio = ms("raw_insert") > 0 ? ms("sync_catalog") / ms("raw_insert") : 0;
+    std::printf("sync_catalog of %d products: %.1f ms; baseline, the raw prepared insert: %.1f ms;"
+                " %.2fx (budget %.1fx); longest UI-thread gap during a sync: %lld ms\n",
+                kProducts, ms("sync_catalog"), ms("raw_insert"), ratio, kBudget,
+                static_cast<long long>(longestUiGap.value_or(-1)));
     std::printf("split of a sync (ms): transfer %.1f, parse %.1f, convert %.1f, write %.1f"
                 " (stages %.1f, whole sync %.1f)\n",
                 ms("transfer"), ms("parse"), ms("parse_convert") - ms("parse"), ms("write"),
@@ -348,5 +367,7 @@ int main(int argc, char **argv)
     }
     fixture = nullptr;
     benchmark::Shutdown();
-    return 0;
+    const bool within = ratio > 0 && ratio <= kBudget;
+    std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
+    return within ? 0 : 1;
 }

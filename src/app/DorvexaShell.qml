@@ -9,8 +9,9 @@ import Dorvexa.Ui
 import Dorvexa.Products
 import Dorvexa.Counterparties
 
-// The main screen of a signed-in user: five tabs kept alive side by side
-// under the navigation bar, and the user's background work while it is shown.
+// The main screen of a signed-in user: five tabs under the navigation bar,
+// each made when first opened and then kept alive, and the user's
+// background work while it is shown.
 Page {
     id: shell
 
@@ -23,18 +24,35 @@ Page {
     // Leaving "home" stops the timers at once, not after the fade.
     StackView.onDeactivating: state_.stop()
 
+    // A tab is made when first opened, so signing in loads only what the
+    // first tab shows (the products tab alone holds the whole catalogue).
     StackLayout {
         objectName: "shellTabs"
         anchors.fill: parent
         currentIndex: state_.currentIndex
 
-        IndicatorsScreen {}
-        DocumentsScreen {}
-        ProductsDrillScreen {
-            title: "Tovarlar"
+        Loader {
+            active: (state_.openedTabs & 1) !== 0
+            sourceComponent: IndicatorsScreen {}
         }
-        CounterpartiesScreen {}
-        TasksScreen {}
+        Loader {
+            active: (state_.openedTabs & 2) !== 0
+            sourceComponent: DocumentsScreen {}
+        }
+        Loader {
+            active: (state_.openedTabs & 4) !== 0
+            sourceComponent: ProductsDrillScreen {
+                title: "Tovarlar"
+            }
+        }
+        Loader {
+            active: (state_.openedTabs & 8) !== 0
+            sourceComponent: CounterpartiesScreen {}
+        }
+        Loader {
+            active: (state_.openedTabs & 16) !== 0
+            sourceComponent: TasksScreen {}
+        }
     }
 
     footer: NavigationBar {

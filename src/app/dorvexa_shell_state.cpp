@@ -65,6 +65,7 @@ void DorvexaShellState::setCurrentIndex(int index)
     if (index < 0 || index >= kTabCount || index == m_currentIndex)
         return;
     m_currentIndex = index;
+    m_openedTabs |= 1 << index;
     Q_EMIT currentIndexChanged();
 }
 

@@ -20,6 +20,9 @@ class DorvexaShellState : public ScreenState
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
+    // One bit per tab shown at least once: a tab is made (and loads its data)
+    // when first opened, then kept.
+    Q_PROPERTY(int openedTabs READ openedTabs NOTIFY currentIndexChanged)
 public:
     static constexpr std::chrono::seconds kHeartbeatInterval{30};
     static constexpr std::chrono::seconds kCatalogSyncInterval{600};
@@ -36,6 +39,8 @@ public:
 
     int currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index);
+    int openedTabs() const { return m_openedTabs; }
+    bool opened(int index) const { return (m_openedTabs >> index) & 1; }
 
     // What the timers run on each tick.
     void heartbeatTick();
@@ -59,6 +64,7 @@ private:
     QTimer m_heartbeat;
     QTimer m_catalogSync;
     int m_currentIndex = 0;
+    int m_openedTabs = 1;
     bool m_started = false;
     bool m_stopped = false;
 };

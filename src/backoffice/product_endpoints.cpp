@@ -85,14 +85,21 @@ QJsonObject ProductUpdate::toJson() const
 
 QCoro::Task<ProductsList> ProductEndpoints::loadProductsList()
 {
-    const Reply r = co_await frame().get(kProducts, Query().add("type", "PRODUCT"));
+    Reply r = co_await frame().get(kProducts, Query().add("type", "PRODUCT"));
+    // The whole catalogue: its text is dropped once read, and the document
+    // once its list is taken, so only the list and the records coexist.
+    r.raw = QByteArray();
     if (!readData(r))
         co_return ProductsList();
-    const auto products = payloadList(r.object(), QStringLiteral("data"));
+    std::optional<QJsonArray> products = payloadList(r.object(), QStringLiteral("data"));
     if (!products)
         co_return ProductsList();
-    const QJsonObject stats = r.object().value(QStringLiteral("stats")).toObject();
-    co_return ProductsList{readRecords<ListedProduct>(*products), json::number(stats, "stockValue")};
+    const double stockValue =
+        json::number(r.object().value(QStringLiteral("stats")).toObject(), "stockValue");
+    r = Reply();
+    ProductsList out{readRecords<ListedProduct>(*products), stockValue};
+    products.reset();
+    co_return out;
 }
 
 QCoro::Task<QList<ProductGroup>> ProductEndpoints::loadGroups()

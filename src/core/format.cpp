@@ -1,5 +1,7 @@
 #include "core/format.h"
 
+#include "core/search_fold.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <array>
@@ -120,6 +122,28 @@ QString normSearch(const QString &text)
             out.append(c);
     }
     return out;
+}
+
+void appendNormSearch(QString &out, QStringView text)
+{
+    static const std::array<bool, 128> asciiRemoved = [] {
+        std::array<bool, 128> table{};
+        for (char32_t c : removedFromSearch)
+            if (c < 128)
+                table[c] = true;
+        return table;
+    }();
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    if (!ascii) {
+        out.append(normSearch(text.toString()));
+        return;
+    }
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (asciiRemoved[u])
+            continue;
+        out.append(QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u));
+    }
 }
 
 } // namespace fmt

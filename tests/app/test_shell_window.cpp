@@ -34,23 +34,36 @@ class ShellWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // All five tabs are made together and keep what they hold while the
-    // others are shown.
-    void tabsKeepTheirState()
+    // A tab is made when first opened and then keeps what it holds while
+    // the others are shown. Until the products tab opens, nothing asks for
+    // the product list: only the first tab exists after sign-in.
+    void tabsAreMadeWhenFirstOpened()
     {
         TestContext t;
         const auto window = openSynced(t);
         QVERIFY(window);
         AppWindow &w = *window;
+        settle(t);
+        QVERIFY(tab(w, 0));
+        for (int i = 1; i < kTabs.size(); ++i)
+            QVERIFY2(!tab(w, i), qPrintable(kTabs[i]));
+        QCOMPARE(t.server.count("GET", "/api/products"), 0);
 
-        QList<QPointer<QQuickItem>> pages;
-        for (int i = 0; i < kTabs.size(); ++i) {
-            pages << tab(w, i);
-            QVERIFY2(pages.last(), qPrintable(kTabs[i]));
-            pages.last()->setProperty("probe", i + 1);
-        }
-        QCOMPARE(w.visibleNames(kTabs), QStringList{"indicatorsScreen"});
+        QList<QPointer<QQuickItem>> pages(kTabs.size());
+        pages[0] = tab(w, 0);
+        pages[0]->setProperty("probe", 1);
         for (int i : {3, 1, 4, 2, 0}) {
+            QVERIFY(w.clickNamed("navDestination" + QString::number(i)));
+            QTRY_COMPARE(w.visibleNames(kTabs), QStringList{kTabs[i]});
+            if (!pages[i]) {
+                pages[i] = tab(w, i);
+                QVERIFY2(pages[i], qPrintable(kTabs[i]));
+                pages[i]->setProperty("probe", i + 1);
+            }
+            if (i == 2)
+                QTRY_COMPARE(t.server.count("GET", "/api/products"), 1);
+        }
+        for (int i : {2, 4, 1, 3}) {
             QVERIFY(w.clickNamed("navDestination" + QString::number(i)));
             QTRY_COMPARE(w.visibleNames(kTabs), QStringList{kTabs[i]});
         }
@@ -58,6 +71,8 @@ private Q_SLOTS:
             QCOMPARE(tab(w, i), pages[i].data());
             QCOMPARE(pages[i]->property("probe").toInt(), i + 1);
         }
+        // Coming back to the tab shows what it holds; it does not load again.
+        QCOMPARE(t.server.count("GET", "/api/products"), 1);
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
@@ -94,8 +109,12 @@ private Q_SLOTS:
         QTRY_VERIFY(t.server.count("GET", "/api/retail-points") > 0);
         settle(t);
         QCOMPARE(t->get<Snackbar>().history(), QStringList{});
-        for (int i = 0; i < kTabs.size(); ++i)
-            QVERIFY(tab(w, i));
+        for (int i = 0; i < kTabs.size(); ++i) {
+            QVERIFY(w.clickNamed("navDestination" + QString::number(i)));
+            QTRY_VERIFY(tab(w, i));
+        }
+        settle(t);
+        QCOMPARE(t->get<Snackbar>().history(), QStringList{});
         QCOMPARE(t->get<Navigator>().depth(), 1);
     }
 };

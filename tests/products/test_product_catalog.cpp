@@ -1,8 +1,10 @@
 #include "backoffice/strict_json.h"
 #include "core/format.h"
+#include "core/search_fold.h"
 #include "core/search_match.h"
 #include "features/products/product_catalog.h"
 #include "features/products/product_row.h"
+#include "features/products/product_search.h"
 #include "features/products/products_drill_screen_state.h"
 
 #include <QJsonArray>
@@ -49,7 +51,117 @@ private Q_SLOTS:
         QFETCH(bool, found);
         const auto list =
             items(R"([{"id":"a","name":"Oq non","article":"123","productNumber":7,"barcode":"4780001"}])");
-        QCOMPARE(search::wholeQueryMatch(list.first().searchText, fmt::normSearch(query.trimmed())), found);
+        QCOMPARE(search::wholeQueryMatch(catalog::searchText(list.first()), fmt::normSearch(query.trimmed())),
+                 found);
+        ProductSearch index;
+        index.reset(list);
+        QCOMPARE(index.find(fmt::normSearch(query.trimmed())).size() == 1, found);
+    }
+
+    // The fast fold of ASCII texts gives what the general one gives.
+    void appendFold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii signs and case") << "O'Q Non-1.5 (A/B) #7 & x_y";
+        QTest::newRow("uzbek apostrophes") << "O‘ZBEKISTON Goʻsht";
+        QTest::newRow("cyrillic") << "Молоко 1 Л";
+        QTest::newRow("special lower-casing") << "İstanbul Å";
+        QTest::newRow("empty") << "";
+    }
+    void appendFold()
+    {
+        QFETCH(QString, text);
+        QString out = QStringLiteral("x ");
+        fmt::appendNormSearch(out, text);
+        QCOMPARE(out, "x " + fmt::normSearch(text));
+    }
+
+    // Through a typing session (letters added and removed, an edit inside,
+    // a paste, cleared and typed again) every answer is what a scan of each
+    // product's text finds, whichever earlier answer it was narrowed from.
+    void searchFollowsTyping()
+    {
+        QJsonArray list;
+        const QStringList bases{"Oq non",       "Qora non", "Coca-Cola", "Choy 95", "Sut 1 l",
+                                "O‘zbek choyi", "Молоко",   "Non",       "Nonvoy",  "Patir non"};
+        for (int i = 0; i < 400; ++i)
+            list.append(QJsonObject{{"id", QString::number(i)},
+                                    {"name", bases[i % bases.size()] + " " + QString::number(i % 37)},
+                                    {"article", i % 3 ? QString("A-%1").arg(i) : QString()},
+                                    {"productNumber", i},
+                                    {"barcode", QString("478%1").arg(i * 7919 % 100000)}});
+        const auto products = items(QJsonDocument(list).toJson());
+        ProductSearch index;
+        index.reset(products);
+        const QStringList typed{
+            "n",    "no",    "non", "non ",   "non 1", "non 12", "non 1", "non", "no",  "n",
+            "",     "c",     "ch",  "cho",    "choy",  "choyi",  "chy",   "c",   "oq",  "oqnon",
+            "1 a-", "1 a-1", "мол", "молоко", "z",     "478",    "4781",  "",    "non", QString(QChar(0)),
+            "non 3"};
+        for (const QString &raw : typed) {
+            const QString q = fmt::normSearch(raw);
+            std::vector<int> expected;
+            for (int i = 0; i < products.size(); ++i)
+                if (search::wholeQueryMatch(catalog::searchText(products.at(i)), q))
+                    expected.push_back(i);
+            QCOMPARE(index.find(q), expected);
+        }
+    }
+
+    // Only the shown page is put in order: it is the page of the whole
+    // sorted, searched list, in each direction, on any page.
+    void pageOfTheSortedHits_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("page");
+        QTest::newRow("name, all, second page") << "name" << true << "" << 1;
+        QTest::newRow("name down, all") << "name" << false << "" << 2;
+        QTest::newRow("name, searched") << "name" << true << "non" << 0;
+        QTest::newRow("name down, searched, later page") << "name" << false << "non" << 1;
+        QTest::newRow("price with ties, searched") << "sale" << true << "1" << 1;
+        QTest::newRow("price down with ties") << "sale" << false << "1" << 0;
+        QTest::newRow("group, last short page") << "group" << true << "o" << 99;
+        QTest::newRow("nothing found") << "code" << true << "zzz" << 0;
+    }
+    void pageOfTheSortedHits()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, ascending);
+        QFETCH(QString, query);
+        QFETCH(int, page);
+        QJsonArray list;
+        const QStringList bases{"non", "Sut", "choy", "Qora non", "olma"};
+        for (int i = 0; i < 300; ++i)
+            list.append(QJsonObject{{"id", QString::number(i)},
+                                    {"name", bases[i * 7 % bases.size()] + QString::number(i % 11)},
+                                    {"salePrice", double(i % 4)},
+                                    {"groupId", QString("g%1").arg(i % 3)},
+                                    {"productNumber", 1000 - i}});
+        const catalog::Groups groups{{"g0", "Non"}, {"g1", "ichimlik"}, {"g2", "Choy"}};
+        const auto products = items(QJsonDocument(list).toJson(), groups);
+
+        ProductsDrillScreenState state;
+        state.setPageSize(25);
+        state.showProducts(products, 0);
+        state.setSort(key, ascending);
+        state.setQuery(query);
+        state.goToPage(page);
+
+        std::vector<int> order = catalog::ascendingOrder(products, key);
+        if (!ascending)
+            std::reverse(order.begin(), order.end());
+        QStringList view;
+        for (int i : order)
+            if (search::wholeQueryMatch(catalog::searchText(products.at(i)), fmt::normSearch(query)))
+                view << products.at(i).id;
+        const auto w = catalog::pageWindow(int(view.size()), 25, page);
+        QCOMPARE(state.count(), view.size());
+        QStringList shown;
+        for (const ProductRow &r : state.pageRows().items())
+            shown << r.id;
+        QCOMPARE(shown, view.mid(w.first, w.end - w.first));
     }
 
     void otherScreensSearch()

@@ -336,8 +336,9 @@ private Q_SLOTS:
         const auto window = openShell(t);
         QVERIFY(window);
         AppWindow &w = *window;
+        QVERIFY(w.clickNamed("navDestination2"));
+        QTRY_VERIFY(w.findAny("productsDrillScreen"));
         auto *tab = w.findAny("productsDrillScreen");
-        QVERIFY(tab);
         auto *state = tab->property("screenState").value<ProductsDrillScreenState *>();
         QTRY_VERIFY(state && !state->loading() && state->count() == 1);
         state->openDetail("a");

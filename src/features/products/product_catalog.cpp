@@ -1,6 +1,7 @@
 #include "features/products/product_catalog.h"
 
 #include "core/format.h"
+#include "core/search_fold.h"
 
 #include <algorithm>
 
@@ -37,38 +38,61 @@ template <typename Key> std::vector<int> orderBy(const QList<CatalogItem> &items
     return order;
 }
 
-template <typename Key> std::vector<int> orderByText(const QList<CatalogItem> &items, Key key)
+// `key` gives a text per item; lower-cased keys are made for the sort only.
+template <typename Key>
+std::vector<int> orderByText(const QList<CatalogItem> &items, Key key, bool lower = false)
 {
     std::vector<int> order(size_t(items.size()));
     for (int i = 0; i < int(order.size()); ++i)
         order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return QStringView(key(items.at(a))).compare(QStringView(key(items.at(b))), Qt::CaseSensitive) < 0;
-    });
+    if (lower) {
+        std::vector<QString> keys;
+        keys.reserve(order.size());
+        for (const CatalogItem &item : items)
+            keys.push_back(key(item).toLower());
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return QStringView(keys[size_t(a)]).compare(QStringView(keys[size_t(b)]), Qt::CaseSensitive) < 0;
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return QStringView(key(items.at(a))).compare(QStringView(key(items.at(b))), Qt::CaseSensitive) <
+                   0;
+        });
+    }
     return order;
 }
 
 } // namespace
 
-void prepare(CatalogItem &item)
+void appendSearchText(QString &out, const CatalogItem &item)
 {
-    const QString number = item.productNumber ? fmt::qty(*item.productNumber) : QString();
-    item.searchText = fmt::normSearch(item.name + u' ' + item.article + u' ' + number + u' ' + item.barcode);
-    item.nameKey = item.name.toLower();
-    item.groupKey = item.groupName.toLower();
-    item.articleKey = item.article.toLower();
+    fmt::appendNormSearch(out, item.name);
+    out.append(u' ');
+    fmt::appendNormSearch(out, item.article);
+    out.append(u' ');
+    if (item.productNumber)
+        fmt::appendNormSearch(out, fmt::qty(*item.productNumber));
+    out.append(u' ');
+    fmt::appendNormSearch(out, item.barcode);
 }
 
-QList<CatalogItem> fromServer(const QList<ListedProduct> &products, const Groups &groups)
+QString searchText(const CatalogItem &item)
+{
+    QString out;
+    appendSearchText(out, item);
+    return out;
+}
+
+QList<CatalogItem> fromServer(QList<ListedProduct> products, const Groups &groups)
 {
     const QHash<QString, QString> names = groupIndex(groups);
     QList<CatalogItem> out;
     out.reserve(products.size());
-    for (const ListedProduct &l : products) {
+    for (ListedProduct &l : products) {
         CatalogItem p;
-        static_cast<ListedProduct &>(p) = l;
-        p.groupName = p.groupId.isEmpty() ? QString() : names.value(p.groupId);
-        prepare(p);
+        static_cast<ListedProduct &>(p) = std::move(l);
+        if (!p.groupId.isEmpty())
+            p.groupName = names.value(p.groupId);
         out.append(std::move(p));
     }
     return out;
@@ -94,7 +118,6 @@ QList<CatalogItem> fromLocal(const QList<Product> &rows, const Groups &groups)
         p.groupName = groupName(groups, p.groupId);
         p.available = r.available;
         p.totalStock = r.available;
-        prepare(p);
         out.append(std::move(p));
     }
     return out;
@@ -113,13 +136,15 @@ const std::vector<SortKey> &sortKeys()
 std::vector<int> ascendingOrder(const QList<CatalogItem> &items, const QString &key)
 {
     if (key == u"group")
-        return orderByText(items, [](const CatalogItem &p) -> const QString & { return p.groupKey; });
+        return orderByText(
+            items, [](const CatalogItem &p) -> const QString & { return p.groupName; }, true);
     if (key == u"barcode")
         return orderByText(items, [](const CatalogItem &p) -> const QString & { return p.barcode; });
     if (key == u"currency")
         return orderByText(items, [](const CatalogItem &p) -> const QString & { return p.saleCurrencyCode; });
     if (key == u"article")
-        return orderByText(items, [](const CatalogItem &p) -> const QString & { return p.articleKey; });
+        return orderByText(
+            items, [](const CatalogItem &p) -> const QString & { return p.article; }, true);
     if (key == u"sale")
         return orderBy(items, [](const CatalogItem &p) { return p.salePrice; });
     if (key == u"stock")
@@ -130,7 +155,8 @@ std::vector<int> ascendingOrder(const QList<CatalogItem> &items, const QString &
         return orderBy(items, [](const CatalogItem &p) { return p.productNumber.value_or(0.0); });
     if (key == u"value")
         return orderBy(items, [](const CatalogItem &p) { return p.stockValue(); });
-    return orderByText(items, [](const CatalogItem &p) -> const QString & { return p.nameKey; });
+    return orderByText(
+        items, [](const CatalogItem &p) -> const QString & { return p.name; }, true);
 }
 
 PageWindow pageWindow(int count, int pageSize, int pageIndex)

@@ -13,15 +13,10 @@
 #endif
 
 // One product of the tab as the server's list (or the local fallback) gives
-// it, with the texts that search and sort compare prepared once per load.
+// it. Its search text is folded once per load into the tab's ProductSearch.
 struct CatalogItem : ListedProduct
 {
     QString groupName;
-
-    QString searchText; // normalised "name article productNumber barcode"
-    QString nameKey;    // lower-cased, for the sorts
-    QString groupKey;
-    QString articleKey;
 
     double stockValue() const { return totalStock * buyPrice; }
     // A minimum above 0 that the available stock has reached.
@@ -33,13 +28,16 @@ namespace catalog {
 
 using Groups = QList<QPair<QString, QString>>;
 
-QList<CatalogItem> fromServer(const QList<ListedProduct> &products, const Groups &groups);
+// Takes the products over (their texts are moved, not copied).
+QList<CatalogItem> fromServer(QList<ListedProduct> products, const Groups &groups);
 // The selected point's rows when the server has none: the sale price (not the
 // retail price), the local stock as both available and total stock, no buy
 // price and no minimum.
 QList<CatalogItem> fromLocal(const QList<Product> &rows, const Groups &groups);
-// Fills the prepared texts of an item whose fields are set.
-void prepare(CatalogItem &item);
+// The text the search compares, "name article productNumber barcode"
+// folded by fmt::normSearch, appended to `out`.
+void appendSearchText(QString &out, const CatalogItem &item);
+QString searchText(const CatalogItem &item);
 
 // The ten sort keys in the order the sort bar shows them.
 struct SortKey
@@ -50,7 +48,8 @@ struct SortKey
 const std::vector<SortKey> &sortKeys();
 
 // Indices of `items` in ascending order of `key` (any unknown key sorts by
-// name). Texts compare by UTF-16 code units; ties keep the list's order.
+// name, group and article ignoring case). Texts compare by UTF-16 code
+// units; ties keep the list's order.
 std::vector<int> ascendingOrder(const QList<CatalogItem> &items, const QString &key);
 
 // Which products a page shows, with the page index pulled into range.

@@ -11,7 +11,6 @@
 #include "core/format.h"
 #include "core/navigator.h"
 #include "core/routes.h"
-#include "core/search_match.h"
 #include "core/snackbar.h"
 #include "features/products/product_sheet.h"
 #include "session/auth_controller.h"
@@ -88,7 +87,7 @@ void ProductsDrillScreenState::setSort(const QString &key, bool ascending)
     m_ascending = ascending;
     m_pageIndex = 0;
     if (newKey)
-        m_order = catalog::ascendingOrder(m_products, m_sortKey);
+        setOrder();
     refresh();
 }
 
@@ -123,18 +122,17 @@ QString ProductsDrillScreenState::pageText() const
            QString::number(m_window.pageCount);
 }
 
+void ProductsDrillScreenState::setOrder()
+{
+    m_order = catalog::ascendingOrder(m_products, m_sortKey);
+    m_rank.resize(m_order.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_rank[size_t(m_order[i])] = int(i);
+}
+
 void ProductsDrillScreenState::refresh()
 {
-    m_view.clear();
-    m_view.reserve(m_order.size());
-    const auto take = [this](int i) {
-        if (search::wholeQueryMatch(m_products.at(i).searchText, m_normQuery))
-            m_view.push_back(i);
-    };
-    if (m_ascending)
-        std::for_each(m_order.begin(), m_order.end(), take);
-    else
-        std::for_each(m_order.rbegin(), m_order.rend(), take);
+    m_hits = &m_search.find(m_normQuery);
     refreshPage();
 }
 
@@ -142,22 +140,52 @@ void ProductsDrillScreenState::refreshPage()
 {
     m_window = catalog::pageWindow(count(), m_pageSize, m_pageIndex);
     m_pageIndex = m_window.pageIndex;
-    QList<ProductRow> page;
-    page.reserve(m_window.end - m_window.first);
-    for (int i = m_window.first; i < m_window.end; ++i) {
-        const CatalogItem &p = m_products.at(m_view[size_t(i)]);
-        page.append(ProductRow::of(p, m_selectedSet.contains(p.id)));
+    const auto first = size_t(m_window.first), end = size_t(m_window.end);
+    m_page.clear();
+    if (count() == int(m_order.size())) {
+        // Every product: the order is the view.
+        for (size_t i = first; i < end; ++i)
+            m_page.push_back(m_order[m_ascending ? i : m_order.size() - 1 - i]);
+    } else {
+        // Only the page is sorted: what comes before it is only split off.
+        m_scratch.assign(m_hits->begin(), m_hits->end());
+        const auto before = [this](int a, int b) {
+            return m_ascending ? m_rank[size_t(a)] < m_rank[size_t(b)]
+                               : m_rank[size_t(a)] > m_rank[size_t(b)];
+        };
+        const auto begin = m_scratch.begin();
+        if (first > 0)
+            std::nth_element(begin, begin + qsizetype(first), m_scratch.end(), before);
+        std::partial_sort(begin + qsizetype(first), begin + qsizetype(end), m_scratch.end(), before);
+        m_page.assign(begin + qsizetype(first), begin + qsizetype(end));
     }
-    m_rows.replace(std::move(page));
+    QList<ProductRow> rows;
+    rows.reserve(qsizetype(m_page.size()));
+    for (int i : m_page) {
+        const CatalogItem &p = m_products.at(i);
+        rows.append(ProductRow::of(p, m_selectedSet.contains(p.id)));
+    }
+    m_rows.replace(std::move(rows));
     Q_EMIT changed();
 }
 
 void ProductsDrillScreenState::showProducts(QList<CatalogItem> products, double stockValue)
 {
+    m_hits = nullptr;
     m_products = std::move(products);
     m_stockValue = stockValue;
-    m_order = catalog::ascendingOrder(m_products, m_sortKey);
+    m_search.reset(m_products);
+    setOrder();
     refresh();
+}
+
+void ProductsDrillScreenState::showServerProducts(QList<ListedProduct> products, double stockValue)
+{
+    // The old rows go before the new are made: a reload never holds both.
+    m_hits = nullptr;
+    m_products = {};
+    m_search.clear();
+    showProducts(catalog::fromServer(std::move(products), m_groups), stockValue);
 }
 
 QCoro::Task<> ProductsDrillScreenState::load()
@@ -169,7 +197,7 @@ QCoro::Task<> ProductsDrillScreenState::load()
 
     QPointer<ProductsDrillScreenState> self(this);
     AppContext &ctx = this->ctx();
-    const ProductsList list = co_await ProductEndpoints::of(ctx).loadProductsList();
+    ProductsList list = co_await ProductEndpoints::of(ctx).loadProductsList();
     if (!self)
         co_return;
     std::optional<QList<Product>> local;
@@ -205,8 +233,10 @@ QCoro::Task<> ProductsDrillScreenState::load()
     m_shown = request;
     m_awaitsPoint = noPoint;
     setLoading(false);
-    showProducts(local ? catalog::fromLocal(*local, m_groups) : catalog::fromServer(list.products, m_groups),
-                 list.stockValue);
+    if (local)
+        showProducts(catalog::fromLocal(*local, m_groups), list.stockValue);
+    else
+        showServerProducts(std::move(list.products), list.stockValue);
 }
 
 QCoro::Task<> ProductsDrillScreenState::quietReload()
@@ -215,12 +245,12 @@ QCoro::Task<> ProductsDrillScreenState::quietReload()
         co_return;
     const quint64 request = ++m_requests;
     QPointer<ProductsDrillScreenState> self(this);
-    const ProductsList list = co_await ProductEndpoints::of(this->ctx()).loadProductsList();
+    ProductsList list = co_await ProductEndpoints::of(this->ctx()).loadProductsList();
     if (!self || list.products.isEmpty() || request < m_latestLoad || request < m_shown)
         co_return;
     m_shown = request;
     m_awaitsPoint = false;
-    showProducts(catalog::fromServer(list.products, m_groups), list.stockValue);
+    showServerProducts(std::move(list.products), list.stockValue);
 }
 
 void ProductsDrillScreenState::longPress(const QString &id)
@@ -256,8 +286,8 @@ void ProductsDrillScreenState::exitSel()
 void ProductsDrillScreenState::selectPage()
 {
     QStringList page;
-    for (int i = m_window.first; i < m_window.end; ++i)
-        page.append(m_products.at(m_view[size_t(i)]).id);
+    for (int i : m_page)
+        page.append(m_products.at(i).id);
     const bool all = std::all_of(page.begin(), page.end(),
                                  [this](const QString &id) { return m_selectedSet.contains(id); });
     for (const QString &id : page) {

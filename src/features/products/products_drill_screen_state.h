@@ -2,6 +2,7 @@
 
 #include "features/products/product_catalog.h"
 #include "features/products/product_row.h"
+#include "features/products/product_search.h"
 #include "ui/record_list_model.h"
 #include "ui/screen_state.h"
 
@@ -59,7 +60,7 @@ public:
     void setPageSize(int size);
     int pageIndex() const { return m_window.pageIndex; }
     int pageCount() const { return m_window.pageCount; }
-    int count() const { return int(m_view.size()); }
+    int count() const { return m_hits ? int(m_hits->size()) : 0; }
     QString statsText() const;
     QString rangeText() const;
     QString pageText() const;
@@ -123,6 +124,8 @@ public:
 
     // What a load stores: the products on show and the catalogue's stock value.
     void showProducts(QList<CatalogItem> products, double stockValue);
+    // The server's list, taken over; the rows shown before are freed first.
+    void showServerProducts(QList<ListedProduct> products, double stockValue);
 
 Q_SIGNALS:
     void changed();
@@ -133,6 +136,7 @@ private:
     // Search, sort and page: run on every change of what is shown.
     void refresh();
     void refreshPage();
+    void setOrder();
 
     bool m_canSeeAll = false;
     QString m_query;
@@ -149,8 +153,14 @@ private:
     QSet<QString> m_selectedSet;
     QTimer m_timer;
 
+    // The search finds the hits; only the shown page of them is put in
+    // order, by each product's rank in the ascending order of m_sortKey.
+    ProductSearch m_search;
     std::vector<int> m_order; // ascending order of m_products by m_sortKey
-    std::vector<int> m_view;  // after search, in the shown direction
+    std::vector<int> m_rank;  // m_rank[m_order[i]] == i
+    const std::vector<int> *m_hits = nullptr;
+    std::vector<int> m_scratch; // the hits being ordered
+    std::vector<int> m_page;    // the products of the shown page, in order
     catalog::PageWindow m_window;
     RecordListModel<ProductRow> m_rows;
 

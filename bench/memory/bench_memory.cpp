@@ -1,0 +1,267 @@
+// Resident memory of the app against a catalogue of 50,000 products, beside a
+// minimal Material sign-in form measured in the same run and display
+// (offscreen unless one is set):
+//   bench_memory [products]
+// serves the demo back office grown to that many products and starts itself
+// as the app ("--app URL"), signed in as the owner, which prints its resident
+// memory after the catalogue sync, on the products tab, after a search and at
+// the peak of a quiet reload. Budget: 1.5x the form at the first three
+// points, 2x at the reload's peak; exits non-zero over budget.
+
+#include "app/dorvexa_shell_state.h"
+#include "core/api_client.h"
+#include "core/app_context.h"
+#include "core/routes.h"
+#include "core/secret_backend.h"
+#include "core/secure_store.h"
+#include "data/db/app_database.h"
+#include "demo_server.h"
+#include "features/products/products_drill_screen_state.h"
+#include "organisation.h"
+#include "session/auth_controller.h"
+#include "test_context.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultProducts = 50000;
+constexpr int kWaitMs = 120000;
+constexpr double kBudget = 1.5;
+constexpr double kReloadBudget = 2.0;
+
+// A line of /proc/self/status in KiB: VmRSS now, VmHWM the peak since the
+// last reset.
+long long statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+void report(const char *point, long long kib)
+{
+    std::printf("point %s %lld\n", point, kib);
+    std::fflush(stdout);
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+void stage(const char *what)
+{
+    std::fprintf(stderr, "bench_memory: %s\n", what);
+}
+
+bool waitFor(const std::function<bool()> &done)
+{
+    return QTest::qWaitFor(done, kWaitMs);
+}
+
+// Rows the sync wrote, read over a connection of its own.
+int storedProducts(const QString &file)
+{
+    try {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement count(db, "SELECT count(*) FROM products");
+        return count.executeStep() ? count.getColumn(0).getInt() : 0;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+// The app's side: the real window and services against the demo back office.
+int runApp(const QString &url)
+{
+    QTemporaryDir dir;
+    AppContext::Options options;
+    options.baseUrl = url;
+    options.secrets = std::make_shared<MemorySecretBackend>();
+    options.dataDir = dir.path() + QStringLiteral("/data");
+    options.tempDir = dir.path() + QStringLiteral("/tmp");
+    options.documentsDir = dir.path() + QStringLiteral("/documents");
+    await(ApiClient::loadCaCerts());
+    ApiClient::installHttpOverrides();
+    auto context = std::make_unique<AppContext>(options);
+    AppContext::setInstance(context.get());
+    const ApiResponse login = await(
+        context->apiClient().post(QStringLiteral("/api/auth/login"),
+                                  QJsonObject{{"email", "owner@demo.dorvexa.uz"}, {"password", "demo1234"}}));
+    if (login.status != 200)
+        return 3;
+    // Stored as a signed-in start finds them: the app opens on its shell.
+    await(context->secureStore().saveToken(login.json[QStringLiteral("token")].toString()));
+    const QJsonObject user = login.json[QStringLiteral("user")].toObject();
+    await(context->secureStore().saveUser(
+        QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact))));
+
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    context->attach(engine.get());
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine->load(Routes::url(Routes::Main));
+    const auto roots = engine->rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!window)
+        return 4;
+    QQuickItem *root = window->contentItem();
+    stage("waiting for the shell");
+    if (!waitFor([&] { return findItem(root, QStringLiteral("dorvexaShell")) != nullptr; }))
+        return 5;
+
+    // Synced: the rows are stored and nothing is on its way for a while.
+    const QString file = options.dataDir + QStringLiteral("/dorvexa_kassa.sqlite");
+    stage("waiting for the catalogue sync");
+    if (!waitFor([&] { return storedProducts(file) > 0; }))
+        return 6;
+    int before = -1;
+    if (!waitFor([&] {
+            const int now = storedProducts(file);
+            const bool still = now == before && networkIdle(*context);
+            before = now;
+            if (!still)
+                QTest::qWait(500);
+            return still;
+        }))
+        return 7;
+    QTest::qWait(500);
+    report("synced", statusKiB("VmRSS:"));
+
+    auto *shell = findItem(root, QStringLiteral("dorvexaShell"))->findChild<DorvexaShellState *>();
+    if (!shell)
+        return 8;
+    shell->setCurrentIndex(2);
+    stage("waiting for the products tab");
+    ProductsDrillScreenState *products = nullptr;
+    if (!waitFor([&] {
+            QQuickItem *tab = findItem(root, QStringLiteral("productsDrillScreen"));
+            products = tab ? tab->property("screenState").value<ProductsDrillScreenState *>() : nullptr;
+            return products && !products->loading() && products->count() > 0;
+        }))
+        return 9;
+    QTest::qWait(500);
+    report("products-tab", statusKiB("VmRSS:"));
+
+    for (const char *typed : {"c", "ch", "cho", "choy"})
+        products->setQuery(QString::fromLatin1(typed));
+    QTest::qWait(500);
+    report("search", statusKiB("VmRSS:"));
+
+    resetPeak();
+    await(products->quietReload());
+    QTest::qWait(200);
+    report("reload-peak", statusKiB("VmHWM:"));
+
+    engine.reset();
+    context.reset();
+    return 0;
+}
+
+std::map<QString, long long> readPoints(QProcess &process)
+{
+    std::map<QString, long long> points;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 3 && parts[0] == "point")
+            points[QString::fromLatin1(parts[1])] = parts[2].toLongLong();
+        else if (parts.size() == 2 && parts[0] == "first-frame")
+            points[QStringLiteral("first-frame")] = parts[1].toLongLong();
+    }
+    return points;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--app") == 0) {
+        QApplication app(argc, argv);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        return runApp(QString::fromLocal8Bit(argv[2]));
+    }
+
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultProducts;
+    auto org = std::make_unique<Organisation>();
+    QString error;
+    if (!org->load(QStringLiteral(":/demo/fixtures"), QDateTime::currentDateTimeUtc(), &error)) {
+        std::fprintf(stderr, "fixtures: %s\n", qPrintable(error));
+        return 2;
+    }
+    org->growCatalogue(count);
+    DemoServer server(std::move(org));
+    if (server.listenLocal(0) == 0)
+        return 2;
+
+    // The form first, then the app; the server answers while each runs.
+    QProcess form;
+    form.start(QStringLiteral(MATERIAL_FORM), {});
+    if (!waitFor([&] { return form.state() == QProcess::NotRunning; }))
+        form.kill();
+    const long long formKiB = readPoints(form)[QStringLiteral("first-frame")];
+
+    QProcess appProcess;
+    appProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    appProcess.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--app"), server.baseUrl()});
+    if (!waitFor([&] { return appProcess.state() == QProcess::NotRunning; }))
+        appProcess.kill();
+    const auto points = readPoints(appProcess);
+    if (formKiB <= 0 || appProcess.exitCode() != 0 || points.size() < 4) {
+        std::fprintf(stderr, "the app stopped early (code %d) or the form reported nothing\n",
+                     appProcess.exitCode());
+        return 1;
+    }
+
+    std::printf("resident memory with %d products, offscreen (MiB)\n", count);
+    std::printf("  baseline, a minimal Material sign-in form: %.0f\n", double(formKiB) / 1024.0);
+    bool within = true;
+    for (const auto &[name, budget] : {std::pair{"synced", kBudget},
+                                       {"products-tab", kBudget},
+                                       {"search", kBudget},
+                                       {"reload-peak", kReloadBudget}}) {
+        const double ratio = double(points.at(QString::fromLatin1(name))) / double(formKiB);
+        within = within && ratio <= budget;
+        std::printf("  %-14s %6.0f  %.2fx the form (budget %.1fx)\n", name,
+                    double(points.at(QString::fromLatin1(name))) / 1024.0, ratio, budget);
+    }
+    std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
+    return within ? 0 : 1;
+}

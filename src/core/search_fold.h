@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace fmt {
+
+// fmt::normSearch(text) appended to `out`, without a copy of the text when
+// it is ASCII (a catalogue's texts mostly are, and are folded by the ten
+// thousand).
+void appendNormSearch(QString &out, QStringView text);
+
+} // namespace fmt
