@@ -414,6 +414,26 @@ private Q_SLOTS:
         QTRY_VERIFY(p.closed());
     }
 
+    // Opened by its route for a group call that rang, the page hands over
+    // to the group call page, or closes without a signed-in user.
+    void incomingGroupByRoute()
+    {
+        TestContext t;
+        Relay relay(t);
+        await(t->secureStore().saveToken("tok"));
+        await(t->secureStore().saveUser(R"({"id":"me1","name":"Ali","role":"OWNER"})"));
+        QTRY_VERIFY(!t->get<AuthController>().state().loading);
+        CallScreenState::Arguments a = callee();
+        a.isGroup = true;
+        CallPage p(t, a);
+        QTRY_COMPARE(p.nav.routes().last().url, Routes::url(Routes::GroupCall));
+        QCOMPARE(p.nav.routes().last().properties.value("callId").toString(), QString("video:1"));
+        QVERIFY(p.engine.requests.isEmpty());
+        p.nav.pop();
+        QTRY_VERIFY(p.closed());
+        QCOMPARE(t.server.count("GET", kSignalPath), 0);
+    }
+
     // A call that rang opens the one-to-one page as the callee, a group call
     // the group page, and a group call without a user nothing.
     void acceptIncoming()

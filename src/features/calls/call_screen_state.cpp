@@ -85,8 +85,26 @@ void CallScreenState::started()
     Q_EMIT changed();
     if (m_outgoing)
         startOutgoing();
+    else if (m_isGroup)
+        openGroupCall();
     else
         init();
+}
+
+QCoro::Task<> CallScreenState::openGroupCall()
+{
+    const auto alive = this->alive();
+    m_starting = true;
+    Q_EMIT changed();
+    // A group call needs the signed-in user; without one nothing opens.
+    if (const auto me = myUserId(ctx())) {
+        QVariantMap args = groupCallArguments(m_channelId, m_callId, *me, m_title, m_video);
+        co_await open<bool>(Routes::GroupCall, std::move(args));
+        if (!alive)
+            co_return;
+    }
+    m_ended = true;
+    closeOwnPage();
 }
 
 QCoro::Task<> CallScreenState::startOutgoing()
@@ -105,15 +123,7 @@ QCoro::Task<> CallScreenState::startOutgoing()
     m_callId = callId;
     Q_EMIT argumentsChanged();
     if (m_isGroup) {
-        const auto me = myUserId(ctx());
-        if (me) {
-            QVariantMap args = groupCallArguments(m_channelId, m_callId, *me, m_title, m_video);
-            co_await open<bool>(Routes::GroupCall, std::move(args));
-            if (!alive)
-                co_return;
-        }
-        m_ended = true;
-        closeOwnPage();
+        co_await openGroupCall();
         co_return;
     }
     m_isCaller = true;

@@ -121,6 +121,8 @@ protected:
 private:
     void wire();
     QCoro::Task<> startOutgoing();
+    // A group channel's call goes on in the group call page.
+    QCoro::Task<> openGroupCall();
     QCoro::Task<> init();
     QCoro::Task<RtcEngine::Capture> capture();
     void attachPeerHandlers();

@@ -20,7 +20,8 @@ std::optional<QString> myUserId(AppContext &ctx);
 // the page makes the call id, posts the CALL message and goes on as the
 // caller (or, in a group, opens the group call page).
 QVariantMap outgoingCallArguments(const QString &channelId, bool isGroup, const QString &title, bool video);
-// The arguments of Routes::Call for a call that rang here.
+// The arguments of Routes::Call for a call that rang here; for a group
+// call the page opens the group call page in its place.
 QVariantMap incomingCallArguments(const IncomingCall &call);
 QVariantMap groupCallArguments(const QString &channelId, const QString &callId, const QString &myUserId,
                                const QString &title, bool video);
