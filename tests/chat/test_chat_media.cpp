@@ -153,7 +153,7 @@ private Q_SLOTS:
                      "VideoNoteBubble { objectName: 'nnone'; url: 'x' }\n"
                      "VideoNoteBubble { objectName: 'n12'; url: 'x'; durationMs: 12000 }\n"
                      "ImageMessageBubble { objectName: 'img'; url: '/uploads/a.png' }\n"
-                               "ImageMessageBubble { objectName: 'gone'; url: '/uploads/gone.jpg' }\n"
+                     "ImageMessageBubble { objectName: 'gone'; url: '/uploads/gone.jpg' }\n"
                      "} }");
         QVERIFY2(window, qml.why());
         auto time = [&](const char *name) {
@@ -204,6 +204,27 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
+    // The sheets, dialogs and the picture page load without a warning.
+    void pagesLoad_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *f : {"ChatAttachSheet.qml", "ChatCaptionDialog.qml", "ChatScheduleSheet.qml",
+                              "ChatScheduledSheet.qml", "ChatGroupSheet.qml", "ChatAddMembersDialog.qml",
+                              "ChatImageViewer.qml"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void pagesLoad()
+    {
+        QFETCH(QString, file);
+        TestContext t;
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQmlComponent component(&qml.engine, QUrl("qrc:/qt/qml/Dorvexa/Chat/" + file));
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY2(made, qPrintable(component.errorString()));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     // Videos open through the system, only as web links on the server.
     void openMedia()
     {
@@ -251,7 +272,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_VERIFY2(t.server.count("POST", "/api/chat/channels/c1/messages") == 1,
-                     qPrintable(t->get<Snackbar>().history().join(',') + QString::number(t.server.count("POST", "/api/upload"))));
+                     qPrintable(t->get<Snackbar>().history().join(',') +
+                                QString::number(t.server.count("POST", "/api/upload"))));
         const RecordedRequest upload = t.server.requestsTo("POST", "/api/upload").at(0);
         QVERIFY(upload.body.contains("name=\"kind\"\r\n\r\nchat"));
         QVERIFY(upload.body.contains("name=\"channelId\"\r\n\r\nc1"));

@@ -32,7 +32,7 @@ QVariantList memberRows(const QList<ChatMember> &members)
     return rows;
 }
 
-QStringList memberIds(const QList<ChatMember> &members)
+QStringList memberIdsIn(const QList<ChatMember> &members)
 {
     QStringList ids;
     for (const ChatMember &m : members)
@@ -59,7 +59,7 @@ QCoro::Task<> ChatConversationScreenState::groupInfoTask()
     if (!alive || !info)
         co_return;
     const QVariantList members = memberRows(info->members);
-    const QStringList ids = memberIds(info->members);
+    const QStringList ids = memberIdsIn(info->members);
     const QVariantMap props{{QStringLiteral("isOwner"), info->isOwner},
                             {QStringLiteral("name"), info->name},
                             {QStringLiteral("members"), members}};
