@@ -4,6 +4,7 @@
 // (search, sort, first page), all measured in this run. Exits non-zero when
 // a figure is over its budget.
 
+#include "../proc_status.h"
 #include "backoffice/strict_json.h"
 #include "catalogue_generator.h"
 #include "features/products/product_catalog.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,26 +33,6 @@ double percentileMs(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
-}
-
-// A line of /proc/self/status in MiB (Linux): VmRSS now, VmHWM the peak
-// since the last reset.
-double statusMiB(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 // A load as the endpoint and the tab make it: the document is dropped once
