@@ -8,6 +8,7 @@
 // the peak of a quiet reload. Budget: 1.5x the form at the first three
 // points, 2x at the reload's peak; exits non-zero over budget.
 
+#include "../proc_status.h"
 #include "app/dorvexa_shell_state.h"
 #include "core/api_client.h"
 #include "core/app_context.h"
@@ -46,26 +47,6 @@ constexpr int kDefaultProducts = 50000;
 constexpr int kWaitMs = 120000;
 constexpr double kBudget = 1.5;
 constexpr double kReloadBudget = 2.0;
-
-// A line of /proc/self/status in KiB: VmRSS now, VmHWM the peak since the
-// last reset.
-long long statusKiB(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 void report(const char *point, long long kib)
 {
@@ -161,7 +142,7 @@ int runApp(const QString &url)
         }))
         return 7;
     QTest::qWait(500);
-    report("synced", statusKiB("VmRSS:"));
+    report("synced", static_cast<long long>(statusMiB("VmRSS:") * 1024));
 
     auto *shell = findItem(root, QStringLiteral("dorvexaShell"))->findChild<DorvexaShellState *>();
     if (!shell)
@@ -176,17 +157,17 @@ int runApp(const QString &url)
         }))
         return 9;
     QTest::qWait(500);
-    report("products-tab", statusKiB("VmRSS:"));
+    report("products-tab", static_cast<long long>(statusMiB("VmRSS:") * 1024));
 
     for (const char *typed : {"c", "ch", "cho", "choy"})
         products->setQuery(QString::fromLatin1(typed));
     QTest::qWait(500);
-    report("search", statusKiB("VmRSS:"));
+    report("search", static_cast<long long>(statusMiB("VmRSS:") * 1024));
 
     resetPeak();
     await(products->quietReload());
     QTest::qWait(200);
-    report("reload-peak", statusKiB("VmHWM:"));
+    report("reload-peak", static_cast<long long>(statusMiB("VmHWM:") * 1024));
 
     engine.reset();
     context.reset();

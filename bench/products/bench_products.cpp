@@ -4,6 +4,7 @@
 // (search, sort, first page), all measured in this run. Exits non-zero when
 // a figure is over its budget.
 
+#include "../proc_status.h"
 #include "backoffice/strict_json.h"
 #include "catalogue_generator.h"
 #include "features/products/product_catalog.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int kProducts = 50000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 constexpr double kBuildBudget = 1.2; // times the parse
 constexpr double kKeyMedianMs = 2.0; // per keystroke
 constexpr double kKeyP95Ms = 5.0;
@@ -32,6 +33,16 @@ double percentileMs(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
+}
+
+// A load as the endpoint and the tab make it: the document is dropped once
+// its records are read.
+void load(ProductsDrillScreenState &tab, const QByteArray &reply)
+{
+    QJsonArray list = QJsonDocument::fromJson(reply).object().value("data").toArray();
+    QList<ListedProduct> records = readRecords<ListedProduct>(list);
+    list = QJsonArray();
+    tab.showServerProducts(std::move(records), 1.0e9);
 }
 
 double timeMs(const std::function<void()> &work)
@@ -104,6 +115,24 @@ int main(int argc, char *argv[])
     for (const QJsonValue &g : generated.value("groups").toArray())
         groups.append({g["id"].toString(), g["name"].toString()});
 
+    // With --memory, where a load's memory goes, on a fresh heap and
+    // instead of the timings (which the freed memory would sway): what the
+    // tab keeps, and the peaks of a first load and of a reload.
+    if (app.arguments().contains(QStringLiteral("--memory"))) {
+        const double before = statusMiB("VmRSS:");
+        resetPeak();
+        ProductsDrillScreenState tab;
+        load(tab, reply);
+        const double held = statusMiB("VmRSS:") - before, peak = statusMiB("VmHWM:") - before;
+        resetPeak();
+        load(tab, reply);
+        const double reloadPeak = statusMiB("VmHWM:") - before;
+        out << "memory of the tab over " << before << " MiB: holds " << held << " MiB after a load, peaks "
+            << peak << " MiB during it and " << reloadPeak << " MiB during a reload (the reply is "
+            << double(reply.size()) / (1024 * 1024) << " MiB)\n";
+        return 0;
+    }
+
     // The parse against everything a load does after it: the records, the
     // tab's items, the folded search texts and the name order.
     std::vector<double> parse, build;
@@ -119,12 +148,18 @@ int main(int argc, char *argv[])
             state->showProducts(catalog::fromServer(readRecords<ListedProduct>(list), groups), 1.0e9);
         }));
     }
+    // Each build is compared with the parse just before it, so a change of
+    // the machine's load weighs on both; the figure is the median ratio.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < parse.size(); ++i)
+        ratios.push_back(build[i] / parse[i]);
     const double parseMs = percentileMs(parse, 0.5), buildMs = percentileMs(build, 0.5);
-    const double buildRatio = buildMs / parseMs;
+    const double buildRatio = percentileMs(ratios, 0.5);
     out << "reply of " << kProducts << " products, " << reply.size() / 1024 << " KiB\n";
     out << "  baseline, QJsonDocument parse: " << parseMs << " ms (median of " << kRuns << ")\n";
-    out << "  rows from the parsed reply: " << buildMs << " ms, " << buildRatio << "x the parse (budget "
-        << kBuildBudget << "x)\n";
+    out << "  rows from the parsed reply: " << buildMs << " ms; pairwise median " << buildRatio
+        << "x the parse (runs from " << percentileMs(ratios, 0) << "x to " << percentileMs(ratios, 1.0)
+        << "x), budget " << kBuildBudget << "x\n";
 
     const QStringList session = typingSession();
     std::vector<double> keys;

@@ -5,6 +5,7 @@
 // split of a sync into its stages (transfer, parse, convert, write), the same
 // stages of the QJsonDocument path it replaced, and the peak memory of a sync.
 
+#include "../proc_status.h"
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
 #include "backoffice/catalog_sync.h"
@@ -74,26 +75,6 @@ QByteArray catalogueJson(const std::vector<Row> &rows)
                                 {"groupName", QString::fromStdString(r.groupName)}});
     }
     return QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact);
-}
-
-// A memory line of /proc/self/status in MiB (Linux): VmRSS now, VmHWM the
-// peak since the last reset.
-double statusMiB(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 struct Fixture

@@ -60,6 +60,10 @@ private Q_SLOTS:
                 QVERIFY2(pages[i], qPrintable(kTabs[i]));
                 pages[i]->setProperty("probe", i + 1);
             }
+            // A tab made late still fills the area above the bar.
+            QQuickItem *area = w.find("shellTabs");
+            QVERIFY(area && area->width() > 0 && area->height() > 0);
+            QCOMPARE(pages[i]->size(), area->size());
             if (i == 2)
                 QTRY_COMPARE(t.server.count("GET", "/api/products"), 1);
         }

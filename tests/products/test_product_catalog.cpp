@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
+#include <numeric>
 
 namespace {
 QList<CatalogItem> items(const QString &json, const catalog::Groups &groups = {})
@@ -201,6 +202,25 @@ private Q_SLOTS:
         ])",
                                 {{"g1", "Archa"}, {"g2", "bodom"}, {"g3", "Sabzi"}});
         QCOMPARE(names(list, catalog::ascendingOrder(list, key)), ascending);
+    }
+
+    // Names, groups and articles sort as their lower-cased forms compare,
+    // also where ASCII and other texts meet.
+    void caseFreeOrder()
+    {
+        const QStringList names{"Olma", "olma 2", "\u00D3lma", "\u042F\u0431\u043B\u043E\u043A\u043E", "ab",
+                                "\u044F\u0431\u043B\u043E\u043A\u043E", "AB", "Ab c", "a\u00E9", "aE",
+                                "\u0130stanbul", "i", "", "Z", "ab"};
+        QJsonArray list;
+        for (int i = 0; i < names.size(); ++i)
+            list.append(QJsonObject{{"id", QString::number(i)}, {"name", names[i]}, {"article", names[i]}});
+        const auto products = items(QJsonDocument(list).toJson());
+        std::vector<int> expected(size_t(products.size()));
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) { return names[a].toLower() < names[b].toLower(); });
+        QCOMPARE(catalog::ascendingOrder(products, "name"), expected);
+        QCOMPARE(catalog::ascendingOrder(products, "article"), expected);
     }
 
     void lowStock_data()

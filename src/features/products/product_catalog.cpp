@@ -50,13 +50,18 @@ std::vector<int> orderByText(const QList<CatalogItem> &items, Key key, bool lowe
         keys.reserve(order.size());
         for (const CatalogItem &item : items)
             keys.push_back(key(item).toLower());
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return QStringView(keys[size_t(a)]).compare(QStringView(keys[size_t(b)]), Qt::CaseSensitive) < 0;
+        // Ties by position: what a stable sort gives, without its buffer. (Texts
+        // order totally; numbers, NaN among them, keep the stable sort.)
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c =
+                QStringView(keys[size_t(a)]).compare(QStringView(keys[size_t(b)]), Qt::CaseSensitive);
+            return c < 0 || (c == 0 && a < b);
         });
     } else {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return QStringView(key(items.at(a))).compare(QStringView(key(items.at(b))), Qt::CaseSensitive) <
-                   0;
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c =
+                QStringView(key(items.at(a))).compare(QStringView(key(items.at(b))), Qt::CaseSensitive);
+            return c < 0 || (c == 0 && a < b);
         });
     }
     return order;
