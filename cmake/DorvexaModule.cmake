@@ -28,6 +28,56 @@ function(dorvexa_warnings target)
   endif()
 endfunction()
 
+# One precompiled header of Qt, QCoro and the standard library for every
+# module and the demo back office, and a small one for the QML plugin glue:
+# each of their sources otherwise parsed the Qt headers anew, a few seconds
+# apiece, and the one line that imports a plugin cost as much as a module's
+# own code. GCC takes a header only where the macros it reads agree, so every
+# user gets the same Qt library macros; a user that differs still builds from
+# the headers themselves, only slower (hence no -Werror for that warning).
+set(DORVEXA_PCH_LIBS Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Concurrent
+  QCoro6::Core QCoro6::Network QCoro6::Qml)
+set(DORVEXA_PCH_DEFINITIONS QT_CORE_LIB QT_GUI_LIB QT_NETWORK_LIB QT_QML_LIB QT_QMLMODELS_LIB
+  QT_QMLINTEGRATION_LIB QT_OPENGL_LIB QT_QUICK_LIB QT_QUICKCONTROLS2_LIB QT_CONCURRENT_LIB)
+
+function(_dorvexa_pch_target name)
+  set(anchor ${CMAKE_BINARY_DIR}/generated/${name}.cpp)
+  file(WRITE ${anchor} "")
+  add_library(${name} OBJECT ${anchor})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  target_link_libraries(${name} PRIVATE ${DORVEXA_PCH_LIBS})
+  dorvexa_warnings(${name})
+endfunction()
+
+# Compiles <target> with the precompiled header <pch> (dorvexa_module_pch
+# unless given).
+function(dorvexa_use_pch target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(pch dorvexa_module_pch)
+  if(ARGC GREATER 1)
+    set(pch ${ARGV1})
+  endif()
+  if(NOT TARGET dorvexa_module_pch)
+    _dorvexa_pch_target(dorvexa_module_pch)
+    target_compile_definitions(dorvexa_module_pch PRIVATE ${DORVEXA_PCH_DEFINITIONS})
+    target_precompile_headers(dorvexa_module_pch PRIVATE
+      <QtCore> <QtGui> <QtNetwork> <QtQml> <QtQuick>
+      <QCoroTask> <QCoroNetworkReply> <QCoroSignal> <QCoroTimer>
+      <functional> <memory> <optional>)
+    # What a static QML plugin and its import compile.
+    _dorvexa_pch_target(dorvexa_plugin_pch)
+    target_compile_definitions(dorvexa_plugin_pch PRIVATE ${DORVEXA_PCH_DEFINITIONS} QT_PLUGIN QT_STATICPLUGIN)
+    target_precompile_headers(dorvexa_plugin_pch PRIVATE <QtPlugin> <QtQml/qqmlextensionplugin.h>)
+  endif()
+  # Where the header cannot be used, its text is read: the same libraries.
+  target_link_libraries(${target} PRIVATE ${DORVEXA_PCH_LIBS})
+  target_compile_definitions(${target} PRIVATE ${DORVEXA_PCH_DEFINITIONS})
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+endfunction()
+
 function(dorvexa_module target)
   cmake_parse_arguments(M "" "URI" "LIBS;RESOURCES;ROUTES" ${ARGN})
   dorvexa_check_area_links(${target} "${M_LIBS}")
@@ -39,6 +89,14 @@ function(dorvexa_module target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     # GCC takes a batch's sources for headers and warns of their local types.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # The module's moc output joins its last batch instead of being a unit
+    # of its own that parses the module's headers once more.
+    set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+    set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/${target}_mocs_in_unity.cpp)
+    file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${mocs}\"\n")
+    # Last, after what the folder adds itself: the batches stay as they were.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL target_sources ${target} PRIVATE [[${wrapper}]])")
+    set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
   # CMake 3.25 with Ninja does not rerun moc when a header is added to a
   # target that was built before; dropping its stamp when the list changes does.
@@ -58,6 +116,7 @@ function(dorvexa_module target)
   endforeach()
   target_link_libraries(${target} PRIVATE ${own_libs} PUBLIC ${other_libs})
   dorvexa_warnings(${target})
+  dorvexa_use_pch(${target})
   if(M_URI)
     foreach(f IN LISTS qml)
       file(STRINGS ${f} singleton REGEX "^pragma Singleton")
@@ -86,6 +145,19 @@ function(dorvexa_module target)
         message(FATAL_ERROR "${target}: route ${CMAKE_MATCH_1} names ${CMAKE_MATCH_2}, which is not in the module")
       endif()
       set_property(GLOBAL APPEND PROPERTY DORVEXA_ROUTES "${CMAKE_MATCH_1}=${uri_path}/${CMAKE_MATCH_2}")
+    endforeach()
+    dorvexa_use_pch(${target}plugin dorvexa_plugin_pch)
+    dorvexa_use_pch(${target}plugin_init dorvexa_plugin_pch)
+    # The plugin's one moc file is included by its source, so its moc
+    # compilation is empty; the plugin import and the resources have nothing
+    # for moc at all.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}plugin_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target}plugin PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    set_target_properties(${target}plugin_init PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+    foreach(i RANGE 1 9)
+      if(TARGET ${target}_resources_${i})
+        set_target_properties(${target}_resources_${i} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+      endif()
     endforeach()
     string(REPLACE "." "_" plugin_class "${M_URI}")
     set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_PLUGINS ${target}plugin)

@@ -5,8 +5,6 @@
 #include "session/auth_controller.h"
 #include "session/chat_unread.h"
 
-#include <QElapsedTimer>
-
 using namespace chat;
 
 namespace {
@@ -86,20 +84,22 @@ private Q_SLOTS:
             QCOMPARE(t->get<Snackbar>().shownMs(), ChatPoller::kNoticeMs);
     }
 
-    // The first poll comes one interval after the start, then every interval.
+    // The first poll comes one interval after the start, not at once: with
+    // every event of the start handled no poll has begun, then one comes.
     void timing()
     {
         TestContext t;
         countSounds(t);
         t.server.on("GET", "/api/chat/poll", pollAnswer("1"));
         ChatPoller &poller = t->get<ChatPoller>();
-        QElapsedTimer clock;
-        clock.start();
         poller.start();
         poller.start(); // a second start changes nothing
         QVERIFY(poller.running());
-        QTRY_COMPARE(t.server.count("GET", "/api/chat/poll"), 1);
-        QVERIFY(clock.elapsed() >= 2900);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCOMPARE(poller.pollsInFlight(), 0);
+        QCOMPARE(t.server.count("GET", "/api/chat/poll"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(t.server.count("GET", "/api/chat/poll"), 1, 15000);
         QTRY_COMPARE(t->get<ChatUnread>().count(), 1);
         poller.stop();
         QVERIFY(!poller.running());

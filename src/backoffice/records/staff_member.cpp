@@ -2,17 +2,6 @@
 
 #include "backoffice/records/record_reader.h"
 
-#include <cmath>
-
-namespace {
-std::optional<double> finite(const QJsonObject &json, const QString &key)
-{
-    const std::optional<double> v = json::numberOpt(json, key);
-    if (v && std::isfinite(*v))
-        return v;
-    return std::nullopt;
-}
-} // namespace
 
 std::optional<StaffMember> StaffMember::fromJson(const QJsonObject &json)
 {
@@ -27,7 +16,7 @@ std::optional<StaffMember> StaffMember::fromJson(const QJsonObject &json)
     m.avatarUrl = json::textOpt(json, QStringLiteral("avatarUrl"));
     m.lastSeenAt = json::textOpt(json, QStringLiteral("lastSeenAt"));
     m.lastLoginAt = json::textOpt(json, QStringLiteral("lastLoginAt"));
-    m.salaryPercent = finite(json, QStringLiteral("salaryPercent"));
+    m.salaryPercent = json::numberOpt(json, QStringLiteral("salaryPercent"));
     m.salaryWarehouseId = records::idOf(json.value(QStringLiteral("salaryWarehouseId")));
     return m;
 }
@@ -37,7 +26,7 @@ std::optional<SalaryBalance> SalaryBalance::fromJson(const QJsonObject &json)
     const std::optional<QString> id = records::idOf(json.value(QStringLiteral("userId")));
     if (!id)
         return std::nullopt;
-    return SalaryBalance{*id, finite(json, QStringLiteral("balance")).value_or(0)};
+    return SalaryBalance{*id, json::numberOpt(json, QStringLiteral("balance")).value_or(0)};
 }
 
 std::optional<WorkEmployee> WorkEmployee::fromJson(const QJsonObject &json)

@@ -22,12 +22,8 @@ std::optional<OrgSettings> OrgSettings::fromJson(const QJsonObject &json)
     s.lowStockNotify = json::flag(json, QStringLiteral("lowStockNotify"), true);
     s.lowStockEmail = json::flag(json, QStringLiteral("lowStockEmail"), false);
     s.geoAttendance = json.value(QStringLiteral("geoAttendance")) == QJsonValue(true);
-    const auto finite = [&json](const QString &key) -> std::optional<double> {
-        const std::optional<double> v = json::numberOpt(json, key);
-        return v && std::isfinite(*v) ? v : std::nullopt;
-    };
-    s.workLat = finite(QStringLiteral("workLat"));
-    s.workLng = finite(QStringLiteral("workLng"));
-    s.workRadiusM = finite(QStringLiteral("workRadiusM"));
+    s.workLat = json::numberOpt(json, QStringLiteral("workLat"));
+    s.workLng = json::numberOpt(json, QStringLiteral("workLng"));
+    s.workRadiusM = json::numberOpt(json, QStringLiteral("workRadiusM"));
     return s;
 }
