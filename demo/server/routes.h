@@ -43,3 +43,5 @@ void deliverDueScheduled(Organisation &org);
 void deliverOnArrival(Organisation &org, const QString &userId);
 // "image", "audio", "video" or "file" for an upload's content type.
 QString chatMediaType(const QByteArray &contentType);
+// The texts of a JSON array; anything else gives none.
+QStringList stringsOf(const QJsonValue &v);

@@ -4,6 +4,14 @@
 #include <QDateTime>
 #include <algorithm>
 
+QStringList stringsOf(const QJsonValue &v)
+{
+    QStringList out;
+    for (const QJsonValue &e : v.toArray())
+        out << e.toString();
+    return out;
+}
+
 namespace {
 using views::str;
 
@@ -38,22 +46,6 @@ bool online(const Organisation &org, const QString &userId)
             return true;
     }
     return false;
-}
-
-QStringList stringsOf(const QJsonValue &v)
-{
-    QStringList out;
-    for (const QJsonValue &e : v.toArray())
-        out << e.toString();
-    return out;
-}
-
-QJsonArray jsonOf(const QStringList &list)
-{
-    QJsonArray out;
-    for (const QString &s : list)
-        out.append(s);
-    return out;
 }
 
 bool isMember(const QJsonObject &channel, const QString &userId)
@@ -294,9 +286,10 @@ void addChatRoutes(RouteContext c)
                     return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(c, "id")}});
             }
             const QString id = org.newId(QStringLiteral("ch"));
-            org.chatChannels.put(QJsonObject{{QStringLiteral("id"), id},
-                                             {QStringLiteral("members"), jsonOf({me, other})},
-                                             {QStringLiteral("createdAt"), org.nowIso()}});
+            org.chatChannels.put(
+                QJsonObject{{QStringLiteral("id"), id},
+                            {QStringLiteral("members"), QJsonArray::fromStringList({me, other})},
+                            {QStringLiteral("createdAt"), org.nowIso()}});
             return DemoReply::data(QJsonObject{{QStringLiteral("id"), id}});
         }
         const QString name = f.text(QStringLiteral("name"));
@@ -315,7 +308,7 @@ void addChatRoutes(RouteContext c)
                                          {QStringLiteral("name"), name},
                                          {QStringLiteral("isGroup"), true},
                                          {QStringLiteral("ownerId"), me},
-                                         {QStringLiteral("members"), jsonOf(members)},
+                                         {QStringLiteral("members"), QJsonArray::fromStringList(members)},
                                          {QStringLiteral("createdAt"), org.nowIso()}});
         return DemoReply::data(QJsonObject{{QStringLiteral("id"), id}});
     });
@@ -330,7 +323,7 @@ void addChatRoutes(RouteContext c)
             QStringList readBy = stringsOf(m.value(QStringLiteral("readBy")));
             if (!readBy.contains(req.user.id)) {
                 readBy << req.user.id;
-                m.insert(QStringLiteral("readBy"), jsonOf(readBy));
+                m.insert(QStringLiteral("readBy"), QJsonArray::fromStringList(readBy));
                 org.chatMessages.put(m);
             }
         }
@@ -353,7 +346,7 @@ void addChatRoutes(RouteContext c)
                       {QStringLiteral("text"), text},
                       {QStringLiteral("kind"), kind},
                       {QStringLiteral("createdAt"), org.nowIso()},
-                      {QStringLiteral("readBy"), jsonOf({req.user.id})},
+                      {QStringLiteral("readBy"), QJsonArray::fromStringList({req.user.id})},
                       {QStringLiteral("reactions"), QJsonObject()}};
         if (url)
             m.insert(QStringLiteral("attachmentUrl"), *url);
@@ -379,7 +372,7 @@ void addChatRoutes(RouteContext c)
         if (who.isEmpty())
             reactions.remove(emoji);
         else
-            reactions.insert(emoji, jsonOf(who));
+            reactions.insert(emoji, QJsonArray::fromStringList(who));
         m.insert(QStringLiteral("reactions"), reactions);
         org.chatMessages.put(m);
         return DemoReply::data(messageRow(org, m, req.user.id));

@@ -14,18 +14,7 @@ constexpr auto PublicMedia = DemoRouter::Access::Public;
 
 QStringList memberIdsOf(const QJsonObject &channel)
 {
-    QStringList out;
-    for (const QJsonValue &v : channel.value(QStringLiteral("members")).toArray())
-        out << v.toString();
-    return out;
-}
-
-QJsonArray idArray(const QStringList &ids)
-{
-    QJsonArray out;
-    for (const QString &id : ids)
-        out.append(id);
-    return out;
+    return stringsOf(channel.value(QStringLiteral("members")));
 }
 
 // The channel, or 404 for one the reader is not in.
@@ -279,7 +268,7 @@ void addChatMediaRoutes(RouteContext c)
         } else {
             refuse(400, QStringLiteral("action: noma'lum"));
         }
-        channel.insert(QStringLiteral("members"), idArray(members));
+        channel.insert(QStringLiteral("members"), QJsonArray::fromStringList(members));
         org.chatChannels.put(channel);
         return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(channel, "id")}});
     });

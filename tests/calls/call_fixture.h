@@ -77,37 +77,19 @@ inline QStringList postedTypes(TestContext &t)
 // closes it at the end.
 struct CallPage
 {
-    CallPage(TestContext &t, CallScreenState::Arguments a)
-        : nav(t->get<Navigator>())
-        , engine(FakeRtcEngine::install(t.ctx()))
+    CallPage(AppContext &ctx, CallScreenState::Arguments a)
+        : nav(ctx.get<Navigator>())
+        , engine(FakeRtcEngine::install(ctx))
         , route(nav.push(Routes::url(Routes::Call)))
         , depth(nav.depth())
-        , state(std::make_unique<CallScreenState>(t.ctx()))
+        , state(std::make_unique<CallScreenState>(ctx))
     {
         state->setArguments(a);
         state->start();
     }
-    bool closed() const { return nav.depth() < depth; }
-
-    Navigator &nav;
-    FakeRtcEngine &engine;
-    QCoro::Task<QVariant> route;
-    int depth;
-    std::unique_ptr<CallScreenState> state;
-};
-
-// A call page against the demo back office, with the scripted engine.
-template <typename Fixture> struct DemoCallOf
-{
-    DemoCallOf(Fixture &d, CallScreenState::Arguments a)
-        : nav(d.app->template get<Navigator>())
-        , engine(FakeRtcEngine::install(*d.app))
-        , route(nav.push(Routes::url(Routes::Call)))
-        , depth(nav.depth())
-        , state(std::make_unique<CallScreenState>(*d.app))
+    CallPage(TestContext &t, CallScreenState::Arguments a)
+        : CallPage(t.ctx(), std::move(a))
     {
-        state->setArguments(a);
-        state->start();
     }
     bool closed() const { return nav.depth() < depth; }
 

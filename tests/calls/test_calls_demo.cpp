@@ -8,7 +8,6 @@
 #include <QVideoFrameFormat>
 
 using namespace calls;
-using DemoCall = DemoCallOf<DemoFixture>;
 
 namespace {
 // The cashier's copy of the app against the same demo back office.
@@ -83,7 +82,7 @@ private Q_SLOTS:
         a.isCaller = true;
         a.video = true;
         a.outgoing = true;
-        DemoCall call(d, a);
+        CallPage call(*d.app, a);
         QTRY_VERIFY_WITH_TIMEOUT(call.state->setUpDone(), DemoFixture::kWaitMs);
         QCOMPARE(call.state->status(), QString("Qo'ng'iroq qilinmoqda..."));
         QCOMPARE(await(d.app->get<ChatRepository>().iceServers()), QList<QJsonObject>());
