@@ -45,3 +45,6 @@ void deliverOnArrival(Organisation &org, const QString &userId);
 QString chatMediaType(const QByteArray &contentType);
 // The texts of a JSON array; anything else gives none.
 QStringList stringsOf(const QJsonValue &v);
+// Adds the ids of a "memberIds" list not yet in `members`; refuses a
+// non-text or an unknown user.
+void addMemberIds(const Organisation &org, const QJsonArray &ids, QStringList &members);

@@ -12,6 +12,17 @@ QStringList stringsOf(const QJsonValue &v)
     return out;
 }
 
+void addMemberIds(const Organisation &org, const QJsonArray &ids, QStringList &members)
+{
+    for (const QJsonValue &v : ids) {
+        if (!v.isString())
+            refuse(400, QStringLiteral("memberIds: matn bo'lishi kerak"));
+        org.users.require(v.toString(), QStringLiteral("Xodim topilmadi"));
+        if (!members.contains(v.toString()))
+            members << v.toString();
+    }
+}
+
 namespace {
 using views::str;
 
@@ -294,13 +305,7 @@ void addChatRoutes(RouteContext c)
         }
         const QString name = f.text(QStringLiteral("name"));
         QStringList members{me};
-        for (const QJsonValue &v : f.list(QStringLiteral("memberIds"))) {
-            if (!v.isString())
-                refuse(400, QStringLiteral("memberIds: matn bo'lishi kerak"));
-            org.users.require(v.toString(), QStringLiteral("Xodim topilmadi"));
-            if (!members.contains(v.toString()))
-                members << v.toString();
-        }
+        addMemberIds(org, f.list(QStringLiteral("memberIds")), members);
         if (members.size() < 2)
             refuse(400, QStringLiteral("Guruhga kamida bitta xodim qo'shing"));
         const QString id = org.newId(QStringLiteral("ch"));

@@ -253,13 +253,7 @@ void addChatMediaRoutes(RouteContext c)
         } else if (action == QLatin1String("addMembers")) {
             if (!owner)
                 refuse(403, QStringLiteral("Faqat guruh egasi"));
-            for (const QJsonValue &v : f.list(QStringLiteral("memberIds"))) {
-                if (!v.isString())
-                    refuse(400, QStringLiteral("memberIds: matn bo'lishi kerak"));
-                org.users.require(v.toString(), QStringLiteral("Xodim topilmadi"));
-                if (!members.contains(v.toString()))
-                    members << v.toString();
-            }
+            addMemberIds(org, f.list(QStringLiteral("memberIds")), members);
         } else if (action == QLatin1String("leave")) {
             members.removeAll(req.user.id);
             // The group passes to the longest-standing member left.

@@ -6,6 +6,7 @@
 #include "platform/file_picker.h"
 #include "platform/url_opener.h"
 #include "qml_harness.h"
+#include "recording_opener.h"
 #include "ui/kit_dialogs.h"
 
 #include <QFile>
@@ -26,18 +27,6 @@ public:
         co_return chosen;
     }
     std::optional<QString> file;
-};
-
-class CountingOpener : public UrlOpener
-{
-public:
-    using UrlOpener::UrlOpener;
-    bool open(const QUrl &url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
 };
 
 struct Screen
@@ -229,8 +218,8 @@ private Q_SLOTS:
     void openMedia()
     {
         TestContext t;
-        auto opener = std::make_unique<CountingOpener>(t.ctx());
-        CountingOpener &opened = *opener;
+        auto opener = std::make_unique<RecordingOpener>(t.ctx());
+        RecordingOpener &opened = *opener;
         t->provide<UrlOpener>(std::move(opener));
         Screen s(t);
         QVERIFY(s.state.openMedia("/media/v.mp4"));

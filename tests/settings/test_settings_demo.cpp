@@ -9,6 +9,7 @@
 #include "platform/app_lifecycle.h"
 #include "platform/url_opener.h"
 #include "qml_harness.h"
+#include "recording_opener.h"
 #include "session/app_lock_controller.h"
 #include "session/auth_controller.h"
 
@@ -16,19 +17,6 @@
 #include <QtTest>
 
 namespace {
-// The browser of the test box: takes every link.
-class TakingOpener : public UrlOpener
-{
-public:
-    using UrlOpener::UrlOpener;
-    bool open(const QUrl &url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
-};
-
 QString topRoute(AppContext &app)
 {
     const auto routes = app.get<Navigator>().routes();
@@ -57,8 +45,8 @@ struct DemoPage
 {
     explicit DemoPage(const char *email)
     {
-        opener =
-            static_cast<TakingOpener *>(&d.app->provide<UrlOpener>(std::make_unique<TakingOpener>(*d.app)));
+        opener = static_cast<RecordingOpener *>(
+            &d.app->provide<UrlOpener>(std::make_unique<RecordingOpener>(*d.app)));
         signedIn = await(d.app->get<AuthController>().login(QString::fromLatin1(email), "demo1234")).ok;
         window = h.show(kWindow, &error);
     }
@@ -77,7 +65,7 @@ struct DemoPage
     void shoot(const QString &name) { saveScreenshot(window.get(), name); }
 
     DemoFixture d;
-    TakingOpener *opener = nullptr;
+    RecordingOpener *opener = nullptr;
     bool signedIn = false;
     QmlHarness h;
     QString error;

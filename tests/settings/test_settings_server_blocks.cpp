@@ -1,6 +1,7 @@
 #include "features/settings/low_stock_state.h"
 #include "features/settings/telegram_link_state.h"
 #include "platform/url_opener.h"
+#include "recording_opener.h"
 #include "settings_fixture.h"
 
 #include <QJsonDocument>
@@ -12,19 +13,6 @@ const QString kLink = QStringLiteral("/api/users/me/telegram-link");
 const QString kOrg = QStringLiteral("/api/organization");
 
 // Links "opened" by the system; `works` says whether it took them.
-class ScriptedOpener : public UrlOpener
-{
-public:
-    using UrlOpener::UrlOpener;
-    bool open(const QUrl &url) override
-    {
-        opened << url.toString();
-        return works;
-    }
-    QStringList opened;
-    bool works = true;
-};
-
 // The server keeps whether the account is linked.
 void serveLink(TestContext &t, std::shared_ptr<bool> linked, FakeReply linkReply)
 {
@@ -77,13 +65,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("snacks");
         const QString tme = QStringLiteral("https://t.me/dorvexa_bot?start=abc");
         QTest::newRow("opened") << 200 << tme << true << QStringList{tme} << false << QStringList{};
-        QTest::newRow("system can't open it") << 200 << tme << false << QStringList{tme} << true << QStringList{};
+        QTest::newRow("system can't open it")
+            << 200 << tme << false << QStringList{tme} << true << QStringList{};
         QTest::newRow("tg link") << 200 << "tg://resolve?domain=dorvexa_bot" << true
                                  << QStringList{"tg://resolve?domain=dorvexa_bot"} << false << QStringList{};
-        QTest::newRow("plain http not opened") << 200 << "http://t.me/x" << true << QStringList{} << true
-                                               << QStringList{};
-        QTest::newRow("a file not opened") << 200 << "file:///etc/passwd" << true << QStringList{} << true
-                                           << QStringList{};
+        QTest::newRow("plain http not opened")
+            << 200 << "http://t.me/x" << true << QStringList{} << true << QStringList{};
+        QTest::newRow("a file not opened")
+            << 200 << "file:///etc/passwd" << true << QStringList{} << true << QStringList{};
         QTest::newRow("server error") << 500 << "" << true << QStringList{} << false
                                       << QStringList{"Havola olinmadi (bot sozlanmaganmi?)"};
         QTest::newRow("no link in the reply") << 200 << "" << true << QStringList{} << false
@@ -102,8 +91,8 @@ private Q_SLOTS:
         QFETCH(QStringList, snacks);
         TestContext t;
         profile::SnackLog snackLog(t);
-        auto opener = std::make_unique<ScriptedOpener>(t.ctx());
-        ScriptedOpener &system = *opener;
+        auto opener = std::make_unique<RecordingOpener>(t.ctx());
+        RecordingOpener &system = *opener;
         system.works = systemOpens;
         t->provide<UrlOpener>(std::move(opener));
         auto linked = std::make_shared<bool>(false);
