@@ -4,6 +4,7 @@
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -62,7 +63,7 @@ public:
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, &TransferWatch::expire);
-        m_timer.start(m_connect);
+        arm(m_connect);
         connect(reply, &QNetworkReply::encrypted, this, [this] { connected(); });
         connect(reply, &QNetworkReply::uploadProgress, this, [this, o](qint64 done, qint64 total) {
             if (done > 0)
@@ -71,7 +72,7 @@ public:
                 if (total > 0 && done >= total)
                     receiving();
                 else if (m_send)
-                    m_timer.start(*m_send);
+                    arm(*m_send);
             }
             if (o.onSendProgress)
                 o.onSendProgress(done, total);
@@ -101,17 +102,30 @@ private:
         }
         m_phase = Phase::Sending;
         if (m_send)
-            m_timer.start(*m_send);
+            arm(*m_send);
         else
             m_timer.stop();
     }
     void receiving()
     {
         m_phase = Phase::Receiving;
-        m_timer.start(m_receive);
+        arm(m_receive);
+    }
+    void arm(std::chrono::milliseconds limit)
+    {
+        m_timer.start(limit);
+        m_armed.start();
     }
     void expire()
     {
+        // Fired well after its time: the app was busy (a long page build) and
+        // the answer may be waiting unread behind this event. Time the app
+        // could not read in does not count, so the phase gets another period.
+        const qint64 late = m_armed.elapsed() - m_timer.interval();
+        if (late > kLateSlackMs) {
+            arm(std::chrono::milliseconds(std::max<qint64>(late, m_timer.interval())));
+            return;
+        }
         fired = m_phase == Phase::Connecting ? ApiError::Kind::Connect
                 : m_phase == Phase::Sending  ? ApiError::Kind::Send
                                              : ApiError::Kind::Receive;
@@ -121,7 +135,10 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     bool m_hasBody;
+    static constexpr qint64 kLateSlackMs = 50;
+
     QTimer m_timer;
+    QElapsedTimer m_armed;
     Phase m_phase = Phase::Connecting;
     std::chrono::milliseconds m_connect;
     std::optional<std::chrono::milliseconds> m_send;

@@ -92,6 +92,15 @@ struct CallPage
     {
     }
     bool closed() const { return nav.depth() < depth; }
+    // Set-up has ended and from here the test polls by hand: the 1 s timer
+    // is stopped so that a stalled machine cannot slip in a poll of its own.
+    bool setUpForHandPolls()
+    {
+        if (!state->setUpDone())
+            return false;
+        state->pollTimer().stop();
+        return true;
+    }
 
     Navigator &nav;
     FakeRtcEngine &engine;

@@ -56,6 +56,7 @@ private Q_SLOTS:
         QCOMPARE(p.state->answerTimer().interval(), 45000);
         QVERIFY(p.state->pollTimer().isActive());
         QCOMPARE(p.state->pollTimer().interval(), 1000);
+        p.state->pollTimer().stop(); // from here the test polls by hand
         QCOMPARE(p.engine.speaker, QList<bool>{true});
 
         // A candidate that comes before the answer waits for it.
@@ -125,7 +126,7 @@ private Q_SLOTS:
         *relay.rows = {signalRow("s1", "offer", kOffer), signalRow("s2", "candidate", candidate("c")),
                        signalRow("s3", "hangup")};
         CallPage p(t, callee());
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         QCOMPARE(p.state->status(), QString("Ulanmoqda..."));
         QVERIFY(!p.state->answerTimer().isActive());
         QVERIFY(postedTypes(t).isEmpty());
@@ -150,7 +151,7 @@ private Q_SLOTS:
         Relay relay(t, 200);
         *relay.rows = {signalRow("s0", "candidate", candidate("first")), signalRow("s1", "offer", kOffer)};
         CallPage p(t, callee());
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         auto a = p.state->pollSignals();
         auto b = p.state->pollSignals();
         await(std::move(a));
@@ -169,7 +170,7 @@ private Q_SLOTS:
         *relay.rows = {signalRow("s1", "candidate", "{", QJsonValue("t1")),
                        signalRow("s2", "offer", kOffer, QJsonValue())};
         CallPage p(t, callee());
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         await(p.state->pollSignals());
         QCOMPARE(p.engine.peer()->log.mid(1, 1), QStringList{"setRemote offer"});
         await(p.state->pollSignals());
@@ -191,7 +192,7 @@ private Q_SLOTS:
         TestContext t;
         Relay relay(t);
         CallPage p(t, caller());
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         p.engine.failing = QStringList{"setRemote"};
         *relay.rows = {signalRow("s1", "answer", kAnswer), signalRow("s2", "candidate", candidate("q"))};
         await(p.state->pollSignals());
@@ -336,7 +337,7 @@ private Q_SLOTS:
         t.server.on("GET", "/api/turn", FakeReply::json(QJsonObject{{"iceServers", turn}}));
         *relay.rows = {signalRow("s1", "answer", kAnswer), signalRow("s2", "candidate", "{")};
         CallPage p(t, caller());
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         QCOMPARE(p.engine.peer()->config.iceServers.value(0).value("credential").toString(), QString("p+=/"));
         await(p.state->pollSignals());
         p.engine.peer()->playState(PeerState::Failed);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -92,6 +94,28 @@ private Q_SLOTS:
             if (mode < 2)
                 QVERIFY(e.status() >= 500);
         }
+    }
+
+    // The UI thread busy past a phase's limit (a long page build) while the
+    // answer waits unread: the answer is read, not reported as a time-out.
+    void busyAppIsNoTimeOut_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("https") << true;
+        QTest::newRow("http") << false;
+    }
+    void busyAppIsNoTimeOut()
+    {
+        QFETCH(bool, tls);
+        TestContext t(tls);
+        ApiClient::setCaCertBytes(tls ? FakeBackOffice::testCaPem() : QByteArray());
+        const auto reset = qScopeGuard([] { ApiClient::setCaCertBytes({}); });
+        t.server.on("GET", "/api/x", FakeReply::json(QJsonObject{{"ok", true}}));
+        ApiClient client(t.server.baseUrl(), &t->secureStore(), ApiClient::Timeouts{500ms, 500ms});
+        auto reply = client.get("/api/x");
+        QThread::msleep(1500); // the thread does nothing else meanwhile
+        const ApiResponse r = await(std::move(reply));
+        QCOMPARE(r.status, 200);
     }
 
     // A redirect could carry the token elsewhere or turn a write into a GET.

@@ -421,11 +421,11 @@ private Q_SLOTS:
         QVERIFY(w.find("receivingScreen"));
         QTest::keyClick(w.window, Qt::Key_Escape);
         QTRY_VERIFY(w.find("secondButton"));
-        const int requests = int(t.server.requests.size());
+        const qsizetype requests = shell::screenRequests(t);
         QVERIFY(w.clickNamed("secondButton"));
         QTRY_VERIFY(!w.find("receivingScreen"));
         QCOMPARE(nav.depth(), 1);
-        QCOMPARE(int(t.server.requests.size()), requests);
+        QCOMPARE(shell::screenRequests(t), requests);
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }
 

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
+#include <algorithm>
 
 namespace shell {
 
@@ -63,6 +64,17 @@ inline QStringList localProducts(TestContext &t, const QString &pointId)
     for (const Product &p : await(CatalogSync::of(t.ctx()).localProducts(pointId)))
         ids << p.id;
     return ids;
+}
+
+// The requests sent, less those the shell sends by itself on its timers
+// (heartbeat, chat poll, catalogue sync, update check): a slow run meets
+// more of those.
+inline qsizetype screenRequests(TestContext &t)
+{
+    static const QStringList background{"/api/chat/heartbeat", "/api/chat/poll", "/api/retail-pos/products",
+                                        "/app/dorvexa-latest.json"};
+    return std::count_if(t.server.requests.cbegin(), t.server.requests.cend(),
+                         [](const RecordedRequest &r) { return !background.contains(r.path); });
 }
 
 // Waits until every request sent has been answered (held-back answers

@@ -106,6 +106,7 @@ public:
     // The 45 s answer timer fired.
     void answerTimedOut();
     const QTimer &pollTimer() const { return m_pollTimer; }
+    QTimer &pollTimer() { return m_pollTimer; }
     const QTimer &answerTimer() const { return m_answerTimer; }
     // Set-up has run to its end (or stopped where it stops).
     bool setUpDone() const { return m_setUpDone; }

@@ -130,7 +130,8 @@ ColumnLayout {
                 required property int index
                 readonly property bool current: index === bar.screen.pageIndex
                 objectName: current ? "currentDot" : "dot"
-                anchors.verticalCenter: parent.verticalCenter
+                // Centred by hand: a delegate's parent is gone while it is destroyed.
+                y: (8 - width) / 2
                 width: current ? 8 : 6
                 height: width
                 radius: width / 2
