@@ -138,12 +138,18 @@ void appendNormSearch(QString &out, QStringView text)
         out.append(normSearch(text.toString()));
         return;
     }
+    // Written in place: a load folds tens of thousands of texts.
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    QChar *const begin = out.data();
+    QChar *d = begin + at;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (asciiRemoved[u])
             continue;
-        out.append(QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u));
+        *d++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
     }
+    out.truncate(d - begin);
 }
 
 } // namespace fmt

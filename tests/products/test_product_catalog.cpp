@@ -77,6 +77,52 @@ private Q_SLOTS:
         QCOMPARE(out, "x " + fmt::normSearch(text));
     }
 
+    // The code is folded as the general fold folds its text: whole numbers of
+    // any sign and size, fractions.
+    void numberFold_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::newRow("whole") << 4780.0;
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("negative") << -12.0;
+        QTest::newRow("fraction") << 1.25;
+        QTest::newRow("largest exact") << 9007199254740991.0;
+        QTest::newRow("beyond exact") << 1.0e17;
+    }
+    void numberFold()
+    {
+        QFETCH(double, number);
+        CatalogItem item;
+        item.name = QStringLiteral("Non");
+        item.productNumber = number;
+        QCOMPARE(catalog::searchText(item),
+                 QStringLiteral("non  ") + fmt::normSearch(fmt::qty(number)) + u' ');
+    }
+
+    // A whole list reads as each of its records alone does, the texts many
+    // products share included; an element that is not an object refuses it.
+    void listRead()
+    {
+        QJsonArray list;
+        for (int i = 0; i < 30; ++i)
+            list.append(QJsonObject{{"id", QString::number(i)},
+                                    {"name", QStringLiteral("Non %1").arg(i)},
+                                    {"unit", i % 2 ? "dona" : "kg"},
+                                    {"groupId", i % 3 ? QJsonValue("g1") : QJsonValue(7)},
+                                    {"saleCurrencyCode", "UZS"},
+                                    {"supplierName", i % 5 ? "" : "Baraka"},
+                                    {"productNumber", i},
+                                    {"salePrice", 1000.5 * i}});
+        const QList<ListedProduct> read = readRecords<ListedProduct>(list);
+        QCOMPARE(read.size(), list.size());
+        for (int i = 0; i < list.size(); ++i)
+            QCOMPARE(read.at(i), *ListedProduct::fromJson(list.at(i).toObject()));
+        QCOMPARE(read.at(3).groupId, "7");
+        list.append(QJsonValue("not a product"));
+        QVERIFY(!readRecordsOpt<ListedProduct>(list));
+    }
+
     // Through a typing session (letters added and removed, an edit inside,
     // a paste, cleared and typed again) every answer is what a scan of each
     // product's text finds, whichever earlier answer it was narrowed from.
@@ -208,9 +254,21 @@ private Q_SLOTS:
     // also where ASCII and other texts meet.
     void caseFreeOrder()
     {
-        const QStringList names{"Olma", "olma 2", "\u00D3lma", "\u042F\u0431\u043B\u043E\u043A\u043E", "ab",
-                                "\u044F\u0431\u043B\u043E\u043A\u043E", "AB", "Ab c", "a\u00E9", "aE",
-                                "\u0130stanbul", "i", "", "Z", "ab"};
+        const QStringList names{"Olma",
+                                "olma 2",
+                                "\u00D3lma",
+                                "\u042F\u0431\u043B\u043E\u043A\u043E",
+                                "ab",
+                                "\u044F\u0431\u043B\u043E\u043A\u043E",
+                                "AB",
+                                "Ab c",
+                                "a\u00E9",
+                                "aE",
+                                "\u0130stanbul",
+                                "i",
+                                "",
+                                "Z",
+                                "ab"};
         QJsonArray list;
         for (int i = 0; i < names.size(); ++i)
             list.append(QJsonObject{{"id", QString::number(i)}, {"name", names[i]}, {"article", names[i]}});

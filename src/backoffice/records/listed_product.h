@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/strict_json.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -29,3 +31,7 @@ struct ListedProduct
     static std::optional<ListedProduct> fromJson(const QJsonObject &json);
     bool operator==(const ListedProduct &) const = default;
 };
+
+// A catalogue list: as readRecords reads any list, with the texts most
+// products share held once.
+template <> std::optional<QList<ListedProduct>> readRecordsOpt<ListedProduct>(const QJsonArray &list);

@@ -4,6 +4,7 @@
 #include "core/search_fold.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace catalog {
 namespace {
@@ -38,6 +39,20 @@ template <typename Key> std::vector<int> orderBy(const QList<CatalogItem> &items
     return order;
 }
 
+// Appends the text lower-cased, as QString::toLower gives it.
+void appendLower(QString &out, const QString &text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    if (!ascii) {
+        out.append(text.toLower());
+        return;
+    }
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        out.append(QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u));
+    }
+}
+
 // `key` gives a text per item; lower-cased keys are made for the sort only.
 template <typename Key>
 std::vector<int> orderByText(const QList<CatalogItem> &items, Key key, bool lower = false)
@@ -46,17 +61,47 @@ std::vector<int> orderByText(const QList<CatalogItem> &items, Key key, bool lowe
     for (int i = 0; i < int(order.size()); ++i)
         order[size_t(i)] = i;
     if (lower) {
-        std::vector<QString> keys;
-        keys.reserve(order.size());
+        // The lower-cased keys share one buffer: one allocation, not one per item.
+        QString buffer;
+        qsizetype total = 0;
         for (const CatalogItem &item : items)
-            keys.push_back(key(item).toLower());
+            total += key(item).size();
+        buffer.reserve(total);
+        std::vector<qsizetype> starts;
+        starts.reserve(order.size() + 1);
+        for (const CatalogItem &item : items) {
+            starts.push_back(buffer.size());
+            appendLower(buffer, key(item));
+        }
+        starts.push_back(buffer.size());
+        // Sorted by the first four code units packed in one number, the
+        // texts compared only where those are equal; the entries sit side by
+        // side so the sort walks memory in order.
+        struct Entry
+        {
+            quint64 prefix;
+            QStringView key;
+            int index;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(order.size());
+        for (size_t i = 0; i + 1 < starts.size(); ++i) {
+            const QStringView k = QStringView(buffer).mid(starts[i], starts[i + 1] - starts[i]);
+            quint64 prefix = 0;
+            for (qsizetype u = 0; u < 4; ++u)
+                prefix = (prefix << 16) | (u < k.size() ? k[u].unicode() : 0u);
+            entries.push_back({prefix, k, int(i)});
+        }
         // Ties by position: what a stable sort gives, without its buffer. (Texts
         // order totally; numbers, NaN among them, keep the stable sort.)
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c =
-                QStringView(keys[size_t(a)]).compare(QStringView(keys[size_t(b)]), Qt::CaseSensitive);
-            return c < 0 || (c == 0 && a < b);
+        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            const int c = a.key.compare(b.key, Qt::CaseSensitive);
+            return c < 0 || (c == 0 && a.index < b.index);
         });
+        for (size_t i = 0; i < entries.size(); ++i)
+            order[i] = entries[i].index;
     } else {
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             const int c =
@@ -65,6 +110,27 @@ std::vector<int> orderByText(const QList<CatalogItem> &items, Key key, bool lowe
         });
     }
     return order;
+}
+
+// A number as fmt::qty writes it, folded; a whole one is written digit by
+// digit without a text of its own.
+void appendNumber(QString &out, double number)
+{
+    constexpr double kWholeLimit = 9007199254740992.0; // 2^53
+    if (number != std::trunc(number) || !(std::abs(number) < kWholeLimit)) {
+        fmt::appendNormSearch(out, fmt::qty(number));
+        return;
+    }
+    // The minus sign is one of the signs the folding drops.
+    auto whole = static_cast<qint64>(std::abs(number));
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (n > 0)
+        out.append(QChar(digits[--n]));
 }
 
 } // namespace
@@ -76,7 +142,7 @@ void appendSearchText(QString &out, const CatalogItem &item)
     fmt::appendNormSearch(out, item.article);
     out.append(u' ');
     if (item.productNumber)
-        fmt::appendNormSearch(out, fmt::qty(*item.productNumber));
+        appendNumber(out, *item.productNumber);
     out.append(u' ');
     fmt::appendNormSearch(out, item.barcode);
 }
