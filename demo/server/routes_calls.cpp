@@ -40,7 +40,8 @@ struct Relay
     }
 };
 
-// The caller's "hangup" ends the ringing of its call message.
+// The caller's "hangup" (one-to-one) or "leave" (group) ends the ringing of
+// its call message.
 void endRinging(Organisation &org, const QString &channelId, const QString &callId, const QString &from)
 {
     for (QJsonObject m : org.chatMessages.rows())
@@ -105,7 +106,7 @@ void addCallRoutes(RouteContext c)
         if (const auto to = f.optText(QStringLiteral("to")))
             row.insert(QStringLiteral("to"), *to);
         relay->rows << row;
-        if (type == QLatin1String("hangup"))
+        if (type == QLatin1String("hangup") || type == QLatin1String("leave"))
             endRinging(org, str(channel, "id"), callId, req.user.id);
         return DemoReply::data(QJsonObject{{QStringLiteral("id"), str(row, "id")}});
     });

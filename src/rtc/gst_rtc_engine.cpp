@@ -60,6 +60,15 @@ GstElement *make(const char *factory, const char *name = nullptr)
     return e;
 }
 
+bool hasElement(GstElement *bin, const char *name)
+{
+    GstElement *e = gst_bin_get_by_name(GST_BIN(bin), name);
+    if (!e)
+        return false;
+    gst_object_unref(e);
+    return true;
+}
+
 bool hasFactory(const char *name)
 {
     GstElementFactory *f = gst_element_factory_find(name);
@@ -755,6 +764,10 @@ private:
         GstElement *bin = GST_ELEMENT(gst_element_get_parent(decode));
         if (!bin)
             return;
+        // Decoders of several peers get here on their own threads: one at a
+        // time, so only one of them adds the echo probe.
+        static std::mutex outputs;
+        const std::lock_guard<std::mutex> lock(outputs);
         std::vector<GstElement *> els;
         if (video) {
             els = {make("queue"), make("videoconvert"), frameSink(bridge, [bridge](const QVideoFrame &f) {
@@ -769,7 +782,12 @@ private:
                          : "fakesink");
             g_object_set(out, "sync", FALSE, nullptr);
             els = {make("queue"), make("audioconvert"), make("audioresample")};
-            if (hasFactory("webrtcechoprobe") && qstrcmp(G_OBJECT_TYPE_NAME(out), "GstFakeSink") != 0)
+            // The canceller listens to one probe by name; in a group call the
+            // first peer's sound carries it and the others play beside it (a
+            // second element of that name could not join the pipeline, and
+            // that peer would go unheard).
+            if (hasFactory("webrtcechoprobe") && qstrcmp(G_OBJECT_TYPE_NAME(out), "GstFakeSink") != 0 &&
+                !hasElement(bin, "dorvexa_echo"))
                 els.push_back(make("webrtcechoprobe", "dorvexa_echo"));
             els.push_back(out);
         }

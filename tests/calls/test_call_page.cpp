@@ -1,4 +1,4 @@
-#include "call_fixture.h"
+#include "group_call_fixture.h"
 #include "qml_harness.h"
 
 #include <QQuickItem>
@@ -20,6 +20,17 @@ bool shown(QmlHarness &qml, const char *name)
 {
     QQuickItem *item = qml.find(QString::fromLatin1(name));
     return item && item->isVisible();
+}
+
+// Every item of that name under `from`, delegates included.
+QList<QQuickItem *> allNamed(QQuickItem *from, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (from->objectName() == name)
+        out << from;
+    for (QQuickItem *child : from->childItems())
+        out << allNamed(child, name);
+    return out;
 }
 
 QString iconOf(QmlHarness &qml, const char *name)
@@ -106,18 +117,75 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
-    // The group call's page for now: its title.
-    void groupPlaceholder()
+    // The group page offscreen: the header, the grid's tiles and columns as
+    // peers come and go, each tile's view fed, and the controls.
+    void groupPage_data()
     {
+        QTest::addColumn<bool>("video");
+        QTest::newRow("voice") << false;
+        QTest::newRow("video") << true;
+    }
+    void groupPage()
+    {
+        QFETCH(bool, video);
         TestContext t;
+        Relay relay(t);
+        members(t);
+        FakeRtcEngine &engine = FakeRtcEngine::install(t.ctx());
         QmlHarness qml;
         t->attach(&qml.engine);
-        QQuickItem *root = qml.load(R"(
+        QQuickItem *root = qml.load(QStringLiteral(R"(
             import QtQuick
             import Dorvexa.Calls
-            GroupCallScreen { channelId: "g1"; callId: "video:1"; myUserId: "u1"; title: "Baraka jamoasi"; video: true })");
+            GroupCallScreen { width: 800; height: 600; channelId: "c1"; callId: "%1"; myUserId: "u1"
+                              title: "Baraka jamoasi"; video: %2 })")
+                                        .arg(video ? "video:1" : "audio:1", video ? "true" : "false")
+                                        .toUtf8());
         QVERIFY2(root, qml.why());
-        QCOMPARE(root->property("screenTitle").toString(), QString("Baraka jamoasi"));
+        auto *state = root->property("screenState").value<GroupCallScreenState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(state->setUpDone());
+        auto text = [&qml](const char *name) {
+            return qml.find(QString::fromLatin1(name))->property("text").toString();
+        };
+        QCOMPARE(text("groupTitle"), QString("Baraka jamoasi"));
+        QCOMPARE(text("headerText"), QString("Ulanmoqda..."));
+        QCOMPARE(iconOf(qml, "speakerButton"), QString("volume_up"));
+        QCOMPARE(shown(qml, "cameraButton"), video);
+        QCOMPARE(shown(qml, "switchCameraButton"), video);
+        QVERIFY(engine.localMedia()->preview);
+        QCOMPARE(qml.find("tileGrid")->property("columns").toInt(), 1);
+
+        *relay.rows = {groupRow("s1", "join", "u2")};
+        await(state->pollSignals());
+        QTRY_COMPARE(allNamed(root, "peerTile").size(), 1);
+        QCOMPARE(text("headerText"), QString("2 ishtirokchi"));
+        QCOMPARE(qml.find("tileGrid")->property("columns").toInt(), 2);
+        QQuickItem *peer = allNamed(root, "peerTile").at(0);
+        QCOMPARE(peer->property("label").toString(), QString("Malika Rahimova"));
+        QVERIFY(peer->width() > 100 && peer->width() == peer->height());
+        QCOMPARE(qml.find("ownTile")->property("initial").toString(), QString("D"));
+        QVERIFY(engine.peer()->remoteSink);
+        engine.peer()->playTrack("video");
+        QTRY_VERIFY(findItem(peer, "tileVideo")->isVisible());
+        QVERIFY(!findItem(peer, "tileAvatar")->isVisible());
+
+        for (const QString id : {"u3", "u4", "u5"})
+            relay.rows->append(groupRow("j" + id, "join", id));
+        await(state->pollSignals());
+        QTRY_COMPARE(allNamed(root, "peerTile").size(), 4);
+        QCOMPARE(text("headerText"), QString("5 ishtirokchi"));
+        QCOMPARE(qml.find("tileGrid")->property("columns").toInt(), 3);
+
+        // The second tile now shows u3: its view feeds u3's connection.
+        relay.rows->append(groupRow("l2", "leave", "u2"));
+        await(state->pollSignals());
+        QTRY_COMPARE(allNamed(root, "peerTile").size(), 3);
+        QVERIFY(static_cast<FakePeerConnection *>(state->peer("u3")->pc.get())->remoteSink);
+
+        qml.click(qml.find("hangupButton"));
+        QTRY_COMPARE(postedTo(t).last(), QString("leave"));
+        QTRY_VERIFY(engine.localMedia()->stopped());
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 };

@@ -1,6 +1,7 @@
 #include "../demo/demo_fixture.h"
 #include "backoffice/chat_repository.h"
 #include "call_fixture.h"
+#include "group_call_fixture.h"
 #include "qml_harness.h"
 
 #include <QQuickItem>
@@ -10,16 +11,17 @@
 using namespace calls;
 
 namespace {
-// The cashier's copy of the app against the same demo back office.
+// Another member's copy of the app (the cashier's by default) against the
+// same demo back office.
 struct Cashier
 {
-    explicit Cashier(DemoFixture &d)
+    explicit Cashier(DemoFixture &d, const char *email = DemoFixture::kCashier)
     {
         AppContext::Options options = t.options();
         options.baseUrl = d.server->baseUrl();
         app = std::make_unique<AppContext>(options);
         const ApiResponse r = await(app->apiClient().post(
-            "/api/auth/login", QJsonObject{{"email", DemoFixture::kCashier}, {"password", "demo1234"}}));
+            "/api/auth/login", QJsonObject{{"email", email}, {"password", "demo1234"}}));
         if (r.status == 200)
             await(app->secureStore().saveToken(r.json[QStringLiteral("token")].toString()));
     }
@@ -41,6 +43,8 @@ QString cashierDm(DemoFixture &d)
             return await(chat.openDm(u.id, ActionKey())).value_or(QString());
     return {};
 }
+
+const QString kTeam = QStringLiteral("ch-team");
 
 QVideoFrame bars()
 {
@@ -171,6 +175,125 @@ private Q_SLOTS:
                 } else {
                     QVERIFY(!findItem(w, "localPreview") && !findItem(w, "cameraButton"));
                 }
+            });
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+    // The owner's group call rings every other member with the group's
+    // name and the caller until the owner leaves; relay rows addressed to
+    // one member reach only that member.
+    void groupRinging()
+    {
+        DemoFixture d(DemoFixture::Chat::Read);
+        QVERIFY(d.signInReady(DemoFixture::kOwner));
+        Cashier cashier(d);
+        ChatRepository &owner = d.app->get<ChatRepository>();
+        await(owner.send(kTeam, "audio:9", "CALL", ActionKey()));
+        {
+            const auto poll = await(cashier.chat().poll());
+            QVERIFY(poll && poll->call);
+            QVERIFY(poll->call->isGroup);
+            QCOMPARE(poll->call->title, QString("Baraka jamoasi"));
+            QCOMPARE(poll->call->callerName, QString("Dilshod Karimov"));
+            QCOMPARE(poll->call->callId, QString("audio:9"));
+            QCOMPARE(poll->call->channelId, kTeam);
+        }
+        QVERIFY(!await(owner.poll())->call);
+
+        await(owner.postSignal(kTeam, "audio:9", "join", std::nullopt, std::nullopt, ActionKey()));
+        await(
+            owner.postSignal(kTeam, "audio:9", "offer", QString("{}"), QString("usr-cashier"), ActionKey()));
+        await(owner.postSignal(kTeam, "audio:9", "offer", QString("{}"), QString("usr-admin"), ActionKey()));
+        const auto rows = await(cashier.chat().getSignals(kTeam, "audio:9", std::nullopt));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value("type").toString(), QString("join"));
+        QCOMPARE(rows.at(1).value("to").toString(), QString("usr-cashier"));
+        // Another member's "leave" rings on; the caller's ends it.
+        await(cashier.chat().postSignal(kTeam, "audio:9", "leave", std::nullopt, std::nullopt, ActionKey()));
+        QVERIFY(await(cashier.chat().poll())->call);
+        await(owner.postSignal(kTeam, "audio:9", "leave", std::nullopt, std::nullopt, ActionKey()));
+        QVERIFY(!await(cashier.chat().poll())->call);
+    }
+
+    // Owner and cashier in one group call: the cashier (the smaller id)
+    // offers, the owner answers, and each page shows two tiles; the
+    // owner's red button takes the owner's tile from the cashier's page.
+    void groupCallJoined()
+    {
+        DemoFixture d(DemoFixture::Chat::Read);
+        QVERIFY(d.signInReady(DemoFixture::kOwner));
+        Cashier cashier(d);
+        GroupPage owner(*d.app, "usr-owner", false, kTeam);
+        QTRY_VERIFY_WITH_TIMEOUT(owner.state->setUpDone(), DemoFixture::kWaitMs);
+        GroupPage other(*cashier.app, "usr-cashier", false, kTeam);
+        QTRY_VERIFY_WITH_TIMEOUT(owner.state->tiles()->count() == 2 && other.state->tiles()->count() == 2 &&
+                                     other.pcOf("usr-owner") &&
+                                     other.pcOf("usr-owner")->log.contains("setRemote answer"),
+                                 DemoFixture::kWaitMs);
+        QCOMPARE(owner.state->headerText(), QString("2 ishtirokchi"));
+        QCOMPARE(other.state->tiles()->at(1).label, QString("Dilshod Karimov"));
+        QCOMPARE(owner.state->tiles()->at(1).label, QString("Malika Rahimova"));
+        QCOMPARE(owner.pcOf("usr-cashier")->log,
+                 (QStringList{"addMedia audio", "setRemote offer", "createAnswer", "setLocal answer"}));
+        QCOMPARE(other.pcOf("usr-owner")->log.mid(0, 3),
+                 (QStringList{"addMedia audio", "createOffer", "setLocal offer"}));
+
+        await(owner.state->hangupTask());
+        QVERIFY(owner.closed());
+        QTRY_VERIFY_WITH_TIMEOUT(other.state->tiles()->count() == 1, DemoFixture::kWaitMs);
+        QVERIFY(!other.closed());
+        await(other.state->hangupTask());
+    }
+
+    // Pictures of the group call page: voice and video, one and four
+    // peers, light and dark.
+    void groupScreens_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<int>("peers");
+        QTest::newRow("voice, 1 peer") << false << 1;
+        QTest::newRow("video, 1 peer") << true << 1;
+        QTest::newRow("voice, 4 peers") << false << 4;
+        QTest::newRow("video, 4 peers") << true << 4;
+    }
+    void groupScreens()
+    {
+        QFETCH(bool, video);
+        QFETCH(int, peers);
+        // Only two demo accounts sign in: the others are played by the fake relay.
+        TestContext t;
+        Relay relay(t);
+        const QStringList names{"Dilshod Karimov", "Malika Rahimova", "Jasur Toshmatov", "Nodira Yusupova",
+                                "Bekzod Aliyev"};
+        QJsonArray list;
+        for (int i = 0; i < names.size(); ++i)
+            list.append(QJsonObject{{"userId", QString("u%1").arg(i + 1)}, {"name", names.at(i)}});
+        t.server.on("GET", kChannelPath,
+                    FakeReply::json(
+                        QJsonObject{{"data", QJsonObject{{"name", "Baraka jamoasi"}, {"members", list}}}}));
+        for (int i = 0; i < peers; ++i)
+            relay.rows->append(groupRow(QString("s%1").arg(i), "join", QString("u%1").arg(i + 2)));
+        FakeRtcEngine &engine = FakeRtcEngine::install(t.ctx());
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        const QString header = QString("%1 ishtirokchi").arg(peers + 1);
+        screenshotsInBothThemes(
+            qml, "import Dorvexa.Calls",
+            QStringLiteral("GroupCallScreen { anchors.fill: parent; channelId: \"c1\"; callId: \"%1\"; "
+                           "myUserId: \"u1\"; title: \"Baraka jamoasi\"; video: %2 }")
+                .arg(video ? "video:1" : "audio:1", video ? "true" : "false"),
+            QString("group-%1-%2").arg(video ? "video" : "voice").arg(peers), [&](QQuickWindow *w) {
+                QTRY_VERIFY_WITH_TIMEOUT(findItem(w, "headerText") &&
+                                             findItem(w, "headerText")->property("text").toString() == header,
+                                         DemoFixture::kWaitMs);
+                if (!video)
+                    return;
+                engine.localMedia()->preview->setVideoFrame(bars());
+                for (const auto &pc : engine.peers)
+                    if (pc && !pc->closed)
+                        pc->playTrack("video");
+                for (const auto &pc : engine.peers)
+                    if (pc && !pc->closed && pc->remoteSink)
+                        pc->remoteSink->setVideoFrame(bars());
             });
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }

@@ -37,6 +37,44 @@ void connectTo(Side &from, Side &to)
     from.pc->setRemoteVideoSink(&from.view);
     (void)to;
 }
+
+// One end of a connection of the shared-capture test: what it found and saw.
+struct End
+{
+    std::unique_ptr<PeerConnection> pc;
+    QList<IceCandidate> found;
+    QVideoSink view;
+    int frames = 0;
+    qsizetype given = 0;
+
+    void watch()
+    {
+        QObject::connect(pc.get(), &PeerConnection::localCandidate, pc.get(),
+                         [this](const IceCandidate &c) { found << c; });
+        QObject::connect(&view, &QVideoSink::videoFrameChanged, &view, [this] { ++frames; });
+        pc->setRemoteVideoSink(&view);
+    }
+};
+
+// Offer, answer and candidates between two ends until both see frames.
+bool bring(End &a, End &b)
+{
+    const SessionDescription offer = await(a.pc->createOffer());
+    await(a.pc->setLocalDescription(offer));
+    await(b.pc->setRemoteDescription(offer));
+    const SessionDescription answer = await(b.pc->createAnswer());
+    await(b.pc->setLocalDescription(answer));
+    await(a.pc->setRemoteDescription(answer));
+    return QTest::qWaitFor(
+        [&] {
+            for (; a.given < a.found.size(); ++a.given)
+                await(b.pc->addIceCandidate(a.found.at(a.given)));
+            for (; b.given < b.found.size(); ++b.given)
+                await(a.pc->addIceCandidate(b.found.at(b.given)));
+            return a.frames > 0 && b.frames > 0;
+        },
+        30000);
+}
 } // namespace
 
 class RtcLoopbackTest : public QObject
@@ -108,6 +146,49 @@ private Q_SLOTS:
         QVERIFY(eventsDrained());
         QCOMPARE(a.states.size(), statesAfter);
         QVERIFY_THROWS_EXCEPTION(RtcError, await(a.pc->createOffer()));
+    }
+    // A group call: one capture feeds two connections; the first closing
+    // leaves the other's pictures flowing.
+    void sharedCapture()
+    {
+        if (!GstRtcEngine::available())
+            QSKIP("a GStreamer plugin a call needs is missing");
+        TestContext t;
+        GstRtcEngine hub(t.ctx(), true);
+        GstRtcEngine left(t.ctx(), true);
+        GstRtcEngine right(t.ctx(), true);
+        MediaRequest request;
+        request.video = true;
+        std::unique_ptr<LocalMedia> shared = await(hub.openMedia(request)).media;
+        std::unique_ptr<LocalMedia> leftMedia = await(left.openMedia(request)).media;
+        std::unique_ptr<LocalMedia> rightMedia = await(right.openMedia(request)).media;
+        QVERIFY(shared && leftMedia && rightMedia);
+        End toLeft, toRight, fromLeft, fromRight;
+        toLeft.pc = hub.createPeerConnection(PeerConfig{});
+        toRight.pc = hub.createPeerConnection(PeerConfig{});
+        fromLeft.pc = left.createPeerConnection(PeerConfig{});
+        fromRight.pc = right.createPeerConnection(PeerConfig{});
+        toLeft.pc->addMedia(*shared);
+        toRight.pc->addMedia(*shared);
+        fromLeft.pc->addMedia(*leftMedia);
+        fromRight.pc->addMedia(*rightMedia);
+        for (End *e : {&toLeft, &toRight, &fromLeft, &fromRight})
+            e->watch();
+        if (!bring(toLeft, fromLeft) || !bring(toRight, fromRight)) {
+            if (toLeft.found.isEmpty())
+                QSKIP("no host candidate: libnice found no usable interface");
+            QFAIL("no pictures both ways");
+        }
+
+        toLeft.pc->close();
+        fromLeft.pc->close();
+        const int before = fromRight.frames;
+        QTRY_VERIFY_WITH_TIMEOUT(fromRight.frames > before + 5, 10000);
+        toRight.pc->close();
+        fromRight.pc->close();
+        for (LocalMedia *m : {shared.get(), leftMedia.get(), rightMedia.get()})
+            m->stop();
+        QVERIFY(eventsDrained());
     }
 };
 

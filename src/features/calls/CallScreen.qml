@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import QtMultimedia
 import Dorvexa.Calls
 import Dorvexa.Ui
@@ -17,8 +16,6 @@ Page {
     property bool isGroup: false
     property bool outgoing: false
     readonly property alias screenState: state_
-    readonly property color translucent: Theme.tint(Theme.textOnPrimary, 0.2)
-    readonly property color translucentLight: Theme.tint(Theme.textOnPrimary, 0.35)
 
     objectName: "callScreen"
     background: Rectangle {
@@ -105,63 +102,12 @@ Page {
         }
     }
 
-    ColumnLayout {
-        objectName: "controls"
+    CallControls {
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottomMargin: 4 * Theme.unit
         visible: !state_.starting
-        spacing: 3 * Theme.unit
-
-        Row {
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 3 * Theme.unit
-            CallButton {
-                objectName: "speakerButton"
-                size: 48
-                iconSize: 22
-                label: "Karnay"
-                iconName: state_.speakerOn ? "volume_up" : "hearing"
-                fill: state_.speakerOn ? page.translucentLight : page.translucent
-                onClicked: state_.toggleSpeaker()
-            }
-            CallButton {
-                objectName: "switchCameraButton"
-                visible: page.video
-                size: 48
-                iconSize: 22
-                label: "Kamerani almashtirish"
-                iconName: "switch_camera"
-                fill: page.translucent
-                onClicked: state_.switchCamera()
-            }
-        }
-        Row {
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 4 * Theme.unit
-            CallButton {
-                objectName: "micButton"
-                label: "Mikrofon"
-                iconName: state_.micOn ? "mic" : "mic_off"
-                fill: state_.micOn ? page.translucent : Theme.loss
-                onClicked: state_.toggleMic()
-            }
-            CallButton {
-                objectName: "hangupButton"
-                label: "Qo'ng'iroqni tugatish"
-                iconName: "call_end"
-                fill: Theme.loss
-                onClicked: state_.hangup()
-            }
-            CallButton {
-                objectName: "cameraButton"
-                visible: page.video
-                label: "Kamera"
-                iconName: state_.camOn ? "videocam" : "videocam_off"
-                fill: state_.camOn ? page.translucent : Theme.loss
-                enabled: !state_.cameraMissing
-                onClicked: state_.toggleCam()
-            }
-        }
+        callState: state_
+        video: page.video
     }
 }

@@ -2,6 +2,7 @@
 
 #include "backoffice/chat_repository.h"
 #include "core/app_context.h"
+#include "features/calls/call_io.h"
 #include "features/calls/call_start.h"
 
 #include <QJsonDocument>
@@ -132,23 +133,6 @@ QCoro::Task<> CallScreenState::startOutgoing()
     co_await init();
 }
 
-QCoro::Task<RtcEngine::Capture> CallScreenState::capture()
-{
-    RtcEngine &engine = ctx().get<RtcEngine>();
-    MediaRequest request;
-    request.video = m_video;
-    RtcEngine::Capture got = co_await engine.openMedia(request);
-    if (got.failure == RtcEngine::CaptureFailure::NoCamera && m_video) {
-        // Without a camera a video call still goes on with the microphone.
-        m_cameraMissing = true;
-        m_camOn = false;
-        Q_EMIT changed();
-        request.video = false;
-        got = co_await engine.openMedia(request);
-    }
-    co_return got;
-}
-
 QCoro::Task<> CallScreenState::init()
 {
     const auto alive = this->alive();
@@ -165,9 +149,15 @@ QCoro::Task<> CallScreenState::init()
     }
     m_pc->setRemoteVideoSink(m_remoteSink);
 
-    RtcEngine::Capture got = co_await capture();
+    CallMedia opened = co_await openCallMedia(engine, m_video);
     if (!alive)
-        co_return; // the capture ends with `got`
+        co_return; // the capture ends with `opened`
+    RtcEngine::Capture &got = opened.capture;
+    if (opened.cameraMissing) {
+        m_cameraMissing = true;
+        m_camOn = false;
+        Q_EMIT changed();
+    }
     if (m_ended || !got.media) {
         if (got.failure == RtcEngine::CaptureFailure::NoMicrophone && !m_ended)
             setStatus(kNoMicrophoneText);
@@ -238,15 +228,12 @@ void CallScreenState::attachPeerHandlers()
 
 QCoro::Task<> CallScreenState::post(QString type, std::optional<QJsonObject> payload)
 {
-    std::optional<QString> text;
-    if (payload)
-        text = QString::fromUtf8(QJsonDocument(*payload).toJson(QJsonDocument::Compact));
+    ChatRepository &chat = ctx().get<ChatRepository>();
     const QString channel = m_channelId;
     const QString call = m_callId;
-    // Each signal is an action of its own; a lost one is not sent again.
+    // The one-to-one relay addresses nobody.
     const std::optional<QString> to;
-    const ActionKey key;
-    co_await ctx().get<ChatRepository>().postSignal(channel, call, type, text, to, key);
+    co_await postCallSignal(chat, channel, call, type, payload, to);
 }
 
 QCoro::Task<> CallScreenState::pollSignals()

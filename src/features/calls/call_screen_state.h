@@ -125,7 +125,6 @@ private:
     // A group channel's call goes on in the group call page.
     QCoro::Task<> openGroupCall();
     QCoro::Task<> init();
-    QCoro::Task<RtcEngine::Capture> capture();
     void attachPeerHandlers();
     QCoro::Task<> handle(SignalRow row);
     QCoro::Task<> flushCandidates();

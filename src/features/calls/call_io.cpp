@@ -1,0 +1,30 @@
+#include "features/calls/call_io.h"
+
+#include "backoffice/action_key.h"
+#include "backoffice/chat_repository.h"
+
+#include <QJsonDocument>
+
+QCoro::Task<CallMedia> openCallMedia(RtcEngine &engine, bool video)
+{
+    MediaRequest request;
+    request.video = video;
+    CallMedia out;
+    out.capture = co_await engine.openMedia(request);
+    if (out.capture.failure == RtcEngine::CaptureFailure::NoCamera && video) {
+        out.cameraMissing = true;
+        request.video = false;
+        out.capture = co_await engine.openMedia(request);
+    }
+    co_return out;
+}
+
+QCoro::Task<> postCallSignal(ChatRepository &chat, QString channelId, QString callId, QString type,
+                             std::optional<QJsonObject> payload, std::optional<QString> to)
+{
+    std::optional<QString> text;
+    if (payload)
+        text = QString::fromUtf8(QJsonDocument(*payload).toJson(QJsonDocument::Compact));
+    const ActionKey key;
+    co_await chat.postSignal(channelId, callId, type, text, to, key);
+}

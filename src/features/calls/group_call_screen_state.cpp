@@ -1,0 +1,494 @@
+#include "features/calls/group_call_screen_state.h"
+
+#include "backoffice/chat_repository.h"
+#include "core/app_context.h"
+#include "features/calls/call_io.h"
+#include "ui/avatar_text.h"
+
+#include <QJsonDocument>
+
+GroupCallScreenState::GroupCallScreenState(QObject *parent)
+    : ScreenState(parent)
+{
+    wire();
+}
+
+GroupCallScreenState::GroupCallScreenState(AppContext &ctx, QObject *parent)
+    : ScreenState(ctx, parent)
+{
+    wire();
+}
+
+GroupCallScreenState::~GroupCallScreenState()
+{
+    endAlive();
+    // Leaving the page any way frees camera and microphone; no signal.
+    release();
+}
+
+void GroupCallScreenState::wire()
+{
+    m_pollTimer.setInterval(kPollInterval);
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] { pollSignals(); });
+    redraw();
+}
+
+void GroupCallScreenState::setArguments(const Arguments &a)
+{
+    m_channelId = a.channelId;
+    m_callId = a.callId;
+    m_myUserId = a.myUserId;
+    m_video = a.video;
+    Q_EMIT argumentsChanged();
+}
+
+QString GroupCallScreenState::headerText() const
+{
+    if (m_peers.isEmpty())
+        return m_status;
+    return QStringLiteral("%1 ishtirokchi").arg(m_peers.size() + 1);
+}
+
+int GroupCallScreenState::columns() const
+{
+    const qsizetype tiles = m_peers.size() + 1;
+    return tiles == 1 ? 1 : tiles <= 4 ? 2 : 3;
+}
+
+QStringList GroupCallScreenState::peerIds() const
+{
+    QStringList ids;
+    for (const PeerRef &p : m_peers)
+        ids << p->userId;
+    return ids;
+}
+
+const GroupCallScreenState::Peer *GroupCallScreenState::peer(const QString &userId) const
+{
+    return findPeer(userId).get();
+}
+
+GroupCallScreenState::PeerRef GroupCallScreenState::findPeer(const QString &userId) const
+{
+    for (const PeerRef &p : m_peers)
+        if (p->userId == userId)
+            return p;
+    return {};
+}
+
+void GroupCallScreenState::setLocalSink(QVideoSink *sink)
+{
+    if (m_localSink == sink)
+        return;
+    m_localSink = sink;
+    if (m_media)
+        m_media->setPreviewSink(sink);
+    Q_EMIT sinksChanged();
+}
+
+void GroupCallScreenState::setPeerSink(const QString &userId, QVideoSink *sink)
+{
+    const PeerRef p = findPeer(userId);
+    if (!p)
+        return;
+    p->sink = sink;
+    if (p->pc)
+        p->pc->setRemoteVideoSink(sink);
+}
+
+void GroupCallScreenState::setStatus(const QString &status)
+{
+    m_status = status;
+    redraw();
+}
+
+void GroupCallScreenState::redraw()
+{
+    QList<GroupCallTile> tiles;
+    GroupCallTile own;
+    own.userId = m_myUserId;
+    own.own = true;
+    own.label = QStringLiteral("Siz");
+    own.initial = AvatarText::initial(m_names.value(m_myUserId, QStringLiteral("S")));
+    own.showVideo = m_video && m_camOn && m_media && m_media->hasTrack(QStringLiteral("video"));
+    own.mirrored = m_frontCamera;
+    tiles << own;
+    for (const PeerRef &p : m_peers) {
+        GroupCallTile t;
+        t.userId = p->userId;
+        t.label = m_names.value(p->userId, QStringLiteral("—"));
+        t.initial = AvatarText::initial(t.label);
+        t.showVideo = p->hasStream && p->hasVideo;
+        tiles << t;
+    }
+    m_tiles.replace(tiles);
+    Q_EMIT changed();
+}
+
+void GroupCallScreenState::started()
+{
+    setLoading(false);
+    m_camOn = m_video;
+    m_speakerOn = true; // the loudspeaker for voice calls too
+    redraw();
+    init();
+}
+
+QCoro::Task<> GroupCallScreenState::init()
+{
+    const auto alive = this->alive();
+    ChatRepository &chat = ctx().get<ChatRepository>();
+    RtcEngine &engine = ctx().get<RtcEngine>();
+    const QList<QJsonObject> ice = co_await chat.iceServers();
+    if (!alive || m_ended)
+        co_return;
+    m_iceServers = ice;
+
+    // Without the member list the tiles read "—" and the own avatar "S".
+    const QString channel = m_channelId;
+    const std::optional<ChatChannelInfo> info = co_await chat.channelInfo(channel);
+    if (!alive || m_ended)
+        co_return;
+    if (info) {
+        for (const ChatMember &m : info->members)
+            m_names.insert(m.userId, m.name);
+        redraw();
+    }
+
+    CallMedia opened = co_await openCallMedia(engine, m_video);
+    if (!alive)
+        co_return; // the capture ends with `opened`
+    if (m_ended) {
+        m_setUpDone = true;
+        co_return;
+    }
+    if (opened.cameraMissing) {
+        m_cameraMissing = true;
+        m_camOn = false;
+    }
+    if (!opened.capture.media) {
+        // Nobody connects without a microphone: no "join".
+        setStatus(opened.capture.failure == RtcEngine::CaptureFailure::NoMicrophone ? kNoMicrophoneText
+                                                                                    : m_status);
+        m_setUpDone = true;
+        co_return;
+    }
+    m_media = std::move(opened.capture.media);
+    m_media->setPreviewSink(m_localSink);
+    engine.setSpeakerphoneOn(m_speakerOn);
+
+    setStatus(kConnectingText);
+    m_pollTimer.start();
+    const QString type = QStringLiteral("join");
+    const std::optional<QJsonObject> none;
+    const std::optional<QString> everyone;
+    co_await post(type, none, everyone);
+    if (!alive)
+        co_return;
+    m_setUpDone = true;
+}
+
+QCoro::Task<> GroupCallScreenState::post(QString type, std::optional<QJsonObject> payload,
+                                         std::optional<QString> to)
+{
+    ChatRepository &chat = ctx().get<ChatRepository>();
+    const QString channel = m_channelId;
+    const QString call = m_callId;
+    co_await postCallSignal(chat, channel, call, type, payload, to);
+}
+
+QCoro::Task<> GroupCallScreenState::pollSignals()
+{
+    if (m_ended || m_polling)
+        co_return;
+    const auto alive = this->alive();
+    m_polling = true;
+    try {
+        co_await drainSignals();
+    } catch (const std::exception &) {
+        // The next tick reads again.
+    }
+    if (!alive)
+        co_return;
+    m_polling = false;
+}
+
+QCoro::Task<> GroupCallScreenState::drainSignals()
+{
+    const auto alive = this->alive();
+    ChatRepository &chat = ctx().get<ChatRepository>();
+    const QString channel = m_channelId;
+    const QString call = m_callId;
+    const std::optional<QString> since = m_signals.since();
+    const QList<QJsonObject> read = co_await chat.getSignals(channel, call, since);
+    if (!alive || m_ended)
+        co_return;
+    const QList<SignalRow> rows = m_signals.take(read);
+    for (const SignalRow &row : rows) {
+        if (!row.from || *row.from == m_myUserId)
+            continue;
+        co_await handle(row);
+        if (!alive || m_ended)
+            co_return;
+    }
+}
+
+QCoro::Task<> GroupCallScreenState::handle(SignalRow row)
+{
+    const auto alive = this->alive();
+    const QString from = *row.from;
+    if (row.type == QLatin1String("join")) {
+        co_await handleJoin(from);
+        co_return;
+    }
+    if (row.type == QLatin1String("leave") || row.type == QLatin1String("hangup")) {
+        removePeer(from);
+        co_return;
+    }
+    if (!row.payload)
+        co_return;
+    const QJsonDocument doc = QJsonDocument::fromJson(row.payload->toUtf8());
+    if (!doc.isObject())
+        co_return; // an unreadable payload is dropped; the next row follows
+    const QJsonObject payload = doc.object();
+    try {
+        if (row.type == QLatin1String("offer")) {
+            const auto offer = SessionDescription::fromJson(payload);
+            if (!offer)
+                co_return;
+            const PeerRef p = ensurePeer(from);
+            if (!p->pc)
+                co_return;
+            co_await p->pc->setRemoteDescription(*offer);
+            if (!alive || m_ended)
+                co_return;
+            p->remoteSet = true;
+            co_await flush(p);
+            if (!alive || m_ended)
+                co_return;
+            const SessionDescription answer = co_await p->pc->createAnswer();
+            if (!alive || m_ended)
+                co_return;
+            co_await p->pc->setLocalDescription(answer);
+            if (!alive || m_ended)
+                co_return;
+            const QString type = QStringLiteral("answer");
+            const QJsonObject reply{{QStringLiteral("sdp"), answer.sdp},
+                                    {QStringLiteral("type"), answer.type}};
+            co_await post(type, reply, from);
+        } else if (row.type == QLatin1String("answer")) {
+            const auto answer = SessionDescription::fromJson(payload);
+            const PeerRef p = findPeer(from);
+            if (!answer || !p || !p->pc)
+                co_return; // an answer from someone not in the call
+            co_await p->pc->setRemoteDescription(*answer);
+            if (!alive || m_ended)
+                co_return;
+            p->remoteSet = true;
+            co_await flush(p);
+        } else if (row.type == QLatin1String("candidate")) {
+            const PeerRef p = findPeer(from);
+            if (!p || !p->pc)
+                co_return;
+            const IceCandidate candidate = IceCandidate::fromJson(payload);
+            if (p->remoteSet)
+                co_await p->pc->addIceCandidate(candidate);
+            else
+                p->queued << candidate;
+        }
+    } catch (const RtcError &) {
+        // The row stays handled; a failed pair drops out by its state.
+    }
+}
+
+QCoro::Task<> GroupCallScreenState::handleJoin(QString from)
+{
+    if (from == m_myUserId)
+        co_return;
+    const auto alive = this->alive();
+    const bool isNew = !findPeer(from);
+    const PeerRef p = ensurePeer(from);
+    if (!isNew)
+        co_return;
+    const QString join = QStringLiteral("join");
+    const std::optional<QJsonObject> none;
+    co_await post(join, none, from);
+    if (!alive || m_ended)
+        co_return;
+    // Of each pair only the smaller id offers (compared by code units).
+    if (!(m_myUserId < from) || !p->pc)
+        co_return;
+    try {
+        const SessionDescription offer = co_await p->pc->createOffer();
+        if (!alive || m_ended)
+            co_return;
+        co_await p->pc->setLocalDescription(offer);
+        if (!alive || m_ended)
+            co_return;
+        const QString type = QStringLiteral("offer");
+        const QJsonObject payload = offer.toJson();
+        co_await post(type, payload, from);
+    } catch (const RtcError &) {
+    }
+}
+
+GroupCallScreenState::PeerRef GroupCallScreenState::ensurePeer(const QString &userId)
+{
+    if (PeerRef found = findPeer(userId))
+        return found;
+    // In the map before anything else, so later rows of this poll find it.
+    auto p = std::make_shared<Peer>();
+    p->userId = userId;
+    m_peers << p;
+    p->viewReady = true;
+    PeerConfig config;
+    config.iceServers = m_iceServers;
+    p->pc = ctx().get<RtcEngine>().createPeerConnection(config);
+    if (p->pc) {
+        // Every peer gets the tracks of the one capture.
+        if (m_media)
+            p->pc->addMedia(*m_media);
+        p->pc->setRemoteVideoSink(p->sink);
+        attachPeerHandlers(p);
+    }
+    redraw();
+    return p;
+}
+
+void GroupCallScreenState::attachPeerHandlers(const PeerRef &peer)
+{
+    const std::weak_ptr<Peer> weak = peer;
+    const QString id = peer->userId;
+    // A handler acts only while its peer is the one in the map.
+    auto current = [this, weak, id]() -> PeerRef {
+        const PeerRef p = weak.lock();
+        return p && !m_ended && findPeer(id) == p ? p : PeerRef();
+    };
+    connect(peer->pc.get(), &PeerConnection::localCandidate, this,
+            [this, current, id](const IceCandidate &c) {
+                if (current())
+                    post(QStringLiteral("candidate"), c.toJson(), id);
+            });
+    connect(peer->pc.get(), &PeerConnection::remoteTrack, this,
+            [this, current](const QString &kind, const QString &stream) {
+                const PeerRef p = current();
+                if (!p || stream.isEmpty())
+                    return;
+                p->hasStream = true;
+                if (kind == QLatin1String("video"))
+                    p->hasVideo = true;
+                m_status.clear();
+                redraw();
+            });
+    connect(peer->pc.get(), &PeerConnection::stateChanged, this, [this, current, id](PeerState state) {
+        if (!current())
+            return;
+        if (state == PeerState::Failed || state == PeerState::Closed || state == PeerState::Disconnected)
+            removePeer(id);
+    });
+}
+
+QCoro::Task<> GroupCallScreenState::flush(PeerRef peer)
+{
+    const auto alive = this->alive();
+    const QList<IceCandidate> queued = std::exchange(peer->queued, {});
+    for (const IceCandidate &c : queued) {
+        try {
+            co_await peer->pc->addIceCandidate(c);
+        } catch (const RtcError &) {
+        }
+        if (!alive || m_ended)
+            co_return;
+    }
+}
+
+void GroupCallScreenState::removePeer(const QString &userId)
+{
+    const PeerRef p = findPeer(userId);
+    if (!p)
+        return;
+    m_peers.removeOne(p);
+    if (p->pc) {
+        p->pc->setRemoteVideoSink(nullptr);
+        p->pc->close();
+    }
+    p->sink = nullptr;
+    p->viewReady = false;
+    // The connection may be the one whose signal brought us here: it goes
+    // once that signal has returned.
+    QMetaObject::invokeMethod(
+        this, [p] {}, Qt::QueuedConnection);
+    redraw();
+}
+
+QCoro::Task<> GroupCallScreenState::hangupTask()
+{
+    const auto alive = this->alive();
+    const QString type = QStringLiteral("leave");
+    const std::optional<QJsonObject> none;
+    const std::optional<QString> everyone;
+    co_await post(type, none, everyone);
+    if (!alive)
+        co_return;
+    endCall();
+}
+
+void GroupCallScreenState::endCall()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    release();
+    redraw();
+    closeOwnPage();
+}
+
+void GroupCallScreenState::release()
+{
+    m_pollTimer.stop();
+    const QList<PeerRef> peers = std::exchange(m_peers, {});
+    for (const PeerRef &p : peers)
+        if (p->pc) {
+            p->pc->setRemoteVideoSink(nullptr);
+            p->pc->close();
+        }
+    if (m_media) {
+        m_media->setPreviewSink(nullptr);
+        m_media->stop();
+    }
+}
+
+void GroupCallScreenState::toggleMic()
+{
+    m_micOn = !m_micOn;
+    if (m_media)
+        m_media->setEnabled(QStringLiteral("audio"), m_micOn);
+    redraw();
+}
+
+void GroupCallScreenState::toggleCam()
+{
+    m_camOn = !m_camOn;
+    if (m_media)
+        m_media->setEnabled(QStringLiteral("video"), m_camOn);
+    redraw();
+}
+
+QCoro::Task<> GroupCallScreenState::switchCameraTask()
+{
+    if (!m_media || !m_media->hasTrack(QStringLiteral("video")))
+        co_return;
+    const auto alive = this->alive();
+    const bool switched = co_await m_media->switchCamera();
+    if (!alive || !switched)
+        co_return;
+    m_frontCamera = !m_frontCamera;
+    redraw();
+}
+
+void GroupCallScreenState::toggleSpeaker()
+{
+    m_speakerOn = !m_speakerOn;
+    ctx().get<RtcEngine>().setSpeakerphoneOn(m_speakerOn);
+    redraw();
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "features/calls/call_signals.h"
+#include "rtc/rtc_engine.h"
+#include "ui/record_list_model.h"
+#include "ui/screen_state.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QVideoSink>
+#include <chrono>
+#include <memory>
+
+// One square of the group call's grid: the user's own or a peer's.
+struct GroupCallTile
+{
+    Q_GADGET
+    Q_PROPERTY(QString userId MEMBER userId)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString initial MEMBER initial)
+    Q_PROPERTY(bool own MEMBER own)
+    Q_PROPERTY(bool showVideo MEMBER showVideo)
+    Q_PROPERTY(bool mirrored MEMBER mirrored)
+public:
+    QString userId;
+    QString label;
+    QString initial;
+    bool own = false;
+    bool showVideo = false;
+    bool mirrored = false;
+
+    bool operator==(const GroupCallTile &) const = default;
+};
+
+// A group call: every participant connects to every other, one peer
+// connection each, all fed by the one capture. Signals go through the
+// server's relay, polled every second (a tick is skipped while a poll
+// runs); of each pair only the smaller user id offers.
+class GroupCallScreenState : public ScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString channelId MEMBER m_channelId NOTIFY argumentsChanged)
+    Q_PROPERTY(QString callId MEMBER m_callId NOTIFY argumentsChanged)
+    Q_PROPERTY(QString myUserId MEMBER m_myUserId NOTIFY argumentsChanged)
+    Q_PROPERTY(bool video MEMBER m_video NOTIFY argumentsChanged)
+    // "N ishtirokchi" while a peer is present, else the call's status.
+    Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
+    Q_PROPERTY(int columns READ columns NOTIFY changed)
+    Q_PROPERTY(RecordListModelBase *tiles READ tilesModel CONSTANT)
+    Q_PROPERTY(bool micOn READ micOn NOTIFY changed)
+    Q_PROPERTY(bool camOn READ camOn NOTIFY changed)
+    Q_PROPERTY(bool speakerOn READ speakerOn NOTIFY changed)
+    Q_PROPERTY(bool cameraMissing READ cameraMissing NOTIFY changed)
+    Q_PROPERTY(QVideoSink *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
+public:
+    static constexpr std::chrono::seconds kPollInterval{1};
+    static inline const QString kConnectingText = QStringLiteral("Ulanmoqda...");
+    static inline const QString kNoMicrophoneText = QStringLiteral("Mikrofon topilmadi");
+
+    // One other participant.
+    struct Peer
+    {
+        QString userId;
+        std::unique_ptr<PeerConnection> pc;
+        QPointer<QVideoSink> sink;
+        bool viewReady = false;
+        bool remoteSet = false;
+        bool hasStream = false;
+        // Once a video track came, for good.
+        bool hasVideo = false;
+        QList<IceCandidate> queued;
+    };
+
+    explicit GroupCallScreenState(QObject *parent = nullptr);
+    explicit GroupCallScreenState(AppContext &ctx, QObject *parent = nullptr);
+    ~GroupCallScreenState() override;
+
+    struct Arguments
+    {
+        QString channelId;
+        QString callId;
+        QString myUserId;
+        bool video = false;
+    };
+    void setArguments(const Arguments &a);
+
+    QString callStatus() const { return m_status; }
+    QString headerText() const;
+    int columns() const;
+    RecordListModelBase *tilesModel() { return &m_tiles; }
+    const RecordListModel<GroupCallTile> *tiles() const { return &m_tiles; }
+    bool micOn() const { return m_micOn; }
+    bool camOn() const { return m_camOn; }
+    bool speakerOn() const { return m_speakerOn; }
+    bool frontCamera() const { return m_frontCamera; }
+    bool cameraMissing() const { return m_cameraMissing; }
+    bool ended() const { return m_ended; }
+    QVideoSink *localSink() const { return m_localSink; }
+    void setLocalSink(QVideoSink *sink);
+    // The view of a peer's tile; ignored for a peer no longer in the call.
+    Q_INVOKABLE void setPeerSink(const QString &userId, QVideoSink *sink);
+
+    // The peers in the order they came.
+    QStringList peerIds() const;
+    const Peer *peer(const QString &userId) const;
+
+    Q_INVOKABLE void hangup() { hangupTask(); }
+    Q_INVOKABLE void toggleMic();
+    Q_INVOKABLE void toggleCam();
+    Q_INVOKABLE void switchCamera() { switchCameraTask(); }
+    Q_INVOKABLE void toggleSpeaker();
+
+    QCoro::Task<> hangupTask();
+    QCoro::Task<> switchCameraTask();
+    // One tick of the 1 s poll; skipped while the previous one runs.
+    QCoro::Task<> pollSignals();
+    const QTimer &pollTimer() const { return m_pollTimer; }
+    // Set-up has run to its end (or stopped where it stops).
+    bool setUpDone() const { return m_setUpDone; }
+
+Q_SIGNALS:
+    void argumentsChanged();
+    void changed();
+    void sinksChanged();
+
+protected:
+    void started() override;
+
+private:
+    using PeerRef = std::shared_ptr<Peer>;
+
+    void wire();
+    QCoro::Task<> init();
+    QCoro::Task<> drainSignals();
+    QCoro::Task<> handle(SignalRow row);
+    QCoro::Task<> handleJoin(QString from);
+    PeerRef findPeer(const QString &userId) const;
+    PeerRef ensurePeer(const QString &userId);
+    void attachPeerHandlers(const PeerRef &peer);
+    QCoro::Task<> flush(PeerRef peer);
+    void removePeer(const QString &userId);
+    QCoro::Task<> post(QString type, std::optional<QJsonObject> payload, std::optional<QString> to);
+    void endCall();
+    // The timer stops, every connection closes and the capture ends; no signal.
+    void release();
+    void setStatus(const QString &status);
+    void redraw();
+
+    QString m_channelId;
+    QString m_callId;
+    QString m_myUserId;
+    bool m_video = false;
+
+    std::unique_ptr<LocalMedia> m_media;
+    QList<QJsonObject> m_iceServers;
+    // Shared with the coroutines still working on a peer that has left.
+    QList<PeerRef> m_peers;
+    QHash<QString, QString> m_names;
+    QTimer m_pollTimer;
+    SignalCursor m_signals;
+    bool m_polling = false;
+    bool m_micOn = true;
+    bool m_camOn = false;
+    bool m_speakerOn = true;
+    bool m_frontCamera = true;
+    bool m_cameraMissing = false;
+    bool m_ended = false;
+    bool m_setUpDone = false;
+    QString m_status = kConnectingText;
+    QPointer<QVideoSink> m_localSink;
+    RecordListModel<GroupCallTile> m_tiles;
+};
