@@ -118,12 +118,12 @@ private:
     }
     void expire()
     {
-        // Fired well after its time: the app was busy (a long page build) and
-        // the answer may be waiting unread behind this event. Time the app
-        // could not read in does not count, so the phase gets another period.
+        // Fired seconds after its time: the app was busy (a long page build)
+        // and the answer may be waiting unread behind this event. The time
+        // the app could not read in is given back once more.
         const qint64 late = m_armed.elapsed() - m_timer.interval();
-        if (late > kLateSlackMs) {
-            arm(std::chrono::milliseconds(std::max<qint64>(late, m_timer.interval())));
+        if (late > kBusySlackMs) {
+            arm(std::chrono::milliseconds(late));
             return;
         }
         fired = m_phase == Phase::Connecting ? ApiError::Kind::Connect
@@ -135,7 +135,7 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     bool m_hasBody;
-    static constexpr qint64 kLateSlackMs = 50;
+    static constexpr qint64 kBusySlackMs = 1000;
 
     QTimer m_timer;
     QElapsedTimer m_armed;

@@ -111,9 +111,9 @@ private Q_SLOTS:
         ApiClient::setCaCertBytes(tls ? FakeBackOffice::testCaPem() : QByteArray());
         const auto reset = qScopeGuard([] { ApiClient::setCaCertBytes({}); });
         t.server.on("GET", "/api/x", FakeReply::json(QJsonObject{{"ok", true}}));
-        ApiClient client(t.server.baseUrl(), &t->secureStore(), ApiClient::Timeouts{500ms, 500ms});
+        ApiClient client(t.server.baseUrl(), &t->secureStore(), ApiClient::Timeouts{1000ms, 1000ms});
         auto reply = client.get("/api/x");
-        QThread::msleep(1500); // the thread does nothing else meanwhile
+        QThread::msleep(3500); // the thread does nothing else meanwhile
         const ApiResponse r = await(std::move(reply));
         QCOMPARE(r.status, 200);
     }
