@@ -2,7 +2,7 @@
 #include "core/api_client.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
-#include "core/push_init.h"
+#include "device/push_init.h"
 #include "core/routes.h"
 #include "platform/single_instance.h"
 #include "platform/system_installer_launcher.h"

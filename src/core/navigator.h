@@ -57,6 +57,9 @@ public:
     Q_INVOKABLE bool canPop() const;
     int depth() const { return int(m_routes.size()); }
 
+    // True once a window shows the routes.
+    bool hosted() const { return m_layer != nullptr; }
+
     // The window hands over the item routes are shown in and the home route.
     Q_INVOKABLE void attach(QQuickItem *layer, QQmlComponent *home);
 

@@ -101,6 +101,7 @@ public:
         // Calls.
         Call,
         GroupCall,
+        RingingDialog,
     };
     Q_ENUM(Route)
 

@@ -4,12 +4,14 @@
 #include <QString>
 
 // A ringtone of incoming calls. `asset` is the sound's path among the app's
-// assets ("assets/ringtones/x.wav"), empty for the device's own ringtone.
+// assets ("assets/ringtones/x.wav"), empty for the device's own ringtone;
+// `soundName` names the same sound for a native incoming-call screen.
 struct Ringtone
 {
     QString id;
     QString label;
     QString asset;
+    QString soundName;
 };
 
 // The ringtones in the order they are offered.

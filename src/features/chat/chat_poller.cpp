@@ -2,6 +2,8 @@
 
 #include "backoffice/chat_repository.h"
 #include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/open_route.h"
 #include "core/snackbar.h"
 #include "platform/system_sound.h"
 #include "session/auth_controller.h"
@@ -13,9 +15,13 @@
 
 ChatPoller::ChatPoller(AppContext &ctx)
     : m_ctx(ctx)
+    , m_ringLoop(ctx)
 {
     m_timer.setInterval(kInterval);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_ringTimeout.setSingleShot(true);
+    m_ringTimeout.setInterval(kRingFor);
+    connect(&m_ringTimeout, &QTimer::timeout, this, &ChatPoller::ringTimedOut);
 }
 
 void ChatPoller::start()
@@ -27,7 +33,7 @@ void ChatPoller::start()
 void ChatPoller::stop()
 {
     m_timer.stop();
-    m_ringing = false;
+    stopRing();
 }
 
 QString ChatPoller::noticeText(qint64 count)
@@ -63,6 +69,50 @@ QCoro::Task<> ChatPoller::tick()
     if (m_lastUnread < unread && !m_ringing)
         notifyNewMessage(unread - m_lastUnread);
     m_lastUnread = unread;
+    if (answer->call && !m_ringing && !m_seenCalls.contains(answer->call->messageId)) {
+        m_seenCalls.insert(answer->call->messageId);
+        showRinging(*answer->call);
+    }
+}
+
+QVariantMap ChatPoller::ringingArguments(const IncomingCall &call)
+{
+    return {{QStringLiteral("messageId"), call.messageId},   {QStringLiteral("channelId"), call.channelId},
+            {QStringLiteral("callerName"), call.callerName}, {QStringLiteral("title"), call.title},
+            {QStringLiteral("callId"), call.callId},         {QStringLiteral("isGroup"), call.isGroup}};
+}
+
+QCoro::Task<> ChatPoller::showRinging(IncomingCall call)
+{
+    Navigator &navigator = m_ctx.get<Navigator>();
+    // Without a window the call stays seen and never rings.
+    if (!navigator.hosted())
+        co_return;
+    const QPointer<ChatPoller> alive(this);
+    m_ringing = true;
+    m_ringLoop.start();
+    m_ctx.get<SystemSound>().playAlert();
+    m_ringTimeout.start();
+    QVariantMap args = ringingArguments(call);
+    co_await openRoute<bool>(navigator, Routes::RingingDialog, std::move(args), Navigator::Dialog);
+    if (!alive)
+        co_return;
+    m_ringTimeout.stop();
+    stopRing();
+}
+
+void ChatPoller::ringTimedOut()
+{
+    // Nothing goes to the caller: its page gives up by itself.
+    Navigator &navigator = m_ctx.get<Navigator>();
+    if (m_ringing && navigator.canPop())
+        navigator.pop();
+}
+
+void ChatPoller::stopRing()
+{
+    m_ringLoop.stop();
+    m_ringing = false;
 }
 
 void ChatPoller::notifyNewMessage(qint64 count)

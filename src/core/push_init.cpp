@@ -1,6 +1,0 @@
-#include "core/push_init.h"
-
-QCoro::Task<> initFirebase()
-{
-    co_return;
-}

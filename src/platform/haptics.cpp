@@ -1,0 +1,7 @@
+#include "platform/haptics.h"
+
+Haptics::Haptics(AppContext &) {}
+
+Haptics::~Haptics() = default;
+
+void Haptics::heavyImpact() {}
