@@ -4,6 +4,7 @@
 #include "backoffice/chat_repository.h"
 
 #include <QJsonDocument>
+#include <QVideoSink>
 
 QCoro::Task<CallMedia> openCallMedia(RtcEngine &engine, bool video)
 {
@@ -27,4 +28,47 @@ QCoro::Task<> postCallSignal(ChatRepository &chat, QString channelId, QString ca
         text = QString::fromUtf8(QJsonDocument(*payload).toJson(QJsonDocument::Compact));
     const ActionKey key;
     co_await chat.postSignal(channelId, callId, type, text, to, key);
+}
+
+bool OwnMedia::hasVideoTrack() const
+{
+    return media && media->hasTrack(QStringLiteral("video"));
+}
+
+bool OwnMedia::setPreview(QVideoSink *sink)
+{
+    if (preview == sink)
+        return false;
+    preview = sink;
+    if (media)
+        media->setPreviewSink(sink);
+    return true;
+}
+
+void OwnMedia::toggleMic()
+{
+    micOn = !micOn;
+    if (media)
+        media->setEnabled(QStringLiteral("audio"), micOn);
+}
+
+void OwnMedia::toggleCam()
+{
+    camOn = !camOn;
+    if (media)
+        media->setEnabled(QStringLiteral("video"), camOn);
+}
+
+void OwnMedia::toggleSpeaker(RtcEngine &engine)
+{
+    speakerOn = !speakerOn;
+    engine.setSpeakerphoneOn(speakerOn);
+}
+
+void OwnMedia::stop()
+{
+    if (media) {
+        media->setPreviewSink(nullptr);
+        media->stop();
+    }
 }

@@ -54,12 +54,8 @@ QString CallScreenState::initial() const
 
 void CallScreenState::setLocalSink(QVideoSink *sink)
 {
-    if (m_localSink == sink)
-        return;
-    m_localSink = sink;
-    if (m_media)
-        m_media->setPreviewSink(sink);
-    Q_EMIT sinksChanged();
+    if (m_own.setPreview(sink))
+        Q_EMIT sinksChanged();
 }
 
 void CallScreenState::setRemoteSink(QVideoSink *sink)
@@ -81,8 +77,8 @@ void CallScreenState::setStatus(const QString &status)
 void CallScreenState::started()
 {
     setLoading(false);
-    m_camOn = m_video;
-    m_speakerOn = m_video;
+    m_own.camOn = m_video;
+    m_own.speakerOn = m_video;
     Q_EMIT changed();
     if (m_outgoing)
         startOutgoing();
@@ -154,8 +150,8 @@ QCoro::Task<> CallScreenState::init()
         co_return; // the capture ends with `opened`
     RtcEngine::Capture &got = opened.capture;
     if (opened.cameraMissing) {
-        m_cameraMissing = true;
-        m_camOn = false;
+        m_own.cameraMissing = true;
+        m_own.camOn = false;
         Q_EMIT changed();
     }
     if (m_ended || !got.media) {
@@ -164,12 +160,12 @@ QCoro::Task<> CallScreenState::init()
         m_setUpDone = true;
         co_return;
     }
-    m_media = std::move(got.media);
-    m_media->setPreviewSink(m_localSink);
-    m_pc->addMedia(*m_media);
+    m_own.media = std::move(got.media);
+    m_own.media->setPreviewSink(m_own.preview);
+    m_pc->addMedia(*m_own.media);
     Q_EMIT changed();
 
-    engine.setSpeakerphoneOn(m_speakerOn);
+    engine.setSpeakerphoneOn(m_own.speakerOn);
     attachPeerHandlers();
     m_pollTimer.start();
 
@@ -349,10 +345,7 @@ void CallScreenState::release()
 {
     m_pollTimer.stop();
     m_answerTimer.stop();
-    if (m_media) {
-        m_media->setPreviewSink(nullptr);
-        m_media->stop();
-    }
+    m_own.stop();
     if (m_pc) {
         m_pc->setRemoteVideoSink(nullptr);
         m_pc->close();
@@ -361,35 +354,30 @@ void CallScreenState::release()
 
 void CallScreenState::toggleMic()
 {
-    m_micOn = !m_micOn;
-    if (m_media)
-        m_media->setEnabled(QStringLiteral("audio"), m_micOn);
+    m_own.toggleMic();
     Q_EMIT changed();
 }
 
 void CallScreenState::toggleCam()
 {
-    m_camOn = !m_camOn;
-    if (m_media)
-        m_media->setEnabled(QStringLiteral("video"), m_camOn);
+    m_own.toggleCam();
     Q_EMIT changed();
 }
 
 QCoro::Task<> CallScreenState::switchCameraTask()
 {
-    if (!m_media || !m_media->hasTrack(QStringLiteral("video")))
+    if (!m_own.hasVideoTrack())
         co_return;
     const auto alive = this->alive();
-    const bool switched = co_await m_media->switchCamera();
+    const bool switched = co_await m_own.media->switchCamera();
     if (!alive || !switched)
         co_return;
-    m_frontCamera = !m_frontCamera;
+    m_own.frontCamera = !m_own.frontCamera;
     Q_EMIT changed();
 }
 
 void CallScreenState::toggleSpeaker()
 {
-    m_speakerOn = !m_speakerOn;
-    ctx().get<RtcEngine>().setSpeakerphoneOn(m_speakerOn);
+    m_own.toggleSpeaker(ctx().get<RtcEngine>());
     Q_EMIT changed();
 }

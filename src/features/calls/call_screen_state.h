@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/calls/call_io.h"
 #include "features/calls/call_signals.h"
 #include "rtc/rtc_engine.h"
 #include "ui/screen_state.h"
@@ -76,19 +77,16 @@ public:
     QString initial() const;
     bool connected() const { return m_connected; }
     bool starting() const { return m_starting; }
-    bool micOn() const { return m_micOn; }
-    bool camOn() const { return m_camOn; }
-    bool speakerOn() const { return m_speakerOn; }
-    bool frontCamera() const { return m_frontCamera; }
-    bool cameraMissing() const { return m_cameraMissing; }
-    bool showPreview() const
-    {
-        return m_video && m_camOn && m_media && m_media->hasTrack(QStringLiteral("video"));
-    }
+    bool micOn() const { return m_own.micOn; }
+    bool camOn() const { return m_own.camOn; }
+    bool speakerOn() const { return m_own.speakerOn; }
+    bool frontCamera() const { return m_own.frontCamera; }
+    bool cameraMissing() const { return m_own.cameraMissing; }
+    bool showPreview() const { return m_video && m_own.camOn && m_own.hasVideoTrack(); }
     bool showRemoteVideo() const { return m_connected && m_video; }
     bool ended() const { return m_ended; }
     QString callIdValue() const { return m_callId; }
-    QVideoSink *localSink() const { return m_localSink; }
+    QVideoSink *localSink() const { return m_own.preview; }
     QVideoSink *remoteSink() const { return m_remoteSink; }
     void setLocalSink(QVideoSink *sink);
     void setRemoteSink(QVideoSink *sink);
@@ -143,22 +141,16 @@ private:
     bool m_outgoing = false;
 
     std::unique_ptr<PeerConnection> m_pc;
-    std::unique_ptr<LocalMedia> m_media;
+    OwnMedia m_own;
     QTimer m_pollTimer;
     QTimer m_answerTimer;
     SignalCursor m_signals;
     QList<IceCandidate> m_queued;
     bool m_remoteSet = false;
-    bool m_micOn = true;
-    bool m_camOn = false;
     bool m_connected = false;
     bool m_ended = false;
-    bool m_speakerOn = false;
-    bool m_frontCamera = true;
-    bool m_cameraMissing = false;
     bool m_starting = false;
     bool m_setUpDone = false;
     QString m_status = kConnectingText;
-    QPointer<QVideoSink> m_localSink;
     QPointer<QVideoSink> m_remoteSink;
 };

@@ -78,12 +78,8 @@ GroupCallScreenState::PeerRef GroupCallScreenState::findPeer(const QString &user
 
 void GroupCallScreenState::setLocalSink(QVideoSink *sink)
 {
-    if (m_localSink == sink)
-        return;
-    m_localSink = sink;
-    if (m_media)
-        m_media->setPreviewSink(sink);
-    Q_EMIT sinksChanged();
+    if (m_own.setPreview(sink))
+        Q_EMIT sinksChanged();
 }
 
 void GroupCallScreenState::setPeerSink(const QString &userId, QVideoSink *sink)
@@ -110,8 +106,8 @@ void GroupCallScreenState::redraw()
     own.own = true;
     own.label = QStringLiteral("Siz");
     own.initial = AvatarText::initial(m_names.value(m_myUserId, QStringLiteral("S")));
-    own.showVideo = m_video && m_camOn && m_media && m_media->hasTrack(QStringLiteral("video"));
-    own.mirrored = m_frontCamera;
+    own.showVideo = m_video && m_own.camOn && m_own.hasVideoTrack();
+    own.mirrored = m_own.frontCamera;
     tiles << own;
     for (const PeerRef &p : m_peers) {
         GroupCallTile t;
@@ -128,8 +124,8 @@ void GroupCallScreenState::redraw()
 void GroupCallScreenState::started()
 {
     setLoading(false);
-    m_camOn = m_video;
-    m_speakerOn = true; // the loudspeaker for voice calls too
+    m_own.camOn = m_video;
+    m_own.speakerOn = true; // the loudspeaker for voice calls too
     redraw();
     init();
 }
@@ -163,8 +159,8 @@ QCoro::Task<> GroupCallScreenState::init()
         co_return;
     }
     if (opened.cameraMissing) {
-        m_cameraMissing = true;
-        m_camOn = false;
+        m_own.cameraMissing = true;
+        m_own.camOn = false;
     }
     if (!opened.capture.media) {
         // Nobody connects without a microphone: no "join".
@@ -173,9 +169,9 @@ QCoro::Task<> GroupCallScreenState::init()
         m_setUpDone = true;
         co_return;
     }
-    m_media = std::move(opened.capture.media);
-    m_media->setPreviewSink(m_localSink);
-    engine.setSpeakerphoneOn(m_speakerOn);
+    m_own.media = std::move(opened.capture.media);
+    m_own.media->setPreviewSink(m_own.preview);
+    engine.setSpeakerphoneOn(m_own.speakerOn);
 
     setStatus(kConnectingText);
     m_pollTimer.start();
@@ -346,8 +342,8 @@ GroupCallScreenState::PeerRef GroupCallScreenState::ensurePeer(const QString &us
     p->pc = ctx().get<RtcEngine>().createPeerConnection(config);
     if (p->pc) {
         // Every peer gets the tracks of the one capture.
-        if (m_media)
-            p->pc->addMedia(*m_media);
+        if (m_own.media)
+            p->pc->addMedia(*m_own.media);
         p->pc->setRemoteVideoSink(p->sink);
         attachPeerHandlers(p);
     }
@@ -452,43 +448,35 @@ void GroupCallScreenState::release()
             p->pc->setRemoteVideoSink(nullptr);
             p->pc->close();
         }
-    if (m_media) {
-        m_media->setPreviewSink(nullptr);
-        m_media->stop();
-    }
+    m_own.stop();
 }
 
 void GroupCallScreenState::toggleMic()
 {
-    m_micOn = !m_micOn;
-    if (m_media)
-        m_media->setEnabled(QStringLiteral("audio"), m_micOn);
+    m_own.toggleMic();
     redraw();
 }
 
 void GroupCallScreenState::toggleCam()
 {
-    m_camOn = !m_camOn;
-    if (m_media)
-        m_media->setEnabled(QStringLiteral("video"), m_camOn);
+    m_own.toggleCam();
     redraw();
 }
 
 QCoro::Task<> GroupCallScreenState::switchCameraTask()
 {
-    if (!m_media || !m_media->hasTrack(QStringLiteral("video")))
+    if (!m_own.hasVideoTrack())
         co_return;
     const auto alive = this->alive();
-    const bool switched = co_await m_media->switchCamera();
+    const bool switched = co_await m_own.media->switchCamera();
     if (!alive || !switched)
         co_return;
-    m_frontCamera = !m_frontCamera;
+    m_own.frontCamera = !m_own.frontCamera;
     redraw();
 }
 
 void GroupCallScreenState::toggleSpeaker()
 {
-    m_speakerOn = !m_speakerOn;
-    ctx().get<RtcEngine>().setSpeakerphoneOn(m_speakerOn);
+    m_own.toggleSpeaker(ctx().get<RtcEngine>());
     redraw();
 }

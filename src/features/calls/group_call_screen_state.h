@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/calls/call_io.h"
 #include "features/calls/call_signals.h"
 #include "rtc/rtc_engine.h"
 #include "ui/record_list_model.h"
@@ -95,13 +96,13 @@ public:
     int columns() const;
     RecordListModelBase *tilesModel() { return &m_tiles; }
     const RecordListModel<GroupCallTile> *tiles() const { return &m_tiles; }
-    bool micOn() const { return m_micOn; }
-    bool camOn() const { return m_camOn; }
-    bool speakerOn() const { return m_speakerOn; }
-    bool frontCamera() const { return m_frontCamera; }
-    bool cameraMissing() const { return m_cameraMissing; }
+    bool micOn() const { return m_own.micOn; }
+    bool camOn() const { return m_own.camOn; }
+    bool speakerOn() const { return m_own.speakerOn; }
+    bool frontCamera() const { return m_own.frontCamera; }
+    bool cameraMissing() const { return m_own.cameraMissing; }
     bool ended() const { return m_ended; }
-    QVideoSink *localSink() const { return m_localSink; }
+    QVideoSink *localSink() const { return m_own.preview; }
     void setLocalSink(QVideoSink *sink);
     // The view of a peer's tile; ignored for a peer no longer in the call.
     Q_INVOKABLE void setPeerSink(const QString &userId, QVideoSink *sink);
@@ -157,7 +158,7 @@ private:
     QString m_myUserId;
     bool m_video = false;
 
-    std::unique_ptr<LocalMedia> m_media;
+    OwnMedia m_own;
     QList<QJsonObject> m_iceServers;
     // Shared with the coroutines still working on a peer that has left.
     QList<PeerRef> m_peers;
@@ -165,14 +166,8 @@ private:
     QTimer m_pollTimer;
     SignalCursor m_signals;
     bool m_polling = false;
-    bool m_micOn = true;
-    bool m_camOn = false;
-    bool m_speakerOn = true;
-    bool m_frontCamera = true;
-    bool m_cameraMissing = false;
     bool m_ended = false;
     bool m_setUpDone = false;
     QString m_status = kConnectingText;
-    QPointer<QVideoSink> m_localSink;
     RecordListModel<GroupCallTile> m_tiles;
 };
