@@ -92,13 +92,14 @@ struct CallPage
     {
     }
     bool closed() const { return nav.depth() < depth; }
-    // Set-up has ended and from here the test polls by hand: the 1 s timer
-    // is stopped so that a stalled machine cannot slip in a poll of its own.
+    // Set-up has ended and from here the test polls by hand: the next tick
+    // of the 1 s timer is put an hour away, so that a stalled machine cannot
+    // slip in a poll of its own. It still runs: a test can see it stop.
     bool setUpForHandPolls()
     {
         if (!state->setUpDone())
             return false;
-        state->pollTimer().stop();
+        state->pollTimer().start(std::chrono::hours(1));
         return true;
     }
 

@@ -61,6 +61,14 @@ struct GroupPage
     {
     }
     bool closed() const { return nav.depth() < depth; }
+    // As on the one-to-one page: from here the test polls by hand.
+    bool setUpForHandPolls()
+    {
+        if (!state->setUpDone())
+            return false;
+        state->pollTimer().start(std::chrono::hours(1));
+        return true;
+    }
     FakePeerConnection *pcOf(const QString &id) const
     {
         const auto *p = state->peer(id);

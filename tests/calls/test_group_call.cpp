@@ -51,7 +51,7 @@ private Q_SLOTS:
         Relay relay(t);
         members(t);
         GroupPage p(t, me);
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         QCOMPARE(posted(t).value(0),
                  (QJsonObject{{"callId", "video:1"}, {"type", "join"}, {"payload", QJsonValue()}}));
         int n = 0;
@@ -83,7 +83,7 @@ private Q_SLOTS:
         Relay relay(t);
         members(t);
         GroupPage p(t, "u2");
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         *relay.rows = {
             groupRow("s1", "join", "u2"), groupRow("s2", "offer", QJsonValue::Undefined, kPeerOffer),
             groupRow("s3", "answer", "u9", kPeerAnswer), groupRow("s4", "candidate", "u9", candidate("lost")),
@@ -135,7 +135,7 @@ private Q_SLOTS:
         Relay relay(t);
         members(t);
         GroupPage p(t, "u1");
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         *relay.rows = {groupRow("s1", "join", "u2"), groupRow("s2", "join", "u3")};
         await(p.state->pollSignals());
         QCOMPARE(p.state->tiles()->count(), 3);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         Relay relay(t);
         members(t);
         GroupPage p(t, "u1", false);
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         for (int i = 0; i < peers; ++i)
             relay.rows->append(groupRow(QString("s%1").arg(i), "join", QString("p%1").arg(i)));
         await(p.state->pollSignals());
@@ -213,7 +213,7 @@ private Q_SLOTS:
         Relay relay(t);
         members(t, status);
         GroupPage p(t, "u1");
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         *relay.rows = {groupRow("s1", "join", "u2"), groupRow("s2", "join", "u7")};
         await(p.state->pollSignals());
         QCOMPARE(tileLabels(*p.state), expected);
@@ -238,6 +238,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p.state->setUpDone());
         QCOMPARE(p.state->pollTimer().interval(), 1000);
         QVERIFY(p.state->pollTimer().isActive());
+        p.state->pollTimer().start(std::chrono::hours(1)); // from here the test polls by hand
         const qsizetype before = t.server.count("GET", kSignalPath);
         auto first = p.state->pollSignals();
         QTRY_COMPARE(t.server.count("GET", kSignalPath), before + 1);
@@ -255,7 +256,7 @@ private Q_SLOTS:
         Relay relay(t);
         members(t);
         GroupPage p(t, "u1", false);
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         QCOMPARE(p.engine.requests.at(0).toJson(), (QJsonObject{{"audio", true}, {"video", false}}));
         QCOMPARE(p.engine.speaker, QList<bool>{true});
         QVERIFY(p.state->speakerOn() && !p.state->camOn());
@@ -278,7 +279,7 @@ private Q_SLOTS:
         Relay relay(t);
         members(t);
         GroupPage p(t, "u1");
-        QTRY_VERIFY(p.state->setUpDone());
+        QTRY_VERIFY(p.setUpForHandPolls());
         *relay.rows = {groupRow("s1", "join", "u2")};
         await(p.state->pollSignals());
         QVERIFY(networkIdle(t));
@@ -310,7 +311,7 @@ private Q_SLOTS:
         {
             GroupPage p(t, "u1");
             p.engine.hasCamera = false;
-            QTRY_VERIFY(p.state->setUpDone());
+            QTRY_VERIFY(p.setUpForHandPolls());
             QVERIFY(p.state->cameraMissing() && !p.state->camOn());
             QCOMPARE(postedTo(t), QStringList{"join"});
             *relay.rows = {groupRow("s1", "join", "u2")};

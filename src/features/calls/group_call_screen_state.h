@@ -122,6 +122,7 @@ public:
     // One tick of the 1 s poll; skipped while the previous one runs.
     QCoro::Task<> pollSignals();
     const QTimer &pollTimer() const { return m_pollTimer; }
+    QTimer &pollTimer() { return m_pollTimer; }
     // Set-up has run to its end (or stopped where it stops).
     bool setUpDone() const { return m_setUpDone; }
 
