@@ -269,8 +269,7 @@ QCoro::Task<> GroupCallScreenState::handle(SignalRow row)
             if (!alive || m_ended)
                 co_return;
             const QString type = QStringLiteral("answer");
-            const QJsonObject reply{{QStringLiteral("sdp"), answer.sdp},
-                                    {QStringLiteral("type"), answer.type}};
+            const QJsonObject reply = answer.toJson();
             co_await post(type, reply, from);
         } else if (row.type == QLatin1String("answer")) {
             const auto answer = SessionDescription::fromJson(payload);
