@@ -73,6 +73,23 @@ inline QStringList postedTypes(TestContext &t)
     return out;
 }
 
+// From here the test polls by hand: the next tick of the 1 s timer is put
+// an hour away, so that a stalled machine cannot slip in a poll of its own.
+// It still runs: a test can see it stop.
+inline void pollByHand(QTimer &pollTimer)
+{
+    pollTimer.start(std::chrono::hours(1));
+}
+
+// Set-up has ended, and from here the test polls by hand.
+template <class State> bool handPollsReady(State &state)
+{
+    if (!state.setUpDone())
+        return false;
+    pollByHand(state.pollTimer());
+    return true;
+}
+
 // A call page on the test navigator: the route stands for the page, which
 // closes it at the end.
 struct CallPage
@@ -92,16 +109,7 @@ struct CallPage
     {
     }
     bool closed() const { return nav.depth() < depth; }
-    // Set-up has ended and from here the test polls by hand: the next tick
-    // of the 1 s timer is put an hour away, so that a stalled machine cannot
-    // slip in a poll of its own. It still runs: a test can see it stop.
-    bool setUpForHandPolls()
-    {
-        if (!state->setUpDone())
-            return false;
-        state->pollTimer().start(std::chrono::hours(1));
-        return true;
-    }
+    bool setUpForHandPolls() { return handPollsReady(*state); }
 
     Navigator &nav;
     FakeRtcEngine &engine;

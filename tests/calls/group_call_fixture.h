@@ -61,14 +61,7 @@ struct GroupPage
     {
     }
     bool closed() const { return nav.depth() < depth; }
-    // As on the one-to-one page: from here the test polls by hand.
-    bool setUpForHandPolls()
-    {
-        if (!state->setUpDone())
-            return false;
-        state->pollTimer().start(std::chrono::hours(1));
-        return true;
-    }
+    bool setUpForHandPolls() { return handPollsReady(*state); }
     FakePeerConnection *pcOf(const QString &id) const
     {
         const auto *p = state->peer(id);

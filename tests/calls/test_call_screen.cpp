@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(p.state->answerTimer().interval(), 45000);
         QVERIFY(p.state->pollTimer().isActive());
         QCOMPARE(p.state->pollTimer().interval(), 1000);
-        p.state->pollTimer().start(std::chrono::hours(1)); // from here the test polls by hand
+        pollByHand(p.state->pollTimer());
         QCOMPARE(p.engine.speaker, QList<bool>{true});
 
         // A candidate that comes before the answer waits for it.

@@ -238,7 +238,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p.state->setUpDone());
         QCOMPARE(p.state->pollTimer().interval(), 1000);
         QVERIFY(p.state->pollTimer().isActive());
-        p.state->pollTimer().start(std::chrono::hours(1)); // from here the test polls by hand
+        pollByHand(p.state->pollTimer());
         const qsizetype before = t.server.count("GET", kSignalPath);
         auto first = p.state->pollSignals();
         QTRY_COMPARE(t.server.count("GET", kSignalPath), before + 1);
