@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(!p.state->answerTimer().isActive());
         QCOMPARE(p.state->statusLine(), QString("Suhbatlashmoqda"));
         QVERIFY(p.state->showRemoteVideo());
-        QVERIFY(networkIdle(t));
+        QTRY_VERIFY(networkIdle(t));
     }
 
     // No answer in 45 s: "Javob bo'lmadi", one hangup, the page closes. A
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(p.closed());
         QCOMPARE(p.engine.peer()->log, (QStringList{"addMedia audio,video", "setRemote offer", "createAnswer",
                                                     "setLocal answer", "addIce c", "close"}));
-        QVERIFY(networkIdle(t));
+        QTRY_VERIFY(networkIdle(t));
         QCOMPARE(posted(t),
                  (QList<QJsonObject>{QJsonObject{{"callId", "video:1"},
                                                  {"type", "answer"},

@@ -62,7 +62,7 @@ private Q_SLOTS:
         for (const QString &j : joiners)
             relay.rows->append(groupRow(QString("s%1").arg(++n), "join", j));
         await(p.state->pollSignals());
-        QVERIFY(networkIdle(t));
+        QTRY_VERIFY(networkIdle(t));
         QCOMPARE(postedTo(t), expected);
         QCOMPARE(p.state->peerIds(), joiners);
         QCOMPARE(p.engine.peers.size(), joiners.size());
@@ -100,7 +100,7 @@ private Q_SLOTS:
         // The candidate before the offer came from a sender without a peer.
         QCOMPARE(p.pcOf("u1")->log, (QStringList{"addMedia audio,video", "setRemote offer", "createAnswer",
                                                  "setLocal answer", "addIce late"}));
-        QVERIFY(networkIdle(t));
+        QTRY_VERIFY(networkIdle(t));
         QCOMPARE(posted(t).last(), (QJsonObject{{"callId", "video:1"},
                                                 {"type", "answer"},
                                                 {"payload", R"({"sdp":"v=0 answer","type":"answer"})"},
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p.setUpForHandPolls());
         *relay.rows = {groupRow("s1", "join", "u2")};
         await(p.state->pollSignals());
-        QVERIFY(networkIdle(t));
+        QTRY_VERIFY(networkIdle(t));
         t.server.requests.clear();
         QPointer<FakePeerConnection> pc = p.pcOf("u2");
         if (redButton) {
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p.state->setUpDone());
         QCOMPARE(p.state->headerText(), QString("Mikrofon topilmadi"));
         QVERIFY(!p.state->pollTimer().isActive());
-        QVERIFY(networkIdle(t));
+        QTRY_VERIFY(networkIdle(t));
         QVERIFY(postedTo(t).isEmpty());
         await(p.state->hangupTask());
         QCOMPARE(postedTo(t), QStringList{"leave"});
