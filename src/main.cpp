@@ -2,6 +2,7 @@
 #include "core/api_client.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
+#include "core/free_memory.h"
 #include "device/push_init.h"
 #include "core/routes.h"
 #include "platform/single_instance.h"
@@ -78,6 +79,7 @@ QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
 
 int main(int argc, char *argv[])
 {
+    mapLargeBlocksApart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DORVEXA"));
     QApplication::setOrganizationName(QStringLiteral("DORVEXA"));

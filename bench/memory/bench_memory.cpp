@@ -12,6 +12,7 @@
 #include "app/dorvexa_shell_state.h"
 #include "core/api_client.h"
 #include "core/app_context.h"
+#include "core/free_memory.h"
 #include "core/routes.h"
 #include "core/secret_backend.h"
 #include "core/secure_store.h"
@@ -194,6 +195,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && qstrcmp(argv[1], "--app") == 0) {
+        mapLargeBlocksApart(); // as the app's main does
         QApplication app(argc, argv);
         QQuickStyle::setStyle(QStringLiteral("Material"));
         return runApp(QString::fromLocal8Bit(argv[2]));

@@ -453,11 +453,11 @@ Outcome readProductList(sj::value data, ProductWriter &writer)
 
 Outcome readFast(const simdjson::padded_string_view &input, ProductWriter &writer)
 {
-    // Kept between reads: its buffers, sized to the largest body so far, are
-    // ready for the next one instead of being mapped afresh. Its depth is
-    // above the grammar's, which the fast parser does not check itself.
-    thread_local sj::parser parser;
-    if (parser.max_depth() <= kMaxDepth + 2 && parser.allocate(input.length(), kMaxDepth + 8))
+    // One per read: its buffers are several times the body, and a catalogue
+    // is read seldom, so they go back to the system once it is written. Its
+    // depth is above the grammar's, which the fast parser does not check itself.
+    sj::parser parser;
+    if (parser.allocate(input.length(), kMaxDepth + 8))
         return Outcome::Broken;
     sj::document doc;
     sj::json_type type{};

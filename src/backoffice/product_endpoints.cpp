@@ -85,20 +85,14 @@ QJsonObject ProductUpdate::toJson() const
 
 QCoro::Task<ProductsList> ProductEndpoints::loadProductsList()
 {
-    Reply r = co_await frame().get(kProducts, Query().add("type", "PRODUCT"));
-    // The whole catalogue: its text is dropped once read, and the document
-    // once its list is taken, so only the list and the records coexist.
-    r.raw = QByteArray();
-    if (!readData(r))
+    // The whole catalogue: read from its text, which goes once read.
+    RequestOptions rawBody;
+    rawBody.decodeJson = false;
+    const QueryItems query = Query().add("type", "PRODUCT");
+    Reply r = co_await frame().get(kProducts, query, rawBody);
+    if (r.failed || r.status != 200)
         co_return ProductsList();
-    std::optional<QJsonArray> products = payloadList(r.object(), QStringLiteral("data"));
-    if (!products)
-        co_return ProductsList();
-    const double stockValue =
-        json::number(r.object().value(QStringLiteral("stats")).toObject(), "stockValue");
-    r = Reply();
-    ProductsList out{readRecords<ListedProduct>(*products), stockValue};
-    products.reset();
+    ProductsList out = readProductsList(std::move(r.raw));
     co_return out;
 }
 

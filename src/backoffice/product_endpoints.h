@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/products_list_reader.h"
 #include "backoffice/records/listed_product.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
@@ -10,12 +11,6 @@
 #include <QMap>
 #include <QStringList>
 #include <optional>
-
-struct ProductsList
-{
-    QList<ListedProduct> products;
-    double stockValue = 0;
-};
 
 // A new product; the optional fields are sent only when given.
 struct NewProduct

@@ -325,9 +325,17 @@ private Q_SLOTS:
                   "salePrice":12000,"retailPrice":12000,"buyPrice":0.8,"saleCurrencyCode":"UZS",
                   "retailCurrencyCode":"UZS","buyCurrencyCode":"USD","groupId":"g1","supplierId":"s1",
                   "countryCode":"UZ","description":"Sovuq ichimlik","minStock":2,"weight":1.5})";
-        QTest::newRow("duplicate has no body") << "duplicateProduct" << "/api/products/p1/duplicate" << "" << "";
-        QTest::newRow("delete") << "deleteProduct" << "/api/products/p1" << "" << "";
-        QTest::newRow("bulk archive") << "bulkUpdateProducts" << "/api/products/bulk" << ""
+        QTest::newRow("duplicate has no body") << "duplicateProduct"
+                                               << "/api/products/p1/duplicate"
+                                               << ""
+                                               << "";
+        QTest::newRow("delete") << "deleteProduct"
+                                << "/api/products/p1"
+                                << ""
+                                << "";
+        QTest::newRow("bulk archive") << "bulkUpdateProducts"
+                                      << "/api/products/bulk"
+                                      << ""
                                       << R"({"ids":["a","b"],"archived":true})";
         QTest::newRow("bulk clear group wins") << "bulkUpdateProducts clear group"
                                                << "/api/products/bulk"
@@ -414,7 +422,9 @@ private Q_SLOTS:
         // A failed search is none, told apart from an answer with nothing.
         addReadRows("searchProducts", "200 " + jsonText(QJsonObject{{"data", eighty}}), jsonText(fifty),
                     "null");
-        QTest::newRow("search: nothing found") << "searchProducts" << R"(200 {"data":[]})" << "[]";
+        QTest::newRow("search: nothing found") << "searchProducts"
+                                               << R"(200 {"data":[]})"
+                                               << "[]";
         QTest::newRow("search: one not an object") << "searchProducts"
                                                    << R"(200 {"data":[{"id":"p1"},"p2"]})"
                                                    << "null";
@@ -546,6 +556,58 @@ private Q_SLOTS:
     void results() { checkResultRow(ops()); }
 
     void malformedRepliesNeverCrash() { runCorpus(ops(), {200, 201, 403}); }
+
+    // The list is read without a document; every body reads as the document
+    // reads it, whichever way the fast reader takes.
+    void listReadAsTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const auto row = [](const char *name, const char *body) { QTest::newRow(name) << QByteArray(body); };
+        row("plain", R"({"data":[{"id":"p1","name":"Non","unit":"dona","salePrice":3000,"productNumber":12,
+            "saleCurrencyCode":"UZS","groupId":"g1","imageUrl":"/m/1.jpg"},{"id":"p2","unit":"dona"}],
+            "stats":{"stockValue":1500.5}})");
+        row("stats first, repeated keys",
+            R"({"stats":{"stockValue":1,"stockValue":2},"data":[{"id":"a","id":"b",
+            "salePrice":5,"salePrice":"x","name":"n","name":null}]})");
+        row("repeated data", R"({"data":[{"id":"a"}],"data":[{"id":"b"},{"id":"c"}]})");
+        row("data then null", R"({"data":[{"id":"a"}],"data":null})");
+        row("non-object then a list", R"({"data":[{"id":"a"},3],"data":[{"id":"b"}]})");
+        row("numbers where texts are", R"({"data":[{"id":-0,"name":1e2,"barcode":4780000000017,
+            "article":0.1,"unit":12345678901234567890}]})");
+        row("escapes and letters",
+            R"({"d\u0061ta":[{"id":"a\u0022b","name":"O\u2018zbek \u00e7ay \ud83c\udf75",
+            "unit":"\u0434\u043e\u043d\u0430","supplierName":"Ko\u0027k choy — 1/2"}]})");
+        row("lone surrogate", R"({"data":[{"id":"a","name":"x\ud800y"}]})");
+        row("kinds that read as nothing", R"({"data":[{"id":true,"name":{"a":[1,{"b":2}]},"salePrice":[1],
+            "productNumber":null,"available":"5","minStock":-0.0,"buyPrice":1.5e-3}],"stats":[1]})");
+        row("stock value of another kind", R"({"data":[],"stats":{"stockValue":"7"}})");
+        row("whitespace everywhere", " \n{ \"data\" :\t[ { \"id\" : \"a\" , \"salePrice\" : 1.25 } ] } \r\n");
+        row("broken", R"({"data":[{"id":"a"}])");
+        row("trailing text", R"({"data":[{"id":"a"}]} x)");
+        row("top-level list", R"([{"id":"a"}])");
+        row("a text", R"("data")");
+        row("empty", "");
+        row("raw tab in a text", "{\"data\":[{\"id\":\"a\tb\"}]}");
+        QByteArray many = R"({"data":[)";
+        for (int i = 0; i < 3000; ++i)
+            many += QStringLiteral(R"(%1{"id":"p%2","name":"Mahsulot %2","unit":"%3","groupId":"g%4",)"
+                                   R"("saleCurrencyCode":"UZS","salePrice":%2.5,"productNumber":%2})")
+                        .arg(i ? "," : "")
+                        .arg(i)
+                        .arg(i % 3 ? "dona" : "kg")
+                        .arg(i % 40)
+                        .toUtf8();
+        many += R"(],"stats":{"stockValue":99}})";
+        QTest::newRow("three thousand with shared texts") << many;
+    }
+    void listReadAsTheDocument()
+    {
+        QFETCH(QByteArray, body);
+        const ProductsList fast = readProductsList(body);
+        const ProductsList document = readProductsListDocument(body);
+        QCOMPARE(productsList(fast), productsList(document));
+        QCOMPARE(fast.products, document.products);
+    }
 };
 
 } // namespace test_product_endpoints

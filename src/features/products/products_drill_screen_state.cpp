@@ -4,6 +4,7 @@
 #include "backoffice/connectivity.h"
 #include "backoffice/pos_session_controller.h"
 #include "backoffice/product_endpoints.h"
+#include "core/free_memory.h"
 #include "backoffice/spreadsheet_transfer.h"
 #include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
@@ -186,6 +187,7 @@ void ProductsDrillScreenState::showServerProducts(QList<ListedProduct> products,
     m_products = {};
     m_search.clear();
     showProducts(catalog::fromServer(std::move(products), m_groups), stockValue);
+    releaseFreedMemory();
 }
 
 QCoro::Task<> ProductsDrillScreenState::load()

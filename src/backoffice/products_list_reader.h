@@ -1,0 +1,23 @@
+#pragma once
+
+#include "backoffice/records/listed_product.h"
+
+#include <QByteArray>
+#include <QList>
+
+struct ProductsList
+{
+    QList<ListedProduct> products;
+    double stockValue = 0;
+};
+
+// The body of a 200 products list reply: "data" a list of objects (else no
+// products), "stats"."stockValue". Read straight into records, without
+// QJsonDocument: a whole catalogue as a document is several times the reply
+// in small blocks, which leave the records scattered over a heap that stays
+// that large. A body the fast parser declines is read as a document, with the
+// same results.
+ProductsList readProductsList(QByteArray body);
+
+// The same through QJsonDocument.
+ProductsList readProductsListDocument(const QByteArray &body);
