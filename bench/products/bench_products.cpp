@@ -5,8 +5,9 @@
 // a figure is over its budget.
 
 #include "../proc_status.h"
-#include "backoffice/strict_json.h"
+#include "backoffice/products_list_reader.h"
 #include "catalogue_generator.h"
+#include "core/free_memory.h"
 #include "features/products/product_catalog.h"
 #include "features/products/products_drill_screen_state.h"
 
@@ -35,14 +36,12 @@ double percentileMs(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
 }
 
-// A load as the endpoint and the tab make it: the document is dropped once
-// its records are read.
+// A load as the endpoint and the tab make it: the records read from the
+// reply's text, which goes once read.
 void load(ProductsDrillScreenState &tab, const QByteArray &reply)
 {
-    QJsonArray list = QJsonDocument::fromJson(reply).object().value("data").toArray();
-    QList<ListedProduct> records = readRecords<ListedProduct>(list);
-    list = QJsonArray();
-    tab.showServerProducts(std::move(records), 1.0e9);
+    ProductsList list = readProductsList(reply);
+    tab.showServerProducts(std::move(list.products), list.stockValue);
 }
 
 double timeMs(const std::function<void()> &work)
@@ -95,6 +94,7 @@ QStringList typingSession()
 
 int main(int argc, char *argv[])
 {
+    mapLargeBlocksApart(); // as the app's main does
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
 
@@ -119,6 +119,7 @@ int main(int argc, char *argv[])
     // instead of the timings (which the freed memory would sway): what the
     // tab keeps, and the peaks of a first load and of a reload.
     if (app.arguments().contains(QStringLiteral("--memory"))) {
+        releaseFreedMemory(); // what making the reply freed
         const double before = statusMiB("VmRSS:");
         resetPeak();
         ProductsDrillScreenState tab;
@@ -133,19 +134,20 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // The parse against everything a load does after it: the records, the
-    // tab's items, the folded search texts and the name order.
+    // QJsonDocument's parse of the reply against everything a load does with
+    // it: the records read from its text, the tab's items, the folded search
+    // texts and the name order.
     std::vector<double> parse, build;
     auto state = std::make_unique<ProductsDrillScreenState>();
     for (int i = 0; i < kRuns; ++i) {
-        QJsonArray list;
         parse.push_back(timeMs([&] {
-            list = QJsonDocument::fromJson(reply).object().value("data").toArray();
+            const QJsonArray list = QJsonDocument::fromJson(reply).object().value("data").toArray();
             benchmark::DoNotOptimize(list);
         }));
         state = std::make_unique<ProductsDrillScreenState>();
         build.push_back(timeMs([&] {
-            state->showProducts(catalog::fromServer(readRecords<ListedProduct>(list), groups), 1.0e9);
+            ProductsList list = readProductsList(reply);
+            state->showProducts(catalog::fromServer(std::move(list.products), groups), list.stockValue);
         }));
     }
     // Each build is compared with the parse just before it, so a change of
@@ -157,7 +159,7 @@ int main(int argc, char *argv[])
     const double buildRatio = percentileMs(ratios, 0.5);
     out << "reply of " << kProducts << " products, " << reply.size() / 1024 << " KiB\n";
     out << "  baseline, QJsonDocument parse: " << parseMs << " ms (median of " << kRuns << ")\n";
-    out << "  rows from the parsed reply: " << buildMs << " ms; pairwise median " << buildRatio
+    out << "  rows from the reply, its reading included: " << buildMs << " ms; pairwise median " << buildRatio
         << "x the parse (runs from " << percentileMs(ratios, 0) << "x to " << percentileMs(ratios, 1.0)
         << "x), budget " << kBuildBudget << "x\n";
 
