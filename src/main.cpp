@@ -3,11 +3,12 @@
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/free_memory.h"
-#include "device/push_init.h"
 #include "core/routes.h"
+#include "device/push_init.h"
 #include "platform/single_instance.h"
 #include "platform/system_installer_launcher.h"
 #include "rtc/gst_rtc_engine.h"
+#include "session/auth_controller.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -18,9 +19,21 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTimer>
 #include <memory>
+#include <mutex>
 
 namespace {
+// The certificate trust becomes the process default once: at the first frame
+// (parsing the system roots then runs off the UI thread without competing
+// with start-up for the disk and the CPU), or before it if QML makes a
+// client first. The app's own requests carry the trust themselves.
+void installTrustOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ApiClient::installHttpOverrides(); });
+}
+
 // The client QML makes for image loads waits for the certificate trust like
 // every other client.
 class TrustingNetworkFactory final : public QQmlNetworkAccessManagerFactory
@@ -28,6 +41,7 @@ class TrustingNetworkFactory final : public QQmlNetworkAccessManagerFactory
 public:
     QNetworkAccessManager *create(QObject *parent) override
     {
+        installTrustOnce();
         ApiClient::secureAdapter();
         return new QNetworkAccessManager(parent);
     }
@@ -51,13 +65,34 @@ void bringToFront(const Ui &ui)
     }
 }
 
+// The sign-in and lock screens connect only once the user has typed, seconds
+// after they show, so there the trust is built a little later and a quick
+// quit does not wait for it; a signed-in user's screens connect at once.
+void installTrustAfterFirstFrame(const Ui &ui)
+{
+    const auto roots = ui.engine->rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!window) {
+        installTrustOnce();
+        return;
+    }
+    AppContext *context = ui.context.get();
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, QCoreApplication::instance(),
+        [context] {
+            const QString screen = context->get<AuthController>().state().screenKey();
+            const bool waitsOnUser = screen == QLatin1String("login") || screen == QLatin1String("lock");
+            QTimer::singleShot(waitsOnUser ? 1000 : 0, QCoreApplication::instance(), &installTrustOnce);
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
 // Start-up in order, each step finished before the next: certificate trust
-// before any network use (installed here, built off the UI thread; every
-// client waits for it), push set-up, then the container and the window.
+// read before any network use (installed after the first frame; every client
+// waits for it), push set-up, then the container and the window.
 QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
 {
     co_await ApiClient::loadCaCerts();
-    ApiClient::installHttpOverrides();
     co_await initFirebase();
 
     ui.context = std::make_unique<AppContext>(AppContext::productionOptions());
@@ -73,6 +108,7 @@ QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
         ui.engine.get(), &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     ui.engine->load(Routes::url(Routes::Main));
+    installTrustAfterFirstFrame(ui);
     probe.watch(*ui.engine, QStringLiteral("loginScreen"), QStringLiteral("appLockGate"));
 }
 } // namespace

@@ -2,7 +2,9 @@
 // the app's sign-in screen and two baselines started the same way and
 // measured in turn in one run: a bare QML window and a minimal Material
 // sign-in form. Each program prints its start-up marks (first_frame_probe.h);
-// the time of each mark is taken when its line arrives.
+// the time of each mark is taken when its line arrives. Seen from outside,
+// each process is also timed from its start until it has exited (it quits at
+// its first frame): that figure must tell the same story as the marks.
 //   bench_startup [runs]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -23,6 +26,7 @@ constexpr std::array<const char *, 3> kMarks{"engine-ready", "root-object", "fir
 struct Start
 {
     std::array<double, kMarks.size()> ms{};
+    double exitMs = 0; // start to the process's exit
     double peakMiB = 0;
 };
 
@@ -56,10 +60,13 @@ std::optional<Start> startOnce(const QString &program, const QProcessEnvironment
             }
         }
     }
-    if (!process.waitForFinished(5000))
+    if (!process.waitForFinished(5000)) {
         process.kill();
-    process.waitForFinished(1000);
-    if (reached < kMarks.size())
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    start.exitMs = double(clock.nsecsElapsed()) / 1e6;
+    if (reached < kMarks.size() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return start;
 }
@@ -81,6 +88,13 @@ struct Program
         std::vector<double> v;
         for (const Start &s : starts)
             v.push_back(s.ms[mark]);
+        return median(v);
+    }
+    double medianExit() const
+    {
+        std::vector<double> v;
+        for (const Start &s : starts)
+            v.push_back(s.exitMs);
         return median(v);
     }
     double medianPeak() const
@@ -126,31 +140,48 @@ int main(int argc, char *argv[])
     }
 
     std::printf("start to first frame, median of %d runs (ms since the process start)\n", runs);
-    std::printf("  %-24s %12s %12s %12s %10s\n", "", "engine ready", "root object", "first frame",
-                "peak MiB");
+    std::printf("  %-24s %12s %12s %12s %10s %10s\n", "", "engine ready", "root object", "first frame",
+                "exited", "peak MiB");
     for (const Program &p : programs)
-        std::printf("  %-24s %12.1f %12.1f %12.1f %10.0f\n", p.label, p.medianOf(0), p.medianOf(1),
-                    p.medianOf(2), p.medianPeak());
+        std::printf("  %-24s %12.1f %12.1f %12.1f %10.1f %10.0f\n", p.label, p.medianOf(0), p.medianOf(1),
+                    p.medianOf(2), p.medianExit(), p.medianPeak());
     const Program &app_ = programs[2];
+    const Program &form = programs[1];
     std::printf("  DORVEXA where the time goes: start -> engine ready %.1f ms, -> root object %.1f ms,"
-                " -> first frame %.1f ms\n",
-                app_.medianOf(0), app_.medianOf(1) - app_.medianOf(0), app_.medianOf(2) - app_.medianOf(1));
+                " -> first frame %.1f ms, -> exited %.1f ms\n",
+                app_.medianOf(0), app_.medianOf(1) - app_.medianOf(0), app_.medianOf(2) - app_.medianOf(1),
+                app_.medianExit() - app_.medianOf(2));
     const double appMs = app_.medianOf(2);
     std::printf("  ratio to the bare window       %6.2f x\n", appMs / programs[0].medianOf(2));
-    std::printf("  ratio to the Material form     %6.2f x\n", appMs / programs[1].medianOf(2));
+    std::printf("  ratio to the Material form     %6.2f x\n", appMs / form.medianOf(2));
     // Each round starts the three one after the other, so the load of the
     // moment weighs on the app and its baseline alike: the median of the
     // rounds' ratios is the figure the budget is for.
     std::vector<double> pairs;
-    for (size_t i = 0; i < app_.starts.size(); ++i)
-        pairs.push_back(app_.starts[i].ms[2] / programs[1].starts[i].ms[2]);
+    std::vector<double> outsidePairs;
+    for (size_t i = 0; i < app_.starts.size(); ++i) {
+        pairs.push_back(app_.starts[i].ms[2] / form.starts[i].ms[2]);
+        outsidePairs.push_back(app_.starts[i].exitMs / form.starts[i].exitMs);
+    }
     constexpr double kBudget = 1.2;
+    // The marks and the whole process seen from outside must agree this well.
+    constexpr double kAgreement = 0.10;
     const double pairwise = median(pairs);
+    const double outside = median(outsidePairs);
+    const double disagreement = std::abs(outside / pairwise - 1);
     std::printf("first frame: DORVEXA %.1f ms, baseline the Material form %.1f ms; pairwise median %.2fx"
                 " (runs from %.2fx to %.2fx), budget %.1fx\n",
-                appMs, programs[1].medianOf(2), pairwise, *std::min_element(pairs.begin(), pairs.end()),
+                appMs, form.medianOf(2), pairwise, *std::min_element(pairs.begin(), pairs.end()),
                 *std::max_element(pairs.begin(), pairs.end()), kBudget);
+    std::printf("whole process, start to exit: DORVEXA %.1f ms, the Material form %.1f ms; pairwise median"
+                " %.2fx (runs from %.2fx to %.2fx), %.0f %% from the first-frame figure (at most %.0f %%)\n",
+                app_.medianExit(), form.medianExit(), outside,
+                *std::min_element(outsidePairs.begin(), outsidePairs.end()),
+                *std::max_element(outsidePairs.begin(), outsidePairs.end()), disagreement * 100,
+                kAgreement * 100);
     const bool within = pairwise <= kBudget;
-    std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
-    return within ? 0 : 1;
+    const bool agrees = disagreement <= kAgreement;
+    std::printf("%s%s\n", within ? "within budget" : "OVER BUDGET",
+                agrees ? "" : "; the whole-process figure DISAGREES");
+    return within && agrees ? 0 : 1;
 }

@@ -53,7 +53,8 @@ ApplicationWindow {
         Image {
             anchors.centerIn: parent
             visible: window.logoShown
-            source: "qrc:/assets/icon/logo.png"
+            // Read only for the look that shows it, not at every start.
+            source: window.logoShown ? "qrc:/assets/icon/logo.png" : ""
             opacity: 0.06
         }
     }

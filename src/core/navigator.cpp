@@ -259,10 +259,13 @@ void Navigator::attach(QQuickItem *layer, QQmlComponent *home)
     m_layer = layer;
     m_routes.first().target = QVariant::fromValue<QObject *>(home);
     if (m_layer) {
-        // Routes opened before the window existed are shown now; one that
-        // cannot be shown stays on the stack without an item.
-        for (Entry &e : m_routes)
-            show(e);
+        // Routes opened before the window existed are shown now, in place
+        // with the window's first frame rather than fading in after it; one
+        // that cannot be shown stays on the stack without an item.
+        for (Entry &e : m_routes) {
+            if (show(e))
+                QMetaObject::invokeMethod(e.frame, "appear");
+        }
     }
     restack();
 }

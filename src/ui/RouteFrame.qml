@@ -43,6 +43,13 @@ FocusScope {
         enter.start();
     }
 
+    // In place at once, without the fade: for the routes the window opens with.
+    function appear() {
+        enter.stop();
+        opacity = 1;
+        entered = true;
+    }
+
     function dismiss() {
         enabled = false;
         enter.stop();

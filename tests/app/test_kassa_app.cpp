@@ -184,6 +184,28 @@ private Q_SLOTS:
         QCOMPARE(uncovered.at(1).at(0).value<QQuickItem *>(), home);
     }
 
+    // The route the window opens with is in place at its first frame, so the
+    // first screen shows with the window; routes pushed later fade in.
+    void theFirstRouteShowsWithTheWindowLaterOnesFadeIn()
+    {
+        TestContext t;
+        Window w;
+        auto &nav = t->get<Navigator>();
+        auto *home = qobject_cast<QQuickItem *>(nav.topItem()->parent());
+        QVERIFY(home);
+        QCOMPARE(home->opacity(), 1.0);
+        QVERIFY(home->property("entered").toBool());
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+
+        auto pushed = nav.push(testPage("ProbePage.qml"));
+        auto *frame = qobject_cast<QQuickItem *>(nav.topItem()->parent());
+        QVERIFY(frame && frame != home);
+        QVERIFY(frame->opacity() < 1.0);
+        QVERIFY(!frame->property("entered").toBool());
+        QTRY_VERIFY(frame->property("entered").toBool());
+        QCOMPARE(frame->opacity(), 1.0);
+    }
+
     void tapOutsideTheFieldEndsEditing_data()
     {
         QTest::addColumn<bool>("inDialog");
