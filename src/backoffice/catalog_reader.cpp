@@ -9,8 +9,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <simdjson.h>
 #include <utility>
+#include <vector>
 
 namespace sj = simdjson::ondemand;
 
@@ -488,43 +490,59 @@ Outcome readFast(const simdjson::padded_string_view &input, ProductWriter &write
 }
 
 // Strings as the old reader stores them: through QString, whose lone
-// surrogates become '?'.
+// surrogates become '?'. A run of rows is converted first and handed over
+// after, so its texts outlive the rows until the writer's flush().
 bool readSlow(const QByteArray &body, ProductWriter &writer)
 {
     const auto rows = catalogRows(body, QString());
     if (!rows)
         return false;
-    for (const ProductsCompanion &c : *rows) {
-        const QByteArray id = c.id.value().toUtf8();
-        const QByteArray name = c.name.value().toUtf8();
-        const QByteArray unit = c.unit.value().toUtf8();
-        const QByteArray currency = c.currency.value().toUtf8();
-        std::array<QByteArray, 5> optionals;
-        const auto optional = [&](const std::optional<QString> &v,
-                                  size_t i) -> std::optional<std::string_view> {
-            if (!v)
-                return std::nullopt;
-            optionals[i] = v->toUtf8();
-            return std::string_view(optionals[i].constData(), size_t(optionals[i].size()));
-        };
-        const auto view = [](const QByteArray &b) {
-            return std::string_view(b.constData(), size_t(b.size()));
-        };
-        ProductText p;
-        p.id = view(id);
-        p.name = view(name);
-        p.productNumber = c.productNumber.value();
-        p.article = optional(c.article.value(), 0);
-        p.barcode = optional(c.barcode.value(), 1);
-        p.unit = view(unit);
-        p.imageUrl = optional(c.imageUrl.value(), 2);
-        p.salePrice = c.salePrice.value();
-        p.retailPrice = c.retailPrice.value();
-        p.available = c.available.value();
-        p.currency = view(currency);
-        p.groupId = optional(c.groupId.value(), 3);
-        p.groupName = optional(c.groupName.value(), 4);
-        writer.add(p);
+    struct Texts
+    {
+        QByteArray id, name, unit, currency;
+        std::array<std::optional<QByteArray>, 5> optional; // article, barcode, image, group id, group name
+    };
+    const auto view = [](const QByteArray &b) { return std::string_view(b.constData(), size_t(b.size())); };
+    const auto optionalView = [&view](const std::optional<QByteArray> &b) {
+        return b ? std::optional<std::string_view>(view(*b)) : std::nullopt;
+    };
+    const auto utf8 = [](const std::optional<QString> &v) {
+        return v ? std::optional<QByteArray>(v->toUtf8()) : std::nullopt;
+    };
+    constexpr qsizetype kRun = 1024;
+    std::vector<Texts> texts;
+    for (qsizetype start = 0; start < rows->size(); start += kRun) {
+        const qsizetype end = std::min(start + kRun, rows->size());
+        texts.clear();
+        for (qsizetype i = start; i < end; ++i) {
+            const ProductsCompanion &c = rows->at(i);
+            texts.push_back({c.id.value().toUtf8(),
+                             c.name.value().toUtf8(),
+                             c.unit.value().toUtf8(),
+                             c.currency.value().toUtf8(),
+                             {utf8(c.article.value()), utf8(c.barcode.value()), utf8(c.imageUrl.value()),
+                              utf8(c.groupId.value()), utf8(c.groupName.value())}});
+        }
+        for (qsizetype i = start; i < end; ++i) {
+            const ProductsCompanion &c = rows->at(i);
+            const Texts &t = texts[size_t(i - start)];
+            ProductText p;
+            p.id = view(t.id);
+            p.name = view(t.name);
+            p.productNumber = c.productNumber.value();
+            p.article = optionalView(t.optional[0]);
+            p.barcode = optionalView(t.optional[1]);
+            p.unit = view(t.unit);
+            p.imageUrl = optionalView(t.optional[2]);
+            p.salePrice = c.salePrice.value();
+            p.retailPrice = c.retailPrice.value();
+            p.available = c.available.value();
+            p.currency = view(t.currency);
+            p.groupId = optionalView(t.optional[3]);
+            p.groupName = optionalView(t.optional[4]);
+            writer.add(p);
+        }
+        writer.flush();
     }
     return true;
 }
@@ -567,7 +585,9 @@ bool catalogueWellFormed(const QByteArray &body)
     return Grammar(body.constData(), body.constData() + body.size()).check();
 }
 
-bool readCatalogue(const QByteArray &body, ProductWriter &writer)
+namespace {
+
+bool readInto(const QByteArray &body, ProductWriter &writer)
 {
     // Nothing is handed over from a body that is not JSON all through.
     if (!catalogueWellFormed(body))
@@ -594,6 +614,16 @@ bool readCatalogue(const QByteArray &body, ProductWriter &writer)
     qCInfo(lcCatalogue) << "Catalogue reply read with the document parser: the fast parser refused it";
     writer.clear();
     return readSlow(body, writer);
+}
+
+} // namespace
+
+bool readCatalogue(const QByteArray &body, ProductWriter &writer)
+{
+    const bool readable = readInto(body, writer);
+    // Texts in the parser's buffer go with its next read.
+    writer.flush();
+    return readable;
 }
 
 void padForReading(QByteArray &body)

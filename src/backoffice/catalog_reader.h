@@ -13,7 +13,8 @@
 // The whole body is checked before the first row is handed over; rows then
 // reach the writer in the server's order, and a reply refused later (a
 // later element of another kind) may have handed some over: write inside a
-// transaction.
+// transaction. A row's text lives until the writer's flush(), which the
+// reader calls before it returns.
 bool readCatalogue(const QByteArray &body, ProductWriter &writer);
 
 // Room after the body for the parser's look-ahead; grows the allocation in

@@ -33,6 +33,7 @@ public:
         m_to.clear();
         m_count = 0;
     }
+    void flush() override { m_to.flush(); }
 
 private:
     ProductWriter &m_to;
@@ -49,10 +50,10 @@ QCoro::Task<int> CatalogSync::syncCatalog(QString pointId)
     Reply r = co_await frame().get(path, query, rawBody);
     if (r.failed || r.status != 200)
         co_return -1;
-    // A catalogue can hold 100,000 products: it is read on the database's
-    // thread while it is written, so the UI thread only waits and no list of
-    // rows several times the reply's size is ever built. A refused reply rolls
-    // the write back.
+    // A catalogue can hold 100,000 products: it is read off the UI thread
+    // while the database's thread writes the rows read so far, so the UI
+    // thread only waits and no list of rows several times the reply's size is
+    // ever built. A refused reply rolls the write back.
     QByteArray body = std::move(r.raw);
     padForReading(body);
     const auto written = std::make_shared<int>(0);

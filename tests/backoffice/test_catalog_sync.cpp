@@ -1,3 +1,4 @@
+#include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_sync.h"
 #include "data/db/app_database.h"
 #include "replies.h"
@@ -134,6 +135,14 @@ private Q_SLOTS:
         QTest::newRow("element without name")
             << listReply({product("n1", "A"), QJsonObject{{"id", "n2"}}}) << -1 << old;
         QTest::newRow("same id twice") << listReply({product("n1", "A"), product("n1", "B")}) << -1 << old;
+        {
+            // Written in several batches before the clash: all rolled back.
+            QJsonArray many;
+            for (int i = 0; i < 3000; ++i)
+                many.append(product(QStringLiteral("n%1").arg(i), QStringLiteral("Nom %1").arg(i)));
+            many.append(product("n1", "Again"));
+            QTest::newRow("same id twice, far apart") << listReply(many) << -1 << old;
+        }
         QTest::newRow("price as text")
             << R"(200 {"data":[{"id":"n1","name":"A","salePrice":"10"}]})" << -1 << old;
         QTest::newRow("numeric id") << R"(200 {"data":[{"id":7,"name":"A"}]})" << -1 << old;
@@ -381,9 +390,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, await(CatalogSync::of(t.ctx()).localProductById("P", "1")));
     }
 
-    // The UI thread only hands the work over: the catalogue is read and
-    // written on the database's thread. Rows are written as they are read,
-    // so the thread of each insert is the thread of the parse too.
+    // The UI thread only hands the work over: the catalogue is read on a
+    // thread of its own and written on the database's, both off the UI thread.
     void largeSyncRunsOffTheUiThread()
     {
         constexpr int kProducts = 5000;
@@ -402,6 +410,20 @@ private Q_SLOTS:
         QCOMPARE(threads.size(), 1);
         QVERIFY(!threads.contains(QThread::currentThread()));
         QCOMPARE(await(CatalogSync::of(t.ctx()).localProducts("P")).size(), kProducts);
+
+        // The reader the sync hands its reply to, noting where it runs.
+        QByteArray body = QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact);
+        padForReading(body);
+        QThread *readOn = nullptr;
+        await(t->get<AppDatabase>().replaceProductsFrom("Q", [&readOn, &body](ProductWriter &w) {
+            readOn = QThread::currentThread();
+            return readCatalogue(body, w);
+        }));
+        QVERIFY(readOn);
+        QVERIFY(readOn != QThread::currentThread());
+        QVERIFY(!threads.contains(readOn));
+        QCOMPARE(inserts.threads(), threads);
+        QCOMPARE(await(CatalogSync::of(t.ctx()).localProducts("Q")).size(), kProducts);
     }
 };
 

@@ -16,7 +16,11 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <sqlite3.h>
 #include <unordered_map>
 #include <variant>
@@ -198,7 +202,10 @@ bool isDamage(int code)
 
 std::unique_ptr<SQLite::Database> openFile(const QString &path, int flags)
 {
-    auto db = std::make_unique<SQLite::Database>(path.toStdString(), flags, AppDatabase::kBusyTimeoutMs);
+    // One thread uses a connection: sqlite need not lock it on every call
+    // (a catalogue write makes some fifteen calls a row).
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(), flags | SQLite::OPEN_NOMUTEX,
+                                                 AppDatabase::kBusyTimeoutMs);
     if (flags & SQLite::OPEN_READWRITE) {
         db->exec("PRAGMA journal_mode=WAL;");
         db->exec("PRAGMA synchronous=NORMAL;");
@@ -388,6 +395,9 @@ AppDatabase::AppDatabase(AppContext &ctx)
     m_pool.setMaxThreadCount(1);
     // Keep the one thread for good: the connection is used only there.
     m_pool.setExpiryTimeout(-1);
+    // Kept too: a reader keeps its buffers, sized to the largest reply, for the next sync.
+    m_reading.setMaxThreadCount(1);
+    m_reading.setExpiryTimeout(-1);
     connect(
         this, &AppDatabase::replacedDamaged, this,
         [&ctx](const QString &, const QString &notice) { ctx.get<Snackbar>().show(notice, 8000); },
@@ -711,16 +721,168 @@ private:
     std::unique_ptr<sqlite3_stmt, Finalize> m_delete;
 };
 
+// Rows travel from the reading thread to the database's in a ring of
+// batches, so the reader keeps only a few batches ahead of the write. A row's
+// text stays where the producer put it until flush() or the end of the
+// producer: batches hold views, no copies.
+class RowHandOff final : public ProductWriter
+{
+public:
+    // Thrown into the producer once the write has failed: nothing it adds
+    // would be written.
+    struct Stopped
+    {
+    };
+
+    RowHandOff()
+    {
+        for (Batch &b : m_ring)
+            b.rows.reserve(kRows);
+    }
+
+    // The reading side.
+    void add(const ProductText &row) override
+    {
+        Batch &b = m_ring[m_filled % kSlots];
+        b.rows.push_back(row);
+        if (b.rows.size() == kRows)
+            handOver();
+    }
+    void clear() override
+    {
+        Batch &b = m_ring[m_filled % kSlots];
+        b.rows.clear();
+        b.clearFirst = true;
+    }
+    void flush() override
+    {
+        handOver();
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return m_stopped || m_written == m_filled; });
+        if (m_stopped)
+            throw Stopped{};
+    }
+    // Last call of the reading side: the rows it still holds go over when it
+    // finished well.
+    void finish(bool readable, std::exception_ptr error)
+    {
+        if (readable && !error) {
+            try {
+                handOver();
+            } catch (const Stopped &) {
+            }
+        }
+        std::lock_guard lock(m_lock);
+        m_readable = readable;
+        m_error = error;
+        m_finished = true;
+        m_changed.notify_all();
+    }
+
+    // The writing side: the point's old rows go, then each batch reaches
+    // `to` in order until the reader finished. A failure stops the reader and
+    // waits for it, so nothing it holds is still in use when the write unwinds.
+    template <typename Sink> void writeAll(Sink &to)
+    {
+        try {
+            to.clear();
+            for (;;) {
+                {
+                    std::unique_lock lock(m_lock);
+                    m_changed.wait(lock, [this] { return m_written < m_filled || m_finished; });
+                    // A refused read is rolled back: what it handed over need not be written.
+                    if (m_written == m_filled || (m_finished && (m_error || !m_readable)))
+                        break;
+                }
+                const Batch &b = m_ring[m_written % kSlots];
+                if (b.clearFirst)
+                    to.clear();
+                for (const ProductText &row : b.rows)
+                    to.add(row);
+                std::lock_guard lock(m_lock);
+                ++m_written;
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            std::unique_lock lock(m_lock);
+            m_stopped = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_finished; });
+            throw;
+        }
+    }
+    // After writeAll(): whether the producer took its rows, or what it threw.
+    bool readable() const { return m_readable; }
+    std::exception_ptr error() const { return m_error; }
+
+private:
+    static constexpr size_t kSlots = 8;
+    static constexpr size_t kRows = 512;
+
+    struct Batch
+    {
+        std::vector<ProductText> rows;
+        bool clearFirst = false;
+    };
+
+    // The filling batch goes to the writer and the next free one is taken.
+    void handOver()
+    {
+        const Batch &b = m_ring[m_filled % kSlots];
+        if (b.rows.empty() && !b.clearFirst)
+            return;
+        std::unique_lock lock(m_lock);
+        if (m_stopped)
+            throw Stopped{};
+        ++m_filled;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_stopped || m_filled - m_written < kSlots; });
+        if (m_stopped)
+            throw Stopped{};
+        lock.unlock();
+        Batch &next = m_ring[m_filled % kSlots];
+        next.rows.clear();
+        next.clearFirst = false;
+    }
+
+    std::array<Batch, kSlots> m_ring;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    size_t m_filled = 0;  // batches handed over; the reader fills the next one
+    size_t m_written = 0; // batches the writer is done with
+    bool m_stopped = false;
+    bool m_finished = false;
+    bool m_readable = false;
+    std::exception_ptr m_error;
+};
+
 } // namespace
 
 QCoro::Task<> AppDatabase::replaceProductsFrom(QString pointId, ProductProducer produce)
 {
-    return run<void>([pointId, produce = std::move(produce)](SQLite::Database &db) {
+    return run<void>([this, pointId, produce = std::move(produce)](SQLite::Database &db) {
         SQLite::Transaction tx(db);
         {
             StatementProductWriter writer(db, pointId);
-            writer.clear();
-            if (!produce(writer))
+            // The reply is read beside the write: the old rows go while the
+            // reader checks the body, and each batch is written while the
+            // next is read.
+            RowHandOff handOff;
+            m_reading.start([&handOff, &produce] {
+                bool readable = false;
+                std::exception_ptr error;
+                try {
+                    readable = produce(handOff);
+                } catch (const RowHandOff::Stopped &) {
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                handOff.finish(readable, error);
+            });
+            handOff.writeAll(writer);
+            if (handOff.error())
+                std::rethrow_exception(handOff.error());
+            if (!handOff.readable())
                 throw DatabaseError(QStringLiteral("The catalogue could not be read"));
         }
         tx.commit();

@@ -59,10 +59,13 @@ public:
     // Swaps a point's whole catalogue in one transaction; on failure the
     // point keeps the rows it had.
     QCoro::Task<> replaceProducts(QString pointId, QList<ProductsCompanion> products);
-    // The same for a large catalogue: `produce` runs on the database's thread
-    // inside the transaction and hands the rows to the writer as it reads
-    // them. It returns false (or throws) to refuse its rows, which rolls the
-    // whole write back and throws DatabaseError.
+    // The same for a large catalogue: `produce` runs on a reading thread of
+    // its own while the transaction is open and hands the rows to the writer
+    // as it reads them; they are written in batches on the database's thread
+    // meanwhile. A row's text must stay until the writer's flush() or the end
+    // of `produce`. It returns false (or throws) to refuse its rows, which
+    // rolls the whole write back and throws DatabaseError; a failed write
+    // stops it.
     using ProductProducer = std::function<bool(ProductWriter &)>;
     QCoro::Task<> replaceProductsFrom(QString pointId, ProductProducer produce);
 
@@ -88,6 +91,7 @@ private:
     QString m_dir;
     QString m_path;
     QThreadPool m_pool;
+    QThreadPool m_reading; // the producers of replaceProductsFrom
 
     // Touched on the worker only.
     std::unique_ptr<SQLite::Database> m_db;

@@ -31,4 +31,7 @@ public:
     virtual void add(const ProductText &row) = 0;
     // Drops every row of the point, those added so far included.
     virtual void clear() = 0;
+    // The text of the rows added so far may go once this returns: a writer
+    // that holds rows back writes them first.
+    virtual void flush() {}
 };

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QtTest>
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 // "id@point", or "id@point~" for a record without its required name.
@@ -34,11 +38,16 @@ QStringList stored(AppDatabase &db)
     return keys;
 }
 
+// How a producer of a large catalogue behaves for replaceProductsFrom.
+enum class Producer { ManyBatches, StartsOver, Refuses, Throws, DuplicateEarly, ReusesTextAfterFlush };
+
 QDateTime at(const char *localTime)
 {
     return QDateTime::fromString(QLatin1String(localTime), Qt::ISODateWithMs);
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Producer)
 
 class AppDatabaseTest : public QObject
 {
@@ -80,6 +89,113 @@ private Q_SLOTS:
         else
             await(db.replaceProducts(point, records(list)));
         QCOMPARE(stored(db), after);
+    }
+
+    // Rows are read on another thread and written in batches; whatever goes
+    // wrong, on either side, leaves the point's old rows whole.
+    void replaceProductsFrom_data()
+    {
+        QTest::addColumn<Producer>("producer");
+        QTest::addColumn<int>("rows"); // A's rows afterwards; -1: the call throws, the old two stay
+        QTest::addColumn<QString>("lastName");
+        QTest::newRow("many batches, in order") << Producer::ManyBatches << 5000 << "Name 4999";
+        QTest::newRow("a clear starts over") << Producer::StartsOver << 2000 << "Again 1999";
+        QTest::newRow("refused after many rows") << Producer::Refuses << -1 << "";
+        QTest::newRow("throws after many rows") << Producer::Throws << -1 << "";
+        QTest::newRow("the write fails early: the reader stops") << Producer::DuplicateEarly << -1 << "";
+        QTest::newRow("text reused after flush") << Producer::ReusesTextAfterFlush << 1000 << "Name 999";
+    }
+    void replaceProductsFrom()
+    {
+        QFETCH(Producer, producer);
+        QFETCH(int, rows);
+        QFETCH(QString, lastName);
+        TestContext t;
+        auto &db = t->get<AppDatabase>();
+        await(db.replaceProducts("A", records({"a1@A", "a2@A"})));
+        await(db.replaceProducts("B", records({"b1@B"})));
+
+        constexpr int kMany = 20000;
+        auto ids = std::make_shared<std::vector<std::string>>();
+        auto names = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < kMany; ++i) {
+            ids->push_back("id-" + std::to_string(i));
+            names->push_back("Name " + std::to_string(i));
+        }
+        const auto row = [ids, names](int i, std::string_view name = {}) {
+            ProductText p;
+            p.id = (*ids)[size_t(i)];
+            p.name = name.empty() ? std::string_view((*names)[size_t(i)]) : name;
+            p.unit = "dona";
+            p.currency = "UZS";
+            return p;
+        };
+        QThread *readOn = nullptr;
+        bool readToTheEnd = false;
+        AppDatabase::ProductProducer produce = [&, row](ProductWriter &w) {
+            readOn = QThread::currentThread();
+            switch (producer) {
+            case Producer::ManyBatches:
+                for (int i = 0; i < 5000; ++i)
+                    w.add(row(i));
+                break;
+            case Producer::StartsOver: {
+                for (int i = 0; i < 3000; ++i)
+                    w.add(row(i));
+                w.clear();
+                std::vector<std::string> again;
+                for (int i = 0; i < 2000; ++i)
+                    again.push_back("Again " + std::to_string(i));
+                for (int i = 0; i < 2000; ++i)
+                    w.add(row(i, again[size_t(i)]));
+                w.flush(); // `again` goes with this scope
+                break;
+            }
+            case Producer::Refuses:
+                for (int i = 0; i < 3000; ++i)
+                    w.add(row(i));
+                return false;
+            case Producer::Throws:
+                for (int i = 0; i < 3000; ++i)
+                    w.add(row(i));
+                throw std::runtime_error("reader failed");
+            case Producer::DuplicateEarly:
+                // More rows than the hand-over holds: the reader only ends when stopped.
+                w.add(row(0));
+                for (int i = 0; i < kMany; ++i)
+                    w.add(row(i));
+                break;
+            case Producer::ReusesTextAfterFlush: {
+                // Ten buffers, refilled once the writer has flushed the rows that point into them.
+                std::array<std::string, 10> buffers;
+                for (int i = 0; i < 1000; ++i) {
+                    buffers[size_t(i % 10)] = "Name " + std::to_string(i);
+                    w.add(row(i, buffers[size_t(i % 10)]));
+                    if (i % 10 == 9)
+                        w.flush();
+                }
+                break;
+            }
+            }
+            readToTheEnd = true;
+            return true;
+        };
+        if (rows < 0) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db.replaceProductsFrom("A", produce)));
+            QCOMPARE(stored(db), (QStringList{"a1@A", "a2@A", "b1@B"}));
+            if (producer == Producer::DuplicateEarly)
+                QVERIFY(!readToTheEnd);
+        } else {
+            await(db.replaceProductsFrom("A", produce));
+            const QList<Product> written = await(db.productsForPoint("A"));
+            QCOMPARE(written.size(), rows);
+            QCOMPARE(written.first().id, QStringLiteral("id-0"));
+            QCOMPARE(written.last().name, lastName);
+            for (qsizetype i = 0; i < written.size(); ++i)
+                QCOMPARE(written[i].id, QStringLiteral("id-%1").arg(i));
+            QCOMPARE(await(db.productsForPoint("B")).size(), 1);
+        }
+        QVERIFY(readOn && readOn != QThread::currentThread());
     }
 
     void productWithOnlyRequiredColumnsTakesDefaults()
