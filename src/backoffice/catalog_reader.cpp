@@ -1,6 +1,7 @@
 #include "backoffice/catalog_reader.h"
 
 #include "backoffice/catalog_rows.h"
+#include "backoffice/fast_json.h"
 #include "backoffice/strict_json.h"
 
 #include <QLoggingCategory>
@@ -40,10 +41,7 @@ size_t roomAfter(const QByteArray &body)
     return size_t(const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd());
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+using fastjson::isBlank;
 
 // One UTF-8 character that QString::fromUtf8 takes without replacing it:
 // shortest form, no surrogate, at most U+10FFFF.
@@ -267,41 +265,9 @@ private:
     std::vector<char> m_stack;
 };
 
-// A key as written when it holds no escape (the common case, no copy), else
-// unescaped by the parser.
-bool keyOf(sj::field &field, std::string_view &key)
-{
-    const char *raw = field.key().raw();
-    const char *end = raw;
-    // The closing quote is there: the whole body passed the grammar.
-    while (*end != '"' && *end != '\\')
-        ++end;
-    if (*end == '"') {
-        key = std::string_view(raw, size_t(end - raw));
-        return true;
-    }
-    return !field.unescaped_key().get(key);
-}
-
-std::string_view trimmedToken(sj::value &value)
-{
-    std::string_view token = value.raw_json_token();
-    while (!token.empty() && isBlank(token.back()))
-        token.remove_suffix(1);
-    return token;
-}
-
-// The same for a string value, which then points into the body.
-bool textOf(sj::value &value, std::string_view &text)
-{
-    const std::string_view token = trimmedToken(value);
-    if (token.size() >= 2 && token.front() == '"' && token.back() == '"' &&
-        token.find('\\') == std::string_view::npos) {
-        text = token.substr(1, token.size() - 2);
-        return true;
-    }
-    return !value.get_string().get(text);
-}
+using fastjson::keyOf;
+using fastjson::textOf;
+using fastjson::trimmedToken;
 
 // Broken: the fast parser refused a body the grammar took.
 enum class Outcome { Read, Unreadable, Broken };
@@ -453,12 +419,9 @@ Outcome readProductList(sj::value data, ProductWriter &writer)
     return outcome;
 }
 
-Outcome readFast(const simdjson::padded_string_view &input, ProductWriter &writer)
+// Its depth is above the grammar's, which the fast parser does not check itself.
+Outcome readFast(sj::parser &parser, const simdjson::padded_string_view &input, ProductWriter &writer)
 {
-    // One per read: its buffers are several times the body, and a catalogue
-    // is read seldom, so they go back to the system once it is written. Its
-    // depth is above the grammar's, which the fast parser does not check itself.
-    sj::parser parser;
     if (parser.allocate(input.length(), kMaxDepth + 8))
         return Outcome::Broken;
     sj::document doc;
@@ -585,13 +548,15 @@ bool catalogueWellFormed(const QByteArray &body)
     return Grammar(body.constData(), body.constData() + body.size()).check();
 }
 
-namespace {
-
-bool readInto(const QByteArray &body, ProductWriter &writer)
+bool readCatalogue(const QByteArray &body, ProductWriter &writer)
 {
     // Nothing is handed over from a body that is not JSON all through.
     if (!catalogueWellFormed(body))
         return false;
+    // Rows handed over point into the (padded) body and the parser's buffer:
+    // both stay until the flush at the end. One parser per read: its buffers
+    // are several times the body, and a catalogue is read seldom, so they go
+    // back to the system once it is written.
     QByteArray copy;
     const QByteArray *padded = &body;
     if (roomAfter(body) < simdjson::SIMDJSON_PADDING) {
@@ -601,27 +566,22 @@ bool readInto(const QByteArray &body, ProductWriter &writer)
     }
     const simdjson::padded_string_view input(padded->constData(), size_t(padded->size()),
                                              size_t(padded->size()) + roomAfter(*padded));
-    switch (readFast(input, writer)) {
+    sj::parser parser;
+    bool readable = false;
+    switch (readFast(parser, input, writer)) {
     case Outcome::Read:
-        return true;
+        readable = true;
+        break;
     case Outcome::Unreadable:
-        return false;
+        break;
     case Outcome::Broken:
+        // Well formed, but the fast parser is stricter about texts (a raw tab,
+        // "\}", a lone surrogate): this reply is read the old way.
+        qCInfo(lcCatalogue) << "Catalogue reply read with the document parser: the fast parser refused it";
+        writer.clear();
+        readable = readSlow(body, writer);
         break;
     }
-    // Well formed, but the fast parser is stricter about texts (a raw tab,
-    // "\}", a lone surrogate): this reply is read the old way.
-    qCInfo(lcCatalogue) << "Catalogue reply read with the document parser: the fast parser refused it";
-    writer.clear();
-    return readSlow(body, writer);
-}
-
-} // namespace
-
-bool readCatalogue(const QByteArray &body, ProductWriter &writer)
-{
-    const bool readable = readInto(body, writer);
-    // Texts in the parser's buffer go with its next read.
     writer.flush();
     return readable;
 }
