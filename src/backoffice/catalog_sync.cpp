@@ -4,7 +4,6 @@
 #include "backoffice/catalog_rows.h"
 #include "core/app_context.h"
 #include "core/format.h"
-#include "core/free_memory.h"
 #include "data/db/app_database.h"
 
 #include <QCoroFuture>
@@ -64,10 +63,8 @@ QCoro::Task<int> CatalogSync::syncCatalog(QString pointId)
     try {
         co_await frame().context().get<AppDatabase>().replaceProductsFrom(pointId, std::move(produce));
     } catch (const DatabaseError &) {
-        releaseFreedMemory();
         co_return -1;
     }
-    releaseFreedMemory();
     co_return *written;
 }
 
