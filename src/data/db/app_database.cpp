@@ -395,7 +395,7 @@ AppDatabase::AppDatabase(AppContext &ctx)
     m_pool.setMaxThreadCount(1);
     // Keep the one thread for good: the connection is used only there.
     m_pool.setExpiryTimeout(-1);
-    // Kept too: a reader keeps its buffers, sized to the largest reply, for the next sync.
+    // Kept too: a sync does not wait for a thread to start.
     m_reading.setMaxThreadCount(1);
     m_reading.setExpiryTimeout(-1);
     connect(
