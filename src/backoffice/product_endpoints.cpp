@@ -3,7 +3,9 @@
 #include "backoffice/records/record_reader.h"
 #include "backoffice/upload_files.h"
 
+#include <QCoroFuture>
 #include <QHttpMultiPart>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 const QString kProducts = QStringLiteral("/api/products");
@@ -92,7 +94,9 @@ QCoro::Task<ProductsList> ProductEndpoints::loadProductsList()
     Reply r = co_await frame().get(kProducts, query, rawBody);
     if (r.failed || r.status != 200)
         co_return ProductsList();
-    ProductsList out = readProductsList(std::move(r.raw));
+    // Tens of thousands of records take a while to read: off the UI thread.
+    QFuture<ProductsList> read = QtConcurrent::run(readProductsList, std::move(r.raw));
+    ProductsList out = co_await read;
     co_return out;
 }
 
