@@ -8,13 +8,13 @@
 #include <QJsonDocument>
 
 CallScreenState::CallScreenState(QObject *parent)
-    : ScreenState(parent)
+    : CallPageState(parent)
 {
     wire();
 }
 
 CallScreenState::CallScreenState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
+    : CallPageState(ctx, parent)
 {
     wire();
 }
@@ -50,12 +50,6 @@ void CallScreenState::setArguments(const Arguments &a)
 QString CallScreenState::initial() const
 {
     return m_title.isEmpty() ? QStringLiteral("?") : m_title.left(1).toUpper();
-}
-
-void CallScreenState::setLocalSink(QVideoSink *sink)
-{
-    if (m_own.setPreview(sink))
-        Q_EMIT sinksChanged();
 }
 
 void CallScreenState::setRemoteSink(QVideoSink *sink)
@@ -350,34 +344,4 @@ void CallScreenState::release()
         m_pc->setRemoteVideoSink(nullptr);
         m_pc->close();
     }
-}
-
-void CallScreenState::toggleMic()
-{
-    m_own.toggleMic();
-    Q_EMIT changed();
-}
-
-void CallScreenState::toggleCam()
-{
-    m_own.toggleCam();
-    Q_EMIT changed();
-}
-
-QCoro::Task<> CallScreenState::switchCameraTask()
-{
-    if (!m_own.hasVideoTrack())
-        co_return;
-    const auto alive = this->alive();
-    const bool switched = co_await m_own.media->switchCamera();
-    if (!alive || !switched)
-        co_return;
-    m_own.frontCamera = !m_own.frontCamera;
-    Q_EMIT changed();
-}
-
-void CallScreenState::toggleSpeaker()
-{
-    m_own.toggleSpeaker(ctx().get<RtcEngine>());
-    Q_EMIT changed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/calls/call_io.h"
+#include "features/calls/call_page_state.h"
 #include "features/calls/call_signals.h"
 #include "rtc/rtc_engine.h"
 #include "ui/screen_state.h"
@@ -20,7 +20,7 @@
 // caller giving up after 45 s without an answer. Opened with `outgoing`, it
 // first starts the call in its channel (a new call id and the CALL message);
 // a group channel's call then goes on in the group call page.
-class CallScreenState : public ScreenState
+class CallScreenState : public CallPageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,15 +37,8 @@ class CallScreenState : public ScreenState
     Q_PROPERTY(QString initial READ initial NOTIFY argumentsChanged)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
     Q_PROPERTY(bool starting READ starting NOTIFY changed)
-    Q_PROPERTY(bool micOn READ micOn NOTIFY changed)
-    Q_PROPERTY(bool camOn READ camOn NOTIFY changed)
-    Q_PROPERTY(bool speakerOn READ speakerOn NOTIFY changed)
-    Q_PROPERTY(bool frontCamera READ frontCamera NOTIFY changed)
-    // A video call on a computer without a camera goes on with sound alone.
-    Q_PROPERTY(bool cameraMissing READ cameraMissing NOTIFY changed)
     Q_PROPERTY(bool showPreview READ showPreview NOTIFY changed)
     Q_PROPERTY(bool showRemoteVideo READ showRemoteVideo NOTIFY changed)
-    Q_PROPERTY(QVideoSink *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
     Q_PROPERTY(QVideoSink *remoteSink READ remoteSink WRITE setRemoteSink NOTIFY sinksChanged)
 public:
     static constexpr std::chrono::seconds kPollInterval{1};
@@ -77,28 +70,16 @@ public:
     QString initial() const;
     bool connected() const { return m_connected; }
     bool starting() const { return m_starting; }
-    bool micOn() const { return m_own.micOn; }
-    bool camOn() const { return m_own.camOn; }
-    bool speakerOn() const { return m_own.speakerOn; }
-    bool frontCamera() const { return m_own.frontCamera; }
-    bool cameraMissing() const { return m_own.cameraMissing; }
     bool showPreview() const { return m_video && m_own.camOn && m_own.hasVideoTrack(); }
     bool showRemoteVideo() const { return m_connected && m_video; }
     bool ended() const { return m_ended; }
     QString callIdValue() const { return m_callId; }
-    QVideoSink *localSink() const { return m_own.preview; }
     QVideoSink *remoteSink() const { return m_remoteSink; }
-    void setLocalSink(QVideoSink *sink);
     void setRemoteSink(QVideoSink *sink);
 
     Q_INVOKABLE void hangup() { hangupTask(); }
-    Q_INVOKABLE void toggleMic();
-    Q_INVOKABLE void toggleCam();
-    Q_INVOKABLE void switchCamera() { switchCameraTask(); }
-    Q_INVOKABLE void toggleSpeaker();
 
     QCoro::Task<> hangupTask();
-    QCoro::Task<> switchCameraTask();
     // One tick of the 1 s poll; ticks may overlap.
     QCoro::Task<> pollSignals();
     // The 45 s answer timer fired.
@@ -111,8 +92,6 @@ public:
 
 Q_SIGNALS:
     void argumentsChanged();
-    void changed();
-    void sinksChanged();
 
 protected:
     void started() override;
@@ -141,7 +120,6 @@ private:
     bool m_outgoing = false;
 
     std::unique_ptr<PeerConnection> m_pc;
-    OwnMedia m_own;
     QTimer m_pollTimer;
     QTimer m_answerTimer;
     SignalCursor m_signals;

@@ -8,13 +8,13 @@
 #include <QJsonDocument>
 
 GroupCallScreenState::GroupCallScreenState(QObject *parent)
-    : ScreenState(parent)
+    : CallPageState(parent)
 {
     wire();
 }
 
 GroupCallScreenState::GroupCallScreenState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
+    : CallPageState(ctx, parent)
 {
     wire();
 }
@@ -74,12 +74,6 @@ GroupCallScreenState::PeerRef GroupCallScreenState::findPeer(const QString &user
         if (p->userId == userId)
             return p;
     return {};
-}
-
-void GroupCallScreenState::setLocalSink(QVideoSink *sink)
-{
-    if (m_own.setPreview(sink))
-        Q_EMIT sinksChanged();
 }
 
 void GroupCallScreenState::setPeerSink(const QString &userId, QVideoSink *sink)
@@ -448,34 +442,4 @@ void GroupCallScreenState::release()
             p->pc->close();
         }
     m_own.stop();
-}
-
-void GroupCallScreenState::toggleMic()
-{
-    m_own.toggleMic();
-    redraw();
-}
-
-void GroupCallScreenState::toggleCam()
-{
-    m_own.toggleCam();
-    redraw();
-}
-
-QCoro::Task<> GroupCallScreenState::switchCameraTask()
-{
-    if (!m_own.hasVideoTrack())
-        co_return;
-    const auto alive = this->alive();
-    const bool switched = co_await m_own.media->switchCamera();
-    if (!alive || !switched)
-        co_return;
-    m_own.frontCamera = !m_own.frontCamera;
-    redraw();
-}
-
-void GroupCallScreenState::toggleSpeaker()
-{
-    m_own.toggleSpeaker(ctx().get<RtcEngine>());
-    redraw();
 }

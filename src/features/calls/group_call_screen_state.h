@@ -1,10 +1,10 @@
 #pragma once
 
 #include "features/calls/call_io.h"
+#include "features/calls/call_page_state.h"
 #include "features/calls/call_signals.h"
 #include "rtc/rtc_engine.h"
 #include "ui/record_list_model.h"
-#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -42,7 +42,7 @@ public:
 // connection each, all fed by the one capture. Signals go through the
 // server's relay, polled every second (a tick is skipped while a poll
 // runs); of each pair only the smaller user id offers.
-class GroupCallScreenState : public ScreenState
+class GroupCallScreenState : public CallPageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -54,11 +54,6 @@ class GroupCallScreenState : public ScreenState
     Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
     Q_PROPERTY(int columns READ columns NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *tiles READ tilesModel CONSTANT)
-    Q_PROPERTY(bool micOn READ micOn NOTIFY changed)
-    Q_PROPERTY(bool camOn READ camOn NOTIFY changed)
-    Q_PROPERTY(bool speakerOn READ speakerOn NOTIFY changed)
-    Q_PROPERTY(bool cameraMissing READ cameraMissing NOTIFY changed)
-    Q_PROPERTY(QVideoSink *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
 public:
     static constexpr std::chrono::seconds kPollInterval{1};
     static inline const QString kConnectingText = QStringLiteral("Ulanmoqda...");
@@ -96,14 +91,7 @@ public:
     int columns() const;
     RecordListModelBase *tilesModel() { return &m_tiles; }
     const RecordListModel<GroupCallTile> *tiles() const { return &m_tiles; }
-    bool micOn() const { return m_own.micOn; }
-    bool camOn() const { return m_own.camOn; }
-    bool speakerOn() const { return m_own.speakerOn; }
-    bool frontCamera() const { return m_own.frontCamera; }
-    bool cameraMissing() const { return m_own.cameraMissing; }
     bool ended() const { return m_ended; }
-    QVideoSink *localSink() const { return m_own.preview; }
-    void setLocalSink(QVideoSink *sink);
     // The view of a peer's tile; ignored for a peer no longer in the call.
     Q_INVOKABLE void setPeerSink(const QString &userId, QVideoSink *sink);
 
@@ -112,13 +100,8 @@ public:
     const Peer *peer(const QString &userId) const;
 
     Q_INVOKABLE void hangup() { hangupTask(); }
-    Q_INVOKABLE void toggleMic();
-    Q_INVOKABLE void toggleCam();
-    Q_INVOKABLE void switchCamera() { switchCameraTask(); }
-    Q_INVOKABLE void toggleSpeaker();
 
     QCoro::Task<> hangupTask();
-    QCoro::Task<> switchCameraTask();
     // One tick of the 1 s poll; skipped while the previous one runs.
     QCoro::Task<> pollSignals();
     const QTimer &pollTimer() const { return m_pollTimer; }
@@ -128,11 +111,10 @@ public:
 
 Q_SIGNALS:
     void argumentsChanged();
-    void changed();
-    void sinksChanged();
 
 protected:
     void started() override;
+    void ownChanged() override { redraw(); }
 
 private:
     using PeerRef = std::shared_ptr<Peer>;
@@ -159,7 +141,6 @@ private:
     QString m_myUserId;
     bool m_video = false;
 
-    OwnMedia m_own;
     QList<QJsonObject> m_iceServers;
     // Shared with the coroutines still working on a peer that has left.
     QList<PeerRef> m_peers;

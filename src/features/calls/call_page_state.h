@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/calls/call_io.h"
+#include "ui/screen_state.h"
+
+#include <QCoroTask>
+#include <QQmlEngine>
+#include <QVideoSink>
+
+// What both call pages show and switch the same way: the user's own side
+// (capture, preview, the control bar's switches) and the signals they
+// redraw on.
+class CallPageState : public ScreenState
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool micOn READ micOn NOTIFY changed)
+    Q_PROPERTY(bool camOn READ camOn NOTIFY changed)
+    Q_PROPERTY(bool speakerOn READ speakerOn NOTIFY changed)
+    Q_PROPERTY(bool frontCamera READ frontCamera NOTIFY changed)
+    // A video call on a computer without a camera goes on with sound alone.
+    Q_PROPERTY(bool cameraMissing READ cameraMissing NOTIFY changed)
+    Q_PROPERTY(QVideoSink *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
+public:
+    using ScreenState::ScreenState;
+
+    bool micOn() const { return m_own.micOn; }
+    bool camOn() const { return m_own.camOn; }
+    bool speakerOn() const { return m_own.speakerOn; }
+    bool frontCamera() const { return m_own.frontCamera; }
+    bool cameraMissing() const { return m_own.cameraMissing; }
+    QVideoSink *localSink() const { return m_own.preview; }
+    void setLocalSink(QVideoSink *sink);
+
+    Q_INVOKABLE void toggleMic();
+    Q_INVOKABLE void toggleCam();
+    Q_INVOKABLE void switchCamera() { switchCameraTask(); }
+    Q_INVOKABLE void toggleSpeaker();
+    QCoro::Task<> switchCameraTask();
+
+Q_SIGNALS:
+    void changed();
+    void sinksChanged();
+
+protected:
+    // The own side changed: the page shows it.
+    virtual void ownChanged() { Q_EMIT changed(); }
+
+    OwnMedia m_own;
+};
