@@ -37,6 +37,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -49,9 +50,50 @@ constexpr int kWaitMs = 120000;
 constexpr double kBudget = 1.5;
 constexpr double kReloadBudget = 2.0;
 
+// Where the resident memory is, from /proc/self/smaps (KiB): the heap and
+// other anonymous memory, the app's own binary, Qt's libraries and plugins,
+// every other library, and the rest (fonts, caches, shared memory).
+constexpr std::array<const char *, 5> kParts{"heap", "app", "qt", "libraries", "other"};
+
+std::array<long long, kParts.size()> residentParts()
+{
+    std::array<long long, kParts.size()> parts{};
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return parts;
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    size_t part = 0;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        if (line.startsWith("Rss:")) {
+            parts[part] += line.mid(4).trimmed().split(' ').first().toLongLong();
+            continue;
+        }
+        // A mapping's first line: "start-end perms offset dev inode [path]".
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5 || !fields[0].contains('-') || line.endsWith(':'))
+            continue;
+        const QByteArray path = fields.size() > 5 ? fields[5] : QByteArray();
+        if (path.isEmpty() || path == "[heap]")
+            part = 0;
+        else if (path == self)
+            part = 1;
+        else if (path.contains("libQt6") || path.contains("/qt6/"))
+            part = 2;
+        else if (path.contains(".so"))
+            part = 3;
+        else
+            part = 4;
+    }
+    return parts;
+}
+
 void report(const char *point, long long kib)
 {
     std::printf("point %s %lld\n", point, kib);
+    std::printf("where %s", point);
+    for (long long part : residentParts())
+        std::printf(" %lld", part);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -175,15 +217,23 @@ int runApp(const QString &url)
     return 0;
 }
 
-std::map<QString, long long> readPoints(QProcess &process)
+struct Points
 {
-    std::map<QString, long long> points;
+    std::map<QString, long long> kib;
+    std::map<QString, QList<QByteArray>> where; // the parts of residentParts()
+};
+
+Points readPoints(QProcess &process)
+{
+    Points points;
     for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
         if (parts.size() == 3 && parts[0] == "point")
-            points[QString::fromLatin1(parts[1])] = parts[2].toLongLong();
+            points.kib[QString::fromLatin1(parts[1])] = parts[2].toLongLong();
         else if (parts.size() == 2 && parts[0] == "first-frame")
-            points[QStringLiteral("first-frame")] = parts[1].toLongLong();
+            points.kib[QStringLiteral("first-frame")] = parts[1].toLongLong();
+        else if (parts.size() == qsizetype(kParts.size()) + 2 && parts[0] == "where")
+            points.where[QString::fromLatin1(parts[1])] = parts.mid(2);
     }
     return points;
 }
@@ -219,14 +269,15 @@ int main(int argc, char *argv[])
     form.start(QStringLiteral(MATERIAL_FORM), {});
     if (!waitFor([&] { return form.state() == QProcess::NotRunning; }))
         form.kill();
-    const long long formKiB = readPoints(form)[QStringLiteral("first-frame")];
+    const long long formKiB = readPoints(form).kib[QStringLiteral("first-frame")];
 
     QProcess appProcess;
     appProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     appProcess.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--app"), server.baseUrl()});
     if (!waitFor([&] { return appProcess.state() == QProcess::NotRunning; }))
         appProcess.kill();
-    const auto points = readPoints(appProcess);
+    const Points read = readPoints(appProcess);
+    const auto &points = read.kib;
     if (formKiB <= 0 || appProcess.exitCode() != 0 || points.size() < 4) {
         std::fprintf(stderr, "the app stopped early (code %d) or the form reported nothing\n",
                      appProcess.exitCode());
@@ -245,6 +296,19 @@ int main(int argc, char *argv[])
         std::printf("  %-14s %6.0f  %.2fx the form (budget %.1fx)\n", name,
                     double(points.at(QString::fromLatin1(name))) / 1024.0, ratio, budget);
     }
-    std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
+    std::printf("where it is (MiB):\n  %-14s", "");
+    for (const char *part : kParts)
+        std::printf(" %9s", part);
+    // At the reload the parts are taken once it is over, not at its peak.
+    for (const auto &[name, label] : {std::pair{"synced", "synced"},
+                                      {"products-tab", "products-tab"},
+                                      {"search", "search"},
+                                      {"reload-peak", "after reload"}}) {
+        std::printf("\n  %-14s", label);
+        const auto found = read.where.find(QString::fromLatin1(name));
+        for (const QByteArray &part : found == read.where.end() ? QList<QByteArray>() : found->second)
+            std::printf(" %9.1f", double(part.toLongLong()) / 1024.0);
+    }
+    std::printf("\n%s\n", within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;
 }

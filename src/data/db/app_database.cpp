@@ -886,6 +886,9 @@ QCoro::Task<> AppDatabase::replaceProductsFrom(QString pointId, ProductProducer 
                 throw DatabaseError(QStringLiteral("The catalogue could not be read"));
         }
         tx.commit();
+        // The write filled the page cache with both catalogues; later reads
+        // fill it again with what they need.
+        db.exec("PRAGMA shrink_memory;");
     });
 }
 
