@@ -6,7 +6,7 @@ namespace test_product_endpoints {
 namespace {
 QJsonValue productsList(const ProductsList &l)
 {
-    return QJsonObject{{"products", recordjson::of(l.products)}, {"stockValue", l.stockValue}};
+    return QJsonObject{{"products", recordjson::of(l.products.toList())}, {"stockValue", l.stockValue}};
 }
 
 QJsonValue stockMap(const QMap<QString, double> &m)
@@ -558,7 +558,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { runCorpus(ops(), {200, 201, 403}); }
 
     // The list is read without a document; every body reads as the document
-    // reads it, whichever way the fast reader takes.
+    // reads it, whichever way the fast reader takes, and every product reads
+    // back from the compact list as the document's record of it.
     void listReadAsTheDocument_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -577,7 +578,11 @@ private Q_SLOTS:
         row("escapes and letters",
             R"({"d\u0061ta":[{"id":"a\u0022b","name":"O\u2018zbek \u00e7ay \ud83c\udf75",
             "unit":"\u0434\u043e\u043d\u0430","supplierName":"Ko\u0027k choy — 1/2"}]})");
-        row("lone surrogate", R"({"data":[{"id":"a","name":"x\ud800y"}]})");
+        row("lone surrogate",
+            R"({"data":[{"id":"a","name":"x\ud800y","unit":"\udc00","article":"\ud83c"}]})");
+        row("every length of letter",
+            "{\"data\":[{\"id\":\"\xef\xbb\xbf\",\"name\":\"a\xc3\xa9\xe2\x80\x98\xf0\x9f\x8d\xb5z\","
+            "\"barcode\":\"\xee\x80\x80\xef\xbf\xbd\"}]}");
         row("kinds that read as nothing", R"({"data":[{"id":true,"name":{"a":[1,{"b":2}]},"salePrice":[1],
             "productNumber":null,"available":"5","minStock":-0.0,"buyPrice":1.5e-3}],"stats":[1]})");
         row("stock value of another kind", R"({"data":[],"stats":{"stockValue":"7"}})");
@@ -607,6 +612,14 @@ private Q_SLOTS:
         const ProductsList document = readProductsListDocument(body);
         QCOMPARE(productsList(fast), productsList(document));
         QCOMPARE(fast.products, document.products);
+        const QJsonValue data = QJsonDocument::fromJson(body).object().value("data");
+        const QList<ListedProduct> records = readRecords<ListedProduct>(data.toArray());
+        QCOMPARE(fast.products.toList(), records);
+        for (const ListedProduct &r : records) {
+            const auto first = std::find_if(records.begin(), records.end(),
+                                            [&r](const ListedProduct &p) { return p.id == r.id; });
+            QCOMPARE(fast.products.indexOf(r.id), first - records.begin());
+        }
     }
 };
 
