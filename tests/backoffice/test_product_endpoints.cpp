@@ -593,17 +593,21 @@ private Q_SLOTS:
         row("a text", R"("data")");
         row("empty", "");
         row("raw tab in a text", "{\"data\":[{\"id\":\"a\tb\"}]}");
-        QByteArray many = R"({"data":[)";
-        for (int i = 0; i < 3000; ++i)
-            many += QStringLiteral(R"(%1{"id":"p%2","name":"Mahsulot %2","unit":"%3","groupId":"g%4",)"
-                                   R"("saleCurrencyCode":"UZS","salePrice":%2.5,"productNumber":%2})")
-                        .arg(i ? "," : "")
+        // Lists of a few megabytes are read a part at a time: every part
+        // boundary keeps its products, and an element of another kind late
+        // in the list still refuses it.
+        QByteArray many = R"({"stats":{"stockValue":99},"data":[)";
+        for (int i = 0; i < 12000; ++i)
+            many += QStringLiteral("%1{\"id\":\"p%2\",\"name\":\"Mahsulot \\\"%2\\\" \\\\\",\"unit\":\"%3\","
+                                   "\"groupId\":\"g%4\",\"saleCurrencyCode\":\"UZS\",\"salePrice\":%2.5,"
+                                   "\"productNumber\":%2}")
+                        .arg(i ? ",\n " : "")
                         .arg(i)
                         .arg(i % 3 ? "dona" : "kg")
                         .arg(i % 40)
                         .toUtf8();
-        many += R"(],"stats":{"stockValue":99}})";
-        QTest::newRow("three thousand with shared texts") << many;
+        QTest::newRow("twelve thousand with shared texts") << many + "]}";
+        QTest::newRow("another kind late in a long list") << many + ",7]}";
     }
     void listReadAsTheDocument()
     {
@@ -615,10 +619,13 @@ private Q_SLOTS:
         const QJsonValue data = QJsonDocument::fromJson(body).object().value("data");
         const QList<ListedProduct> records = readRecords<ListedProduct>(data.toArray());
         QCOMPARE(fast.products.toList(), records);
-        for (const ListedProduct &r : records) {
+        // Found by id, a sample of a long list.
+        const qsizetype step = std::max<qsizetype>(1, records.size() / 40);
+        for (qsizetype i = 0; i < records.size(); i += step) {
+            const QString &id = records.at(i).id;
             const auto first = std::find_if(records.begin(), records.end(),
-                                            [&r](const ListedProduct &p) { return p.id == r.id; });
-            QCOMPARE(fast.products.indexOf(r.id), first - records.begin());
+                                            [&id](const ListedProduct &p) { return p.id == id; });
+            QCOMPARE(fast.products.indexOf(id), first - records.begin());
         }
     }
 };
