@@ -8,9 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -21,136 +21,110 @@ constexpr size_t kDepth = 1024 + 8;
 
 enum class Read { Ok, Refused, Declined };
 
-// Texts most products share (units, currencies, groups, suppliers), held once
-// per list and found by their bytes, so no text is made to look one up.
-class SharedUtf8
+// The product being read: views of its texts, in the body or the parser's
+// buffer, and room for a number found where a text belongs.
+struct Pending
 {
-public:
-    QString operator()(std::string_view utf8)
-    {
-        if (utf8.empty())
-            return {};
-        const auto it = m_pool.find(utf8);
-        if (it != m_pool.end())
-            return it->second;
-        QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-        if (m_pool.size() < kMaxShared)
-            m_pool.emplace(std::string(utf8), text);
-        return text;
-    }
-
-private:
-    static constexpr size_t kMaxShared = 4096;
-    struct Hash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_pool;
+    ListedProducts::Fields fields;
+    std::array<std::string, ListedProducts::kFields> digits;
 };
 
 // A value where a text belongs: a number as its digits, other kinds empty.
-bool textField(sj::value v, QString &out, SharedUtf8 *shared)
+bool textField(sj::value v, std::string_view &out, std::string &digits)
 {
     sj::json_type type{};
     if (v.type().get(type))
         return false;
-    out = QString();
-    if (type == sj::json_type::string) {
-        std::string_view text;
-        if (!fastjson::textOf(v, text))
-            return false;
-        out = shared ? (*shared)(text) : QString::fromUtf8(text.data(), qsizetype(text.size()));
-    } else if (type == sj::json_type::number) {
-        double n = 0;
-        if (!readNumber(fastjson::trimmedToken(v), n))
-            return false;
-        out = fmt::qty(n);
-    }
-    return true;
-}
-
-// A value where a number belongs: none unless it is one.
-bool numberField(sj::value v, std::optional<double> &out)
-{
-    sj::json_type type{};
-    if (v.type().get(type))
-        return false;
-    out.reset();
+    out = {};
+    if (type == sj::json_type::string)
+        return fastjson::textOf(v, out);
     if (type == sj::json_type::number) {
         double n = 0;
         if (!readNumber(fastjson::trimmedToken(v), n))
             return false;
-        out = n;
+        const QByteArray text = fmt::qty(n).toUtf8();
+        digits.assign(text.constData(), size_t(text.size()));
+        out = digits;
     }
     return true;
 }
 
-bool numberField(sj::value v, double &out)
+// A value where a number belongs: 0 unless it is one.
+bool numberField(sj::value v, double &out, bool *found = nullptr)
 {
-    std::optional<double> n;
-    if (!numberField(v, n))
+    sj::json_type type{};
+    if (v.type().get(type))
         return false;
-    out = n.value_or(0);
+    out = 0;
+    if (found)
+        *found = false;
+    if (type == sj::json_type::number) {
+        if (!readNumber(fastjson::trimmedToken(v), out))
+            return false;
+        if (found)
+            *found = true;
+    }
     return true;
 }
 
 // A later value of a key replaces the earlier one, as in the document.
-bool readProduct(sj::object object, ListedProduct &p, SharedUtf8 &shared)
+bool readProduct(sj::object object, Pending &p)
 {
+    using L = ListedProducts;
+    L::Fields &f = p.fields;
+    const auto text = [&p](sj::value v, L::Text t) { return textField(v, p.fields.texts[t], p.digits[t]); };
+    const auto shared = [&p](sj::value v, L::Shared s) {
+        return textField(v, p.fields.shared[s], p.digits[size_t(L::kTexts) + size_t(s)]);
+    };
     for (auto field : object) {
-        sj::field f;
+        sj::field fd;
         std::string_view key;
-        if (std::move(field).get(f) || !fastjson::keyOf(f, key))
+        if (std::move(field).get(fd) || !fastjson::keyOf(fd, key))
             return false;
-        sj::value v = f.value();
+        sj::value v = fd.value();
         bool ok = true;
         if (key == "id")
-            ok = textField(v, p.id, nullptr);
+            ok = text(v, L::Id);
         else if (key == "name")
-            ok = textField(v, p.name, nullptr);
+            ok = text(v, L::Name);
         else if (key == "article")
-            ok = textField(v, p.article, nullptr);
+            ok = text(v, L::Article);
         else if (key == "barcode")
-            ok = textField(v, p.barcode, nullptr);
+            ok = text(v, L::Barcode);
         else if (key == "unit")
-            ok = textField(v, p.unit, &shared);
+            ok = shared(v, L::Unit);
         else if (key == "imageUrl")
-            ok = textField(v, p.imageUrl, nullptr);
+            ok = text(v, L::ImageUrl);
         else if (key == "saleCurrencyCode")
-            ok = textField(v, p.saleCurrencyCode, &shared);
+            ok = shared(v, L::SaleCurrency);
         else if (key == "buyCurrencyCode")
-            ok = textField(v, p.buyCurrencyCode, &shared);
+            ok = shared(v, L::BuyCurrency);
         else if (key == "supplierName")
-            ok = textField(v, p.supplierName, &shared);
+            ok = shared(v, L::Supplier);
         else if (key == "groupId")
-            ok = textField(v, p.groupId, &shared);
+            ok = shared(v, L::GroupId);
         else if (key == "productNumber")
-            ok = numberField(v, p.productNumber);
+            ok = numberField(v, f.numbers.productNumber, &f.numbers.hasProductNumber);
         else if (key == "salePrice")
-            ok = numberField(v, p.salePrice);
+            ok = numberField(v, f.numbers.salePrice);
         else if (key == "available")
-            ok = numberField(v, p.available);
+            ok = numberField(v, f.numbers.available);
         else if (key == "minStock")
-            ok = numberField(v, p.minStock);
+            ok = numberField(v, f.numbers.minStock);
         else if (key == "totalStock")
-            ok = numberField(v, p.totalStock);
+            ok = numberField(v, f.numbers.totalStock);
         else if (key == "buyPrice")
-            ok = numberField(v, p.buyPrice);
+            ok = numberField(v, f.numbers.buyPrice);
         if (!ok)
             return false;
     }
     return true;
 }
 
-// An element of another kind refuses the list, unless a later "data" comes:
-// that rare reply is left to the document.
-Read readList(sj::value data, QList<ListedProduct> &out, SharedUtf8 &shared)
+// The products of a list, appended. An element of another kind refuses the
+// list, unless a later "data" comes: that rare reply is left to the document.
+Read readElements(sj::array list, ListedProducts &out, Pending &pending)
 {
-    out.clear();
-    sj::array list;
-    if (data.get_array().get(list))
-        return Read::Declined;
     for (auto element : list) {
         sj::value v;
         sj::json_type type{};
@@ -161,10 +135,9 @@ Read readList(sj::value data, QList<ListedProduct> &out, SharedUtf8 &shared)
         sj::object object;
         if (v.get_object().get(object))
             return Read::Declined;
-        ListedProduct p;
-        if (!readProduct(object, p, shared))
+        pending.fields = {};
+        if (!readProduct(object, pending) || !out.append(pending.fields))
             return Read::Declined;
-        out.append(std::move(p));
     }
     return Read::Ok;
 }
@@ -187,62 +160,180 @@ bool readStockValue(sj::value stats, double &out)
             return false;
         if (key != "stockValue")
             continue;
-        std::optional<double> n;
+        double n = 0;
         if (!numberField(f.value(), n))
             return false;
-        out = n && std::isfinite(*n) ? *n : 0;
+        out = std::isfinite(n) ? n : 0;
     }
     return true;
 }
 
-Read readFast(QByteArray &body, ProductsList &out)
+// Where the values of a well-formed body end, found without a parser: only
+// texts, nesting and separators need telling apart.
+class Skipper
+{
+public:
+    explicit Skipper(const QByteArray &body)
+        : m_s(body.constData())
+        , m_n(size_t(body.size()))
+    {
+    }
+    char at(size_t i) const { return i < m_n ? m_s[i] : '\0'; }
+    std::string_view view(size_t from, size_t to) const { return std::string_view(m_s + from, to - from); }
+    size_t blank(size_t i) const
+    {
+        while (i < m_n && fastjson::isBlank(m_s[i]))
+            ++i;
+        return i;
+    }
+    // From the opening quote to just past the closing one.
+    size_t text(size_t i) const
+    {
+        for (size_t from = i + 1; from < m_n;) {
+            const void *quote = std::memchr(m_s + from, '"', m_n - from);
+            if (!quote)
+                return m_n;
+            const size_t q = size_t(static_cast<const char *>(quote) - m_s);
+            size_t slashes = 0;
+            while (m_s[q - 1 - slashes] == '\\')
+                ++slashes;
+            if (slashes % 2 == 0)
+                return q + 1;
+            from = q + 1;
+        }
+        return m_n;
+    }
+    size_t value(size_t i) const
+    {
+        const char c = at(i);
+        if (c == '"')
+            return text(i);
+        if (c == '{' || c == '[') {
+            int depth = 0;
+            while (i < m_n) {
+                const char d = m_s[i];
+                if (d == '"') {
+                    i = text(i);
+                    continue;
+                }
+                if (d == '{' || d == '[')
+                    ++depth;
+                else if ((d == '}' || d == ']') && --depth == 0)
+                    return i + 1;
+                ++i;
+            }
+            return m_n;
+        }
+        while (i < m_n && !std::strchr(",:]} \t\n\r", m_s[i]))
+            ++i;
+        return i;
+    }
+
+private:
+    const char *m_s;
+    size_t m_n;
+};
+
+// Parts of the body read as JSON lists of their own, so the parser's index
+// covers a part, not the whole reply: a catalogue's index is as large as the
+// reply, and fresh memory of that size costs more than the reading itself.
+class PartReader
+{
+public:
+    // A part ends with the element that reaches this size.
+    static constexpr size_t kPart = 512 * 1024;
+
+    // The values from..to (elements of a list, or one value) as a list.
+    bool iterate(std::string_view values, sj::array &list)
+    {
+        m_buffer.clear();
+        m_buffer.reserve(values.size() + 2 + simdjson::SIMDJSON_PADDING);
+        m_buffer.push_back('[');
+        m_buffer.append(values);
+        m_buffer.push_back(']');
+        if (m_buffer.size() > m_capacity) {
+            m_capacity = std::max(m_buffer.size(), 2 * kPart);
+            if (m_parser.allocate(m_capacity, kDepth))
+                return false;
+        }
+        const simdjson::padded_string_view input(m_buffer.data(), m_buffer.size(), m_buffer.capacity());
+        return !m_parser.iterate(input).get(m_doc) && !m_doc.get_array().get(list);
+    }
+
+private:
+    sj::parser m_parser;
+    sj::document m_doc;
+    std::string m_buffer;
+    size_t m_capacity = 0;
+};
+
+Read readDataList(const Skipper &k, size_t i, ListedProducts &out, PartReader &parts, Pending &pending)
+{
+    out.clear();
+    i = k.blank(i + 1);
+    if (k.at(i) == ']')
+        return Read::Ok;
+    for (;;) {
+        // Whole elements up to a part's size at a time.
+        const size_t from = i;
+        size_t end = i;
+        char next = 0;
+        do {
+            end = k.value(i);
+            i = k.blank(end);
+            next = k.at(i);
+            if (next == ',')
+                i = k.blank(i + 1);
+        } while (next == ',' && end - from < PartReader::kPart);
+        sj::array list;
+        if (!parts.iterate(k.view(from, end), list))
+            return Read::Declined;
+        const Read read = readElements(list, out, pending);
+        if (read != Read::Ok || next != ',')
+            return next == ']' ? read : Read::Declined;
+    }
+}
+
+Read readFast(const QByteArray &body, ProductsList &out)
 {
     if (!catalogueWellFormed(body))
         return Read::Declined;
-    padForReading(body);
-    const simdjson::padded_string_view input(body.constData(), size_t(body.size()),
-                                             size_t(body.size()) + simdjson::SIMDJSON_PADDING);
-    // One per read: its buffers are several times the body, and go back to
-    // the system as soon as the list is read.
-    sj::parser parser;
-    if (parser.allocate(input.length(), kDepth))
-        return Read::Declined;
-    sj::document doc;
-    sj::json_type type{};
-    if (parser.iterate(input).get(doc) || doc.type().get(type))
-        return Read::Declined;
-    if (type != sj::json_type::object)
+    const Skipper k(body);
+    size_t i = k.blank(0);
+    if (k.at(i) != '{')
         return Read::Refused;
-    sj::object top;
-    if (doc.get_object().get(top))
-        return Read::Declined;
-    SharedUtf8 shared;
+    PartReader parts;
+    Pending pending;
     // The last "data" decides; null or absent is no list at all.
     Read data = Read::Refused;
-    for (auto field : top) {
-        sj::field f;
-        std::string_view key;
-        if (std::move(field).get(f) || !fastjson::keyOf(f, key))
-            return Read::Declined;
-        if (key == "stats") {
-            if (!readStockValue(f.value(), out.stockValue))
+    i = k.blank(i + 1);
+    while (k.at(i) == '"') {
+        const size_t keyEnd = k.text(i);
+        const std::string_view key = k.view(i + 1, keyEnd - 1);
+        if (key.find('\\') != std::string_view::npos)
+            return Read::Declined; // a key written with escapes: left to the document
+        i = k.blank(k.blank(keyEnd) + 1);
+        const size_t valueEnd = k.value(i);
+        if (key == "data") {
+            if (k.at(i) == '[') {
+                data = readDataList(k, i, out.products, parts, pending);
+                if (data == Read::Declined)
+                    return data;
+            } else {
+                out.products.clear();
+                data = Read::Refused;
+            }
+        } else if (key == "stats") {
+            sj::array list;
+            sj::value stats;
+            if (!parts.iterate(k.view(i, valueEnd), list) || list.at(0).get(stats) ||
+                !readStockValue(stats, out.stockValue))
                 return Read::Declined;
-            continue;
         }
-        if (key != "data")
-            continue;
-        sj::value v = f.value();
-        sj::json_type dataType{};
-        if (v.type().get(dataType))
-            return Read::Declined;
-        if (dataType == sj::json_type::array) {
-            data = readList(v, out.products, shared);
-            if (data == Read::Declined)
-                return data;
-        } else {
-            out.products.clear();
-            data = Read::Refused;
-        }
+        i = k.blank(valueEnd);
+        if (k.at(i) != ',')
+            break;
+        i = k.blank(i + 1);
     }
     return data;
 }
@@ -254,6 +345,7 @@ ProductsList readProductsList(QByteArray body)
     ProductsList out;
     switch (readFast(body, out)) {
     case Read::Ok:
+        out.products.finish();
         return out;
     case Read::Refused:
         return ProductsList();
@@ -277,7 +369,18 @@ ProductsList readProductsListDocument(const QByteArray &body)
     const std::optional<QJsonArray> products = payloadList(top, QStringLiteral("data"));
     if (!products)
         return ProductsList();
-    return ProductsList{
-        readRecords<ListedProduct>(*products),
-        json::number(top.value(QStringLiteral("stats")).toObject(), QStringLiteral("stockValue"))};
+    ProductsList out;
+    out.stockValue =
+        json::number(top.value(QStringLiteral("stats")).toObject(), QStringLiteral("stockValue"));
+    // An element that is not an object refuses the whole list.
+    for (const QJsonValue &v : *products) {
+        const std::optional<ListedProduct> p =
+            v.isObject() ? ListedProduct::fromJson(v.toObject()) : std::nullopt;
+        if (!p || !out.products.append(*p)) {
+            out.products.clear();
+            break;
+        }
+    }
+    out.products.finish();
+    return out;
 }

@@ -7,16 +7,16 @@
 
 struct ProductsList
 {
-    QList<ListedProduct> products;
+    ListedProducts products;
     double stockValue = 0;
 };
 
 // The body of a 200 products list reply: "data" a list of objects (else no
 // products), "stats"."stockValue". Read straight into records, without
-// QJsonDocument: a whole catalogue as a document is several times the reply
-// in small blocks, which leave the records scattered over a heap that stays
-// that large. A body the fast parser declines is read as a document, with the
-// same results.
+// QJsonDocument and without a text object per field: a whole catalogue as a
+// document is several times the reply in small blocks, which leave the
+// records scattered over a heap that stays that large. A body the fast parser
+// declines is read as a document, with the same results.
 ProductsList readProductsList(QByteArray body);
 
 // The same through QJsonDocument.

@@ -6,7 +6,7 @@ namespace test_product_endpoints {
 namespace {
 QJsonValue productsList(const ProductsList &l)
 {
-    return QJsonObject{{"products", recordjson::of(l.products)}, {"stockValue", l.stockValue}};
+    return QJsonObject{{"products", recordjson::of(l.products.toList())}, {"stockValue", l.stockValue}};
 }
 
 QJsonValue stockMap(const QMap<QString, double> &m)
@@ -558,7 +558,8 @@ private Q_SLOTS:
     void malformedRepliesNeverCrash() { runCorpus(ops(), {200, 201, 403}); }
 
     // The list is read without a document; every body reads as the document
-    // reads it, whichever way the fast reader takes.
+    // reads it, whichever way the fast reader takes, and every product reads
+    // back from the compact list as the document's record of it.
     void listReadAsTheDocument_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -577,7 +578,11 @@ private Q_SLOTS:
         row("escapes and letters",
             R"({"d\u0061ta":[{"id":"a\u0022b","name":"O\u2018zbek \u00e7ay \ud83c\udf75",
             "unit":"\u0434\u043e\u043d\u0430","supplierName":"Ko\u0027k choy — 1/2"}]})");
-        row("lone surrogate", R"({"data":[{"id":"a","name":"x\ud800y"}]})");
+        row("lone surrogate",
+            R"({"data":[{"id":"a","name":"x\ud800y","unit":"\udc00","article":"\ud83c"}]})");
+        row("every length of letter",
+            "{\"data\":[{\"id\":\"\xef\xbb\xbf\",\"name\":\"a\xc3\xa9\xe2\x80\x98\xf0\x9f\x8d\xb5z\","
+            "\"barcode\":\"\xee\x80\x80\xef\xbf\xbd\"}]}");
         row("kinds that read as nothing", R"({"data":[{"id":true,"name":{"a":[1,{"b":2}]},"salePrice":[1],
             "productNumber":null,"available":"5","minStock":-0.0,"buyPrice":1.5e-3}],"stats":[1]})");
         row("stock value of another kind", R"({"data":[],"stats":{"stockValue":"7"}})");
@@ -588,17 +593,21 @@ private Q_SLOTS:
         row("a text", R"("data")");
         row("empty", "");
         row("raw tab in a text", "{\"data\":[{\"id\":\"a\tb\"}]}");
-        QByteArray many = R"({"data":[)";
-        for (int i = 0; i < 3000; ++i)
-            many += QStringLiteral(R"(%1{"id":"p%2","name":"Mahsulot %2","unit":"%3","groupId":"g%4",)"
-                                   R"("saleCurrencyCode":"UZS","salePrice":%2.5,"productNumber":%2})")
-                        .arg(i ? "," : "")
+        // Lists of a few megabytes are read a part at a time: every part
+        // boundary keeps its products, and an element of another kind late
+        // in the list still refuses it.
+        QByteArray many = R"({"stats":{"stockValue":99},"data":[)";
+        for (int i = 0; i < 12000; ++i)
+            many += QStringLiteral("%1{\"id\":\"p%2\",\"name\":\"Mahsulot \\\"%2\\\" \\\\\",\"unit\":\"%3\","
+                                   "\"groupId\":\"g%4\",\"saleCurrencyCode\":\"UZS\",\"salePrice\":%2.5,"
+                                   "\"productNumber\":%2}")
+                        .arg(i ? ",\n " : "")
                         .arg(i)
                         .arg(i % 3 ? "dona" : "kg")
                         .arg(i % 40)
                         .toUtf8();
-        many += R"(],"stats":{"stockValue":99}})";
-        QTest::newRow("three thousand with shared texts") << many;
+        QTest::newRow("twelve thousand with shared texts") << many + "]}";
+        QTest::newRow("another kind late in a long list") << many + ",7]}";
     }
     void listReadAsTheDocument()
     {
@@ -607,6 +616,17 @@ private Q_SLOTS:
         const ProductsList document = readProductsListDocument(body);
         QCOMPARE(productsList(fast), productsList(document));
         QCOMPARE(fast.products, document.products);
+        const QJsonValue data = QJsonDocument::fromJson(body).object().value("data");
+        const QList<ListedProduct> records = readRecords<ListedProduct>(data.toArray());
+        QCOMPARE(fast.products.toList(), records);
+        // Found by id, a sample of a long list.
+        const qsizetype step = std::max<qsizetype>(1, records.size() / 40);
+        for (qsizetype i = 0; i < records.size(); i += step) {
+            const QString &id = records.at(i).id;
+            const auto first = std::find_if(records.begin(), records.end(),
+                                            [&id](const ListedProduct &p) { return p.id == id; });
+            QCOMPARE(fast.products.indexOf(id), first - records.begin());
+        }
     }
 };
 

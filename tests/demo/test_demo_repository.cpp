@@ -51,8 +51,7 @@ private Q_SLOTS:
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         const QString id = made.text("id");
         const auto listed = [&] {
-            const QList<ListedProduct> products =
-                await(ProductEndpoints::of(*d.app).loadProductsList()).products;
+            const ListedProducts products = await(ProductEndpoints::of(*d.app).loadProductsList()).products;
             return std::any_of(products.begin(), products.end(),
                                [&](const ListedProduct &p) { return p.id == id; });
         };

@@ -13,13 +13,13 @@
 #include <numeric>
 
 namespace {
-QList<CatalogItem> items(const QString &json, const catalog::Groups &groups = {})
+catalog::Items items(const QString &json, const catalog::Groups &groups = {})
 {
     return catalog::fromServer(readRecords<ListedProduct>(QJsonDocument::fromJson(json.toUtf8()).array()),
                                groups);
 }
 
-QStringList names(const QList<CatalogItem> &list, const std::vector<int> &order)
+QStringList names(const catalog::Items &list, const std::vector<int> &order)
 {
     QStringList out;
     for (int i : order)

@@ -3,48 +3,32 @@
 #include "core/format.h"
 #include "core/search_fold.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
 namespace catalog {
 namespace {
 
-QString groupName(const Groups &groups, const QString &id)
-{
-    if (id.isEmpty())
-        return {};
-    for (const auto &g : groups)
-        if (g.first == id)
-            return g.second;
-    return {};
-}
+using L = ListedProducts;
 
-QHash<QString, QString> groupIndex(const Groups &groups)
-{
-    QHash<QString, QString> out;
-    out.reserve(groups.size());
-    for (const auto &g : groups)
-        if (!out.contains(g.first))
-            out.insert(g.first, g.second);
-    return out;
-}
-
-template <typename Key> std::vector<int> orderBy(const QList<CatalogItem> &items, Key key)
+template <typename Key> std::vector<int> orderBy(const Items &items, Key key)
 {
     std::vector<int> order(size_t(items.size()));
     for (int i = 0; i < int(order.size()); ++i)
         order[size_t(i)] = i;
+    const L &list = items.listed();
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return key(items.at(a)) < key(items.at(b)); });
+                     [&](int a, int b) { return key(list.numbers(a)) < key(list.numbers(b)); });
     return order;
 }
 
 // Appends the text lower-cased, as QString::toLower gives it.
-void appendLower(QString &out, const QString &text)
+void appendLower(QString &out, QStringView text)
 {
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
     if (!ascii) {
-        out.append(text.toLower());
+        out.append(text.toString().toLower());
         return;
     }
     for (const QChar c : text) {
@@ -53,62 +37,75 @@ void appendLower(QString &out, const QString &text)
     }
 }
 
-// `key` gives a text per item; lower-cased keys are made for the sort only.
-template <typename Key>
-std::vector<int> orderByText(const QList<CatalogItem> &items, Key key, bool lower = false)
+// The sort keys of a text sort: a product's own text, or one of the shared
+// texts (the group's name, the currency) by its index.
+struct TextKey
 {
-    std::vector<int> order(size_t(items.size()));
-    for (int i = 0; i < int(order.size()); ++i)
-        order[size_t(i)] = i;
-    if (lower) {
-        // The lower-cased keys share one buffer: one allocation, not one per item.
-        QString buffer;
-        qsizetype total = 0;
-        for (const CatalogItem &item : items)
-            total += key(item).size();
-        buffer.reserve(total);
-        std::vector<qsizetype> starts;
-        starts.reserve(order.size() + 1);
-        for (const CatalogItem &item : items) {
-            starts.push_back(buffer.size());
-            appendLower(buffer, key(item));
-        }
+    L::Text own = L::Name;
+    const QList<QString> *byIndex = nullptr;
+    L::Shared shared = L::GroupId;
+};
+
+// The keys share one buffer (lower-cased when asked): one allocation, not
+// one per product. Texts compare by UTF-16 code units; ties keep the list's
+// order.
+std::vector<int> orderByText(const Items &items, const TextKey &key, bool lower)
+{
+    const L &list = items.listed();
+    const auto n = size_t(items.size());
+    qsizetype total = 0;
+    for (size_t i = 0; i < n; ++i)
+        total += key.byIndex ? key.byIndex->at(list.sharedIndex(qsizetype(i), key.shared)).size()
+                             : qsizetype(list.utf8(qsizetype(i), key.own).size());
+    QString buffer;
+    buffer.reserve(total);
+    std::vector<qsizetype> starts;
+    starts.reserve(n + 1);
+    QString scratch;
+    for (size_t i = 0; i < n; ++i) {
         starts.push_back(buffer.size());
-        // Sorted by the first four code units packed in one number, the
-        // texts compared only where those are equal; the entries sit side by
-        // side so the sort walks memory in order.
-        struct Entry
-        {
-            quint64 prefix;
-            QStringView key;
-            int index;
-        };
-        std::vector<Entry> entries;
-        entries.reserve(order.size());
-        for (size_t i = 0; i + 1 < starts.size(); ++i) {
-            const QStringView k = QStringView(buffer).mid(starts[i], starts[i + 1] - starts[i]);
-            quint64 prefix = 0;
-            for (qsizetype u = 0; u < 4; ++u)
-                prefix = (prefix << 16) | (u < k.size() ? k[u].unicode() : 0u);
-            entries.push_back({prefix, k, int(i)});
+        QStringView text;
+        if (key.byIndex) {
+            text = key.byIndex->at(list.sharedIndex(qsizetype(i), key.shared));
+        } else {
+            list.textInto(qsizetype(i), key.own, scratch);
+            text = scratch;
         }
-        // Ties by position: what a stable sort gives, without its buffer. (Texts
-        // order totally; numbers, NaN among them, keep the stable sort.)
-        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-            if (a.prefix != b.prefix)
-                return a.prefix < b.prefix;
-            const int c = a.key.compare(b.key, Qt::CaseSensitive);
-            return c < 0 || (c == 0 && a.index < b.index);
-        });
-        for (size_t i = 0; i < entries.size(); ++i)
-            order[i] = entries[i].index;
-    } else {
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c =
-                QStringView(key(items.at(a))).compare(QStringView(key(items.at(b))), Qt::CaseSensitive);
-            return c < 0 || (c == 0 && a < b);
-        });
+        if (lower)
+            appendLower(buffer, text);
+        else
+            buffer.append(text);
     }
+    starts.push_back(buffer.size());
+    // Sorted by the first four code units packed in one number, the texts
+    // compared only where those are equal; the entries sit side by side so
+    // the sort walks memory in order.
+    struct Entry
+    {
+        quint64 prefix;
+        QStringView key;
+        int index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QStringView k = QStringView(buffer).mid(starts[i], starts[i + 1] - starts[i]);
+        quint64 prefix = 0;
+        for (qsizetype u = 0; u < 4; ++u)
+            prefix = (prefix << 16) | (u < k.size() ? k[u].unicode() : 0u);
+        entries.push_back({prefix, k, int(i)});
+    }
+    // Ties by position: what a stable sort gives, without its buffer. (Texts
+    // order totally; numbers, NaN among them, keep the stable sort.)
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int c = a.key.compare(b.key, Qt::CaseSensitive);
+        return c < 0 || (c == 0 && a.index < b.index);
+    });
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = entries[i].index;
     return order;
 }
 
@@ -135,6 +132,29 @@ void appendNumber(QString &out, double number)
 
 } // namespace
 
+Items::Items(ListedProducts products, const Groups &groups)
+    : m_products(std::move(products))
+{
+    // The first group of an id names it.
+    QHash<QString, QString> names;
+    names.reserve(groups.size());
+    for (const auto &g : groups)
+        if (!names.contains(g.first))
+            names.insert(g.first, g.second);
+    const QList<QString> &shared = m_products.sharedTexts();
+    m_groupNames.reserve(shared.size());
+    for (const QString &text : shared)
+        m_groupNames.append(text.isEmpty() ? QString() : names.value(text));
+}
+
+CatalogItem Items::at(int i) const
+{
+    CatalogItem item;
+    static_cast<ListedProduct &>(item) = m_products.at(i);
+    item.groupName = groupName(i);
+    return item;
+}
+
 void appendSearchText(QString &out, const CatalogItem &item)
 {
     fmt::appendNormSearch(out, item.name);
@@ -147,6 +167,24 @@ void appendSearchText(QString &out, const CatalogItem &item)
     fmt::appendNormSearch(out, item.barcode);
 }
 
+void appendSearchText(QString &out, const Items &items, int i, QString &scratch)
+{
+    const L &list = items.listed();
+    const auto fold = [&](L::Text t) {
+        list.textInto(i, t, scratch);
+        fmt::appendNormSearch(out, scratch);
+    };
+    fold(L::Name);
+    out.append(u' ');
+    fold(L::Article);
+    out.append(u' ');
+    const L::Numbers &n = list.numbers(i);
+    if (n.hasProductNumber)
+        appendNumber(out, n.productNumber);
+    out.append(u' ');
+    fold(L::Barcode);
+}
+
 QString searchText(const CatalogItem &item)
 {
     QString out;
@@ -154,27 +192,16 @@ QString searchText(const CatalogItem &item)
     return out;
 }
 
-QList<CatalogItem> fromServer(QList<ListedProduct> products, const Groups &groups)
+Items fromServer(ListedProducts products, const Groups &groups)
 {
-    const QHash<QString, QString> names = groupIndex(groups);
-    QList<CatalogItem> out;
-    out.reserve(products.size());
-    for (ListedProduct &l : products) {
-        CatalogItem p;
-        static_cast<ListedProduct &>(p) = std::move(l);
-        if (!p.groupId.isEmpty())
-            p.groupName = names.value(p.groupId);
-        out.append(std::move(p));
-    }
-    return out;
+    return Items(std::move(products), groups);
 }
 
-QList<CatalogItem> fromLocal(const QList<Product> &rows, const Groups &groups)
+Items fromLocal(const QList<Product> &rows, const Groups &groups)
 {
-    QList<CatalogItem> out;
-    out.reserve(rows.size());
+    ListedProducts products;
     for (const Product &r : rows) {
-        CatalogItem p;
+        ListedProduct p;
         p.id = r.id;
         p.name = r.name;
         p.article = r.article.value_or(QString());
@@ -186,12 +213,13 @@ QList<CatalogItem> fromLocal(const QList<Product> &rows, const Groups &groups)
         p.salePrice = r.salePrice;
         p.saleCurrencyCode = r.currency;
         p.groupId = r.groupId.value_or(QString());
-        p.groupName = groupName(groups, p.groupId);
         p.available = r.available;
         p.totalStock = r.available;
-        out.append(std::move(p));
+        if (!products.append(p))
+            break;
     }
-    return out;
+    products.finish();
+    return Items(std::move(products), groups);
 }
 
 const std::vector<SortKey> &sortKeys()
@@ -204,30 +232,28 @@ const std::vector<SortKey> &sortKeys()
     return keys;
 }
 
-std::vector<int> ascendingOrder(const QList<CatalogItem> &items, const QString &key)
+std::vector<int> ascendingOrder(const Items &items, const QString &key)
 {
+    using N = L::Numbers;
     if (key == u"group")
-        return orderByText(
-            items, [](const CatalogItem &p) -> const QString & { return p.groupName; }, true);
+        return orderByText(items, {L::Name, &items.groupNames(), L::GroupId}, true);
     if (key == u"barcode")
-        return orderByText(items, [](const CatalogItem &p) -> const QString & { return p.barcode; });
+        return orderByText(items, {L::Barcode}, false);
     if (key == u"currency")
-        return orderByText(items, [](const CatalogItem &p) -> const QString & { return p.saleCurrencyCode; });
+        return orderByText(items, {L::Name, &items.listed().sharedTexts(), L::SaleCurrency}, false);
     if (key == u"article")
-        return orderByText(
-            items, [](const CatalogItem &p) -> const QString & { return p.article; }, true);
+        return orderByText(items, {L::Article}, true);
     if (key == u"sale")
-        return orderBy(items, [](const CatalogItem &p) { return p.salePrice; });
+        return orderBy(items, [](const N &n) { return n.salePrice; });
     if (key == u"stock")
-        return orderBy(items, [](const CatalogItem &p) { return p.available; });
+        return orderBy(items, [](const N &n) { return n.available; });
     if (key == u"min")
-        return orderBy(items, [](const CatalogItem &p) { return p.minStock; });
+        return orderBy(items, [](const N &n) { return n.minStock; });
     if (key == u"code")
-        return orderBy(items, [](const CatalogItem &p) { return p.productNumber.value_or(0.0); });
+        return orderBy(items, [](const N &n) { return n.hasProductNumber ? n.productNumber : 0.0; });
     if (key == u"value")
-        return orderBy(items, [](const CatalogItem &p) { return p.stockValue(); });
-    return orderByText(
-        items, [](const CatalogItem &p) -> const QString & { return p.name; }, true);
+        return orderBy(items, [](const N &n) { return n.totalStock * n.buyPrice; });
+    return orderByText(items, {L::Name}, true);
 }
 
 PageWindow pageWindow(int count, int pageSize, int pageIndex)

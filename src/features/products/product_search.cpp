@@ -26,19 +26,27 @@ void ProductSearch::clear()
         s = Step();
 }
 
-void ProductSearch::reset(const QList<CatalogItem> &items)
+void ProductSearch::reset(const catalog::Items &items)
 {
     clear();
     const qsizetype n = items.size();
     m_starts.reserve(size_t(n) + 1);
     m_all.resize(size_t(n));
+    // Room for every text as it is, its code and separators: folding mostly
+    // keeps or drops code units, so this is near the size and is trimmed to
+    // it once written.
+    const ListedProducts &list = items.listed();
     qsizetype total = 0;
-    for (const CatalogItem &item : items)
-        total += item.name.size() + item.article.size() + item.barcode.size() + 16;
+    for (qsizetype i = 0; i < n; ++i)
+        total += qsizetype(list.utf8(i, ListedProducts::Name).size() +
+                           list.utf8(i, ListedProducts::Article).size() +
+                           list.utf8(i, ListedProducts::Barcode).size()) +
+                 16;
     m_text.reserve(total);
+    QString scratch;
     for (qsizetype i = 0; i < n; ++i) {
         m_starts.push_back(m_text.size());
-        catalog::appendSearchText(m_text, items.at(i));
+        catalog::appendSearchText(m_text, items, int(i), scratch);
         m_text.append(kEnd);
         m_all[size_t(i)] = int(i);
     }

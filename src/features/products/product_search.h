@@ -5,7 +5,9 @@
 #include <QStringView>
 #include <vector>
 
-struct CatalogItem;
+namespace catalog {
+class Items;
+}
 
 // The search texts of a load, folded once into one buffer, and the hits of
 // the queries typed since. A query that holds the previous one (a letter
@@ -17,7 +19,7 @@ class ProductSearch
 public:
     ProductSearch();
 
-    void reset(const QList<CatalogItem> &items);
+    void reset(const catalog::Items &items);
     void clear();
     int size() const { return int(m_all.size()); }
 

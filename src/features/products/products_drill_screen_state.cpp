@@ -4,12 +4,12 @@
 #include "backoffice/connectivity.h"
 #include "backoffice/pos_session_controller.h"
 #include "backoffice/product_endpoints.h"
-#include "core/free_memory.h"
 #include "backoffice/spreadsheet_transfer.h"
 #include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
 #include "core/format.h"
+#include "core/free_memory.h"
 #include "core/navigator.h"
 #include "core/routes.h"
 #include "core/snackbar.h"
@@ -163,14 +163,14 @@ void ProductsDrillScreenState::refreshPage()
     QList<ProductRow> rows;
     rows.reserve(qsizetype(m_page.size()));
     for (int i : m_page) {
-        const CatalogItem &p = m_products.at(i);
+        const CatalogItem p = m_products.at(i);
         rows.append(ProductRow::of(p, m_selectedSet.contains(p.id)));
     }
     m_rows.replace(std::move(rows));
     Q_EMIT changed();
 }
 
-void ProductsDrillScreenState::showProducts(QList<CatalogItem> products, double stockValue)
+void ProductsDrillScreenState::showProducts(catalog::Items products, double stockValue)
 {
     m_hits = nullptr;
     m_products = std::move(products);
@@ -180,12 +180,14 @@ void ProductsDrillScreenState::showProducts(QList<CatalogItem> products, double 
     refresh();
 }
 
-void ProductsDrillScreenState::showServerProducts(QList<ListedProduct> products, double stockValue)
+void ProductsDrillScreenState::showServerProducts(ListedProducts products, double stockValue)
 {
     // The old rows go before the new are made: a reload never holds both.
     m_hits = nullptr;
     m_products = {};
     m_search.clear();
+    m_order = {};
+    m_rank = {};
     showProducts(catalog::fromServer(std::move(products), m_groups), stockValue);
     releaseFreedMemory();
 }
@@ -289,7 +291,7 @@ void ProductsDrillScreenState::selectPage()
 {
     QStringList page;
     for (int i : m_page)
-        page.append(m_products.at(i).id);
+        page.append(m_products.listed().text(i, ListedProducts::Id));
     const bool all = std::all_of(page.begin(), page.end(),
                                  [this](const QString &id) { return m_selectedSet.contains(id); });
     for (const QString &id : page) {
@@ -462,13 +464,12 @@ QVariantMap ProductsDrillScreenState::sheetProperties(const CatalogItem &item)
 
 void ProductsDrillScreenState::openDetail(const QString &id)
 {
-    const auto it = std::find_if(m_products.cbegin(), m_products.cend(),
-                                 [&id](const CatalogItem &p) { return p.id == id; });
-    if (it == m_products.cend())
+    const int i = m_products.indexOf(id);
+    if (i < 0)
         return;
     // The sheet shows the product as it was tapped; nobody waits for it.
-    ctx().get<Navigator>().push(QUrl(kDialogs + QStringLiteral("ProductSheet.qml")), sheetProperties(*it),
-                                Navigator::Sheet);
+    ctx().get<Navigator>().push(QUrl(kDialogs + QStringLiteral("ProductSheet.qml")),
+                                sheetProperties(m_products.at(i)), Navigator::Sheet);
 }
 
 void ProductsDrillScreenState::openMovements(const QString &id, const QString &name)

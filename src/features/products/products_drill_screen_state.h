@@ -71,7 +71,7 @@ public:
     bool selecting() const { return m_selecting; }
     int selectedCount() const { return int(m_selected.size()); }
     QStringList selectedIds() const { return m_selected; }
-    const QList<CatalogItem> &products() const { return m_products; }
+    const catalog::Items &products() const { return m_products; }
     double stockValue() const { return m_stockValue; }
 
     Q_INVOKABLE void setSort(const QString &key, bool ascending);
@@ -123,9 +123,9 @@ public:
     static std::optional<double> parseAmount(const QString &text);
 
     // What a load stores: the products on show and the catalogue's stock value.
-    void showProducts(QList<CatalogItem> products, double stockValue);
+    void showProducts(catalog::Items products, double stockValue);
     // The server's list, taken over; the rows shown before are freed first.
-    void showServerProducts(QList<ListedProduct> products, double stockValue);
+    void showServerProducts(ListedProducts products, double stockValue);
 
 Q_SIGNALS:
     void changed();
@@ -143,7 +143,7 @@ private:
     QString m_normQuery;
     QString m_sortKey = QStringLiteral("name");
     bool m_ascending = true;
-    QList<CatalogItem> m_products;
+    catalog::Items m_products;
     double m_stockValue = 0;
     catalog::Groups m_groups;
     int m_pageSize = 50;
