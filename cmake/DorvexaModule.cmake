@@ -277,7 +277,10 @@ function(dorvexa_test_library)
   set(lib dorvexa_test_app)
   dorvexa_qml_imports(gen)
   add_library(${lib} SHARED ${gen})
-  set(parts ${modules} ${plugins} dorvexa_test_support)
+  # The media code is linked in and is the backend from the start (the app
+  # loads it as a module).
+  target_sources(${lib} PRIVATE ${PROJECT_SOURCE_DIR}/src/media/media_linked.cpp)
+  set(parts ${modules} ${plugins} dorvexa_media_code dorvexa_test_support)
   # Every object of the archives goes in, used by the library or not: the
   # tests call into all of it. Each archive is named once inside the
   # whole-archive span; where CMake repeats it for ordering, it adds nothing.

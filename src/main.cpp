@@ -7,7 +7,7 @@
 #include "device/push_init.h"
 #include "platform/single_instance.h"
 #include "platform/system_installer_launcher.h"
-#include "rtc/gst_rtc_engine.h"
+#include "rtc/module_rtc_engine.h"
 #include "session/auth_controller.h"
 
 #include <QApplication>
@@ -98,7 +98,7 @@ QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
     ui.context = std::make_unique<AppContext>(AppContext::productionOptions());
     AppContext::setInstance(ui.context.get());
     ui.context->provide<InstallerLauncher>(std::make_unique<SystemInstallerLauncher>(*ui.context));
-    ui.context->provide<RtcEngine>(std::make_unique<GstRtcEngine>(*ui.context));
+    ui.context->provide<RtcEngine>(std::make_unique<ModuleRtcEngine>(*ui.context));
     ui.engine = std::make_unique<QQmlApplicationEngine>();
     ui.context->attach(ui.engine.get());
     ui.engine->setNetworkAccessManagerFactory(&ui.network);

@@ -2,8 +2,8 @@
 
 #include "core/app_context.h"
 #include "core/navigator.h"
+#include "platform/media_backend.h"
 
-#include <QCameraDevice>
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDir>
@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
@@ -29,7 +28,8 @@ ImagePicker::ImagePicker(AppContext &ctx)
 
 bool ImagePicker::hasCamera() const
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    MediaBackend *media = MediaModule::backend();
+    return media && media->hasCamera();
 }
 
 QString ImagePicker::workFolder() const

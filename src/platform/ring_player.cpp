@@ -1,7 +1,8 @@
 #include "platform/ring_player.h"
 
+#include "platform/media_backend.h"
+
 #include <QFile>
-#include <QSoundEffect>
 #include <QUrl>
 
 RingPlayer::RingPlayer(AppContext &) {}
@@ -13,17 +14,14 @@ bool RingPlayer::playLooping(const QString &asset)
     if (asset.isEmpty() || !QFile::exists(QStringLiteral(":/") + asset))
         return false;
     if (!m_effect) {
-        m_effect = std::make_unique<QSoundEffect>();
-        connect(m_effect.get(), &QSoundEffect::statusChanged, this, [this] {
-            if (m_effect->status() == QSoundEffect::Error)
-                Q_EMIT failed();
-        });
+        MediaBackend *media = MediaModule::backend();
+        if (!media)
+            return false;
+        m_effect = media->makeSoundEffect();
+        connect(m_effect.get(), &SoundEffect::failedLater, this, &RingPlayer::failed);
     }
-    m_effect->stop();
-    m_effect->setLoopCount(QSoundEffect::Infinite);
-    m_effect->setSource(QUrl(QStringLiteral("qrc:/") + asset));
-    m_effect->play();
-    return m_effect->status() != QSoundEffect::Error;
+    m_effect->play(QUrl(QStringLiteral("qrc:/") + asset), true);
+    return !m_effect->failed();
 }
 
 void RingPlayer::stop()

@@ -5,7 +5,7 @@
 #include <memory>
 
 class AppContext;
-class QSoundEffect;
+class SoundEffect;
 
 // Plays a bundled ringtone over and over until stopped. One player for the
 // whole life of the app; tests put a recording stand-in in its place.
@@ -26,5 +26,5 @@ Q_SIGNALS:
 
 private:
     // Made on first use: nothing opens an audio device before a call rings.
-    std::unique_ptr<QSoundEffect> m_effect;
+    std::unique_ptr<SoundEffect> m_effect;
 };

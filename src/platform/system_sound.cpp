@@ -1,6 +1,7 @@
 #include "platform/system_sound.h"
 
-#include <QSoundEffect>
+#include "platform/media_backend.h"
+
 #include <QUrl>
 
 #ifdef Q_OS_WIN
@@ -17,9 +18,11 @@ void SystemSound::playAlert()
     MessageBeep(MB_OK);
 #else
     if (!m_alert) {
-        m_alert = std::make_unique<QSoundEffect>();
-        m_alert->setSource(QUrl(QStringLiteral("qrc:/assets/ringtones/alert.wav")));
+        MediaBackend *media = MediaModule::backend();
+        if (!media)
+            return;
+        m_alert = media->makeSoundEffect();
     }
-    m_alert->play();
+    m_alert->play(QUrl(QStringLiteral("qrc:/assets/ringtones/alert.wav")), false);
 #endif
 }

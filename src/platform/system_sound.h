@@ -4,7 +4,7 @@
 #include <memory>
 
 class AppContext;
-class QSoundEffect;
+class SoundEffect;
 
 // The system's short alert sound: a bundled WAV played through Qt
 // Multimedia (the system beep on Windows). Tests put a counting stand-in in
@@ -20,5 +20,5 @@ public:
 
 private:
     // Made on first use: nothing opens an audio device before a sound plays.
-    std::unique_ptr<QSoundEffect> m_alert;
+    std::unique_ptr<SoundEffect> m_alert;
 };

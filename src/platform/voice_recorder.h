@@ -7,9 +7,7 @@
 #include <optional>
 
 class AppContext;
-class QAudioInput;
-class QMediaCaptureSession;
-class QMediaRecorder;
+class AudioRecorder;
 
 // Records the microphone to an AAC file in an MPEG-4 container (128 kbit/s,
 // 44.1 kHz, stereo). Qt 6.4 has no permission API, so the microphone counts
@@ -31,7 +29,6 @@ public:
     virtual void abandon();
 
 private:
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QAudioInput> m_input;
-    std::unique_ptr<QMediaRecorder> m_recorder;
+    // Made at the first recording, from the media module.
+    std::unique_ptr<AudioRecorder> m_recorder;
 };

@@ -10,7 +10,6 @@
 #include <memory>
 
 class AppContext;
-class QVideoSink;
 
 // The camera and microphone of a call: one stream of an audio track and,
 // for a video call, a video track. Muting keeps a track running; stop()
@@ -38,8 +37,9 @@ public:
     virtual bool stopped() const = 0;
     // The first video track moves to the other camera; false when it cannot.
     virtual QCoro::Task<bool> switchCamera() = 0;
-    // Where the preview goes; null detaches it.
-    virtual void setPreviewSink(QVideoSink *sink) = 0;
+    // Where the preview goes (a QVideoSink; typed QObject so only the media
+    // module links Qt Multimedia); null detaches it.
+    virtual void setPreviewSink(QObject *sink) = 0;
 };
 
 // What a peer connection is made with.
@@ -65,8 +65,8 @@ public:
     virtual QCoro::Task<> setLocalDescription(SessionDescription description) = 0;
     virtual QCoro::Task<> setRemoteDescription(SessionDescription description) = 0;
     virtual QCoro::Task<> addIceCandidate(IceCandidate candidate) = 0;
-    // Where the peer's video goes; null detaches it.
-    virtual void setRemoteVideoSink(QVideoSink *sink) = 0;
+    // Where the peer's video goes (a QVideoSink, as above); null detaches it.
+    virtual void setRemoteVideoSink(QObject *sink) = 0;
     virtual void close() = 0;
 
 Q_SIGNALS:

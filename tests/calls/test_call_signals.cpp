@@ -1,6 +1,6 @@
 #include "../support/test_context.h"
 #include "features/calls/call_signals.h"
-#include "rtc/ice_config.h"
+#include "media/ice_config.h"
 #include "rtc/rtc_types.h"
 
 #include <QJsonArray>

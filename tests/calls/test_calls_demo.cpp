@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
+#include <QVideoSink>
 
 using namespace calls;
 
@@ -60,6 +61,14 @@ QVideoFrame bars()
         frame.unmap();
     }
     return frame;
+}
+
+// The engines take the views' sinks as QObject.
+void showBars(QObject *view)
+{
+    auto *sink = qobject_cast<QVideoSink *>(view);
+    QVERIFY(sink);
+    sink->setVideoFrame(bars());
 }
 } // namespace
 
@@ -170,7 +179,7 @@ private Q_SLOTS:
                                          DemoFixture::kWaitMs);
                 if (video) {
                     QVERIFY(engine.localMedia() && engine.localMedia()->preview);
-                    engine.localMedia()->preview->setVideoFrame(bars());
+                    showBars(engine.localMedia()->preview);
                     QVERIFY(findItem(w, "localPreview"));
                 } else {
                     QVERIFY(!findItem(w, "localPreview") && !findItem(w, "cameraButton"));
@@ -287,13 +296,13 @@ private Q_SLOTS:
                                          DemoFixture::kWaitMs);
                 if (!video)
                     return;
-                engine.localMedia()->preview->setVideoFrame(bars());
+                showBars(engine.localMedia()->preview);
                 for (const auto &pc : engine.peers)
                     if (pc && !pc->closed)
                         pc->playTrack("video");
                 for (const auto &pc : engine.peers)
                     if (pc && !pc->closed && pc->remoteSink)
-                        pc->remoteSink->setVideoFrame(bars());
+                        showBars(pc->remoteSink);
             });
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }

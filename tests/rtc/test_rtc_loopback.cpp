@@ -1,5 +1,5 @@
 #include "../support/test_context.h"
-#include "rtc/gst_rtc_engine.h"
+#include "media/gst_rtc_engine.h"
 
 #include <QSignalSpy>
 #include <QVideoSink>

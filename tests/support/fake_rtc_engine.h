@@ -3,7 +3,6 @@
 #include "rtc/rtc_engine.h"
 
 #include <QPointer>
-#include <QVideoSink>
 #include <QStringList>
 #include <functional>
 
@@ -24,9 +23,9 @@ public:
     void stop() override;
     bool stopped() const override { return m_stopped; }
     QCoro::Task<bool> switchCamera() override;
-    void setPreviewSink(QVideoSink *sink) override { preview = sink; }
+    void setPreviewSink(QObject *sink) override { preview = sink; }
 
-    QPointer<QVideoSink> preview;
+    QPointer<QObject> preview;
     int switches = 0;
 
 private:
@@ -50,7 +49,7 @@ public:
     QCoro::Task<> setLocalDescription(SessionDescription description) override;
     QCoro::Task<> setRemoteDescription(SessionDescription description) override;
     QCoro::Task<> addIceCandidate(IceCandidate candidate) override;
-    void setRemoteVideoSink(QVideoSink *sink) override { remoteSink = sink; }
+    void setRemoteVideoSink(QObject *sink) override { remoteSink = sink; }
     void close() override;
 
     // The peer's side; nothing once closed, as the real engine.
@@ -61,7 +60,7 @@ public:
     PeerConfig config;
     QStringList log; // "addMedia audio,video", "setRemote offer", "addIce a=...", "close"...
     QStringList addedKinds;
-    QPointer<QVideoSink> remoteSink;
+    QPointer<QObject> remoteSink;
     bool closed = false;
 
 private:

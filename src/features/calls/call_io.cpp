@@ -4,7 +4,6 @@
 #include "backoffice/chat_repository.h"
 
 #include <QJsonDocument>
-#include <QVideoSink>
 
 QCoro::Task<CallMedia> openCallMedia(RtcEngine &engine, bool video)
 {
@@ -35,7 +34,7 @@ bool OwnMedia::hasVideoTrack() const
     return media && media->hasTrack(QStringLiteral("video"));
 }
 
-bool OwnMedia::setPreview(QVideoSink *sink)
+bool OwnMedia::setPreview(QObject *sink)
 {
     if (preview == sink)
         return false;

@@ -10,7 +10,6 @@
 #include <optional>
 
 class ChatRepository;
-class QVideoSink;
 
 // What both call pages do the same way: open camera and microphone, keep
 // the user's own side with the switches of the control bar, and post one
@@ -32,7 +31,7 @@ QCoro::Task<> postCallSignal(ChatRepository &chat, QString channelId, QString ca
 struct OwnMedia
 {
     std::unique_ptr<LocalMedia> media;
-    QPointer<QVideoSink> preview;
+    QPointer<QObject> preview;
     bool micOn = true;
     bool camOn = false;
     bool speakerOn = false;
@@ -41,7 +40,7 @@ struct OwnMedia
 
     bool hasVideoTrack() const;
     // False when `sink` already shows the preview.
-    bool setPreview(QVideoSink *sink);
+    bool setPreview(QObject *sink);
     void toggleMic();
     void toggleCam();
     void toggleSpeaker(RtcEngine &engine);

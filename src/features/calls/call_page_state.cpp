@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 
-void CallPageState::setLocalSink(QVideoSink *sink)
+void CallPageState::setLocalSink(QObject *sink)
 {
     if (m_own.setPreview(sink))
         Q_EMIT sinksChanged();

@@ -5,7 +5,6 @@
 
 #include <QCoroTask>
 #include <QQmlEngine>
-#include <QVideoSink>
 
 // What both call pages show and switch the same way: the user's own side
 // (capture, preview, the control bar's switches) and the signals they
@@ -20,7 +19,9 @@ class CallPageState : public ScreenState
     Q_PROPERTY(bool frontCamera READ frontCamera NOTIFY changed)
     // A video call on a computer without a camera goes on with sound alone.
     Q_PROPERTY(bool cameraMissing READ cameraMissing NOTIFY changed)
-    Q_PROPERTY(QVideoSink *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
+    // The views' QVideoSinks, typed QObject: the engine takes them as such,
+    // and Qt Multimedia is loaded only when a call starts.
+    Q_PROPERTY(QObject *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
 public:
     using ScreenState::ScreenState;
 
@@ -29,8 +30,8 @@ public:
     bool speakerOn() const { return m_own.speakerOn; }
     bool frontCamera() const { return m_own.frontCamera; }
     bool cameraMissing() const { return m_own.cameraMissing; }
-    QVideoSink *localSink() const { return m_own.preview; }
-    void setLocalSink(QVideoSink *sink);
+    QObject *localSink() const { return m_own.preview; }
+    void setLocalSink(QObject *sink);
 
     Q_INVOKABLE void toggleMic();
     Q_INVOKABLE void toggleCam();

@@ -52,7 +52,7 @@ QString CallScreenState::initial() const
     return m_title.isEmpty() ? QStringLiteral("?") : m_title.left(1).toUpper();
 }
 
-void CallScreenState::setRemoteSink(QVideoSink *sink)
+void CallScreenState::setRemoteSink(QObject *sink)
 {
     if (m_remoteSink == sink)
         return;

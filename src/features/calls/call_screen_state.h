@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
-#include <QVideoSink>
 #include <chrono>
 #include <memory>
 
@@ -39,7 +38,7 @@ class CallScreenState : public CallPageState
     Q_PROPERTY(bool starting READ starting NOTIFY changed)
     Q_PROPERTY(bool showPreview READ showPreview NOTIFY changed)
     Q_PROPERTY(bool showRemoteVideo READ showRemoteVideo NOTIFY changed)
-    Q_PROPERTY(QVideoSink *remoteSink READ remoteSink WRITE setRemoteSink NOTIFY sinksChanged)
+    Q_PROPERTY(QObject *remoteSink READ remoteSink WRITE setRemoteSink NOTIFY sinksChanged)
 public:
     static constexpr std::chrono::seconds kPollInterval{1};
     static constexpr std::chrono::seconds kAnswerTimeout{45};
@@ -74,8 +73,8 @@ public:
     bool showRemoteVideo() const { return m_connected && m_video; }
     bool ended() const { return m_ended; }
     QString callIdValue() const { return m_callId; }
-    QVideoSink *remoteSink() const { return m_remoteSink; }
-    void setRemoteSink(QVideoSink *sink);
+    QObject *remoteSink() const { return m_remoteSink; }
+    void setRemoteSink(QObject *sink);
 
     Q_INVOKABLE void hangup() { hangupTask(); }
 
@@ -130,5 +129,5 @@ private:
     bool m_starting = false;
     bool m_setUpDone = false;
     QString m_status = kConnectingText;
-    QPointer<QVideoSink> m_remoteSink;
+    QPointer<QObject> m_remoteSink;
 };

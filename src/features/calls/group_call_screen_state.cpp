@@ -76,7 +76,7 @@ GroupCallScreenState::PeerRef GroupCallScreenState::findPeer(const QString &user
     return {};
 }
 
-void GroupCallScreenState::setPeerSink(const QString &userId, QVideoSink *sink)
+void GroupCallScreenState::setPeerSink(const QString &userId, QObject *sink)
 {
     const PeerRef p = findPeer(userId);
     if (!p)

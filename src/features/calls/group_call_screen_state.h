@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
-#include <QVideoSink>
 #include <chrono>
 #include <memory>
 
@@ -64,7 +63,7 @@ public:
     {
         QString userId;
         std::unique_ptr<PeerConnection> pc;
-        QPointer<QVideoSink> sink;
+        QPointer<QObject> sink;
         bool viewReady = false;
         bool remoteSet = false;
         bool hasStream = false;
@@ -93,7 +92,7 @@ public:
     const RecordListModel<GroupCallTile> *tiles() const { return &m_tiles; }
     bool ended() const { return m_ended; }
     // The view of a peer's tile; ignored for a peer no longer in the call.
-    Q_INVOKABLE void setPeerSink(const QString &userId, QVideoSink *sink);
+    Q_INVOKABLE void setPeerSink(const QString &userId, QObject *sink);
 
     // The peers in the order they came.
     QStringList peerIds() const;

@@ -1,8 +1,8 @@
 #include "features/settings/ringtone_dialog_state.h"
 
 #include "device/ringtones.h"
+#include "platform/media_backend.h"
 
-#include <QSoundEffect>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -69,12 +69,12 @@ void RingtoneDialogState::preview(const QString &id)
         stop();
         return;
     }
-    if (!m_player)
-        m_player = std::make_unique<QSoundEffect>();
-    m_player->stop();
-    m_player->setLoopCount(1);
-    m_player->setSource(QUrl(ringtoneSource(tone.asset)));
-    m_player->play();
+    if (!m_player) {
+        if (MediaBackend *media = MediaModule::backend())
+            m_player = media->makeSoundEffect();
+    }
+    if (m_player)
+        m_player->play(QUrl(ringtoneSource(tone.asset)), false);
     m_playing = id;
     Q_EMIT changed();
 }

@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <memory>
 
-class QSoundEffect;
+class SoundEffect;
 
 // The ringtone dialog: the chosen ringtone and the preview playing now. The
 // player is made at the first preview and goes with the dialog, which ends a
@@ -48,5 +48,5 @@ private:
     QString m_selected;
     QString m_playing;
     bool m_selectedSet = false;
-    std::unique_ptr<QSoundEffect> m_player;
+    std::unique_ptr<SoundEffect> m_player;
 };

@@ -1,4 +1,4 @@
-#include "rtc/ice_config.h"
+#include "media/ice_config.h"
 
 #include <QJsonArray>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "rtc/gst_rtc_engine.h"
+#include "media/gst_rtc_engine.h"
 
-#include "rtc/ice_config.h"
+#include "media/ice_config.h"
 
 #include <QCoroFuture>
 #include <QDateTime>
@@ -321,7 +321,7 @@ public:
     }
     bool stopped() const override { return m_stopped; }
     QCoro::Task<bool> switchCamera() override { co_return switchNow(); }
-    void setPreviewSink(QVideoSink *sink) override { m_preview = sink; }
+    void setPreviewSink(QObject *sink) override { m_preview = qobject_cast<QVideoSink *>(sink); }
 
     GstElement *audioTee() const { return m_stopped ? nullptr : m_audioTee; }
     GstElement *videoTee() const { return m_stopped ? nullptr : m_videoTee; }
@@ -509,7 +509,7 @@ public:
         g_signal_emit_by_name(m_webrtc, "add-ice-candidate", guint(index), text.constData());
     }
 
-    void setRemoteVideoSink(QVideoSink *sink) override { m_remoteSink = sink; }
+    void setRemoteVideoSink(QObject *sink) override { m_remoteSink = qobject_cast<QVideoSink *>(sink); }
 
     void close() override
     {

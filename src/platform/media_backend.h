@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class AppContext;
+class RtcEngine;
+
+// A short sound (a bundled WAV) played once or over and over.
+class SoundEffect : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void play(const QUrl &source, bool loop) = 0;
+    virtual void stop() = 0;
+    // The sound could not be loaded or played.
+    virtual bool failed() const = 0;
+
+Q_SIGNALS:
+    // The sound failed while loading, after play() returned.
+    void failedLater();
+};
+
+// One microphone recording to a file at a time.
+class AudioRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // False when recording could not start.
+    virtual bool start(const QString &path) = 0;
+    // The finished file, or none when nothing was recorded.
+    virtual QCoro::Task<std::optional<QString>> stop() = 0;
+    virtual void abandon() = 0;
+};
+
+// Everything that needs Qt Multimedia or GStreamer. It lives in a module
+// beside the executable, loaded at the first sound, recording, camera check
+// or call, so that start-up neither loads nor relocates those libraries.
+class MediaBackend
+{
+public:
+    virtual ~MediaBackend() = default;
+
+    virtual std::unique_ptr<SoundEffect> makeSoundEffect() = 0;
+    virtual std::unique_ptr<AudioRecorder> makeRecorder() = 0;
+    virtual bool hasCamera() = 0;
+    virtual bool hasMicrophone() = 0;
+    virtual std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &ctx) = 0;
+};
+
+// Finds the media backend. Without it, every media feature behaves as on a
+// computer without the device: no sound, no camera, no microphone, no calls.
+class MediaModule
+{
+public:
+    // The module beside the executable, opened on the first call; null
+    // when it cannot be loaded.
+    static MediaBackend *backend();
+    // Opens the module at `path` (without its platform's prefix and suffix,
+    // or a full file name); null when it cannot be loaded.
+    static MediaBackend *open(const QString &path);
+    // What backend() hands out from now on: code linked in (Windows, tests),
+    // or null for none.
+    static void use(MediaBackend *backend);
+
+    // The function the module exports.
+    static constexpr const char *kEntry = "dorvexaMediaBackend";
+    using Entry = MediaBackend *(*)();
+};
