@@ -284,7 +284,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::printf("resident memory with %d products, offscreen (MiB)\n", count);
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    std::printf("resident memory with %d products, %s (MiB)\n", count,
+                platform.isEmpty() ? "on the display" : platform.constData());
     std::printf("  baseline, a minimal Material sign-in form: %.0f\n", double(formKiB) / 1024.0);
     bool within = true;
     for (const auto &[name, budget] : {std::pair{"synced", kBudget},
