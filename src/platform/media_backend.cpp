@@ -30,6 +30,12 @@ MediaBackend *MediaModule::backend()
     return c.backend;
 }
 
+std::unique_ptr<SoundEffect> MediaModule::soundEffect()
+{
+    MediaBackend *media = backend();
+    return media ? media->makeSoundEffect() : nullptr;
+}
+
 MediaBackend *MediaModule::open(const QString &path)
 {
     // Every symbol is bound at load, so a module that does not fit this

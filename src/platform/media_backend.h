@@ -64,6 +64,8 @@ public:
     // The module beside the executable, opened on the first call; null
     // when it cannot be loaded.
     static MediaBackend *backend();
+    // A sound effect of the backend; null without one.
+    static std::unique_ptr<SoundEffect> soundEffect();
     // Opens the module at `path` (without its platform's prefix and suffix,
     // or a full file name); null when it cannot be loaded.
     static MediaBackend *open(const QString &path);

@@ -14,10 +14,9 @@ bool RingPlayer::playLooping(const QString &asset)
     if (asset.isEmpty() || !QFile::exists(QStringLiteral(":/") + asset))
         return false;
     if (!m_effect) {
-        MediaBackend *media = MediaModule::backend();
-        if (!media)
+        m_effect = MediaModule::soundEffect();
+        if (!m_effect)
             return false;
-        m_effect = media->makeSoundEffect();
         connect(m_effect.get(), &SoundEffect::failedLater, this, &RingPlayer::failed);
     }
     m_effect->play(QUrl(QStringLiteral("qrc:/") + asset), true);

@@ -17,12 +17,9 @@ void SystemSound::playAlert()
 #ifdef Q_OS_WIN
     MessageBeep(MB_OK);
 #else
-    if (!m_alert) {
-        MediaBackend *media = MediaModule::backend();
-        if (!media)
-            return;
-        m_alert = media->makeSoundEffect();
-    }
-    m_alert->play(QUrl(QStringLiteral("qrc:/assets/ringtones/alert.wav")), false);
+    if (!m_alert)
+        m_alert = MediaModule::soundEffect();
+    if (m_alert)
+        m_alert->play(QUrl(QStringLiteral("qrc:/assets/ringtones/alert.wav")), false);
 #endif
 }

@@ -195,10 +195,8 @@ ListedProducts::ListedProducts(const QList<ListedProduct> &products)
 }
 
 ListedProducts::ListedProducts(std::initializer_list<ListedProduct> products)
+    : ListedProducts(QList<ListedProduct>(products))
 {
-    for (const ListedProduct &p : products)
-        append(p);
-    finish();
 }
 
 quint32 ListedProducts::start(qsizetype i, Text t) const

@@ -69,10 +69,8 @@ void RingtoneDialogState::preview(const QString &id)
         stop();
         return;
     }
-    if (!m_player) {
-        if (MediaBackend *media = MediaModule::backend())
-            m_player = media->makeSoundEffect();
-    }
+    if (!m_player)
+        m_player = MediaModule::soundEffect();
     if (m_player)
         m_player->play(QUrl(ringtoneSource(tone.asset)), false);
     m_playing = id;
