@@ -10,6 +10,7 @@
 #include "test_context.h"
 
 #include <QJsonArray>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -178,15 +179,25 @@ private Q_SLOTS:
     }
 
     // A swipe names the page and moves the dot; the next load opens on it.
+    // Only the chart on screen holds its smoothing layer.
     void pageSurvivesReloads()
     {
         TestContext t;
         serve(t, sample());
         Tab tab(t);
         QTRY_VERIFY(tab.shows("indicatorsPager"));
+        const auto smoothed = [&tab](const QString &chart) {
+            return QQmlProperty::read(findItem(tab.qml.find(chart), QStringLiteral("chartLines")),
+                                      "layer.enabled")
+                .toBool();
+        };
+        QVERIFY(smoothed("salesChart"));
+        QVERIFY(!smoothed("moneyChart"));
         QQuickItem *pager = tab.qml.find("indicatorsPager");
         QMetaObject::invokeMethod(pager, "setCurrentIndex", Q_ARG(int, 1));
         QTRY_COMPARE(tab.text("pageTitle"), "PUL");
+        QVERIFY(!smoothed("salesChart"));
+        QVERIFY(smoothed("moneyChart"));
         QQuickItem *dot = tab.qml.find("currentDot");
         QVERIFY(dot);
         QCOMPARE(dot->parentItem()->childItems().indexOf(dot), 1);

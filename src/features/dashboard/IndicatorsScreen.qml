@@ -102,9 +102,11 @@ Page {
 
             // Sales.
             ColumnLayout {
+                id: salesPage
                 spacing: Theme.unit
                 LineChart {
                     objectName: "salesChart"
+                    onScreen: salesPage.SwipeView.isCurrentItem
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.margins: Theme.unit
@@ -141,6 +143,7 @@ Page {
 
             // Money.
             ColumnLayout {
+                id: moneyPage
                 spacing: Theme.unit
                 Label {
                     Layout.alignment: Qt.AlignHCenter
@@ -159,6 +162,7 @@ Page {
                 }
                 LineChart {
                     objectName: "moneyChart"
+                    onScreen: moneyPage.SwipeView.isCurrentItem
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.margins: Theme.unit

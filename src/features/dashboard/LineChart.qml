@@ -14,6 +14,10 @@ Item {
     property alias compare: geometry.compare
     property alias labels: geometry.labels
     property alias negativeHeadroom: geometry.negativeHeadroom
+    // False while a pager keeps the chart off screen. The smoothing layer
+    // (four samples a pixel, megabytes at this size) is held only while the
+    // chart can be seen.
+    property bool onScreen: true
 
     // Room for the values at the left and the labels below.
     readonly property int leftRoom: 38
@@ -75,8 +79,9 @@ Item {
         }
 
         Shape {
+            objectName: "chartLines"
             anchors.fill: parent
-            layer.enabled: true
+            layer.enabled: chart.visible && chart.onScreen
             layer.samples: 4
 
             ShapePath {
