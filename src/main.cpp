@@ -116,6 +116,7 @@ QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
 int main(int argc, char *argv[])
 {
     mapLargeBlocksApart();
+    keepPictureAtlasSmall();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DORVEXA"));
     QApplication::setOrganizationName(QStringLiteral("DORVEXA"));

@@ -246,6 +246,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && qstrcmp(argv[1], "--app") == 0) {
         mapLargeBlocksApart(); // as the app's main does
+        keepPictureAtlasSmall();
         QApplication app(argc, argv);
         QQuickStyle::setStyle(QStringLiteral("Material"));
         return runApp(QString::fromLocal8Bit(argv[2]));

@@ -11,3 +11,11 @@ void releaseFreedMemory();
 // allocator's default of moving them onto the heap after the first one.
 // Called once, at start.
 void mapLargeBlocksApart();
+
+// Qt Quick packs small pictures (icons, thumbnails) into one texture sized
+// for the window, 2048 by 1024 pixels on a common screen: 8 MiB held from the
+// first picture on, in the app's own memory where the drawing is done in
+// software. What the app shows fills a fraction of a 512-pixel square; a
+// larger picture gets a texture of its own. An atlas size the user set in
+// the environment stays. Called once, before the application object.
+void keepPictureAtlasSmall();
