@@ -7,7 +7,7 @@
 namespace {
 // Ends each text, so a hit never runs into the next item's text. A query
 // holding it is checked item by item instead.
-constexpr QChar kEnd = QChar(0);
+constexpr char kEnd = '\0';
 } // namespace
 
 ProductSearch::ProductSearch()
@@ -18,7 +18,7 @@ ProductSearch::ProductSearch()
 
 void ProductSearch::clear()
 {
-    m_text = QString();
+    m_text = std::string();
     m_starts = {};
     m_all = {};
     m_depth = 0;
@@ -33,44 +33,58 @@ void ProductSearch::reset(const catalog::Items &items)
     m_starts.reserve(size_t(n) + 1);
     m_all.resize(size_t(n));
     // Room for every text as it is, its code and separators: folding mostly
-    // keeps or drops code units, so this is near the size and is trimmed to
-    // it once written.
+    // keeps or drops bytes, so this is near the size. Trimming copies the
+    // whole buffer, so a little room to spare stays.
     const ListedProducts &list = items.listed();
-    qsizetype total = 0;
+    size_t total = 0;
     for (qsizetype i = 0; i < n; ++i)
-        total += qsizetype(list.utf8(i, ListedProducts::Name).size() +
-                           list.utf8(i, ListedProducts::Article).size() +
-                           list.utf8(i, ListedProducts::Barcode).size()) +
-                 16;
+        total += list.utf8(i, ListedProducts::Name).size() + list.utf8(i, ListedProducts::Article).size() +
+                 list.utf8(i, ListedProducts::Barcode).size() + 16;
     m_text.reserve(total);
+    QString folded;
     QString scratch;
     for (qsizetype i = 0; i < n; ++i) {
-        m_starts.push_back(m_text.size());
-        catalog::appendSearchText(m_text, items, int(i), scratch);
-        m_text.append(kEnd);
+        m_starts.push_back(qsizetype(m_text.size()));
+        folded.resize(0); // keeps its room
+        catalog::appendSearchText(folded, items, int(i), scratch);
+        appendUtf8(m_text, folded);
+        m_text.push_back(kEnd);
         m_all[size_t(i)] = int(i);
     }
-    m_starts.push_back(m_text.size());
-    m_text.squeeze();
+    m_starts.push_back(qsizetype(m_text.size()));
+    if (m_text.capacity() - m_text.size() > m_text.size() / 8)
+        m_text.shrink_to_fit();
 }
 
-QStringView ProductSearch::text(int item) const
+void ProductSearch::appendUtf8(std::string &out, QStringView text)
 {
-    const qsizetype start = m_starts[size_t(item)];
-    return QStringView(m_text).mid(start, m_starts[size_t(item) + 1] - start - 1);
+    const size_t at = out.size();
+    const auto room = size_t(m_encoder.requiredSpace(text.size()));
+    if (out.capacity() < at + room)
+        out.reserve(std::max(at + room, out.capacity() + out.capacity() / 4));
+    out.resize(at + room);
+    char *const end = m_encoder.appendToBuffer(out.data() + at, text);
+    out.resize(size_t(end - out.data()));
 }
 
-void ProductSearch::scanAll(QStringView query, std::vector<int> &hits) const
+std::string_view ProductSearch::text(int item) const
 {
-    const QStringView all(m_text);
-    if (query.contains(kEnd)) {
+    const auto start = size_t(m_starts[size_t(item)]);
+    return std::string_view(m_text).substr(start, size_t(m_starts[size_t(item) + 1]) - start - 1);
+}
+
+void ProductSearch::scanAll(std::string_view query, std::vector<int> &hits) const
+{
+    if (query.find(kEnd) != std::string_view::npos) {
         for (int i : m_all)
-            if (text(i).contains(query))
+            if (text(i).find(query) != std::string_view::npos)
                 hits.push_back(i);
         return;
     }
+    const QByteArrayView all(m_text.data(), qsizetype(m_text.size()));
+    const QByteArrayView needle(query.data(), qsizetype(query.size()));
     qsizetype pos = 0;
-    while ((pos = all.indexOf(query, pos)) >= 0) {
+    while ((pos = all.indexOf(needle, pos)) >= 0) {
         const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
         hits.push_back(int(next - m_starts.begin()) - 1);
         pos = *next; // the rest of this item's text cannot add a hit
@@ -81,10 +95,13 @@ const std::vector<int> &ProductSearch::find(const QString &foldedQuery)
 {
     if (foldedQuery.isEmpty())
         return m_all;
+    m_query.clear();
+    appendUtf8(m_query, foldedQuery);
+    const std::string_view query(m_query);
     // Back to the latest query this one holds.
-    while (m_depth > 0 && !foldedQuery.contains(m_steps[m_depth - 1].query))
+    while (m_depth > 0 && query.find(m_steps[m_depth - 1].query) == std::string_view::npos)
         --m_depth;
-    if (m_depth > 0 && m_steps[m_depth - 1].query == foldedQuery)
+    if (m_depth > 0 && m_steps[m_depth - 1].query == query)
         return m_steps[m_depth - 1].hits;
     if (m_depth == kSteps) {
         // The oldest step gives its place to the newest.
@@ -92,13 +109,13 @@ const std::vector<int> &ProductSearch::find(const QString &foldedQuery)
         --m_depth;
     }
     Step &step = m_steps[m_depth];
-    step.query = foldedQuery;
+    step.query.assign(query);
     step.hits.clear();
     if (m_depth == 0) {
-        scanAll(foldedQuery, step.hits);
+        scanAll(query, step.hits);
     } else {
         for (int i : m_steps[m_depth - 1].hits)
-            if (text(i).contains(foldedQuery))
+            if (text(i).find(query) != std::string_view::npos)
                 step.hits.push_back(i);
     }
     ++m_depth;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QStringView>
+#include <QStringEncoder>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace catalog {
@@ -10,10 +11,12 @@ class Items;
 }
 
 // The search texts of a load, folded once into one buffer, and the hits of
-// the queries typed since. A query that holds the previous one (a letter
-// added) is looked for only in that one's hits; going back (a letter
-// removed) finds the earlier answer kept. Nothing is allocated per
-// keystroke once the buffers have grown.
+// the queries typed since. The buffer is UTF-8: half the size of the folded
+// texts for the Latin names most shops have, with the same hits, since UTF-8
+// keeps every character whole. A query that holds the previous one (a
+// letter added) is looked for only in that one's hits; going back (a letter
+// removed) finds the earlier answer kept. Nothing is allocated per keystroke
+// once the buffers have grown.
 class ProductSearch
 {
 public:
@@ -28,20 +31,22 @@ public:
     // the next call.
     const std::vector<int> &find(const QString &foldedQuery);
 
-    // The folded text of an item, as the search compares it.
-    QStringView text(int item) const;
-
 private:
     struct Step
     {
-        QString query;
+        std::string query;
         std::vector<int> hits;
     };
     static constexpr size_t kSteps = 24;
 
-    void scanAll(QStringView query, std::vector<int> &hits) const;
+    // The folded text of an item, as the search compares it.
+    std::string_view text(int item) const;
+    void appendUtf8(std::string &out, QStringView text);
+    void scanAll(std::string_view query, std::vector<int> &hits) const;
 
-    QString m_text;                  // every item's text, each followed by a separator
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    std::string m_query;             // the query being looked for, in UTF-8
+    std::string m_text;              // every item's text, each followed by a separator
     std::vector<qsizetype> m_starts; // item i is [m_starts[i], m_starts[i + 1] - 1)
     std::vector<int> m_all;
     std::vector<Step> m_steps; // each query holds the one below it
