@@ -6,7 +6,10 @@
 // as the app ("--app URL"), signed in as the owner, which prints its resident
 // memory after the catalogue sync, on the products tab, after a search and at
 // the peak of a quiet reload. Budget: 1.5x the form at the first three
-// points, 2x at the reload's peak; exits non-zero over budget.
+// points, 2x at the reload's peak. Then it types into the products tab's
+// search as a user does and times each key to the frame that shows the
+// changed list (budget: one frame, 16 ms, at the median), beside a frame of
+// the same window with nothing changed. Exits non-zero over budget.
 
 #include "../proc_status.h"
 #include "app/dorvexa_shell_state.h"
@@ -38,8 +41,10 @@
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -49,6 +54,7 @@ constexpr int kDefaultProducts = 50000;
 constexpr int kWaitMs = 120000;
 constexpr double kBudget = 1.5;
 constexpr double kReloadBudget = 2.0;
+constexpr double kFrameMs = 16.0;
 
 // Where the resident memory is, from /proc/self/smaps (KiB): the heap and
 // other anonymous memory, the app's own binary, Qt's libraries and plugins,
@@ -129,6 +135,80 @@ int storedProducts(const QString &file)
     } catch (const std::exception &) {
         return 0;
     }
+}
+
+// Keystroke to the changed list on screen. Each key goes to the search
+// field as the user's would; the list is rebuilt while the key is handled,
+// so the first frame whose sync begins after that shows it. The baseline is
+// the same window's frame asked for with nothing changed: how long the
+// display itself takes to show a frame. Prints
+// "typing <keys> <median us> <95th us> <baseline median us>".
+bool timeTyping(QQuickWindow *window, QQuickItem *field)
+{
+    if (!field)
+        return false;
+    field->forceActiveFocus();
+    if (!waitFor([&] { return field->hasActiveFocus(); }))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+    std::atomic<qint64> handled{kNever};
+    std::atomic<bool> synced{false};
+    std::atomic<qint64> shown{-1};
+    const auto sync = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&] {
+            if (clock.nsecsElapsed() > handled.load())
+                synced = true;
+        },
+        Qt::DirectConnection);
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (synced.load() && shown.load() < 0)
+                shown = clock.nsecsElapsed();
+        },
+        Qt::DirectConnection);
+    // Milliseconds from `act` to the frame after it, or -1.
+    const auto toFrame = [&](const std::function<void()> &act) {
+        synced = false;
+        shown = -1;
+        const qint64 start = clock.nsecsElapsed();
+        act();
+        handled = clock.nsecsElapsed();
+        const bool seen = QTest::qWaitFor([&] { return shown.load() >= 0; }, 5000);
+        handled = kNever;
+        QTest::qWait(60); // a typist's pause between keys
+        return seen ? double(shown.load() - start) / 1e6 : -1.0;
+    };
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> idle;
+    for (int i = 0; i < 12; ++i)
+        idle.push_back(toFrame([window] { window->update(); }));
+    // Words typed, slips taken back, another word: what a cashier does.
+    const QString session = QStringLiteral("coca\b\b\b\boq non\b\b\bsut 1\b\b");
+    std::vector<double> keys;
+    for (const QChar c : session)
+        keys.push_back(toFrame([window, c] {
+            if (c == u'\b')
+                QTest::keyClick(window, Qt::Key_Backspace);
+            else
+                QTest::keyClick(window, c.toLatin1());
+        }));
+    QObject::disconnect(sync);
+    QObject::disconnect(swap);
+    if (std::count(idle.begin(), idle.end(), -1.0) > 0 || std::count(keys.begin(), keys.end(), -1.0) > 0)
+        return false;
+    std::sort(keys.begin(), keys.end());
+    std::printf("typing %zu %lld %lld %lld\n", keys.size(), llround(median(keys) * 1000),
+                llround(keys[std::min(keys.size() - 1, keys.size() * 95 / 100)] * 1000),
+                llround(median(idle) * 1000));
+    std::fflush(stdout);
+    return true;
 }
 
 // The app's side: the real window and services against the demo back office.
@@ -212,6 +292,10 @@ int runApp(const QString &url)
     QTest::qWait(200);
     report("reload-peak", static_cast<long long>(statusMiB("VmHWM:") * 1024));
 
+    stage("typing into the search");
+    if (!timeTyping(window, findItem(root, QStringLiteral("productSearch"))))
+        return 10;
+
     engine.reset();
     context.reset();
     return 0;
@@ -221,6 +305,10 @@ struct Points
 {
     std::map<QString, long long> kib;
     std::map<QString, QList<QByteArray>> where; // the parts of residentParts()
+    int keys = 0;                               // typed into the search
+    double typingMedianMs = 0;
+    double typing95Ms = 0;
+    double idleFrameMs = 0; // the baseline: a frame with nothing changed
 };
 
 Points readPoints(QProcess &process)
@@ -234,6 +322,12 @@ Points readPoints(QProcess &process)
             points.kib[QStringLiteral("first-frame")] = parts[1].toLongLong();
         else if (parts.size() == qsizetype(kParts.size()) + 2 && parts[0] == "where")
             points.where[QString::fromLatin1(parts[1])] = parts.mid(2);
+        else if (parts.size() == 5 && parts[0] == "typing") {
+            points.keys = parts[1].toInt();
+            points.typingMedianMs = parts[2].toDouble() / 1000;
+            points.typing95Ms = parts[3].toDouble() / 1000;
+            points.idleFrameMs = parts[4].toDouble() / 1000;
+        }
     }
     return points;
 }
@@ -312,6 +406,11 @@ int main(int argc, char *argv[])
         for (const QByteArray &part : found == read.where.end() ? QList<QByteArray>() : found->second)
             std::printf(" %9.1f", double(part.toLongLong()) / 1024.0);
     }
-    std::printf("\n%s\n", within ? "within budget" : "OVER BUDGET");
+    std::printf("\nkeystroke to the changed list on screen, %d keys typed into the products search:"
+                " median %.1f ms, 95th percentile %.1f ms (budget one frame, %.0f ms, at the median);"
+                " baseline, the same window's frame with nothing changed: %.1f ms\n",
+                read.keys, read.typingMedianMs, read.typing95Ms, kFrameMs, read.idleFrameMs);
+    within = within && read.keys > 0 && read.typingMedianMs <= kFrameMs;
+    std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;
 }
