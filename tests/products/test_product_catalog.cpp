@@ -100,8 +100,8 @@ private Q_SLOTS:
                  QStringLiteral("non  ") + fmt::normSearch(fmt::qty(number)) + u' ');
     }
 
-    // A whole list reads as each of its records alone does, the texts many
-    // products share included; an element that is not an object refuses it.
+    // A whole list reads as each of its records alone does; an element that
+    // is not an object refuses it.
     void listRead()
     {
         QJsonArray list;

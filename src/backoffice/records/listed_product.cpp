@@ -2,7 +2,6 @@
 
 #include "core/format.h"
 
-#include <QSet>
 #include <limits>
 
 namespace {
@@ -48,44 +47,20 @@ private:
     const QJsonObject &m_o;
 };
 
-// Texts most products share (units, currencies, groups, suppliers) are held
-// once: each product keeps a reference instead of a copy of its own.
-class SharedTexts
-{
-public:
-    QString operator()(QString text)
-    {
-        if (text.isEmpty())
-            return text;
-        const auto it = m_pool.constFind(text);
-        if (it != m_pool.constEnd())
-            return *it;
-        if (m_pool.size() < kMaxShared)
-            m_pool.insert(text);
-        return text;
-    }
-
-private:
-    // Beyond this many different values a field is not one products share.
-    static constexpr qsizetype kMaxShared = 4096;
-    QSet<QString> m_pool;
-};
-
-ListedProduct readListed(const QJsonObject &o, SharedTexts *shared)
+ListedProduct readListed(const QJsonObject &o)
 {
     const ListedFields f(o);
-    const auto common = [shared](QString text) { return shared ? (*shared)(std::move(text)) : text; };
     ListedProduct p;
     p.id = f.text(QLatin1StringView("id"));
     p.name = f.text(QLatin1StringView("name"));
     p.article = f.text(QLatin1StringView("article"));
     p.barcode = f.text(QLatin1StringView("barcode"));
-    p.unit = common(f.text(QLatin1StringView("unit")));
+    p.unit = f.text(QLatin1StringView("unit"));
     p.imageUrl = f.text(QLatin1StringView("imageUrl"));
-    p.saleCurrencyCode = common(f.text(QLatin1StringView("saleCurrencyCode")));
-    p.buyCurrencyCode = common(f.text(QLatin1StringView("buyCurrencyCode")));
-    p.supplierName = common(f.text(QLatin1StringView("supplierName")));
-    p.groupId = common(f.text(QLatin1StringView("groupId")));
+    p.saleCurrencyCode = f.text(QLatin1StringView("saleCurrencyCode"));
+    p.buyCurrencyCode = f.text(QLatin1StringView("buyCurrencyCode"));
+    p.supplierName = f.text(QLatin1StringView("supplierName"));
+    p.groupId = f.text(QLatin1StringView("groupId"));
     p.productNumber = f.optionalNumber(QLatin1StringView("productNumber"));
     p.salePrice = f.number(QLatin1StringView("salePrice"));
     p.available = f.number(QLatin1StringView("available"));
@@ -98,20 +73,7 @@ ListedProduct readListed(const QJsonObject &o, SharedTexts *shared)
 
 std::optional<ListedProduct> ListedProduct::fromJson(const QJsonObject &o)
 {
-    return readListed(o, nullptr);
-}
-
-template <> std::optional<QList<ListedProduct>> readRecordsOpt<ListedProduct>(const QJsonArray &list)
-{
-    SharedTexts shared;
-    QList<ListedProduct> out;
-    out.reserve(list.size());
-    for (const QJsonValue &v : list) {
-        if (!v.isObject())
-            return std::nullopt;
-        out.append(readListed(v.toObject(), &shared));
-    }
-    return out;
+    return readListed(o);
 }
 
 namespace {

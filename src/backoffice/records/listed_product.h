@@ -40,10 +40,6 @@ struct ListedProduct
     bool operator==(const ListedProduct &) const = default;
 };
 
-// A catalogue list: as readRecords reads any list, with the texts most
-// products share held once.
-template <> std::optional<QList<ListedProduct>> readRecordsOpt<ListedProduct>(const QJsonArray &list);
-
 // The products of a catalogue list held compactly, for lists of tens of
 // thousands: each product's own texts lie side by side in one UTF-8 buffer,
 // the texts most products share (unit, currencies, supplier, group) are held

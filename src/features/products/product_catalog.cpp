@@ -130,6 +130,21 @@ void appendNumber(QString &out, double number)
         out.append(QChar(digits[--n]));
 }
 
+// "name article productNumber barcode", each folded. `text` gives a field's
+// text, valid until it is asked for the next.
+template <typename TextOf>
+void appendSearchFields(QString &out, TextOf text, std::optional<double> productNumber)
+{
+    fmt::appendNormSearch(out, text(L::Name));
+    out.append(u' ');
+    fmt::appendNormSearch(out, text(L::Article));
+    out.append(u' ');
+    if (productNumber)
+        appendNumber(out, *productNumber);
+    out.append(u' ');
+    fmt::appendNormSearch(out, text(L::Barcode));
+}
+
 } // namespace
 
 Items::Items(ListedProducts products, const Groups &groups)
@@ -157,32 +172,25 @@ CatalogItem Items::at(int i) const
 
 void appendSearchText(QString &out, const CatalogItem &item)
 {
-    fmt::appendNormSearch(out, item.name);
-    out.append(u' ');
-    fmt::appendNormSearch(out, item.article);
-    out.append(u' ');
-    if (item.productNumber)
-        appendNumber(out, *item.productNumber);
-    out.append(u' ');
-    fmt::appendNormSearch(out, item.barcode);
+    appendSearchFields(
+        out,
+        [&item](L::Text t) -> QStringView {
+            return t == L::Name ? item.name : t == L::Article ? item.article : item.barcode;
+        },
+        item.productNumber);
 }
 
 void appendSearchText(QString &out, const Items &items, int i, QString &scratch)
 {
     const L &list = items.listed();
-    const auto fold = [&](L::Text t) {
-        list.textInto(i, t, scratch);
-        fmt::appendNormSearch(out, scratch);
-    };
-    fold(L::Name);
-    out.append(u' ');
-    fold(L::Article);
-    out.append(u' ');
     const L::Numbers &n = list.numbers(i);
-    if (n.hasProductNumber)
-        appendNumber(out, n.productNumber);
-    out.append(u' ');
-    fold(L::Barcode);
+    appendSearchFields(
+        out,
+        [&](L::Text t) -> QStringView {
+            list.textInto(i, t, scratch);
+            return scratch;
+        },
+        n.hasProductNumber ? std::optional<double>(n.productNumber) : std::nullopt);
 }
 
 QString searchText(const CatalogItem &item)
