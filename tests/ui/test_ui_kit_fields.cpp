@@ -283,6 +283,37 @@ private Q_SLOTS:
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 
+    // The embedded icon font keeps every icon the sources name, whether a
+    // page writes it, picks it in a binding or gets it from C++: it draws as
+    // one square glyph. A name the font lacks draws as its letters.
+    void iconsDrawAsOneGlyph_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("written in a page") << "point_of_sale" << true;
+        QTest::newRow("picked in a binding") << "visibility_off" << true;
+        QTest::newRow("handed over by C++") << "task_alt" << true;
+        QTest::newRow("not an icon") << "no_such_icon_here" << false;
+    }
+
+    void iconsDrawAsOneGlyph()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, icon);
+        QmlWarnings catcher;
+        QmlHarness qml;
+        auto window = qml.show(kHeader + "Window { width: 400; height: 100\n"
+                                         "  Icon { objectName: 'icon'; name: '" + name.toUtf8() + "'; size: 24 }\n}");
+        QVERIFY(window);
+        QQuickItem *item = findItem(window.get(), QStringLiteral("icon"));
+        QVERIFY(item);
+        if (icon)
+            QTRY_VERIFY2(item->implicitWidth() > 0 && item->implicitWidth() <= 26, qPrintable(QString::number(item->implicitWidth())));
+        else
+            QVERIFY(item->implicitWidth() > 3 * 24);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
     void avatarShowsTheInitialWithoutAPicture()
     {
         QmlWarnings catcher;
