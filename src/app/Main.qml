@@ -91,7 +91,21 @@ ApplicationWindow {
             Component.onCompleted: Navigator.attach(routeLayer, home)
         }
 
-        SnackBarHost {}
+        // Made at the first message, then kept for its fades.
+        Loader {
+            id: snackBar
+            anchors.fill: parent
+            active: false
+            sourceComponent: SnackBarHost {}
+
+            Connections {
+                target: Snackbar
+                enabled: !snackBar.active
+                function onChanged() {
+                    snackBar.active = Snackbar.shown;
+                }
+            }
+        }
     }
 
     Component {

@@ -4,37 +4,44 @@ import QtQuick.Controls.Material
 import Dorvexa.Core
 import Dorvexa.Ui
 
-// Shows the Snackbar service's current message at the bottom of the window.
-Pane {
-    id: bar
+// Shows the Snackbar service's current message at the bottom of what it
+// fills; only the message itself takes clicks.
+Item {
+    id: host
 
-    objectName: "snackBar"
-    anchors.horizontalCenter: parent.horizontalCenter
-    anchors.bottom: parent.bottom
-    anchors.bottomMargin: Theme.pagePadding
-    width: Math.min(parent.width - 32, 672, Math.max(344, implicitWidth))
-    padding: Theme.pagePadding
-    opacity: Snackbar.shown ? 1 : 0
-    visible: opacity > 0
-    // Drawn against the theme: light text on dark, dark text on light.
-    Material.theme: Theme.dark ? Material.Light : Material.Dark
+    // Made with a message already up: it fades in from nothing all the same.
+    property bool made: false
+    Component.onCompleted: made = true
 
-    background: Rectangle {
-        color: Theme.inverseSurface
-        radius: 4
-    }
+    Pane {
+        objectName: "snackBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.pagePadding
+        width: Math.min(parent.width - 32, 672, Math.max(344, implicitWidth))
+        padding: Theme.pagePadding
+        opacity: host.made && Snackbar.shown ? 1 : 0
+        visible: opacity > 0
+        // Drawn against the theme: light text on dark, dark text on light.
+        Material.theme: Theme.dark ? Material.Light : Material.Dark
 
-    Behavior on opacity {
-        NumberAnimation {
-            duration: 150
+        background: Rectangle {
+            color: Theme.inverseSurface
+            radius: 4
         }
-    }
 
-    TextLabel {
-        objectName: "snackText"
-        width: parent.width
-        text: Snackbar.text
-        wrapMode: Text.Wrap
-        Accessible.role: Accessible.AlertMessage
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 150
+            }
+        }
+
+        TextLabel {
+            objectName: "snackText"
+            width: parent.width
+            text: Snackbar.text
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.AlertMessage
+        }
     }
 }

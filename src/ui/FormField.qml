@@ -150,20 +150,23 @@ FocusScope {
                 color: Theme.muted
             }
 
-            ToolButton {
-                objectName: "showPassword"
+            // Only a password field has it.
+            Loader {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                visible: field.kind === "password"
-                focusPolicy: Qt.NoFocus
-                Accessible.name: field.passwordShown ? "Parolni yashirish" : "Parolni ko'rsatish"
-                onClicked: field.passwordShown = !field.passwordShown
+                active: field.kind === "password"
+                sourceComponent: ToolButton {
+                    objectName: "showPassword"
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: field.passwordShown ? "Parolni yashirish" : "Parolni ko'rsatish"
+                    onClicked: field.passwordShown = !field.passwordShown
 
-                Icon {
-                    anchors.centerIn: parent
-                    name: field.passwordShown ? "visibility_off" : "visibility"
-                    size: 20
-                    color: Theme.muted
+                    Icon {
+                        anchors.centerIn: parent
+                        name: field.passwordShown ? "visibility_off" : "visibility"
+                        size: 20
+                        color: Theme.muted
+                    }
                 }
             }
 

@@ -98,13 +98,12 @@ private Q_SLOTS:
         QmlHarness h;
         QVERIFY2(h.load(screen("LoginScreen")), h.why());
         auto *button = h.find("submitButton");
-        auto *spinner = h.find("spinner");
         h.type(h.find("emailField"), " a@x.uz ");
         h.key(Qt::Key_Tab);
         h.typeText("pa ss");
         h.key(Qt::Key_Return);
 
-        QTRY_VERIFY(spinner->isVisible());
+        QTRY_VERIFY(h.shows("spinner"));
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->property("text").toString(), QString());
         QVERIFY(!h.find("smsLink")->isEnabled());
@@ -112,7 +111,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(auth(t).state().hasUser());
         QCOMPARE(t.server.last().json.toObject(), (QJsonObject{{"email", "a@x.uz"}, {"password", "pa ss"}}));
-        QTRY_VERIFY(!spinner->isVisible());
+        QTRY_VERIFY(!h.shows("spinner"));
         QCOMPARE(h.find("message")->property("text").toString(), QString());
         QCOMPARE(h.warnings, QStringList());
     }
@@ -200,12 +199,14 @@ private Q_SLOTS:
         });
         QmlHarness h;
         QVERIFY2(h.load(screen("LoginScreen")), h.why());
-        QVERIFY(!h.find("codeField")->isVisible());
+        QVERIFY(!h.shows("codeField"));
         h.type(h.find("emailField"), "a@x.uz");
         h.type(h.find("passwordField"), "pw");
         h.key(Qt::Key_Enter);
 
-        QTRY_VERIFY(h.find("codeField")->isVisible());
+        QTRY_VERIFY(h.shows("codeField"));
+        // The code field comes with the keyboard focus.
+        QTRY_VERIFY(h.find("codeField")->property("input").value<QQuickItem *>()->hasActiveFocus());
         QCOMPARE(h.find("message")->property("text").toString(),
                  QStringLiteral("Tasdiqlash kodini kiriting (2FA)."));
         QVERIFY(!h.find("emailField")->isEnabled());
@@ -228,9 +229,9 @@ private Q_SLOTS:
         saveAccounts(t, {userJson("a")});
         QmlHarness h;
         QVERIFY2(h.load(screen("LoginScreen")), h.why());
-        QVERIFY(!h.find("backToAccounts")->isVisible());
+        QVERIFY(!h.shows("backToAccounts"));
         auth(t).beginAddAccount();
-        QTRY_VERIFY(h.find("backToAccounts")->isVisible());
+        QTRY_VERIFY(h.shows("backToAccounts"));
         h.click(h.find("backToAccounts"));
         QVERIFY(!auth(t).state().addingAccount);
         QCOMPARE(h.warnings, QStringList());

@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(h.find("submitButton")->property("label").toString(), QStringLiteral("Kod yuborish"));
 
         h.click(h.find("submitButton"));
-        QTRY_VERIFY(h.find("spinner")->isVisible());
+        QTRY_VERIFY(h.shows("spinner"));
         QVERIFY(!h.find("submitButton")->isEnabled());
         QTRY_VERIFY(h.find("codeField")->isVisible());
         QVERIFY(!phone->isEnabled());

@@ -227,6 +227,13 @@ public:
 
     // Searches the visual tree, which also holds delegates and popups' items.
     QQuickItem *find(const QString &objectName) const { return findItem(window.contentItem(), objectName); }
+    // Whether the named item is there and shown (parts made on demand are
+    // absent until needed).
+    bool shows(const QString &objectName) const
+    {
+        const QQuickItem *item = find(objectName);
+        return item && item->isVisible();
+    }
 
     // Clicks the centre of an item, as a user would.
     void click(QQuickItem *item) { clickItem(&window, item); }

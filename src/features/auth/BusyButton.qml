@@ -27,13 +27,15 @@ Button {
              : Theme.primary
     }
 
-    BusyIndicator {
-        objectName: "spinner"
+    // Made only while busy: the sign-in screen's first frame does without it.
+    Loader {
         anchors.centerIn: parent
-        width: 24
-        height: 24
-        running: button.busy
-        visible: running
-        Material.accent: Theme.textOnPrimary
+        active: button.busy
+        sourceComponent: BusyIndicator {
+            objectName: "spinner"
+            width: 24
+            height: 24
+            Material.accent: Theme.textOnPrimary
+        }
     }
 }

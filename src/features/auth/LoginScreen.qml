@@ -63,17 +63,21 @@ Page {
             onAccepted: form.submit()
         }
 
-        FormField {
-            id: codeField
-            objectName: "codeField"
-            visible: form.twoFactorStep
-            label: "Tasdiqlash kodi (2FA)"
-            iconName: "shield"
-            inputMethodHints: Qt.ImhDigitsOnly
-            text: form.code
-            onEdited: text => form.code = text
-            onAccepted: form.submit()
-            onVisibleChanged: if (visible) forceActiveFocus()
+        // The second step's field is made when that step comes.
+        Loader {
+            Layout.fillWidth: true
+            active: form.twoFactorStep
+            visible: active
+            onLoaded: item.forceActiveFocus()
+            sourceComponent: FormField {
+                objectName: "codeField"
+                label: "Tasdiqlash kodi (2FA)"
+                iconName: "shield"
+                inputMethodHints: Qt.ImhDigitsOnly
+                text: form.code
+                onEdited: text => form.code = text
+                onAccepted: form.submit()
+            }
         }
 
         FormMessage {
@@ -123,13 +127,16 @@ Page {
             }
         }
 
-        Button {
-            objectName: "backToAccounts"
+        Loader {
             Layout.alignment: Qt.AlignHCenter
-            visible: Auth.state.addingAccount
-            flat: true
-            text: "Orqaga (hisob tanlash)"
-            onClicked: Auth.cancelAddAccount()
+            active: Auth.state.addingAccount
+            visible: active
+            sourceComponent: Button {
+                objectName: "backToAccounts"
+                flat: true
+                text: "Orqaga (hisob tanlash)"
+                onClicked: Auth.cancelAddAccount()
+            }
         }
 
         TextLabel {
