@@ -126,9 +126,12 @@ int main(int argc, char *argv[])
     std::array<Program, 3> programs{Program{"bare QML window", QStringLiteral(BARE_WINDOW), {}},
                                     Program{"Material sign-in form", QStringLiteral(MATERIAL_FORM), {}},
                                     Program{"DORVEXA sign-in screen", QStringLiteral(DORVEXA_APP), {}}};
-    // One unmeasured start each warms the file cache for all.
+    // One unmeasured start each warms the file cache for all. Every other
+    // round runs the three in the reverse order: a start's place in the round
+    // weighs on it by a few milliseconds, and this way on each one alike.
     for (int i = -1; i < runs; ++i) {
-        for (Program &p : programs) {
+        for (size_t k = 0; k < programs.size(); ++k) {
+            Program &p = programs[i % 2 == 0 ? k : programs.size() - 1 - k];
             const auto s = startOnce(p.path, env);
             if (!s) {
                 std::fprintf(stderr, "%s did not report its first frame\n", p.label);
