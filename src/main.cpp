@@ -1,9 +1,9 @@
 #include "app/first_frame_probe.h"
+#include "app/main_window.h"
 #include "core/api_client.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/free_memory.h"
-#include "core/routes.h"
 #include "device/push_init.h"
 #include "platform/single_instance.h"
 #include "platform/system_installer_launcher.h"
@@ -12,9 +12,10 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QDebug>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -51,13 +52,13 @@ struct Ui
 {
     TrustingNetworkFactory network;
     std::unique_ptr<AppContext> context;
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
 };
 
 void bringToFront(const Ui &ui)
 {
-    const auto roots = ui.engine ? ui.engine->rootObjects() : QList<QObject *>();
-    if (auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first())) {
+    if (QQuickWindow *window = ui.window.get()) {
         if (window->visibility() == QWindow::Minimized)
             window->showNormal();
         window->raise();
@@ -70,8 +71,7 @@ void bringToFront(const Ui &ui)
 // quit does not wait for it; a signed-in user's screens connect at once.
 void installTrustAfterFirstFrame(const Ui &ui)
 {
-    const auto roots = ui.engine->rootObjects();
-    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    QQuickWindow *window = ui.window.get();
     if (!window) {
         installTrustOnce();
         return;
@@ -99,17 +99,20 @@ QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
     AppContext::setInstance(ui.context.get());
     ui.context->provide<InstallerLauncher>(std::make_unique<SystemInstallerLauncher>(*ui.context));
     ui.context->provide<RtcEngine>(std::make_unique<ModuleRtcEngine>(*ui.context));
-    ui.engine = std::make_unique<QQmlApplicationEngine>();
+    ui.engine = std::make_unique<QQmlEngine>();
     ui.context->attach(ui.engine.get());
     ui.engine->setNetworkAccessManagerFactory(&ui.network);
     probe.engineReady();
-    ui.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(
-        ui.engine.get(), &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    ui.engine->load(Routes::url(Routes::Main));
+    MainWindow::prepare(*ui.engine);
+    QString error;
+    ui.window = MainWindow::load(*ui.engine, &error);
+    if (!ui.window) {
+        qCritical().noquote() << error;
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
+        co_return;
+    }
     installTrustAfterFirstFrame(ui);
-    probe.watch(*ui.engine, QStringLiteral("loginScreen"), QStringLiteral("appLockGate"));
+    probe.watch(ui.window.get(), QStringLiteral("loginScreen"), QStringLiteral("appLockGate"));
 }
 } // namespace
 
@@ -139,6 +142,7 @@ int main(int argc, char *argv[])
     auto started = start(ui, probe);
     const int code = QApplication::exec();
     // The window goes before the container whose services it shows.
+    ui.window.reset();
     ui.engine.reset();
     ui.context.reset();
     return code;

@@ -13,10 +13,10 @@
 
 #include "../proc_status.h"
 #include "app/dorvexa_shell_state.h"
+#include "app/main_window.h"
 #include "core/api_client.h"
 #include "core/app_context.h"
 #include "core/free_memory.h"
-#include "core/routes.h"
 #include "core/secret_backend.h"
 #include "core/secure_store.h"
 #include "data/db/app_database.h"
@@ -31,7 +31,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -236,12 +236,11 @@ int runApp(const QString &url)
     await(context->secureStore().saveUser(
         QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact))));
 
-    auto engine = std::make_unique<QQmlApplicationEngine>();
+    auto engine = std::make_unique<QQmlEngine>();
     context->attach(engine.get());
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine->load(Routes::url(Routes::Main));
-    const auto roots = engine->rootObjects();
-    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    MainWindow::prepare(*engine);
+    const std::unique_ptr<QQuickWindow> owned = MainWindow::load(*engine);
+    QQuickWindow *window = owned.get();
     if (!window)
         return 4;
     QQuickItem *root = window->contentItem();

@@ -32,10 +32,14 @@ public:
     // `cover`: the objectName of a popup whose visibility hides the target.
     bool watch(QQmlApplicationEngine &engine, const QString &target, const QString &cover = {})
     {
+        const auto roots = engine.rootObjects();
+        return watch(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first()), target, cover);
+    }
+
+    bool watch(QQuickWindow *window, const QString &target, const QString &cover = {})
+    {
         if (!m_on)
             return true;
-        const auto roots = engine.rootObjects();
-        auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
         if (!window)
             return false;
         mark("root-object");
