@@ -93,18 +93,9 @@ ApplicationWindow {
 
         // Made at the first message, then kept for its fades.
         Loader {
-            id: snackBar
             anchors.fill: parent
-            active: false
+            active: Snackbar.shown || item !== null
             sourceComponent: SnackBarHost {}
-
-            Connections {
-                target: Snackbar
-                enabled: !snackBar.active
-                function onChanged() {
-                    snackBar.active = Snackbar.shown;
-                }
-            }
         }
     }
 

@@ -55,11 +55,7 @@ struct Screen
         if (page)
             state = page->findChild<GlobalSearchScreenState *>();
     }
-    bool shows(const QString &name) const
-    {
-        QQuickItem *item = qml.find(name);
-        return item && item->isVisible();
-    }
+    bool shows(const QString &name) const { return qml.shows(name); }
     QmlHarness qml;
     Navigator &nav;
     QQuickItem *page = nullptr;

@@ -80,11 +80,7 @@ struct Tab
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         return centre.x() > 0 && centre.x() < qml.window.width();
     }
-    bool shows(const QString &name) const
-    {
-        QQuickItem *item = qml.find(name);
-        return item && item->isVisible();
-    }
+    bool shows(const QString &name) const { return qml.shows(name); }
     QString text(const QString &name) const
     {
         QQuickItem *item = qml.find(name);
