@@ -10,7 +10,7 @@
 # core names no feature file). Links between the app's own modules are
 # private: an area states what it uses, and no area may use another area.
 #
-# The app and the benchmarks pick up every module and QML plugin with
+# The app and the benchmarks pick up every module with
 # dorvexa_link_modules(); the tests link them once, in dorvexa_test_app.
 
 function(dorvexa_warnings target)
@@ -29,10 +29,8 @@ function(dorvexa_warnings target)
 endfunction()
 
 # One precompiled header of Qt, QCoro and the standard library for every
-# module and the demo back office, and a small one for the QML plugin glue:
-# each of their sources otherwise parsed the Qt headers anew, a few seconds
-# apiece, and the one line that imports a plugin cost as much as a module's
-# own code. GCC takes a header only where the macros it reads agree, so every
+# module and the demo back office: each of their sources otherwise parsed the
+# Qt headers anew, a few seconds apiece. GCC takes a header only where the macros it reads agree, so every
 # user gets the same Qt library macros; a user that differs still builds from
 # the headers themselves, only slower (hence no -Werror for that warning).
 set(DORVEXA_PCH_LIBS Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Concurrent
@@ -66,10 +64,6 @@ function(dorvexa_use_pch target)
       <QtCore> <QtGui> <QtNetwork> <QtQml> <QtQuick>
       <QCoroTask> <QCoroNetworkReply> <QCoroSignal> <QCoroTimer>
       <functional> <memory> <optional>)
-    # What a static QML plugin and its import compile.
-    _dorvexa_pch_target(dorvexa_plugin_pch)
-    target_compile_definitions(dorvexa_plugin_pch PRIVATE ${DORVEXA_PCH_DEFINITIONS} QT_PLUGIN QT_STATICPLUGIN)
-    target_precompile_headers(dorvexa_plugin_pch PRIVATE <QtPlugin> <QtQml/qqmlextensionplugin.h>)
   endif()
   # Where the header cannot be used, its text is read: the same libraries.
   target_link_libraries(${target} PRIVATE ${DORVEXA_PCH_LIBS})
@@ -128,8 +122,13 @@ function(dorvexa_module target)
     if(NOT DORVEXA_QML_CACHEGEN)
       set(cachegen NO_CACHEGEN)
     endif()
+    # No plugin: a module's types register when it is first imported, from
+    # the registration its library holds. With a static plugin per module,
+    # each of Qt's plugin look-ups (accessibility, image formats, themes)
+    # read the metadata of all of them, ~20 million instructions at start.
     qt_add_qml_module(${target}
       ${cachegen}
+      NO_PLUGIN
       URI ${M_URI}
       VERSION 1.0
       RESOURCE_PREFIX /qt/qml
@@ -146,22 +145,14 @@ function(dorvexa_module target)
       endif()
       set_property(GLOBAL APPEND PROPERTY DORVEXA_ROUTES "${CMAKE_MATCH_1}=${uri_path}/${CMAKE_MATCH_2}")
     endforeach()
-    dorvexa_use_pch(${target}plugin dorvexa_plugin_pch)
-    dorvexa_use_pch(${target}plugin_init dorvexa_plugin_pch)
-    # The plugin's one moc file is included by its source, so its moc
-    # compilation is empty; the plugin import and the resources have nothing
-    # for moc at all.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}plugin_autogen/mocs_compilation.cpp
-      TARGET_DIRECTORY ${target}plugin PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    set_target_properties(${target}plugin_init PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+    # The resources have nothing for moc.
     foreach(i RANGE 1 9)
       if(TARGET ${target}_resources_${i})
         set_target_properties(${target}_resources_${i} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
       endif()
     endforeach()
-    string(REPLACE "." "_" plugin_class "${M_URI}")
-    set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_PLUGINS ${target}plugin)
-    set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_PLUGIN_CLASSES ${plugin_class}Plugin)
+    string(REPLACE "." "_" uri_name "${M_URI}")
+    set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_REGISTRATIONS qml_register_types_${uri_name})
   endif()
   set_property(GLOBAL APPEND PROPERTY DORVEXA_MODULES ${target})
 endfunction()
@@ -201,25 +192,31 @@ function(dorvexa_route_table)
   target_sources(dorvexa_core PRIVATE ${gen})
 endfunction()
 
-# The source that imports every static QML plugin of the app, generated once.
+# The source that keeps every QML module's type registration in a static
+# link, generated once: nothing else names it, and the linker would leave it
+# in the archive. Each registers its types when its module is first imported.
 function(dorvexa_qml_imports out)
-  get_property(classes GLOBAL PROPERTY DORVEXA_QML_PLUGIN_CLASSES)
+  get_property(functions GLOBAL PROPERTY DORVEXA_QML_REGISTRATIONS)
   set(gen ${CMAKE_BINARY_DIR}/generated/dorvexa_qml_imports.cpp)
-  set(content "// Generated: imports every static QML module of the app.\n#include <QtQml/qqmlextensionplugin.h>\n")
-  foreach(c IN LISTS classes)
-    string(APPEND content "Q_IMPORT_QML_PLUGIN(${c})\n")
+  set(content "// Generated: keeps every QML module of the app in the link.\n")
+  foreach(f IN LISTS functions)
+    string(APPEND content "void ${f}();\n")
   endforeach()
+  string(APPEND content "\nnamespace {\n[[gnu::used]] void (*const kModules[])() = {\n")
+  foreach(f IN LISTS functions)
+    string(APPEND content "    &${f},\n")
+  endforeach()
+  string(APPEND content "};\n} // namespace\n")
   file(CONFIGURE OUTPUT ${gen} CONTENT "${content}")
   set(${out} ${gen} PARENT_SCOPE)
 endfunction()
 
-# Links every module into an executable and imports every static QML plugin.
+# Links every module into an executable and keeps every QML module.
 function(dorvexa_link_modules target)
   get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
-  get_property(plugins GLOBAL PROPERTY DORVEXA_QML_PLUGINS)
   dorvexa_qml_imports(gen)
   target_sources(${target} PRIVATE ${gen})
-  target_link_libraries(${target} PRIVATE ${modules} ${plugins})
+  target_link_libraries(${target} PRIVATE ${modules})
 endfunction()
 
 # Walks the link closure of the given targets. Sets <shared> to the external
@@ -267,20 +264,19 @@ function(_dorvexa_link_closure shared inside)
   set(${inside} ${out_inside} PARENT_SCOPE)
 endfunction()
 
-# The tests link the app once: one shared library holds every module, every
-# QML plugin (imported once, here) and the test support, so each test program
+# The tests link the app once: one shared library holds every module and the
+# test support, so each test program
 # links only its own objects against it. The app and the benchmarks keep
 # linking the modules statically.
 function(dorvexa_test_library)
   get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
-  get_property(plugins GLOBAL PROPERTY DORVEXA_QML_PLUGINS)
   set(lib dorvexa_test_app)
   dorvexa_qml_imports(gen)
   add_library(${lib} SHARED ${gen})
   # The media code is linked in and is the backend from the start (the app
   # loads it as a module).
   target_sources(${lib} PRIVATE ${PROJECT_SOURCE_DIR}/src/media/media_linked.cpp)
-  set(parts ${modules} ${plugins} dorvexa_media_code dorvexa_test_support)
+  set(parts ${modules} dorvexa_media_code dorvexa_test_support)
   # Every object of the archives goes in, used by the library or not: the
   # tests call into all of it. Each archive is named once inside the
   # whole-archive span; where CMake repeats it for ordering, it adds nothing.
