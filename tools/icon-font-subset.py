@@ -4,7 +4,10 @@ the icons the sources name. An icon is kept when its ligature name appears
 whole as a string literal in a .qml, .js, .cpp or .h file under the given
 folder, so names must be written whole, never pieced together at run time.
 The full font is 2,200 icons; parsing it and its ligature table at start was
-a tenth of the time to the first frame.
+a tenth of the time to the first frame. The cut font takes a family name
+of its own, so a "Material Icons" font installed on the system is never
+picked in its place (and never loaded: the Debian one is a WOFF2 file that
+takes ~10 ms to unpack).
 
   icon-font-subset.py <full font> <sources folder> <output font>
 """
@@ -15,6 +18,7 @@ from pathlib import Path
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+FAMILY = "Dorvexa Icons"
 LITERAL = re.compile(r'"([a-z0-9_]+)"')
 SOURCES = {".qml", ".js", ".cpp", ".h"}
 
@@ -43,6 +47,13 @@ def named_in(folder):
     return names
 
 
+def rename(font):
+    names = {1: FAMILY, 4: FAMILY, 6: FAMILY.replace(" ", "") + "-Regular", 16: FAMILY}
+    for record in font["name"].names:
+        if record.nameID in names:
+            record.string = names[record.nameID]
+
+
 def main(full, folder, out):
     font = TTFont(full, recalcTimestamp=False)
     wanted = named_in(folder)
@@ -63,6 +74,7 @@ def main(full, folder, out):
     subsetter = subset.Subsetter(options)
     subsetter.populate(glyphs=sorted(keep))
     subsetter.subset(font)
+    rename(font)
     Path(out).parent.mkdir(parents=True, exist_ok=True)
     font.save(out)
     print(f"icon font: {kept} icons kept")

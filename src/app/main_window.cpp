@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "core/routes.h"
+#include "ui/icon_font.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -12,6 +13,7 @@ namespace MainWindow {
 
 void prepare(QQmlEngine &engine)
 {
+    IconFont::registered();
     engine.setImportPathList(
         {QStringLiteral("qrc:/qt/qml"), QLibraryInfo::path(QLibraryInfo::QmlImportsPath)});
     // Qt.quit() and Qt.exit() end the app, as under an application engine.

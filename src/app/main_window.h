@@ -14,7 +14,8 @@ class QQuickWindow;
 // the work before the first frame.
 namespace MainWindow {
 
-// The import paths: the app's own modules, then Qt's.
+// The import paths: the app's own modules, then Qt's. Registers the icon
+// font first, while no window exists.
 void prepare(QQmlEngine &engine);
 
 // The window, or none with `error` saying why.

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Dorvexa.Ui
 
 // The one look of the app and the only file that holds colour values: colour
 // roles for light and dark, the type scale, the 8 px grid, radii and the
@@ -127,10 +128,7 @@ QtObject {
     // How long the pointer rests on a button before its tooltip shows.
     readonly property int tooltipDelay: 600
 
-    readonly property FontLoader iconLoader: FontLoader {
-        source: "qrc:/assets/fonts/MaterialIcons-Regular.ttf"
-    }
-    readonly property string iconFamily: iconLoader.name
+    readonly property string iconFamily: IconFont.family
     // The system's fixed-width face, for logs.
     readonly property string monoFamily: Qt.platform.os === "windows" ? "Consolas" : "monospace"
 }

@@ -1,0 +1,14 @@
+#include "ui/icon_font.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+QString IconFont::registered()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
