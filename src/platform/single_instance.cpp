@@ -5,11 +5,67 @@
 #include <QDir>
 #include <QLocalSocket>
 
+#ifdef Q_OS_UNIX
+#include <QFile>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#else
+#include <QLockFile>
+#endif
+
 namespace {
+#ifdef Q_OS_UNIX
+// Not the name of the lock file earlier versions kept: one of them started
+// later would take this empty file for a lock held for good.
+constexpr auto kLockName = "dorvexa.instance";
+#else
 constexpr auto kLockName = "dorvexa.lock";
+#endif
 constexpr QByteArrayView kActivate = "activate\n";
 constexpr int kAnswerMs = 3000;
 } // namespace
+
+#ifdef Q_OS_UNIX
+// The system's own lock on the file: it ends with the process that holds it,
+// however that ends, and taking it writes nothing. A lock file's contents
+// would be synced to disk, a millisecond or more of every start.
+class SingleInstance::Lock
+{
+public:
+    explicit Lock(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+    }
+    ~Lock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+    bool tryLock() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+
+private:
+    int m_fd;
+};
+#else
+class SingleInstance::Lock
+{
+public:
+    explicit Lock(const QString &path)
+        : m_file(path)
+    {
+        // Never stale by age: only a lock whose process is gone is taken over.
+        m_file.setStaleLockTime(0);
+    }
+    bool tryLock() { return m_file.tryLock(0); }
+
+private:
+    QLockFile m_file;
+};
+#endif
 
 SingleInstance::SingleInstance(QString dataDir, QObject *parent)
     : QObject(parent)
@@ -27,10 +83,8 @@ SingleInstance::~SingleInstance() = default;
 bool SingleInstance::acquire()
 {
     QDir().mkpath(m_dataDir);
-    m_lock = std::make_unique<QLockFile>(QDir(m_dataDir).filePath(QLatin1String(kLockName)));
-    // Never stale by age: only a lock whose process is gone is taken over.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    m_lock = std::make_unique<Lock>(QDir(m_dataDir).filePath(QLatin1String(kLockName)));
+    if (!m_lock->tryLock()) {
         m_lock.reset();
         return false;
     }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
 
 // One running app per data folder. Two processes would each rewrite their own
 // copy of the secure store, both send the offline queue and both could create
-// a store key. The first start holds a lock file in the data folder and
+// a store key. The first start holds a lock on a file in the data folder and
 // listens on a local socket; a later start hands over to it (its window comes
 // to the front) and ends.
 class SingleInstance : public QObject
@@ -37,6 +36,7 @@ Q_SIGNALS:
 private:
     QString m_dataDir;
     QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
+    class Lock;
+    std::unique_ptr<Lock> m_lock;
     std::unique_ptr<QLocalServer> m_server;
 };

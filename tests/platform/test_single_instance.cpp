@@ -72,8 +72,10 @@ private Q_SLOTS:
         QVERIFY(!second.acquire());
         QVERIFY(!second.handOver());
 
+        // Gone without a word: its lock went with it.
         ::kill(pid_t(first.processId()), SIGKILL);
         QVERIFY(first.waitForFinished());
+        QVERIFY(second.acquire());
     }
 
     // Another data folder is another app; a released lock can be taken again.
