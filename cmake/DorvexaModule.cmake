@@ -195,26 +195,28 @@ endfunction()
 # The source that keeps every QML module's type registration in a static
 # link, generated once: nothing else names it, and the linker would leave it
 # in the archive. Each registers its types when its module is first imported.
-function(dorvexa_qml_imports out)
+function(dorvexa_qml_registrations out)
   get_property(functions GLOBAL PROPERTY DORVEXA_QML_REGISTRATIONS)
-  set(gen ${CMAKE_BINARY_DIR}/generated/dorvexa_qml_imports.cpp)
-  set(content "// Generated: keeps every QML module of the app in the link.\n")
+  set(gen ${CMAKE_BINARY_DIR}/generated/dorvexa_qml_registrations.cpp)
+  set(declared "")
+  set(kept "")
   foreach(f IN LISTS functions)
-    string(APPEND content "void ${f}();\n")
+    string(APPEND declared "void ${f}();\n")
+    string(APPEND kept "    &${f},\n")
   endforeach()
-  string(APPEND content "\nnamespace {\n[[gnu::used]] void (*const kModules[])() = {\n")
-  foreach(f IN LISTS functions)
-    string(APPEND content "    &${f},\n")
-  endforeach()
-  string(APPEND content "};\n} // namespace\n")
-  file(CONFIGURE OUTPUT ${gen} CONTENT "${content}")
+  file(CONFIGURE OUTPUT ${gen} CONTENT "// Generated: keeps every QML module of the app in the link.\n${declared}
+namespace {
+[[gnu::used]] void (*const kModules[])() = {
+${kept}};
+} // namespace
+")
   set(${out} ${gen} PARENT_SCOPE)
 endfunction()
 
 # Links every module into an executable and keeps every QML module.
 function(dorvexa_link_modules target)
   get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
-  dorvexa_qml_imports(gen)
+  dorvexa_qml_registrations(gen)
   target_sources(${target} PRIVATE ${gen})
   target_link_libraries(${target} PRIVATE ${modules})
 endfunction()
@@ -271,7 +273,7 @@ endfunction()
 function(dorvexa_test_library)
   get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
   set(lib dorvexa_test_app)
-  dorvexa_qml_imports(gen)
+  dorvexa_qml_registrations(gen)
   add_library(${lib} SHARED ${gen})
   # The media code is linked in and is the backend from the start (the app
   # loads it as a module).

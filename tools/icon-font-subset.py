@@ -6,8 +6,8 @@ folder, so names must be written whole, never pieced together at run time.
 The full font is 2,200 icons; parsing it and its ligature table at start was
 a tenth of the time to the first frame. The cut font takes a family name
 of its own, so a "Material Icons" font installed on the system is never
-picked in its place (and never loaded: the Debian one is a WOFF2 file that
-takes ~10 ms to unpack).
+picked in its place (and never loaded: the Debian one is a WOFF2 file whose
+unpacking was another tenth of the work to the first frame).
 
   icon-font-subset.py <full font> <sources folder> <output font>
 """

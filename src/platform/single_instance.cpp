@@ -15,13 +15,6 @@
 #endif
 
 namespace {
-#ifdef Q_OS_UNIX
-// Not the name of the lock file earlier versions kept: one of them started
-// later would take this empty file for a lock held for good.
-constexpr auto kLockName = "dorvexa.instance";
-#else
-constexpr auto kLockName = "dorvexa.lock";
-#endif
 constexpr QByteArrayView kActivate = "activate\n";
 constexpr int kAnswerMs = 3000;
 } // namespace
@@ -33,6 +26,10 @@ constexpr int kAnswerMs = 3000;
 class SingleInstance::Lock
 {
 public:
+    // Not the name of the lock file earlier versions kept: one of them started
+    // later would take this empty file for a lock held for good.
+    static constexpr auto kName = "dorvexa.instance";
+
     explicit Lock(const QString &path)
         : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
     {
@@ -54,6 +51,8 @@ private:
 class SingleInstance::Lock
 {
 public:
+    static constexpr auto kName = "dorvexa.lock";
+
     explicit Lock(const QString &path)
         : m_file(path)
     {
@@ -83,7 +82,7 @@ SingleInstance::~SingleInstance() = default;
 bool SingleInstance::acquire()
 {
     QDir().mkpath(m_dataDir);
-    m_lock = std::make_unique<Lock>(QDir(m_dataDir).filePath(QLatin1String(kLockName)));
+    m_lock = std::make_unique<Lock>(QDir(m_dataDir).filePath(QLatin1String(Lock::kName)));
     if (!m_lock->tryLock()) {
         m_lock.reset();
         return false;
