@@ -134,8 +134,8 @@ function(dorvexa_module target)
       RESOURCE_PREFIX /qt/qml
       QML_FILES ${qml}
       RESOURCES ${M_RESOURCES})
-    string(REPLACE "." "/" uri_path "${M_URI}")
-    string(REGEX REPLACE "^Dorvexa/" "" uri_path "${uri_path}")
+    string(REPLACE "." "/" uri_path_full "${M_URI}")
+    string(REGEX REPLACE "^Dorvexa/" "" uri_path "${uri_path_full}")
     foreach(route IN LISTS M_ROUTES)
       if(NOT route MATCHES "^([A-Za-z]+)=(.+)$")
         message(FATAL_ERROR "${target}: route '${route}' is not Name=File.qml")
@@ -145,11 +145,28 @@ function(dorvexa_module target)
       endif()
       set_property(GLOBAL APPEND PROPERTY DORVEXA_ROUTES "${CMAKE_MATCH_1}=${uri_path}/${CMAKE_MATCH_2}")
     endforeach()
-    # The resources have nothing for moc.
-    foreach(i RANGE 1 9)
-      if(TARGET ${target}_resources_${i})
-        set_target_properties(${target}_resources_${i} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+    # The module's qmldir and QML files join one resource tree of all the
+    # modules (dorvexa_qml_resources): Qt walks every registered tree for each
+    # resource path it looks up, ~120 at start, and two per module made that
+    # walk the largest part of the import work. Likewise one look-up of the
+    # compiled QML for all of them: Qt asks every module's in turn.
+    if(TARGET ${target}_qmlcache)
+      foreach(f IN LISTS qml)
+        set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_CACHED /qt/qml/${uri_path_full}/${f})
+      endforeach()
+      set_property(TARGET ${target}_qmlcache PROPERTY SOURCES ${DORVEXA_NO_RESOURCE})
+      set_target_properties(${target}_qmlcache PROPERTIES AUTOMOC OFF)
+    endif()
+    get_target_property(count ${target} _qt_generated_resource_target_count)
+    foreach(i RANGE 1 ${count})
+      set(rt ${target}_resources_${i})
+      get_target_property(name ${rt} _qt_resource_name)
+      if(name MATCHES "^qmake_|_raw_qml_[0-9]+$")
+        get_target_property(dir ${target} BINARY_DIR)
+        set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_QRC ${dir}/.rcc/${name}.qrc)
+        set_property(TARGET ${rt} PROPERTY SOURCES ${DORVEXA_NO_RESOURCE})
       endif()
+      set_target_properties(${rt} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
     endforeach()
     string(REPLACE "." "_" uri_name "${M_URI}")
     set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_REGISTRATIONS qml_register_types_${uri_name})
@@ -213,11 +230,51 @@ ${kept}};
   set(${out} ${gen} PARENT_SCOPE)
 endfunction()
 
+# What a module's own QML resource target compiles instead of its tree.
+set(DORVEXA_NO_RESOURCE ${CMAKE_BINARY_DIR}/generated/dorvexa_no_resource.cpp)
+file(CONFIGURE OUTPUT ${DORVEXA_NO_RESOURCE}
+  CONTENT "// The module's resources are in the app's one QML resource tree.\n")
+
+# The one resource tree of every QML module's qmldir and files, made once
+# from the modules' own resource lists.
+function(dorvexa_qml_resources out)
+  set(${out} dorvexa_qml_resources PARENT_SCOPE)
+  if(TARGET dorvexa_qml_resources)
+    return()
+  endif()
+  get_property(qrcs GLOBAL PROPERTY DORVEXA_QML_QRC)
+  set(gen ${CMAKE_BINARY_DIR}/generated/qrc_dorvexa_qml.cpp)
+  add_custom_command(OUTPUT ${gen}
+    COMMAND Qt6::rcc --name dorvexa_qml --output ${gen} --depfile ${gen}.d ${qrcs}
+    DEPENDS ${qrcs} Qt6::rcc
+    DEPFILE ${gen}.d
+    COMMENT "Running rcc for the QML modules"
+    VERBATIM)
+  add_library(dorvexa_qml_resources OBJECT ${gen})
+  target_link_libraries(dorvexa_qml_resources PRIVATE Qt6::Core)
+  get_property(cached GLOBAL PROPERTY DORVEXA_QML_CACHED)
+  if(cached)
+    set(list ${CMAKE_BINARY_DIR}/generated/dorvexa_qml_cached.rsp)
+    list(JOIN cached "\n" content)
+    file(CONFIGURE OUTPUT ${list} CONTENT "${content}\n")
+    set(loader ${CMAKE_BINARY_DIR}/generated/dorvexa_qmlcache_loader.cpp)
+    add_custom_command(OUTPUT ${loader}
+      COMMAND Qt6::qmlcachegen --resource-name qmlcache_dorvexa -o ${loader} @${list}
+      DEPENDS ${list} Qt6::qmlcachegen
+      COMMENT "Generating the look-up of the compiled QML"
+      VERBATIM)
+    target_sources(dorvexa_qml_resources PRIVATE ${loader})
+    target_link_libraries(dorvexa_qml_resources PRIVATE Qt6::Qml)
+  endif()
+  set_target_properties(dorvexa_qml_resources PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
 # Links every module into an executable and keeps every QML module.
 function(dorvexa_link_modules target)
   get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
   dorvexa_qml_registrations(gen)
-  target_sources(${target} PRIVATE ${gen})
+  dorvexa_qml_resources(resources)
+  target_sources(${target} PRIVATE ${gen} $<TARGET_OBJECTS:${resources}>)
   target_link_libraries(${target} PRIVATE ${modules})
 endfunction()
 
@@ -274,7 +331,8 @@ function(dorvexa_test_library)
   get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
   set(lib dorvexa_test_app)
   dorvexa_qml_registrations(gen)
-  add_library(${lib} SHARED ${gen})
+  dorvexa_qml_resources(resources)
+  add_library(${lib} SHARED ${gen} $<TARGET_OBJECTS:${resources}>)
   # The media code is linked in and is the backend from the start (the app
   # loads it as a module).
   target_sources(${lib} PRIVATE ${PROJECT_SOURCE_DIR}/src/media/media_linked.cpp)
