@@ -9,6 +9,7 @@
 #include "platform/system_installer_launcher.h"
 #include "rtc/module_rtc_engine.h"
 #include "session/auth_controller.h"
+#include "ui/icon_font.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -87,10 +88,25 @@ void installTrustAfterFirstFrame(const Ui &ui)
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
+// Later starts are answered once the first frame is up, or a second after
+// the window is made if no frame comes (a hidden screen): a start meanwhile
+// waits for the answer.
+void listenAfterFirstFrame(const Ui &ui, SingleInstance &single)
+{
+    QQuickWindow *window = ui.window.get();
+    if (!window) {
+        single.listen();
+        return;
+    }
+    QObject::connect(window, &QQuickWindow::frameSwapped, &single, &SingleInstance::listen,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(1000, &single, &SingleInstance::listen);
+}
+
 // Start-up in order, each step finished before the next: certificate trust
 // read before any network use (installed after the first frame; every client
 // waits for it), push set-up, then the container and the window.
-QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
+QCoro::Task<> start(Ui &ui, SingleInstance &single, FirstFrameProbe &probe)
 {
     co_await ApiClient::loadCaCerts();
     co_await initFirebase();
@@ -106,6 +122,7 @@ QCoro::Task<> start(Ui &ui, FirstFrameProbe &probe)
     MainWindow::prepare(*ui.engine);
     QString error;
     ui.window = MainWindow::load(*ui.engine, &error);
+    listenAfterFirstFrame(ui, single);
     if (!ui.window) {
         qCritical().noquote() << error;
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
@@ -136,10 +153,11 @@ int main(int argc, char *argv[])
         QMessageBox::warning(nullptr, QStringLiteral("DORVEXA"), SingleInstance::kNotAnswering);
         return 1;
     }
+    IconFont::Ahead iconFont;
     Ui ui;
     FirstFrameProbe probe(FirstFrameProbe::requested());
     QObject::connect(&single, &SingleInstance::activated, &app, [&ui] { bringToFront(ui); });
-    auto started = start(ui, probe);
+    auto started = start(ui, single, probe);
     const int code = QApplication::exec();
     // The window goes before the container whose services it shows.
     ui.window.reset();

@@ -13,7 +13,6 @@ namespace MainWindow {
 
 void prepare(QQmlEngine &engine)
 {
-    IconFont::registered();
     engine.setImportPathList(
         {QStringLiteral("qrc:/qt/qml"), QLibraryInfo::path(QLibraryInfo::QmlImportsPath)});
     // Qt.quit() and Qt.exit() end the app, as under an application engine.
@@ -26,6 +25,10 @@ void prepare(QQmlEngine &engine)
 std::unique_ptr<QQuickWindow> load(QQmlEngine &engine, QString *error)
 {
     QQmlComponent component(&engine, Routes::url(Routes::Main));
+    // The icon font is in before the window lays out its first text: a font
+    // added later makes it lay out every text again. Registered ahead, it
+    // is ready by now.
+    IconFont::registered();
     std::unique_ptr<QObject> made(component.create());
     auto *window = qobject_cast<QQuickWindow *>(made.get());
     if (!window) {

@@ -14,11 +14,11 @@ class QQuickWindow;
 // the work before the first frame.
 namespace MainWindow {
 
-// The import paths: the app's own modules, then Qt's. Registers the icon
-// font first, while no window exists.
+// The import paths: the app's own modules, then Qt's.
 void prepare(QQmlEngine &engine);
 
-// The window, or none with `error` saying why.
+// The window, or none with `error` saying why. The icon font is registered
+// (or its registration ahead waited for) before the window is made.
 std::unique_ptr<QQuickWindow> load(QQmlEngine &engine, QString *error = nullptr);
 
 } // namespace MainWindow

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <QFile>
@@ -17,6 +18,7 @@
 namespace {
 constexpr QByteArrayView kActivate = "activate\n";
 constexpr int kAnswerMs = 3000;
+constexpr int kRetryMs = 25;
 } // namespace
 
 #ifdef Q_OS_UNIX
@@ -87,6 +89,13 @@ bool SingleInstance::acquire()
         m_lock.reset();
         return false;
     }
+    return true;
+}
+
+void SingleInstance::listen()
+{
+    if (!m_lock || m_server)
+        return;
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left by a crashed run; the lock says nobody else uses it.
@@ -102,7 +111,6 @@ bool SingleInstance::acquire()
             });
         }
     });
-    return true;
 }
 
 bool SingleInstance::handOver()
@@ -111,9 +119,17 @@ bool SingleInstance::handOver()
     // connection (the system does) but never reads.
     const QDeadlineTimer deadline(kAnswerMs);
     QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return false;
+    // The running app may still be starting, its socket not made yet.
+    for (;;) {
+        socket.connectToServer(m_serverName);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        const bool notYet = socket.error() == QLocalSocket::ServerNotFoundError ||
+                            socket.error() == QLocalSocket::ConnectionRefusedError;
+        if (!notYet || deadline.remainingTime() < kRetryMs)
+            return false;
+        QThread::msleep(kRetryMs);
+    }
     socket.write(kActivate.data(), kActivate.size());
     if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(int(deadline.remainingTime())))
         return false;

@@ -12,3 +12,13 @@ QString IconFont::registered()
     }();
     return family;
 }
+
+IconFont::Ahead::Ahead()
+    : m_thread([] { registered(); })
+{
+}
+
+IconFont::Ahead::~Ahead()
+{
+    m_thread.join();
+}

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <thread>
 
 // The icon font the app embeds. The app registers it before it makes its
 // window: a font added while a window exists makes that window lay out every
@@ -20,4 +21,21 @@ public:
     // Registers the font at the first call and returns its family; empty
     // when the font could not be read (icons then draw as their names).
     static QString registered();
+
+    // Registers the font on a thread of its own while the start goes on:
+    // reading the system's font list, which registering needs first, takes
+    // milliseconds that the engine's set-up then covers. registered() waits
+    // for it. Made after the application object and gone before it; the
+    // thread is joined when this goes.
+    class Ahead
+    {
+    public:
+        Ahead();
+        ~Ahead();
+        Ahead(const Ahead &) = delete;
+        Ahead &operator=(const Ahead &) = delete;
+
+    private:
+        std::thread m_thread;
+    };
 };

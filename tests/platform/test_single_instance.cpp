@@ -14,17 +14,31 @@ class SingleInstanceTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The running app may still be starting when the second start asks:
+    // its socket comes a little later, and the second start waits for it.
+    void secondStartHandsOverAndExitsZero_data()
+    {
+        QTest::addColumn<bool>("listensFirst");
+        QTest::newRow("listening") << true;
+        QTest::newRow("listens after the ask") << false;
+    }
+
     void secondStartHandsOverAndExitsZero()
     {
         if (qEnvironmentVariableIsSet("DORVEXA_SECOND_START")) {
             SingleInstance second(qEnvironmentVariable("DORVEXA_SECOND_START"));
             QVERIFY(!second.acquire());
+            std::fputs("asking\n", stdout);
+            std::fflush(stdout);
             QVERIFY(second.handOver());
             return;
         }
+        QFETCH(bool, listensFirst);
         QTemporaryDir dir;
         SingleInstance first(dir.path());
         QVERIFY(first.acquire());
+        if (listensFirst)
+            first.listen();
         QSignalSpy activated(&first, &SingleInstance::activated);
 
         QProcess child;
@@ -32,8 +46,13 @@ private Q_SLOTS:
         env.insert("DORVEXA_SECOND_START", dir.path());
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {dorvexa::testing::runningTest(), "secondStartHandsOverAndExitsZero"});
+                    {dorvexa::testing::runningTest(), "secondStartHandsOverAndExitsZero:listening"});
         QVERIFY(child.waitForStarted());
+        if (!listensFirst) {
+            QByteArray output;
+            QTRY_VERIFY_WITH_TIMEOUT((output += child.readAllStandardOutput()).contains("asking"), 60000);
+            first.listen();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(child.state(), QProcess::NotRunning, 60000);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
@@ -48,6 +67,7 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("DORVEXA_FIRST_START")) {
             SingleInstance first(qEnvironmentVariable("DORVEXA_FIRST_START"));
             QVERIFY(first.acquire());
+            first.listen();
             std::fputs("ready\n", stdout);
             std::fflush(stdout);
             QEventLoop().exec(); // until the test ends this process
