@@ -658,14 +658,30 @@ public:
         check(
             sqlite3_prepare_v2(db.getHandle(), "DELETE FROM products WHERE point_id = ?", -1, &del, nullptr));
         m_delete.reset(del);
+        sqlite3_stmt *others = nullptr;
+        check(sqlite3_prepare_v2(db.getHandle(), "SELECT EXISTS (SELECT 1 FROM products WHERE point_id <> ?)",
+                                 -1, &others, nullptr));
+        m_others.reset(others);
+        sqlite3_stmt *all = nullptr;
+        check(sqlite3_prepare_v2(db.getHandle(), "DELETE FROM products", -1, &all, nullptr));
+        m_deleteAll.reset(all);
         text(m_delete.get(), 1, std::string_view(m_point));
+        text(m_others.get(), 1, std::string_view(m_point));
         text(m_insert.get(), 2, std::string_view(m_point));
     }
 
+    // When the table holds this point's rows alone, as it mostly does, it is
+    // emptied at once: a third of the time of deleting 100,000 rows one by one.
     void clear() override
     {
-        check(sqlite3_step(m_delete.get()));
-        sqlite3_reset(m_delete.get());
+        const int found = sqlite3_step(m_others.get());
+        const bool othersToo = found == SQLITE_ROW && sqlite3_column_int(m_others.get(), 0) != 0;
+        sqlite3_reset(m_others.get());
+        if (found != SQLITE_ROW)
+            check(found);
+        sqlite3_stmt *del = othersToo ? m_delete.get() : m_deleteAll.get();
+        check(sqlite3_step(del));
+        sqlite3_reset(del);
     }
 
     void add(const ProductText &p) override
@@ -719,6 +735,8 @@ private:
     std::string m_point;
     std::unique_ptr<sqlite3_stmt, Finalize> m_insert;
     std::unique_ptr<sqlite3_stmt, Finalize> m_delete;
+    std::unique_ptr<sqlite3_stmt, Finalize> m_others;
+    std::unique_ptr<sqlite3_stmt, Finalize> m_deleteAll;
 };
 
 // Rows travel from the reading thread to the database's in a ring of

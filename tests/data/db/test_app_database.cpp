@@ -98,22 +98,30 @@ private Q_SLOTS:
         QTest::addColumn<Producer>("producer");
         QTest::addColumn<int>("rows"); // A's rows afterwards; -1: the call throws, the old two stay
         QTest::addColumn<QString>("lastName");
-        QTest::newRow("many batches, in order") << Producer::ManyBatches << 5000 << "Name 4999";
-        QTest::newRow("a clear starts over") << Producer::StartsOver << 2000 << "Again 1999";
-        QTest::newRow("refused after many rows") << Producer::Refuses << -1 << "";
-        QTest::newRow("throws after many rows") << Producer::Throws << -1 << "";
-        QTest::newRow("the write fails early: the reader stops") << Producer::DuplicateEarly << -1 << "";
-        QTest::newRow("text reused after flush") << Producer::ReusesTextAfterFlush << 1000 << "Name 999";
+        QTest::addColumn<bool>("otherPoint"); // B has a row too; without it A's rows are the whole table
+        QTest::newRow("many batches, in order") << Producer::ManyBatches << 5000 << "Name 4999" << true;
+        QTest::newRow("a clear starts over") << Producer::StartsOver << 2000 << "Again 1999" << true;
+        QTest::newRow("refused after many rows") << Producer::Refuses << -1 << "" << true;
+        QTest::newRow("throws after many rows") << Producer::Throws << -1 << "" << true;
+        QTest::newRow("the write fails early: the reader stops") << Producer::DuplicateEarly << -1 << "" << true;
+        QTest::newRow("text reused after flush") << Producer::ReusesTextAfterFlush << 1000 << "Name 999" << true;
+        QTest::newRow("only the point's rows: many batches") << Producer::ManyBatches << 5000 << "Name 4999" << false;
+        QTest::newRow("only the point's rows: a clear starts over")
+            << Producer::StartsOver << 2000 << "Again 1999" << false;
+        QTest::newRow("only the point's rows: refused") << Producer::Refuses << -1 << "" << false;
     }
     void replaceProductsFrom()
     {
         QFETCH(Producer, producer);
         QFETCH(int, rows);
         QFETCH(QString, lastName);
+        QFETCH(bool, otherPoint);
         TestContext t;
         auto &db = t->get<AppDatabase>();
         await(db.replaceProducts("A", records({"a1@A", "a2@A"})));
-        await(db.replaceProducts("B", records({"b1@B"})));
+        if (otherPoint)
+            await(db.replaceProducts("B", records({"b1@B"})));
+        const QStringList before = otherPoint ? QStringList{"a1@A", "a2@A", "b1@B"} : QStringList{"a1@A", "a2@A"};
 
         constexpr int kMany = 20000;
         auto ids = std::make_shared<std::vector<std::string>>();
@@ -182,7 +190,7 @@ private Q_SLOTS:
         };
         if (rows < 0) {
             QVERIFY_THROWS_EXCEPTION(DatabaseError, await(db.replaceProductsFrom("A", produce)));
-            QCOMPARE(stored(db), (QStringList{"a1@A", "a2@A", "b1@B"}));
+            QCOMPARE(stored(db), before);
             if (producer == Producer::DuplicateEarly)
                 QVERIFY(!readToTheEnd);
         } else {
@@ -193,7 +201,7 @@ private Q_SLOTS:
             QCOMPARE(written.last().name, lastName);
             for (qsizetype i = 0; i < written.size(); ++i)
                 QCOMPARE(written[i].id, QStringLiteral("id-%1").arg(i));
-            QCOMPARE(await(db.productsForPoint("B")).size(), 1);
+            QCOMPARE(await(db.productsForPoint("B")).size(), otherPoint ? 1 : 0);
         }
         QVERIFY(readOn && readOn != QThread::currentThread());
     }
