@@ -47,6 +47,48 @@ struct ReplyDeleter
     }
 };
 
+// Takes the reply's body as it arrives, into one buffer sized from the
+// announced length. Read at the end, a large body (a catalogue is 27 MB) was
+// held twice, in the reply's own pieces and then in one copy, and every
+// fresh page of both made the transfer slower.
+class BodyCollector : public QObject
+{
+public:
+    explicit BodyCollector(QNetworkReply *reply)
+        : m_reply(reply)
+    {
+        connect(reply, &QIODevice::readyRead, this, &BodyCollector::take);
+    }
+
+    QByteArray finish()
+    {
+        take();
+        return std::move(m_body);
+    }
+
+private:
+    void take()
+    {
+        if (!m_reply)
+            return;
+        if (m_body.isNull()) {
+            bool known = false;
+            const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            // A little room after the body: readers that look past its end
+            // (the catalogue's) use it instead of a copy. The announced size
+            // is only a hint, trusted up to a bound.
+            if (known && announced > 0 && announced <= kMostReserved)
+                m_body.reserve(announced + kRoomAfter);
+        }
+        m_body.append(m_reply->readAll());
+    }
+
+    static constexpr qint64 kMostReserved = qint64(256) << 20;
+    static constexpr qint64 kRoomAfter = 64;
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_body;
+};
+
 // Qt has only an inactivity time-out; this tells the connect, send and
 // receive phases apart and aborts the reply when the current one runs out.
 class TransferWatch : public QObject
@@ -353,6 +395,7 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
         reply.reset(m_nam->sendCustomRequest(req, verb, body));
 
     TransferWatch watch(reply.get(), form || device || !body.isEmpty(), options, m_timeouts);
+    BodyCollector received(reply.get());
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
 
@@ -374,7 +417,7 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
         r.json = decodeBody(r.raw);
         co_return r;
     }
-    r.raw = reply->readAll();
+    r.raw = received.finish();
     if (status >= 500)
         throw ApiError(ApiError::Kind::BadStatus, status, QStringLiteral("server xatosi (%1)").arg(status));
     if (options.decodeJson)
