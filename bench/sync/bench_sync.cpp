@@ -96,60 +96,91 @@ std::optional<double> syncPeak;
 std::optional<qint64> longestUiGap;
 double residentBefore = 0;
 
-void rawInsert(benchmark::State &state)
+// One replace of the point's rows by the raw prepared insert.
+void rawInsertOnce(SQLite::Database &db)
 {
-    SQLite::Database db(fixture->dbPath(), SQLite::OPEN_READWRITE);
-    for (auto _ : state) {
-        SQLite::Transaction tx(db);
-        db.exec("DELETE FROM products WHERE point_id = 'P'");
-        SQLite::Statement insert(
-            db, "INSERT INTO products (id, point_id, name, product_number, article, barcode, unit, image_url,"
-                " sale_price, retail_price, available, currency, group_id, group_name)"
-                " VALUES (?, 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const Row &r : fixture->rows) {
-            insert.bind(1, r.id);
-            insert.bind(2, r.name);
-            insert.bind(3, r.productNumber);
-            insert.bind(4, r.article);
-            insert.bind(5, r.barcode);
-            insert.bind(6, r.unit);
-            insert.bind(7, r.imageUrl);
-            insert.bind(8, r.salePrice);
-            insert.bind(9, r.retailPrice);
-            insert.bind(10, r.available);
-            insert.bind(11, r.currency);
-            insert.bind(12, r.groupId);
-            insert.bind(13, r.groupName);
-            insert.exec();
-            insert.reset();
-        }
-        tx.commit();
+    SQLite::Transaction tx(db);
+    db.exec("DELETE FROM products WHERE point_id = 'P'");
+    SQLite::Statement insert(
+        db, "INSERT INTO products (id, point_id, name, product_number, article, barcode, unit, image_url,"
+            " sale_price, retail_price, available, currency, group_id, group_name)"
+            " VALUES (?, 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Row &r : fixture->rows) {
+        insert.bind(1, r.id);
+        insert.bind(2, r.name);
+        insert.bind(3, r.productNumber);
+        insert.bind(4, r.article);
+        insert.bind(5, r.barcode);
+        insert.bind(6, r.unit);
+        insert.bind(7, r.imageUrl);
+        insert.bind(8, r.salePrice);
+        insert.bind(9, r.retailPrice);
+        insert.bind(10, r.available);
+        insert.bind(11, r.currency);
+        insert.bind(12, r.groupId);
+        insert.bind(13, r.groupName);
+        insert.exec();
+        insert.reset();
     }
+    tx.commit();
 }
 
-void syncCatalog(benchmark::State &state)
+// The sync and the raw insert take turns, every other round in the other
+// order: a change in the machine's pace weighs on both alike, and the median
+// of the rounds' ratios is the figure the budget is for.
+std::vector<double> roundRatios;
+
+void syncAgainstRaw(benchmark::State &state)
 {
     CatalogSync &repo = CatalogSync::of(fixture->t.ctx());
-    // The client's first request loads its certificates. The same point as
-    // the raw insert, so both replace 100,000 rows in a table of that size.
-    await(repo.syncCatalog("P"));
-    resetPeak();
-    residentBefore = statusMiB("VmRSS:");
+    SQLite::Database raw(fixture->dbPath(), SQLite::OPEN_READWRITE);
+    if (roundRatios.empty()) {
+        // The client's first request loads its certificates. The same point
+        // as the raw insert, so both replace 100,000 rows in a table of that size.
+        await(repo.syncCatalog("P"));
+        resetPeak();
+        residentBefore = statusMiB("VmRSS:");
+    }
     // A frame's timer on the UI thread: the longest time between two of its
-    // ticks is how long a window would have frozen.
-    qint64 gap = 0;
+    // ticks during a sync is how long a window would have frozen.
+    qint64 gap = longestUiGap.value_or(0);
     QElapsedTimer sinceTick;
     QTimer frame;
     frame.setTimerType(Qt::PreciseTimer);
     frame.setInterval(16);
     QObject::connect(&frame, &QTimer::timeout, [&] { gap = qMax(gap, sinceTick.restart()); });
     for (auto _ : state) {
-        sinceTick.start();
-        frame.start();
-        if (await(repo.syncCatalog("P")) != kProducts)
-            state.SkipWithError("sync failed");
-        gap = qMax(gap, sinceTick.elapsed());
-        frame.stop();
+        const auto timeSync = [&] {
+            QElapsedTimer t;
+            t.start();
+            sinceTick.start();
+            frame.start();
+            const bool synced = await(repo.syncCatalog("P")) == kProducts;
+            gap = qMax(gap, sinceTick.elapsed());
+            frame.stop();
+            if (!synced)
+                state.SkipWithError("sync failed");
+            return t.nsecsElapsed() / 1e6;
+        };
+        const auto timeRaw = [&] {
+            QElapsedTimer t;
+            t.start();
+            rawInsertOnce(raw);
+            return t.nsecsElapsed() / 1e6;
+        };
+        double syncMs = 0;
+        double rawMs = 0;
+        if (roundRatios.size() % 2 == 0) {
+            rawMs = timeRaw();
+            syncMs = timeSync();
+        } else {
+            syncMs = timeSync();
+            rawMs = timeRaw();
+        }
+        // The sync's own time reaches the table as this benchmark's.
+        milliseconds["raw_insert"].push_back(rawMs);
+        roundRatios.push_back(syncMs / rawMs);
+        state.SetIterationTime(syncMs / 1000);
     }
     syncPeak = statusMiB("VmHWM:");
     longestUiGap = gap;
@@ -274,18 +305,12 @@ public:
 
 } // namespace
 
-// The sync right after the baseline, before the stages leave memory behind.
-// Medians of 7 for the two the budget compares.
-BENCHMARK(rawInsert)
-    ->Name("raw_insert")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(7);
-BENCHMARK(syncCatalog)
+// The sync and its baseline first, before the stages leave memory behind:
+// seven rounds of the two.
+BENCHMARK(syncAgainstRaw)
     ->Name("sync_catalog")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(7);
 BENCHMARK(transfer)->Name("transfer")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -324,11 +349,14 @@ int main(int argc, char **argv)
         return v[v.size() / 2];
     };
     constexpr double kBudget = 1.2;
-    const double ratio = ms("raw_insert") > 0 ? ms("sync_catalog") / ms("raw_insert") : 0;
+    std::vector<double> ratios = roundRatios;
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     std::printf("sync_catalog of %d products: %.1f ms; baseline, the raw prepared insert: %.1f ms;"
-                " %.2fx (budget %.1fx); longest UI-thread gap during a sync: %lld ms\n",
-                kProducts, ms("sync_catalog"), ms("raw_insert"), ratio, kBudget,
-                static_cast<long long>(longestUiGap.value_or(-1)));
+                " pairwise median %.2fx (rounds from %.2fx to %.2fx, budget %.1fx);"
+                " longest UI-thread gap during a sync: %lld ms\n",
+                kProducts, ms("sync_catalog"), ms("raw_insert"), ratio, ratios.empty() ? 0 : ratios.front(),
+                ratios.empty() ? 0 : ratios.back(), kBudget, static_cast<long long>(longestUiGap.value_or(-1)));
     std::printf("split of a sync (ms): transfer %.1f, parse %.1f, convert %.1f, write %.1f"
                 " (stages %.1f, whole sync %.1f)\n",
                 ms("transfer"), ms("parse"), ms("parse_convert") - ms("parse"), ms("write"),
