@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <system_error>
 
 QString IconFont::registered()
 {
@@ -14,11 +15,16 @@ QString IconFont::registered()
 }
 
 IconFont::Ahead::Ahead()
-    : m_thread([] { registered(); })
 {
+    try {
+        m_thread = std::thread([] { registered(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the window registers the font itself.
+    }
 }
 
 IconFont::Ahead::~Ahead()
 {
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
