@@ -30,9 +30,10 @@ endfunction()
 
 # One precompiled header of Qt, QCoro and the standard library for every
 # module and the demo back office: each of their sources otherwise parsed the
-# Qt headers anew, a few seconds apiece. GCC takes a header only where the macros it reads agree, so every
-# user gets the same Qt library macros; a user that differs still builds from
-# the headers themselves, only slower (hence no -Werror for that warning).
+# Qt headers anew, a few seconds apiece. GCC takes a header only where the
+# macros it reads agree, so every user gets the same Qt library macros; a user
+# that differs still builds from the headers themselves, only slower (hence no
+# -Werror for that warning).
 set(DORVEXA_PCH_LIBS Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Concurrent
   QCoro6::Core QCoro6::Network QCoro6::Qml)
 set(DORVEXA_PCH_DEFINITIONS QT_CORE_LIB QT_GUI_LIB QT_NETWORK_LIB QT_QML_LIB QT_QMLMODELS_LIB
@@ -162,8 +163,7 @@ function(dorvexa_module target)
       set(rt ${target}_resources_${i})
       get_target_property(name ${rt} _qt_resource_name)
       if(name MATCHES "^qmake_|_raw_qml_[0-9]+$")
-        get_target_property(dir ${target} BINARY_DIR)
-        set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_QRC ${dir}/.rcc/${name}.qrc)
+        set_property(GLOBAL APPEND PROPERTY DORVEXA_QML_QRC ${CMAKE_CURRENT_BINARY_DIR}/.rcc/${name}.qrc)
         set_property(TARGET ${rt} PROPERTY SOURCES ${DORVEXA_NO_RESOURCE})
       endif()
       set_target_properties(${rt} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
@@ -324,9 +324,8 @@ function(_dorvexa_link_closure shared inside)
 endfunction()
 
 # The tests link the app once: one shared library holds every module and the
-# test support, so each test program
-# links only its own objects against it. The app and the benchmarks keep
-# linking the modules statically.
+# test support, so each test program links only its own objects against it.
+# The app and the benchmarks keep linking the modules statically.
 function(dorvexa_test_library)
   get_property(modules GLOBAL PROPERTY DORVEXA_MODULES)
   set(lib dorvexa_test_app)
