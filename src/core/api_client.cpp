@@ -376,6 +376,17 @@ QCoro::Task<ApiResponse> ApiClient::sendStream(QByteArray verb, QString path, QI
 QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req, QByteArray body,
                                             QIODevice *device, QHttpMultiPart *form, RequestOptions options)
 {
+    // A frame dropped unresumed may outlive the client.
+    struct Pending
+    {
+        explicit Pending(ApiClient *c) : client(c) { ++c->m_pending; }
+        ~Pending()
+        {
+            if (client)
+                --client->m_pending;
+        }
+        QPointer<ApiClient> client;
+    } pending(this);
     for (const auto &[name, value] : options.headers)
         req.setRawHeader(name, value);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -125,6 +125,10 @@ public:
     QUrl url(const QString &path, const QueryItems &query = {}) const;
     QString baseUrl() const { return m_baseUrl; }
     QNetworkAccessManager &network() { return *m_nam; }
+    // Requests begun and not yet handed back to their callers. A finished
+    // reply still counts until its caller has run: that resumes through a
+    // queued call, and may send the next request.
+    int pending() const { return m_pending; }
 
     // Certificate trust of the whole process: the system roots plus the
     // bundled PEM. Must run before any network use.
@@ -143,6 +147,7 @@ private:
     SecureStore *m_store;
     Timeouts m_timeouts;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    int m_pending = 0;
 };
 
 // Percent-encodes one path segment ("a/b c" -> "a%2Fb%20c").

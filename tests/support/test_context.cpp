@@ -60,6 +60,8 @@ bool networkIdle(AppContext &app)
     // A chat poll reads the token before its request exists.
     if (app.has<ChatPoller>() && app.get<ChatPoller>().pollsInFlight() > 0)
         return false;
+    if (app.apiClient().pending() > 0)
+        return false;
     const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
     return std::all_of(replies.begin(), replies.end(),
                        [](const QNetworkReply *r) { return r->isFinished(); });
