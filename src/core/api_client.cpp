@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QThreadPool>
 #include <QTimer>
@@ -377,16 +378,11 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
                                             QIODevice *device, QHttpMultiPart *form, RequestOptions options)
 {
     // A frame dropped unresumed may outlive the client.
-    struct Pending
-    {
-        explicit Pending(ApiClient *c) : client(c) { ++c->m_pending; }
-        ~Pending()
-        {
-            if (client)
-                --client->m_pending;
-        }
-        QPointer<ApiClient> client;
-    } pending(this);
+    ++m_pending;
+    const auto uncount = qScopeGuard([client = QPointer<ApiClient>(this)] {
+        if (client)
+            --client->m_pending;
+    });
     for (const auto &[name, value] : options.headers)
         req.setRawHeader(name, value);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -57,7 +57,7 @@ bool networkIdle(TestContext &t)
 
 bool networkIdle(AppContext &app)
 {
-    // A chat poll reads the token before its request exists.
+    // A chat poll reads the device id before its request exists.
     if (app.has<ChatPoller>() && app.get<ChatPoller>().pollsInFlight() > 0)
         return false;
     if (app.apiClient().pending() > 0)
