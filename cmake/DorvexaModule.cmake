@@ -379,6 +379,12 @@ function(_dorvexa_test_macros target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
+# Any test can start GStreamer: a sound plays when a chat message or a call
+# comes in. LSan's thread scan at exit sometimes trips over the thread-local
+# blocks of its plugins (a bogus DTLS range) and crashes, so no test scans
+# thread-local storage. That can only add reports, never hide a leak.
+set(DORVEXA_TEST_LSAN "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:use_tls=0")
+
 # A QtTest test, run by CTest offscreen. The tests of one folder are linked
 # into one program (tests_<folder>, made at the folder's first test): each
 # source keeps its QTEST_MAIN, which registers the test under its file name
@@ -415,7 +421,7 @@ function(dorvexa_test name)
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${program}> ${key})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;LANG=C.UTF-8;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;LANG=C.UTF-8;${DORVEXA_TEST_LSAN};${T_ENV}")
 endfunction()
 
 # Sets <out> to the test program of the current folder, made on first use.
