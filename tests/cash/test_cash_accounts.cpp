@@ -41,13 +41,6 @@ struct Screen
     CashAccountsScreenState state;
 };
 
-void settle(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-}
-
 // Waits for the money dialog and answers it; none when it did not open.
 std::optional<QVariantMap> answerMove(TestContext &t, const QVariant &result)
 {
@@ -176,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
         QTRY_COMPARE(t.server.count("GET", "/api/cash-accounts"), 2);
         QTRY_VERIFY(!screen.state.loading());
-        settle(t);
+        settleNetwork(t);
     }
 
     // No number above 0: no request and no word.

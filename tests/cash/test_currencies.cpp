@@ -34,14 +34,6 @@ struct Screen
     CurrenciesScreenState state;
 };
 
-// Nothing is left in flight when the container goes.
-void settle(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-}
-
 // Waits for the rate dialog and answers it; none when it did not open.
 std::optional<QVariantMap> answerRate(TestContext &t, const QVariant &result)
 {
@@ -170,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(!puts[0].header("Idempotency-Key").isEmpty());
         QTRY_COMPARE(t.server.count("GET", "/api/currencies"), 2);
         QTRY_VERIFY(!screen.state.loading());
-        settle(t);
+        settleNetwork(t);
     }
 
     // The base rate is never edited; a closed dialog sends nothing.

@@ -22,13 +22,6 @@ struct Screen
     ExpensesScreenState state;
 };
 
-void settle(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-}
-
 void useClock(TestContext &t)
 {
     t.clock = std::make_shared<FixedClock>(kNow);
@@ -114,7 +107,7 @@ private Q_SLOTS:
         QTRY_COMPARE(t.server.count("GET", "/api/cash-expense"), 1);
         screen.state.setRange(DateRange::today(kNow));
         QTRY_COMPARE(screen.state.status(), QStringLiteral("ready"));
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(screen.state.records().items().size(), 1);
         QCOMPARE(screen.state.records().items()[0].title, QStringLiteral("Kun"));
         QCOMPARE(screen.state.total(), QStringLiteral("20 so'm"));
@@ -202,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
         QTRY_COMPARE(t.server.count("GET", "/api/cash-expense"), 2);
         QTRY_VERIFY(!screen.state.loading());
-        settle(t);
+        settleNetwork(t);
     }
 
     void noAccountNoSheet()

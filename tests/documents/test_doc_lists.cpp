@@ -49,13 +49,6 @@ FakeReply data(const QJsonValue &v)
     return FakeReply::json(QJsonObject{{"data", v}});
 }
 
-void settle(TestContext &t)
-{
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 const QJsonObject kReturnRow =
     obj(R"({"id":"r1","number":4,"total":32500,"retailPoint":{"name":"Chilonzor"}})");
 const QJsonObject kReturnFull = obj(R"({"id":"r1","number":4,"total":32500,"comment":"c",
@@ -170,12 +163,12 @@ private Q_SLOTS:
         QCOMPARE(sheet.properties.value("kind").toString(), QStringLiteral("orders"));
         QCOMPARE(sheet.properties.value("doc").value<ListedDoc>().id, std::optional<QString>("o2"));
         nav.pop(QVariant());
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/orders"), 1);
         list.state.openDetail(1);
         QTRY_COMPARE(nav.depth(), 2);
         nav.pop(true);
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/orders"), 2);
     }
 
@@ -288,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.properties.value("text").toString(),
                  QStringLiteral("Qaytarma #4 o'chiriladi — qoldiq va kassa qaytariladi. Davom etilsinmi?"));
         nav.pop(yes);
-        settle(t);
+        settleNetwork(t);
         const auto requests = t.server.requestsTo("DELETE", "/api/retail-returns/r1");
         QCOMPARE(requests.size(), deletes);
         if (deletes)
@@ -338,7 +331,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet.state.loading());
         sheet.state.reassignReturn();
         QVERIFY(answer(t, DocSheetState::salePickerUrl(), picked));
-        settle(t);
+        settleNetwork(t);
         const auto puts = t.server.requestsTo("PUT", "/api/retail-returns/r1");
         QCOMPARE(puts.size(), sent.isUndefined() ? 0 : 1);
         if (!puts.isEmpty()) {
@@ -400,13 +393,13 @@ private Q_SLOTS:
         QCOMPARE(row.title, QStringLiteral("Chilonzor · 05.03.2025 14:07"));
         QCOMPARE(row.subtitle, QStringLiteral("32,500 so'm"));
         picker.setQuery("   ");
-        settle(t);
+        settleNetwork(t);
         requests = t.server.requestsTo("GET", "/api/retail-sales");
         QCOMPARE(requests.size(), 2);
         QVERIFY(requests.last().queryValue("q").isNull());
         picker.setQuery("slow");
         picker.setQuery("57");
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/retail-sales"), 4);
         QCOMPARE(picker.shown().at(0).id, QStringLiteral("s57"));
         QSignalSpy chosen(&picker, &PickerSheetState::chosen);

@@ -61,14 +61,6 @@ void selectPointWith(TestContext &t, const QStringList &productIds)
     await(t->get<PosSessionController>().selectPoint(RetailPoint{"P", "Chilonzor", "W", {}, {}, {}, {}, {}}));
 }
 
-// Nothing is left in flight when the container goes.
-void settleNetwork(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-}
-
 struct Screen
 {
     Screen()

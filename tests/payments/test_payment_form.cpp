@@ -61,12 +61,6 @@ void pickReceiving(TestContext &t, PaymentFormScreenState &form, const QString &
     QTRY_VERIFY(form.linked());
 }
 
-void settle(TestContext &t)
-{
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-}
-
 } // namespace
 
 class PaymentFormTest : public QObject
@@ -105,7 +99,7 @@ private Q_SLOTS:
         form.state.setAmount(amount);
         form.state.save();
         QCOMPARE(lastSnack(t->get<Snackbar>()), said);
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("POST", "/api/payments"), 0);
     }
 
@@ -231,7 +225,7 @@ private Q_SLOTS:
         form.state.save();
         QVERIFY(form.state.saving());
         QTRY_VERIFY(!form.state.saving());
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.requestsTo("POST", "/api/payments").value(0).json.toObject(), sent);
         QCOMPARE(saved.count(), said.isEmpty() ? 1 : 0);
         if (!said.isEmpty()) {

@@ -84,13 +84,6 @@ QStringList titles(const PaymentsScreenState &s)
     return out;
 }
 
-void settle(TestContext &t)
-{
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 const QJsonObject kPaid{{"id", "P1"},
                         {"number", 7},
                         {"type", "OUTGOING"},
@@ -130,21 +123,21 @@ private Q_SLOTS:
         serveRegister(t, total);
         Screen screen;
         QTRY_VERIFY(!screen.state.loading());
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(lastQuery(t), (QList<QPair<QString, QString>>{{"take", "30"}, {"skip", "0"}}));
         QCOMPARE(screen.state.hasMore(), more);
         QCOMPARE(screen.state.status(), total ? QStringLiteral("ready") : QStringLiteral("empty"));
         screen.state.scrolled(301);
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/payments"), 1);
         screen.state.scrolled(300);
         screen.state.scrolled(0); // a second call while the page loads asks nothing
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/payments"), more ? 2 : 1);
         if (more)
             QCOMPARE(lastQuery(t), (QList<QPair<QString, QString>>{{"take", "30"}, {"skip", "30"}}));
         screen.state.scrolled(0);
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(screen.state.visibleRows().count(), finally);
         QCOMPARE(t.server.count("GET", "/api/payments"), total == 60 ? 3 : (more ? 2 : 1));
         QVERIFY(!screen.state.hasMore());
@@ -192,9 +185,9 @@ private Q_SLOTS:
         screen.state.scrolled(0); // a page of the first list, also older
         screen.state.submitSearch("a");
         screen.state.submitSearch("b");
-        settle(t);
+        settleNetwork(t);
         QTRY_VERIFY(t.server.heldBack() == 0);
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(titles(screen.state), (QStringList{"#200", "#201"}));
         QVERIFY(!screen.state.hasMore());
     }
@@ -214,9 +207,9 @@ private Q_SLOTS:
         });
         Screen screen;
         QTRY_VERIFY(!screen.state.loading());
-        settle(t);
+        settleNetwork(t);
         screen.state.setFilter("INCOMING");
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(lastQuery(t), (QList<QPair<QString, QString>>{{"take", "30"}, {"skip", "30"}}));
         QCOMPARE(titles(screen.state), (QStringList{"#31", "#32", "#33", "#34", "#35"}));
         screen.state.setFilter("OUTGOING");
@@ -224,15 +217,15 @@ private Q_SLOTS:
         screen.state.setFilter("ALL");
         QCOMPARE(screen.state.visibleRows().count(), 35);
         QCOMPARE(screen.state.status(), QStringLiteral("ready"));
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/payments"), 2);
 
         // Nothing matches anywhere: "nothing found" once no page remains.
         screen.state.submitSearch("x");
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(screen.state.status(), QStringLiteral("ready"));
         screen.state.setFilter("INCOMING");
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(screen.state.status(), QStringLiteral("empty"));
         QCOMPARE(t.server.count("GET", "/api/payments"), 3);
     }
@@ -253,7 +246,7 @@ private Q_SLOTS:
         QVERIFY2(window, qPrintable(error));
         QTRY_COMPARE(t.server.count("GET", "/api/payments"), 2);
         QCOMPARE(lastQuery(t), (QList<QPair<QString, QString>>{{"take", "30"}, {"skip", "30"}}));
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/payments"), 2);
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
@@ -484,7 +477,7 @@ private Q_SLOTS:
             QCOMPARE(dialog.properties.value("confirmText").toString(), QStringLiteral("Birlashtirish"));
             nav.pop(input);
         }
-        settle(t);
+        settleNetwork(t);
         QVERIFY(!sheet.state.busy());
         const auto requests = t.server.requestsTo(method, path);
         if (sent.isUndefined()) {
@@ -537,7 +530,7 @@ private Q_SLOTS:
             QCOMPARE(shown.heading(), QStringLiteral("Chiqim to'lov #7"));
         }
         nav.pop(result);
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/payments"), reads);
     }
 };

@@ -35,12 +35,6 @@ QStringList titles(const ReceivingListScreenState &s)
     return out;
 }
 
-void drain(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 } // namespace
 
 // The receivings list against the fake back office: the row texts, the
@@ -152,7 +146,7 @@ private Q_SLOTS:
         QTRY_COMPARE(t.server.count("GET", "/api/receivings"), 3);
         const RecordedRequest blank = t.server.requestsTo("GET", "/api/receivings").at(2);
         QVERIFY(blank.query.isEmpty());
-        drain(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/receivings"), 3);
     }
 
@@ -202,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(s.status(), "failed");
         QVERIFY(!s.error().isEmpty());
         QVERIFY(!s.empty());
-        drain(t);
+        settleNetwork(t);
     }
 
     // Which returns reload the list, and what the labels get.
@@ -277,7 +271,7 @@ private Q_SLOTS:
         }
         nav.pop(pageResult);
         await(std::move(task));
-        drain(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/receivings"), loads);
     }
 

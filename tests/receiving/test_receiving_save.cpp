@@ -71,12 +71,6 @@ QList<RecordedRequest> writes(TestContext &t)
     return out;
 }
 
-void drain(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 } // namespace
 
 class ReceivingSaveTest : public QObject
@@ -113,7 +107,7 @@ private Q_SLOTS:
         QTEST(lastSnack(t->get<Snackbar>()), "said");
         QCOMPARE(writes(t).size(), 0);
         QVERIFY(s.dirty());
-        drain(t);
+        settleNetwork(t);
     }
 
     // A new document: the body, then "To'lov" opening the payment page with
@@ -189,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(counts, labels);
         nav.pop(QVariant());
         await(std::move(save));
-        drain(t);
+        settleNetwork(t);
     }
 
     // The payment question's texts, and "Keyinroq" going straight to labels.
@@ -218,7 +212,7 @@ private Q_SLOTS:
         nav.pop(false);
         await(std::move(save));
         QCOMPARE(nav.depth(), 1);
-        drain(t);
+        settleNetwork(t);
     }
 
     // A stored USD document: a PUT without "paid", the exact price, no payment question.
@@ -250,7 +244,7 @@ private Q_SLOTS:
         nav.pop(false);
         await(std::move(save));
         QCOMPARE(writes(t).size(), 1);
-        drain(t);
+        settleNetwork(t);
     }
 
     // Refusals keep the editor open and dirty.
@@ -282,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(s.dirty());
         QVERIFY(!s.busy());
         QCOMPARE(t->get<Navigator>().depth(), 1);
-        drain(t);
+        settleNetwork(t);
     }
 
     void remove_data()
@@ -318,7 +312,7 @@ private Q_SLOTS:
         // Done: the editor closes past its guard; refused: it stays as it was.
         QCOMPARE(s.dirty(), !closed);
         QVERIFY(!s.busy());
-        drain(t);
+        settleNetwork(t);
     }
 
     // The payments card: remaining, heading and button from the allocations.
@@ -367,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(t->get<Navigator>().routes().last().properties.value("amount").toString(), offered);
         t->get<Navigator>().pop(false);
         await(std::move(task));
-        drain(t);
+        settleNetwork(t);
     }
 
     // Adding sends the typed amount as payment and allocation, then reloads.
@@ -408,7 +402,7 @@ private Q_SLOTS:
         await(std::move(again));
         QCOMPARE(lastSnack(t->get<Snackbar>()), "Summani kiriting");
         QCOMPARE(writes(t).size(), 1);
-        drain(t);
+        settleNetwork(t);
     }
 
     // An edit sends the amount only when it was changed; the field starts
@@ -447,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("amount"), amount);
         QCOMPARE(body.value("comment"), QJsonValue("yangi"));
         QCOMPARE(s.paymentRows().size(), 0); // the reload took the allocations
-        drain(t);
+        settleNetwork(t);
     }
 
     // A refused unlink still deletes the payment, then reloads.
@@ -479,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(calls, QStringList({"DELETE /api/payments/pay1/allocations/a1", "DELETE /api/payments/pay1",
                                      "GET /api/receivings/r1"}));
         QCOMPARE(s.paymentsHeading(), "Qoldiq: 400 so'm");
-        drain(t);
+        settleNetwork(t);
     }
 
     // The supplier card's balance text.
@@ -510,7 +504,7 @@ private Q_SLOTS:
         await(std::move(task));
         QCOMPARE(s.supplierName(), "Baraka");
         QTEST(s.supplierBalanceText(), "text");
-        drain(t);
+        settleNetwork(t);
     }
 };
 

@@ -58,13 +58,6 @@ ProductsCompanion row(const QString &id, const QString &name, double available)
     return p;
 }
 
-// Every request answered and handled, so no task outlives the container.
-void drain(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 } // namespace
 
 class ReceivingScreenTest : public QObject
@@ -184,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(s.lineRows().at(1).priceText, "24000");
         QCOMPARE(s.grandTotal(), 25000.0);
         QCOMPARE(s.grandTotalText(), "25 000 so'm");
-        drain(t);
+        settleNetwork(t);
     }
 
     // A stored USD document: prices in its currency, its date in local time,
@@ -225,7 +218,7 @@ private Q_SLOTS:
 
         // A change asks; "Bekor" stays, "Saqlamasdan chiqish" closes with no request.
         s.setComment("boshqa");
-        drain(t);
+        settleNetwork(t);
         const int requests = int(t.server.requests.size());
         QVERIFY(!s.tryLeave());
         QVERIFY(answer(t, Routes::url(Routes::ConfirmDialog), false));
@@ -238,7 +231,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!s.dirty());
         QVERIFY(s.tryLeave());
         QCOMPARE(int(t.server.requests.size()), requests);
-        drain(t);
+        settleNetwork(t);
     }
 
     // A cancelled time keeps the time of day; seconds become 0.
@@ -291,7 +284,7 @@ private Q_SLOTS:
         nav.pop(true);
         QTRY_COMPARE(t.server.count("GET", "/api/retail-pos/products"), 1);
         QCOMPARE(t.server.requestsTo("GET", "/api/retail-pos/products").at(0).queryValue("pointId"), "P");
-        drain(t);
+        settleNetwork(t);
     }
 
     // Adding a line: "1" / cost / cost; a price typed before the answer
@@ -337,7 +330,7 @@ private Q_SLOTS:
         s.removeLine(0);
         QCOMPARE(s.lineRows().size(), 1);
         QCOMPARE(s.lineRows().at(0).productId, "p2");
-        drain(t);
+        settleNetwork(t);
     }
 
     // A stock answer for a warehouse no longer chosen is dropped.

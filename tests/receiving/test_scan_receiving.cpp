@@ -106,12 +106,6 @@ Product product(const QString &id, const QString &name, const QString &unit = QS
     return p;
 }
 
-void drain(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 } // namespace
 
 // The page that makes a receiving from invoice photos, against the fake
@@ -188,7 +182,7 @@ private Q_SLOTS:
              {"/api/warehouses", "/api/currencies", "/api/legal-entities", "/api/receivings"})
             QCOMPARE(t.server.count("GET", path), 2);
         QCOMPARE(t.server.count("POST", "/api/assistant/scan-receiving"), 2);
-        drain(t);
+        settleNetwork(t);
     }
 
     void draftMapping_data()
@@ -231,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(s->number(), number);
         QCOMPARE(lineTexts(*s).mid(0, 2), lines);
         QCOMPARE(s->linesHeading(), "Mahsulotlar (" + QString::number(s->lineRows().size()) + ")");
-        drain(t);
+        settleNetwork(t);
     }
 
     // The header: a printed supplier the server did not know, the sheet
@@ -281,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(s->supplierTitle(), "OOO Alfa");
         QCOMPARE(s->printedText(), "");
         QCOMPARE(s->balanceText(), "−1 500 000 so'm");
-        drain(t);
+        settleNetwork(t);
     }
 
     // Matching lines: a line priced 0 takes the product's cost; a product
@@ -338,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(answer(t, picker, QVariant::fromValue(product("p3", "Tuz"))));
         await(std::move(manual));
         QCOMPARE(lineTexts(*s).at(2), "Tuz||1|4500");
-        drain(t);
+        settleNetwork(t);
     }
 
     // A cost answer fills the price only of a line still there, still
@@ -372,7 +366,7 @@ private Q_SLOTS:
             await(s->assignProduct(serial, product("p9", "Tuz")));
         await(std::move(assign));
         QCOMPARE(lineTexts(*s), lines);
-        drain(t);
+        settleNetwork(t);
     }
 
     // A product made while the form tells no id, or with no point selected.
@@ -399,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(lastSnack(t->get<Snackbar>()), snack);
         QVERIFY(!s->allMatched());
         QCOMPARE(t.server.count("GET", "/api/retail-pos/products"), point ? 1 : 0);
-        drain(t);
+        settleNetwork(t);
     }
 
     void save_data()

@@ -42,12 +42,6 @@ std::unique_ptr<SupplierPaymentScreenState> openPage(TestContext &t, double bala
     return page;
 }
 
-void drain(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 } // namespace
 
 class SupplierPaymentTest : public QObject
@@ -124,7 +118,7 @@ private Q_SLOTS:
         QTEST(page->balanceCaption(), "caption");
         QTEST(page->receivingTotalText(), "total");
         QCOMPARE(page->supplierName(), "Baraka s1");
-        drain(t);
+        settleNetwork(t);
     }
 
     // What is sent: the allocation held to the receiving's total, the
@@ -182,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(body.value("date").toString().endsWith('Z'));
         QVERIFY(!body.contains("comment"));
         QCOMPARE(body.value("allocations"), allocations);
-        drain(t);
+        settleNetwork(t);
     }
 
     // Nothing to pay, a refusal and the success text of a big amount.
@@ -218,7 +212,7 @@ private Q_SLOTS:
         if (posts)
             QVERIFY(
                 !t.server.requestsTo("POST", "/api/payments").first().json.toObject().contains("currency"));
-        drain(t);
+        settleNetwork(t);
     }
 };
 

@@ -19,13 +19,6 @@ struct Screen
     SalaryScreenState state;
 };
 
-void settle(TestContext &t)
-{
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-}
-
 QJsonArray sample()
 {
     return {
@@ -154,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
         QTRY_COMPARE(t.server.count("GET", "/api/salary"), 2);
         QTRY_VERIFY(!screen.state.loading());
-        settle(t);
+        settleNetwork(t);
     }
 
     void refused_data()

@@ -50,6 +50,14 @@ void TestContext::restart()
     AppContext::setInstance(context.get());
 }
 
+void settleNetwork(TestContext &t)
+{
+    QVERIFY(eventsDrained());
+    QTRY_VERIFY(networkIdle(t));
+    QVERIFY(eventsDrained());
+    QTRY_VERIFY(networkIdle(t));
+}
+
 bool networkIdle(TestContext &t)
 {
     return t.server.heldBack() == 0 && networkIdle(*t.context);

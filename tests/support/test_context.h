@@ -77,6 +77,11 @@ bool networkIdle(TestContext &t);
 // No request of this container is still on its way.
 bool networkIdle(AppContext &app);
 
+// Waits until what was posted has run and every request has been answered
+// and handled, then once more for a request that handling sent. Nothing is
+// left in flight when the container goes.
+void settleNetwork(TestContext &t);
+
 // Waits for `url` to be the top route, then closes it with `result`, as the
 // user would; false when it never came.
 bool answer(TestContext &t, const QUrl &url, const QVariant &result);

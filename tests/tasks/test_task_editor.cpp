@@ -37,13 +37,6 @@ const QJsonObject kHeld{{"id", "t1"},
                         {"counterpartyId", "c1"},
                         {"counterpartyName", "Aziz"}};
 
-void settle(TestContext &t)
-{
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 QJsonObject parsed(const char *json)
 {
     return QJsonDocument::fromJson(json).object();
@@ -131,7 +124,7 @@ private Q_SLOTS:
             QTRY_COMPARE(editor.state.dueText(), QStringLiteral("05.03.2025"));
         }
         editor.state.save();
-        settle(t);
+        settleNetwork(t);
         const auto requests = existing ? t.server.requestsTo("PUT", "/api/tasks/t1")
                                        : t.server.requestsTo("POST", "/api/tasks");
         QCOMPARE(requests.size(), 1);
@@ -169,7 +162,7 @@ private Q_SLOTS:
         nav.pop(QVariantMap{{"id", "c9"}, {"name", "Gulnora"}});
         QTRY_COMPARE(editor.state.counterpartyText(), QStringLiteral("Gulnora"));
         editor.state.save();
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.last().json.toObject().value("counterpartyId").toString(), QStringLiteral("c9"));
     }
 
@@ -203,7 +196,7 @@ private Q_SLOTS:
         QSignalSpy saved(&editor.state, &TaskEditorState::saved);
         editor.state.setTitle(title);
         editor.state.save();
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count(existing ? "PUT" : "POST", existing ? "/api/tasks/t1" : "/api/tasks"),
                  requests);
         QCOMPARE(lastSnack(t->get<Snackbar>()), said);

@@ -55,13 +55,6 @@ QStringList ids(const TasksScreenState &s)
     return out;
 }
 
-void settle(TestContext &t)
-{
-    QVERIFY(eventsDrained());
-    QTRY_VERIFY(networkIdle(t));
-    QVERIFY(eventsDrained());
-}
-
 void pin(TestContext &t)
 {
     t.clock = std::make_shared<FixedClock>(kNow);
@@ -214,7 +207,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screen.state.status(), QStringLiteral("ready"));
         screen.state.toggleDone(0);
         QCOMPARE(screen.state.shown().at(0).done, sent == u"DONE");
-        settle(t);
+        settleNetwork(t);
         const auto puts = t.server.requestsTo("PUT", "/api/tasks/t1");
         QCOMPARE(puts.size(), 1);
         QCOMPARE(puts[0].json, QJsonValue(QJsonObject{{"status", sent}}));
@@ -258,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.properties.value("text").toString(), QStringLiteral("«X» vazifasi o'chirilsinmi?"));
         QCOMPARE(dialog.properties.value("cancelText").toString(), QStringLiteral("Yo'q"));
         nav.pop(yes);
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("DELETE", "/api/tasks/t1"), yes ? 1 : 0);
         if (yes)
             QVERIFY(t.server.requestsTo("DELETE", "/api/tasks/t1")[0].hasHeader("Idempotency-Key"));
@@ -281,13 +274,13 @@ private Q_SLOTS:
         QCOMPARE(nav.routes().last().kind, Navigator::Sheet);
         QCOMPARE(nav.routes().last().properties.value("task").value<TaskItem>().id, QStringLiteral("t2"));
         nav.pop(QVariant());
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/tasks"), 1);
         screen.state.openEditor(-1);
         QTRY_COMPARE(nav.depth(), 2);
         QVERIFY(!nav.routes().last().properties.contains("task"));
         nav.pop(true);
-        settle(t);
+        settleNetwork(t);
         QCOMPARE(t.server.count("GET", "/api/tasks"), 2);
     }
 
