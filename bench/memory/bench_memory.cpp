@@ -11,6 +11,7 @@
 // changed list (budget: one frame, 16 ms, at the median), beside a frame of
 // the same window with nothing changed. Exits non-zero over budget.
 
+#include "../order_stats.h"
 #include "../proc_status.h"
 #include "app/dorvexa_shell_state.h"
 #include "app/main_window.h"
@@ -182,10 +183,6 @@ bool timeTyping(QQuickWindow *window, QQuickItem *field)
         QTest::qWait(60); // a typist's pause between keys
         return seen ? double(shown.load() - start) / 1e6 : -1.0;
     };
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::vector<double> idle;
     for (int i = 0; i < 12; ++i)
         idle.push_back(toFrame([window] { window->update(); }));
@@ -203,10 +200,8 @@ bool timeTyping(QQuickWindow *window, QQuickItem *field)
     QObject::disconnect(swap);
     if (std::count(idle.begin(), idle.end(), -1.0) > 0 || std::count(keys.begin(), keys.end(), -1.0) > 0)
         return false;
-    std::sort(keys.begin(), keys.end());
     std::printf("typing %zu %lld %lld %lld\n", keys.size(), llround(median(keys) * 1000),
-                llround(keys[std::min(keys.size() - 1, keys.size() * 95 / 100)] * 1000),
-                llround(median(idle) * 1000));
+                llround(percentile(keys, 0.95) * 1000), llround(median(idle) * 1000));
     std::fflush(stdout);
     return true;
 }

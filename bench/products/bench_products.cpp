@@ -4,6 +4,7 @@
 // (search, sort, first page), all measured in this run. Exits non-zero when
 // a figure is over its budget.
 
+#include "../order_stats.h"
 #include "../proc_status.h"
 #include "backoffice/products_list_reader.h"
 #include "catalogue_generator.h"
@@ -29,12 +30,6 @@ constexpr int kRuns = 9;
 constexpr double kBuildBudget = 1.2; // times the parse
 constexpr double kKeyMedianMs = 2.0; // per keystroke
 constexpr double kKeyP95Ms = 5.0;
-
-double percentileMs(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
-}
 
 // A load as the endpoint and the tab make it: the records read from the
 // reply's text, which goes once read.
@@ -155,12 +150,12 @@ int main(int argc, char *argv[])
     std::vector<double> ratios;
     for (size_t i = 0; i < parse.size(); ++i)
         ratios.push_back(build[i] / parse[i]);
-    const double parseMs = percentileMs(parse, 0.5), buildMs = percentileMs(build, 0.5);
-    const double buildRatio = percentileMs(ratios, 0.5);
+    const double parseMs = percentile(parse, 0.5), buildMs = percentile(build, 0.5);
+    const double buildRatio = percentile(ratios, 0.5);
     out << "reply of " << kProducts << " products, " << reply.size() / 1024 << " KiB\n";
     out << "  baseline, QJsonDocument parse: " << parseMs << " ms (median of " << kRuns << ")\n";
     out << "  rows from the reply, its reading included: " << buildMs << " ms; pairwise median " << buildRatio
-        << "x the parse (runs from " << percentileMs(ratios, 0) << "x to " << percentileMs(ratios, 1.0)
+        << "x the parse (runs from " << percentile(ratios, 0) << "x to " << percentile(ratios, 1.0)
         << "x), budget " << kBuildBudget << "x\n";
 
     const QStringList session = typingSession();
@@ -171,10 +166,10 @@ int main(int argc, char *argv[])
             for (const QString &text : session)
                 keys.push_back(timeMs([&] { state->setQuery(text); }));
     }
-    const double keyMedian = percentileMs(keys, 0.5), keyP95 = percentileMs(keys, 0.95);
+    const double keyMedian = percentile(keys, 0.5), keyP95 = percentile(keys, 0.95);
     out << "keystroke (search, sort, first page) over " << kProducts << ", " << keys.size()
         << " keys of a typing session: median " << keyMedian << " ms (budget " << kKeyMedianMs << "), 95th "
-        << keyP95 << " ms (budget " << kKeyP95Ms << "), max " << percentileMs(keys, 1.0) << " ms; median "
+        << keyP95 << " ms (budget " << kKeyP95Ms << "), max " << percentile(keys, 1.0) << " ms; median "
         << keyMedian / parseMs << "x the parse\n";
 
     const bool within = buildRatio <= kBuildBudget && keyMedian < kKeyMedianMs && keyP95 < kKeyP95Ms;

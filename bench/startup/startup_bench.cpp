@@ -6,6 +6,8 @@
 // each process is also timed from its start until it has exited (it quits at
 // its first frame): that figure must tell the same story as the marks.
 //   bench_startup [runs]
+#include "../order_stats.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -69,12 +71,6 @@ std::optional<Start> startOnce(const QString &program, const QProcessEnvironment
     if (reached < kMarks.size() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return start;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Program

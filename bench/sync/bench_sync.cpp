@@ -5,6 +5,7 @@
 // split of a sync into its stages (transfer, parse, convert, write), the same
 // stages of the QJsonDocument path it replaced, and the peak memory of a sync.
 
+#include "../order_stats.h"
 #include "../proc_status.h"
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
@@ -342,21 +343,16 @@ int main(int argc, char **argv)
     Recorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ms = [](const char *name) {
-        if (!milliseconds.count(name))
-            return 0.0;
-        std::vector<double> v = milliseconds[name];
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        const auto found = milliseconds.find(name);
+        return found == milliseconds.end() ? 0.0 : median(found->second);
     };
     constexpr double kBudget = 1.2;
-    std::vector<double> ratios = roundRatios;
-    std::sort(ratios.begin(), ratios.end());
-    const double ratio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    const double ratio = median(roundRatios);
     std::printf("sync_catalog of %d products: %.1f ms; baseline, the raw prepared insert: %.1f ms;"
                 " pairwise median %.2fx (rounds from %.2fx to %.2fx, budget %.1fx);"
                 " longest UI-thread gap during a sync: %lld ms\n",
-                kProducts, ms("sync_catalog"), ms("raw_insert"), ratio, ratios.empty() ? 0 : ratios.front(),
-                ratios.empty() ? 0 : ratios.back(), kBudget, static_cast<long long>(longestUiGap.value_or(-1)));
+                kProducts, ms("sync_catalog"), ms("raw_insert"), ratio, percentile(roundRatios, 0),
+                percentile(roundRatios, 1.0), kBudget, static_cast<long long>(longestUiGap.value_or(-1)));
     std::printf("split of a sync (ms): transfer %.1f, parse %.1f, convert %.1f, write %.1f"
                 " (stages %.1f, whole sync %.1f)\n",
                 ms("transfer"), ms("parse"), ms("parse_convert") - ms("parse"), ms("write"),
