@@ -124,7 +124,6 @@ public:
 
     QUrl url(const QString &path, const QueryItems &query = {}) const;
     QString baseUrl() const { return m_baseUrl; }
-    QNetworkAccessManager &network() { return *m_nam; }
     // Requests begun and not yet handed back to their callers. A finished
     // reply still counts until its caller has run: that resumes through a
     // queued call, and may send the next request.

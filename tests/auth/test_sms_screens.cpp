@@ -6,8 +6,6 @@
 #include "qml_harness.h"
 #include "snack_history.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QtTest>
 
 namespace {
@@ -124,10 +122,10 @@ private Q_SLOTS:
         if (!sent) {
             QCOMPARE(form.message(), QStringLiteral("Yangi parol kamida 6 ta belgi"));
             QVERIFY(!form.busy());
-            // Refused before sending: a request would have been opened at
-            // once, and the client would still hold its reply.
+            // Refused before sending: a request would have been begun at
+            // once, and the client would still count it.
             QVERIFY(eventsDrained());
-            QVERIFY(t->apiClient().network().findChildren<QNetworkReply *>().isEmpty());
+            QCOMPARE(t->apiClient().pending(), 0);
             QCOMPARE(t.server.requests.size(), 0);
             return;
         }

@@ -9,9 +9,7 @@
 #include "features/receiving/supplier_payment_screen_state.h"
 #include "session/auth_controller.h"
 
-#include <QNetworkReply>
 #include <QtTest>
-#include <algorithm>
 
 namespace test_receiving_demo {
 // The editor against the demo back office: a new receiving with the demo's
@@ -57,12 +55,7 @@ private Q_SLOTS:
         QCOMPARE(usd.lineRows().at(0).priceText, "1.10"); // 13900 so'm at 12650
         QVERIFY(!usd.dirty());
         // The stock reads started by the editors end before the container goes.
-        const auto idle = [&app] {
-            const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
-            return std::all_of(replies.begin(), replies.end(),
-                               [](const QNetworkReply *r) { return r->isFinished(); });
-        };
-        QTRY_VERIFY(idle());
+        QTRY_VERIFY(networkIdle(app));
         QVERIFY(eventsDrained());
     }
 
@@ -132,12 +125,7 @@ private Q_SLOTS:
         QVERIFY(seeded.settled());
         QCOMPARE(seeded.payButtonText(), "To'lov qo'shish");
 
-        const auto idle = [&app] {
-            const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
-            return std::all_of(replies.begin(), replies.end(),
-                               [](const QNetworkReply *r) { return r->isFinished(); });
-        };
-        QTRY_VERIFY(idle());
+        QTRY_VERIFY(networkIdle(app));
         QVERIFY(eventsDrained());
     }
 };

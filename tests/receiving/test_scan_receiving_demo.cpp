@@ -12,7 +12,6 @@
 #include "snack_history.h"
 
 #include <QImage>
-#include <QNetworkReply>
 #include <QtTest>
 #include <algorithm>
 
@@ -26,13 +25,6 @@ QString picture(const QString &folder)
     const QString path = folder + QStringLiteral("/invoice.png");
     page.save(path);
     return path;
-}
-
-bool idle(AppContext &app)
-{
-    const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
-    return std::all_of(replies.begin(), replies.end(),
-                       [](const QNetworkReply *r) { return r->isFinished(); });
 }
 
 } // namespace
@@ -97,7 +89,7 @@ private Q_SLOTS:
             await(std::move(pick));
         }
         QVERIFY(scan.allMatched());
-        QTRY_VERIFY_WITH_TIMEOUT(idle(app), DemoFixture::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(networkIdle(app), DemoFixture::kWaitMs);
         QSignalSpy finished(&scan, &ScanReceivingScreenState::finished);
         await(scan.saveTask());
         QCOMPARE(finished.size(), 1);
@@ -108,7 +100,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!list.loading(), DemoFixture::kWaitMs);
         QCOMPARE(list.shownRows().size(), rows.size() + 1);
         QCOMPARE(list.shownRows().first().title, scan.supplierTitle());
-        QTRY_VERIFY_WITH_TIMEOUT(idle(app), DemoFixture::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(networkIdle(app), DemoFixture::kWaitMs);
         QVERIFY(eventsDrained());
     }
 
@@ -139,7 +131,7 @@ private Q_SLOTS:
             [&shown](QQuickWindow *w) { QTRY_VERIFY_WITH_TIMEOUT(findItem(w, shown), DemoFixture::kWaitMs); },
             height);
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
-        QTRY_VERIFY_WITH_TIMEOUT(idle(*d.app), DemoFixture::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(networkIdle(*d.app), DemoFixture::kWaitMs);
     }
 
     // The page while the AI reads: the back office holds its answer.

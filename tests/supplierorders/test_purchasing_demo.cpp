@@ -13,9 +13,7 @@
 #include "session/auth_controller.h"
 #include "snack_history.h"
 
-#include <QNetworkReply>
 #include <QtTest>
-#include <algorithm>
 
 namespace test_purchasing_demo {
 namespace {
@@ -46,13 +44,6 @@ bool answerRoute(AppContext &app, const QUrl &url, const QVariant &result)
         return false;
     nav.pop(result);
     return true;
-}
-
-bool idle(AppContext &app)
-{
-    const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
-    return std::all_of(replies.begin(), replies.end(),
-                       [](const QNetworkReply *r) { return r->isFinished(); });
 }
 
 } // namespace
@@ -112,7 +103,7 @@ private Q_SLOTS:
                  receiptNumber);
         QCOMPARE(findItem(findItem(history, "historyRow"), "rowTotal")->property("text").toString(),
                  QString("3\u00A0000 so'm"));
-        QTRY_VERIFY(idle(app));
+        QTRY_VERIFY(networkIdle(app));
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
@@ -167,7 +158,7 @@ private Q_SLOTS:
         await(std::move(receiving));
         QTRY_COMPARE(orders.records().items().first().statusLabel, "Qabul qilingan");
         QVERIFY(lastSnack(app.get<Snackbar>()).endsWith(" yaratildi — qoldiq oshdi"));
-        QTRY_VERIFY(idle(app));
+        QTRY_VERIFY(networkIdle(app));
         QVERIFY(eventsDrained());
     }
 
@@ -258,7 +249,7 @@ private Q_SLOTS:
                 QVERIFY(nextFrame(w));
             },
             800);
-        QTRY_VERIFY(idle(app));
+        QTRY_VERIFY(networkIdle(app));
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 };

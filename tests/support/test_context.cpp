@@ -5,9 +5,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <algorithm>
 
 TestContext::TestContext(bool tls)
     : server(tls)
@@ -68,11 +65,8 @@ bool networkIdle(AppContext &app)
     // A chat poll reads the device id before its request exists.
     if (app.has<ChatPoller>() && app.get<ChatPoller>().pollsInFlight() > 0)
         return false;
-    if (app.apiClient().pending() > 0)
-        return false;
-    const auto replies = app.apiClient().network().findChildren<QNetworkReply *>();
-    return std::all_of(replies.begin(), replies.end(),
-                       [](const QNetworkReply *r) { return r->isFinished(); });
+    // Every reply is the client's, and counts until its caller has run.
+    return app.apiClient().pending() == 0;
 }
 
 bool answer(TestContext &t, const QUrl &url, const QVariant &result)
