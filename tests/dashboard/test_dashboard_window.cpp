@@ -84,6 +84,58 @@ private Q_SLOTS:
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
+    // A counterparty found opens its page: its balance and its three tabs
+    // read for it; closing the page leaves the search as it was.
+    void partyFromTheSearch()
+    {
+        TestContext t;
+        shell::serveBackground(t);
+        shell::servePoints(t, {});
+        t.server.on("GET", "/api/indicators", FakeReply::json(QJsonObject{{"data", QJsonObject{}}}));
+        t.server.on("GET", "/api/products", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        t.server.on("GET", "/api/counterparties",
+                    FakeReply::json(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "C1"},
+                                                                                {"name", "Ali Valiyev"},
+                                                                                {"phone", "+998901234567"},
+                                                                                {"balance", 150000}}}}}));
+        // The search's sales, and the counterparty's own on its page.
+        t.server.on("GET", "/api/retail-sales", [](const RecordedRequest &r) {
+            const QJsonArray sales =
+                r.queryValue("counterpartyId") == "C1" ? QJsonArray{sale()} : QJsonArray{};
+            return FakeReply::json(QJsonObject{{"data", sales}});
+        });
+        t.server.on("GET", "/api/counterparties/C1/payments",
+                    FakeReply::json(QJsonObject{
+                        {"data", QJsonArray{QJsonObject{{"type", "INCOMING"}, {"amount", 5000}}}}}));
+        t.server.on("GET", "/api/tasks", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+        const auto window = openShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        QTRY_VERIFY(w.find("indicatorsPager"));
+        QVERIFY(w.clickNamed("searchButton"));
+        QTRY_VERIFY(w.find("searchField") && w.find("searchField")->hasActiveFocus());
+        QmlHarness::typeText(w.window, "Ali");
+        QTRY_VERIFY(w.find("partyRow"));
+        QVERIFY(w.clickNamed("partyRow"));
+        QTRY_VERIFY(w.find("counterpartyDetailScreen"));
+        QCOMPARE(t->get<Navigator>().depth(), 3);
+        QCOMPARE(w.find("detailPhone")->property("text").toString(), "+998901234567");
+        QCOMPARE(w.find("balanceText")->property("text").toString(), "150 000 so'm");
+        QCOMPARE(w.find("balanceLabel")->property("text").toString(), "Bizga qarzdor");
+        QTRY_VERIFY(w.find("detailTabs"));
+        QCOMPARE(w.find("salesTab")->property("text").toString(), "Savdolar (1)");
+        QCOMPARE(w.find("paymentsTab")->property("text").toString(), "To'lovlar (1)");
+        QCOMPARE(w.find("tasksTab")->property("text").toString(), "Vazifalar (0)");
+        QCOMPARE(t.server.requestsTo("GET", "/api/retail-sales").last().queryValue("counterpartyId"), "C1");
+
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTRY_VERIFY(!w.find("counterpartyDetailScreen"));
+        QVERIFY(w.find("globalSearchScreen"));
+        QVERIFY(w.find("partyRow"));
+        QCOMPARE(t.server.count("GET", "/api/counterparties"), 1);
+        QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
     // A product's summary and its one button.
     void productSummary()
     {

@@ -319,7 +319,8 @@ private Q_SLOTS:
         QCOMPARE(s.qml.find("productsHeader")->property("text").toString(), "Mahsulotlar (20)");
         QCOMPARE(s.qml.find("salesHeader")->property("text").toString(), "Savdolar (2)");
 
-        // A product opens its summary; a counterparty its titled page.
+        // A product opens its summary; a counterparty its detail page with
+        // the counterparty found.
         s.state->openProduct(0);
         QTRY_COMPARE(s.nav.depth(), 2);
         const QVariantMap info = s.nav.routes().last().properties;
@@ -334,9 +335,16 @@ private Q_SLOTS:
         s.nav.pop();
         s.state->openParty(1);
         QTRY_COMPARE(s.nav.depth(), 2);
-        QCOMPARE(s.nav.routes().last().url, Routes::url(Routes::Placeholder));
-        QCOMPARE(s.nav.routes().last().properties.value("screenTitle").toString(), "qarzdor");
+        QCOMPARE(s.nav.routes().last().url, Routes::url(Routes::CounterpartyDetail));
+        const std::optional<Customer> opened =
+            Customer::fromVariant(s.nav.routes().last().properties.value("customer"));
+        QVERIFY(opened);
+        QCOMPARE(opened->id, "d");
+        QCOMPARE(opened->name, "qarzdor");
+        QCOMPARE(opened->balance, 5000.0);
+        QCOMPARE(opened->phoneText(), "+998901234567");
         s.nav.pop();
+        QTRY_VERIFY(networkIdle(t));
         QVERIFY(eventsDrained());
         QVERIFY2(s.qml.warnings.isEmpty(), s.qml.why());
     }

@@ -252,8 +252,9 @@ void GlobalSearchScreenState::openParty(int row)
 {
     if (row < 0 || row >= m_parties.rowCount())
         return;
-    // The counterparty's detail page is still to come: its place carries the name.
-    open<QVariant>(Routes::Placeholder, {{QStringLiteral("screenTitle"), m_parties.at(row).name}});
+    // Its result is not used: the search stays as it is.
+    const QVariantMap args{{QStringLiteral("customer"), QVariant::fromValue(m_parties.at(row).customer)}};
+    open<QVariant>(Routes::CounterpartyDetail, args);
 }
 
 void GlobalSearchScreenState::openProduct(int row)
