@@ -150,8 +150,7 @@ private Q_SLOTS:
         QCOMPARE(t.server.count("GET", "/api/receivings"), 3);
     }
 
-    // Sorting, filters, the reset button, and a failed read that is not
-    // shown as an empty list.
+    // Sorting, filters and the reset button.
     void viewFiltersAndReset()
     {
         TestContext t;
@@ -190,12 +189,56 @@ private Q_SLOTS:
         QCOMPARE(s.payFilter(), "ALL");
         QTRY_VERIFY(!s.loading());
         QCOMPARE(titles(s), QStringList{"9"});
+        settleNetwork(t);
+    }
 
+    // A failed load of the search on show keeps its rows and says so; one of
+    // another search is the error with "Qayta urinish", never an empty list.
+    void failedLoad_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("refresh") << "refresh"
+                                 << "ready" << QStringList{"7"};
+        QTest::newRow("editor closed") << "editor"
+                                       << "ready" << QStringList{"7"};
+        QTest::newRow("blanks around the same search") << " a "
+                                                       << "ready" << QStringList{"7"};
+        QTest::newRow("another search") << "b"
+                                        << "failed" << QStringList{};
+        QTest::newRow("nothing loaded yet") << "first"
+                                            << "failed" << QStringList{};
+    }
+    void failedLoad()
+    {
+        QFETCH(QString, how);
+        TestContext t;
+        serveList(t, R"([{"id":"r7","number":7}])");
+        ReceivingListScreenState s(t.ctx());
+        s.setSearch("a");
+        if (how != "first")
+            await(s.load());
+        QCOMPARE(titles(s), how == "first" ? QStringList{} : QStringList{"7"});
+        const int before = t.server.count("GET", "/api/receivings");
         t.server.on("GET", "/api/receivings", FakeReply::json(500, QJsonObject{}));
-        await(s.load());
-        QCOMPARE(s.status(), "failed");
-        QVERIFY(!s.error().isEmpty());
-        QVERIFY(!s.empty());
+        if (how == "refresh" || how == "first") {
+            s.reload();
+        } else if (how == "editor") {
+            auto task = s.openCreateTask();
+            QVERIFY(answer(t, Routes::url(Routes::Receiving), QVariant()));
+            await(std::move(task));
+        } else {
+            s.setSearch(how);
+        }
+        QTRY_COMPARE(t.server.count("GET", "/api/receivings"), before + 1);
+        QTRY_VERIFY(!s.loading());
+        QTEST(s.status(), "status");
+        QTEST(titles(s), "rows");
+        if (s.status() == "ready")
+            QCOMPARE(lastSnack(t->get<Snackbar>()), ScreenState::kRefreshFailedText);
+        else
+            QVERIFY(!s.empty());
         settleNetwork(t);
     }
 

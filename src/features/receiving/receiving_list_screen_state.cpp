@@ -292,14 +292,18 @@ QCoro::Task<> ReceivingListScreenState::load()
     if (!alive || !m_loads.accept(ticket))
         co_return;
     if (!read) {
-        // The rows on show answered another search: they must not pass for this one's.
-        forgetShown();
-        m_all.clear();
+        // Rows of another search must not pass for this one's; rows of the
+        // same search stay on show and the snack bar says the refresh failed.
+        if (search.trimmed() != m_shownSearch) {
+            forgetShown();
+            m_all.clear();
+        }
         readFailed();
         show();
         co_return;
     }
     m_all = *read;
+    m_shownSearch = search.trimmed();
     m_loadedOnce = true;
     readDone(m_all.isEmpty());
     show();

@@ -142,6 +142,8 @@ private:
     QString idAt(int row) const;
 
     QList<ReceivingBrief> m_all;
+    // The search the rows on show answered, as sent (trimmed).
+    QString m_shownSearch;
     RecordListModel<ReceivingListRow> m_rows;
     QString m_search;
     QString m_supplier;
