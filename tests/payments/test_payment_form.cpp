@@ -5,6 +5,7 @@
 #include "core/routes.h"
 #include "features/payments/payment_form_state.h"
 #include "features/payments/receiving_picker.h"
+#include "qml_harness.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -309,14 +310,57 @@ private Q_SLOTS:
             QVERIFY(!await(std::move(picked)));
             QCOMPARE(nav.depth(), 1);
         }
-        // A failed read: an empty sheet all the same.
+        // A failed read opens the sheet on its error; a receiving the sheet
+        // read itself comes back whole.
         t.server.on("GET", "/api/receivings", FakeReply::json(500, QJsonObject{}));
         AliveGuard opener;
         auto picked = showReceivingPicker(t.ctx(), opener.watch());
         QTRY_COMPARE(nav.depth(), 2);
         QVERIFY(nav.routes().last().properties.value("receivings").toList().isEmpty());
-        nav.pop();
-        QVERIFY(!await(std::move(picked)));
+        QCOMPARE(nav.routes().last().properties.value("failed").toBool(), true);
+        nav.pop(QVariant::fromValue(*ReceivingBrief::fromJson(receiving("R9", 9, "Baraka", 300, 100))));
+        const auto r = await(std::move(picked));
+        QVERIFY(r);
+        QCOMPARE(r->id, QStringLiteral("R9"));
+        QCOMPARE(r->remaining(), 200.0);
+    }
+
+    // The sheet of a failed read: the error with "Qayta urinish", which reads
+    // the receivings there; one picked closes the sheet with the whole record.
+    void pickerFailedReadRetries()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/receivings", FakeReply::json(500, QJsonObject{}));
+        QmlHarness qml;
+        QQuickItem *sheet = qml.load(
+            "import Dorvexa.Payments\nReceivingPickerSheet { failed: true; width: 600; height: 500 }");
+        QVERIFY(sheet);
+        auto *picker = sheet->findChild<ReceivingPickerState *>();
+        QVERIFY(picker);
+        QTRY_VERIFY(qml.shows("stateRetry"));
+        QCOMPARE(qml.find("stateError")->property("text").toString(), ReceivingPickerState::kReadFailed);
+        QVERIFY(!qml.shows("receivingRow"));
+
+        // Still failing: the error stays.
+        qml.click(qml.find("stateRetry"));
+        QTRY_COMPARE(t.server.count("GET", "/api/receivings"), 1);
+        QTRY_VERIFY(!picker->loading());
+        QVERIFY(qml.shows("stateRetry"));
+
+        serveReceivings(t, {receiving("R1", 112, "ABC Savdo", 1000, 400)});
+        qml.click(qml.find("stateRetry"));
+        QTRY_VERIFY(qml.shows("receivingRow"));
+        QVERIFY(!qml.shows("stateRetry"));
+        QCOMPARE(picker->status(), QStringLiteral("ready"));
+        QSignalSpy chosen(picker, &PickerSheetState::chosen);
+        qml.click(qml.find("receivingRow"));
+        QCOMPARE(chosen.size(), 1);
+        const ReceivingBrief brief = Navigator::plain(chosen.at(0).at(0)).value<ReceivingBrief>();
+        QCOMPARE(brief.id, QStringLiteral("R1"));
+        QCOMPARE(brief.counterpartyName, QStringLiteral("ABC Savdo"));
+        QCOMPARE(brief.remaining(), 600.0);
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 };
 

@@ -10,15 +10,19 @@ PickerSheet {
     id: sheet
 
     property var receivings: []
+    // They could not be read: the sheet shows the error and reads them again.
+    property bool failed: false
 
     objectName: "receivingPicker"
     key: "receiving"
     placeholderText: "Kirim raqami yoki yetkazuvchi..."
     picker: picker_
+    loading: picker_.loading
 
     ReceivingPickerState {
         id: picker_
         receivings: sheet.receivings
+        failed: sheet.failed
     }
 
     delegate: ItemDelegate {

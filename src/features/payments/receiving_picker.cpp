@@ -47,12 +47,17 @@ QCoro::Task<std::optional<ReceivingBrief>> showReceivingPicker(AppContext &ctx, 
     QVariantList maps;
     for (const ReceivingBrief &r : all)
         maps << receivingpicker::toMap(r);
-    const QVariantMap properties{{QStringLiteral("receivings"), maps}};
+    QVariantMap properties{{QStringLiteral("receivings"), maps}};
+    if (!read)
+        properties.insert(QStringLiteral("failed"), true);
     const QVariant answer =
         co_await ctx.get<Navigator>().push(receivingpicker::sheetUrl(), properties, Navigator::Sheet);
     if (!opener)
         co_return std::nullopt;
     const QVariant plain = Navigator::plain(answer);
+    // Read by the sheet itself after "Qayta urinish".
+    if (plain.metaType() == QMetaType::fromType<ReceivingBrief>())
+        co_return plain.value<ReceivingBrief>();
     if (plain.typeId() != QMetaType::QString)
         co_return std::nullopt;
     const QString id = plain.toString();
@@ -75,6 +80,33 @@ void ReceivingPickerState::setReceivings(const QVariantList &receivings)
     for (const QVariant &v : receivings)
         m_all << ReceivingPickRow::of(Navigator::plain(v).toMap());
     filter();
+}
+
+void ReceivingPickerState::setFailed(bool failed)
+{
+    m_failed = failed;
+    if (failed)
+        readFailed(kReadFailed);
+}
+
+QCoro::Task<> ReceivingPickerState::readAgain()
+{
+    const auto ticket = m_reads.begin();
+    const auto alive = this->alive();
+    setLoading(true);
+    const records::ListRead<ReceivingBrief> read = co_await ReceivingEndpoints::of(ctx()).loadReceivings();
+    if (!alive || !m_reads.accept(ticket))
+        co_return;
+    if (!read) {
+        readFailed(kReadFailed);
+        co_return;
+    }
+    m_read = *read;
+    QVariantList maps;
+    for (const ReceivingBrief &r : m_read)
+        maps << receivingpicker::toMap(r);
+    setReceivings(maps);
+    readDone(m_read.isEmpty());
 }
 
 void ReceivingPickerState::setQuery(const QString &query)
@@ -107,6 +139,13 @@ bool ReceivingPickerState::enter()
 
 void ReceivingPickerState::choose(int row)
 {
-    if (row >= 0 && row < m_rows.count())
-        Q_EMIT chosen(m_rows.at(row).id);
+    if (row < 0 || row >= m_rows.count())
+        return;
+    const QString id = m_rows.at(row).id;
+    for (const ReceivingBrief &r : m_read)
+        if (r.id == id) {
+            Q_EMIT chosen(QVariant::fromValue(r));
+            return;
+        }
+    Q_EMIT chosen(id);
 }
