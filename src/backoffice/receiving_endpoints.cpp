@@ -88,8 +88,18 @@ ReceivingEndpoints::loadReceivings(std::optional<QString> search)
 
 QCoro::Task<qint64> ReceivingEndpoints::nextReceivingNumber()
 {
+    co_return (co_await readNextReceivingNumber()).value_or(1);
+}
+
+QCoro::Task<std::optional<qint64>> ReceivingEndpoints::readNextReceivingNumber()
+{
+    const Reply reply = co_await frame().get(QStringLiteral("/api/receivings"));
+    const std::optional<QJsonValue> data = readData(reply);
     // Read loosely: a row the list screen would refuse still holds a number in use.
-    const QJsonArray list = readList(co_await frame().get(QStringLiteral("/api/receivings")));
+    const QJsonArray list = readList(reply);
+    // No list, or an element that is no object: nothing is known of the numbers.
+    if (!data || !data->isArray() || list.size() != data->toArray().size())
+        co_return std::nullopt;
     qint64 largest = 0;
     for (const auto &v : list) {
         // A number that is absent or unreadable counts as 0.

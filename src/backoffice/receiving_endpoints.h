@@ -50,6 +50,8 @@ public:
     loadReceivings(std::optional<QString> search = std::nullopt);
     // A proposal for a new receiving: the largest number in use plus one.
     QCoro::Task<qint64> nextReceivingNumber();
+    // The same, none when the list could not be read (a proposed 1 would pass for data).
+    QCoro::Task<std::optional<qint64>> readNextReceivingNumber();
     QCoro::Task<std::optional<QJsonObject>> loadReceiving(QString id);
 
     // `date` is an ISO-8601 text in UTC; both it and `number` go out unchanged.

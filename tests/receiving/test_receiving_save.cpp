@@ -205,9 +205,11 @@ private Q_SLOTS:
         QCOMPARE(asked.value("text").toString(), "Barakaga to'lov qilasizmi?");
         QCOMPARE(asked.value("confirmText").toString(), "Ha, to'lash");
         QCOMPARE(asked.value("cancelText").toString(), "Keyinroq");
+        QVERIFY(asked.value("confirmFocused").toBool());
         nav.pop(false);
         QTRY_COMPARE(nav.routes().last().properties.value("title").toString(), "Kirim saqlandi");
         QCOMPARE(nav.routes().last().properties.value("confirmText").toString(), "Ha, yorliq");
+        QVERIFY(nav.routes().last().properties.value("confirmFocused").toBool());
         QCOMPARE(nav.routes().last().properties.value("cancelText").toString(), "Yo'q");
         nav.pop(false);
         await(std::move(save));
@@ -441,6 +443,62 @@ private Q_SLOTS:
         QCOMPARE(body.value("amount"), amount);
         QCOMPARE(body.value("comment"), QJsonValue("yangi"));
         QCOMPARE(s.paymentRows().size(), 0); // the reload took the allocations
+        settleNetwork(t);
+    }
+
+    // A payment refused, or whose answer was lost, opens its dialog again as
+    // typed and with why; sent again after a lost answer it is the same
+    // action (one key), after a refusal a new one.
+    void paymentTriedAgain_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("add, refused") << false << false << 2;
+        QTest::newRow("add, answer lost") << false << true << 1;
+        QTest::newRow("edit, refused") << true << false << 2;
+    }
+    void paymentTriedAgain()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, lost);
+        TestContext t;
+        serveLists(t, {"w1"});
+        const QByteArray method = edit ? "PUT" : "POST";
+        const QString path = edit ? "/api/payments/pay1" : "/api/payments";
+        t.server.on("GET", "/api/receivings/r1", FakeReply::json(obj(R"({"data":{"id":"r1"}})")));
+        t.server.on(method, path,
+                    lost ? FakeReply::drop() : FakeReply::json(400, obj(R"({"error":"Kassa yopiq"})")));
+        ReceivingScreenState s(t.ctx());
+        s.setInitial(obj(R"({"id":"r1","total":400,"warehouseId":"w1","counterpartyId":"s1","allocations":[
+            {"id":"a1","amount":100,"payment":{"id":"pay1","number":4,"amount":100}}]})")
+                         .toVariantMap());
+        await(s.init());
+        auto &nav = t->get<Navigator>();
+        auto task = edit ? s.editPaymentTask(0) : s.addPaymentTask();
+        const QVariantMap typed{{"amount", "250"}, {"comment", "naqd"}};
+        QVERIFY(answer(t, ReceivingScreenState::paymentDialogUrl(), typed));
+        QTRY_VERIFY(t.server.count(method, path) > 0);
+        QTRY_VERIFY(nav.depth() > 1);
+        const QVariantMap again = nav.routes().last().properties;
+        QCOMPARE(nav.routes().last().url, ReceivingScreenState::paymentDialogUrl());
+        QCOMPARE(again.value("amount").toString(), "250");
+        QCOMPARE(again.value("comment").toString(), "naqd");
+        QCOMPARE(again.value("error").toString(), lastSnack(t->get<Snackbar>()));
+        if (!lost)
+            QCOMPARE(again.value("error").toString(), "Kassa yopiq");
+        QVERIFY(!s.paying());
+
+        t.server.on(method, path, FakeReply::json(edit ? 200 : 201, obj(R"({"data":{"id":"pay1"}})")));
+        QVERIFY(answer(t, ReceivingScreenState::paymentDialogUrl(), typed));
+        await(std::move(task));
+        QCOMPARE(lastSnack(t->get<Snackbar>()), edit ? "Saqlandi" : "To'lov qo'shildi");
+        QSet<QByteArray> keys;
+        for (const RecordedRequest &r : t.server.requestsTo(method, path))
+            keys << r.header("Idempotency-Key");
+        QTEST(int(keys.size()), "keys");
+        QVERIFY(!keys.contains(QByteArray()));
+        QCOMPARE(nav.depth(), 1);
         settleNetwork(t);
     }
 

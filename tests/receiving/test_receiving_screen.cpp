@@ -65,18 +65,27 @@ class ReceivingScreenTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The five reads in their order, and the proposed number.
+    // The five reads in their order, and the proposed number; a list that
+    // could not be read proposes none and the empty field says why.
     void loadingOrderAndNumber_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("receivings");
         QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("note");
+        const QString unread = "Keyingi raqamni o'qib bo'lmadi";
         QTest::newRow("largest plus one") << 200 << R"({"data":[{"number":7},{"number":12},{"number":9}]})"
-                                          << "13";
+                                          << "13"
+                                          << "";
         QTest::newRow("none") << 200 << R"({"data":[]})"
-                              << "1";
+                              << "1"
+                              << "";
         QTest::newRow("server error") << 500 << "{}"
-                                      << "1";
+                                      << "" << unread;
+        QTest::newRow("no list") << 200 << R"({"data":{"number":4}})"
+                                 << "" << unread;
+        QTest::newRow("an element no object") << 200 << R"({"data":[{"number":4},7]})"
+                                              << "" << unread;
     }
     void loadingOrderAndNumber()
     {
@@ -90,6 +99,13 @@ private Q_SLOTS:
         await(s.init());
         QVERIFY(!s.loading());
         QTEST(s.number(), "number");
+        QTEST(s.numberNote(), "note");
+        // A number typed in ends the note.
+        const QString proposed = s.number();
+        s.setNumber("20");
+        QCOMPARE(s.numberNote(), "");
+        s.setNumber(proposed);
+        QTEST(s.numberNote(), "note");
         QStringList paths;
         for (const RecordedRequest &r : t.server.requests)
             paths << r.path;
@@ -205,7 +221,8 @@ private Q_SLOTS:
         QCOMPARE(s.lineRows().size(), 2);
         QCOMPARE(s.lineRows().at(0).priceText, "2");
         QCOMPARE(s.lineRows().at(0).totalText, "6");
-        QCOMPARE(s.lineRows().at(0).stockText, "Qoldiq: 0 kg");
+        // An empty stock answer is what a failed read gives: no figure is made up.
+        QTRY_COMPARE(s.lineRows().at(0).stockText, "Qoldiq o'qilmadi");
         QCOMPARE(s.lineRows().at(1).name, "—");
         QVERIFY(!s.dirty());
         QVERIFY(s.tryLeave());

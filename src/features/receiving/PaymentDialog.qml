@@ -13,6 +13,8 @@ DialogFrame {
     property string comment
     property string commentLabel: "Izoh (ixtiyoriy)"
     property string confirmText: "To'lash"
+    // Why the last try was refused; the dialog opens again with what was typed.
+    property string error
 
     objectName: "paymentDialog"
 
@@ -39,6 +41,14 @@ DialogFrame {
         text: dialog.comment
         onEdited: text => dialog.comment = text
         onAccepted: dialog.confirm()
+    }
+    TextLabel {
+        objectName: "paymentError"
+        Layout.fillWidth: true
+        visible: dialog.error !== ""
+        text: dialog.error
+        color: Theme.error
+        wrapMode: Text.Wrap
     }
 
     buttons: [

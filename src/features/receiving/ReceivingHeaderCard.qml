@@ -89,6 +89,7 @@ Pane {
                 label: "Raqam"
                 kind: "number"
                 text: card.screenState.number
+                errorText: card.screenState.numberNote
                 onEdited: text => card.screenState.setNumber(text)
             }
             FormField {

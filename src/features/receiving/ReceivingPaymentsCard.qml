@@ -74,6 +74,7 @@ Pane {
                 }
                 AppBarAction {
                     objectName: "paymentMenu" + paymentRow.index
+                    enabled: !card.screenState.paying
                     label: "Amallar"
                     iconName: "more_vert"
                     iconSize: 20
@@ -93,40 +94,16 @@ Pane {
             }
         }
 
-        Button {
+        // While a payment is on its way the button waits with a spinner.
+        IconLabelButton {
             objectName: "addPaymentButton"
             visible: card.screenState.canPay
             Layout.fillWidth: true
-            flat: true
+            outlined: true
+            iconName: "add"
+            busy: card.screenState.paying
             text: card.screenState.payButtonText
-            Accessible.name: text
             onClicked: card.screenState.addPayment()
-            icon.name: ""
-            background: Rectangle {
-                radius: Theme.radius
-                color: "transparent"
-                border.color: Theme.primary
-                implicitHeight: 40
-            }
-            contentItem: RowLayout {
-                spacing: Theme.unit
-                Item {
-                    Layout.fillWidth: true
-                }
-                Icon {
-                    name: "add"
-                    size: 18
-                    color: Theme.primary
-                }
-                TextLabel {
-                    text: card.screenState.payButtonText
-                    color: Theme.primary
-                    font.weight: Font.Medium
-                }
-                Item {
-                    Layout.fillWidth: true
-                }
-            }
         }
     }
 }

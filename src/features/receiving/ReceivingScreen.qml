@@ -15,16 +15,46 @@ Page {
     // The stored receiving as the back office gave it; empty for a new one.
     property var initial: ({})
     readonly property alias screenState: state_
+    // A line just added, waiting for the layout to place it.
+    property Item revealing: null
 
     // The navigator's pop guard (back button and Escape).
     function popGuard() {
         return state_.tryLeave();
     }
 
+    // A line just added: its quantity takes the focus, and once the layout
+    // has placed the card the list scrolls so all of it shows above the
+    // bottom bar.
     function focusLine(row) {
         const card = lineRepeater.itemAt(row);
-        if (card)
-            card.takeFocus();
+        if (!card)
+            return;
+        card.takeFocus();
+        revealing = card;
+        if (Window.window)
+            Window.window.update();
+    }
+
+    function reveal(card) {
+        const flick = scroll.contentItem;
+        const top = card.mapToItem(linesColumn, 0, 0).y;
+        const bottom = top + card.height + Theme.unit;
+        if (top < flick.contentY)
+            flick.contentY = top;
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(bottom - flick.height, Math.max(0, linesColumn.implicitHeight - flick.height));
+    }
+
+    Connections {
+        target: page.revealing ? page.Window.window : null
+        // After the frame's polish: the card has its place by then.
+        function onAfterAnimating() {
+            const card = page.revealing;
+            page.revealing = null;
+            if (card)
+                page.reveal(card);
+        }
     }
 
     objectName: "receivingScreen"
@@ -42,7 +72,8 @@ Page {
 
         AppBarAction {
             objectName: "labelsButton"
-            label: "Yorliq chop etish"
+            visible: state_.lineCount > 0
+            label: "Yorliq (shtrix-kod) chop etish"
             iconName: "qr_code_2"
             onClicked: state_.openLabels()
         }
@@ -50,7 +81,7 @@ Page {
             objectName: "deleteButton"
             visible: !state_.isNew
             enabled: !state_.busy
-            label: "Kirimni o'chirish"
+            label: "O'chirish"
             iconName: "delete"
             iconColor: enabled ? Theme.error : Theme.disabled
             onClicked: state_.remove()
@@ -84,11 +115,13 @@ Page {
 
         ScrollView {
             id: scroll
+            objectName: "receivingScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
 
             ColumnLayout {
+                id: linesColumn
                 x: Theme.pagePadding
                 width: scroll.availableWidth - 2 * Theme.pagePadding
                 spacing: 1.5 * Theme.unit

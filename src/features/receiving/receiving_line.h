@@ -12,8 +12,11 @@ struct ReceivingLine
     QString name;
     QString unit = QStringLiteral("dona");
     QString imageUrl;
-    // The stock figure taken when the line was made (0 for a stored line).
-    double stock = 0;
+    // The stock figure taken when the line was made; none for a stored line,
+    // whose stock is known only once its warehouse's stock is read.
+    std::optional<double> stock;
+    // That read failed: the line says so instead of showing a figure.
+    bool stockUnread = false;
 
     QString qtyText = QStringLiteral("1");
     QString priceText = QStringLiteral("0");

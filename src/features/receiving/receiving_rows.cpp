@@ -10,12 +10,15 @@
 #include <QJsonObject>
 #include <cmath>
 
-ReceivingLineRow ReceivingLineRow::of(const ReceivingLine &line, double stock)
+ReceivingLineRow ReceivingLineRow::of(const ReceivingLine &line, std::optional<double> stock)
 {
     ReceivingLineRow row;
     row.productId = line.productId;
     row.name = line.name;
-    row.stockText = QStringLiteral("Qoldiq: ") + docnum::qtyStr(stock) + QLatin1Char(' ') + line.unit;
+    if (stock)
+        row.stockText = QStringLiteral("Qoldiq: ") + docnum::qtyStr(*stock) + QLatin1Char(' ') + line.unit;
+    else
+        row.stockText = line.stockUnread ? QStringLiteral("Qoldiq o'qilmadi") : QStringLiteral("Qoldiq: —");
     row.imageUrl = line.imageUrl;
     row.qtyText = line.qtyText;
     row.priceText = line.priceText;

@@ -41,13 +41,13 @@ struct ReceivingLineRow
 public:
     QString productId;
     QString name;
-    QString stockText; // "Qoldiq: 12.50 kg"
+    QString stockText; // "Qoldiq: 12.50 kg"; "Qoldiq: —" until read, "Qoldiq o'qilmadi" after a failed read
     QString imageUrl;
     QString qtyText;
     QString priceText;
     QString totalText;
 
-    static ReceivingLineRow of(const ReceivingLine &line, double stock);
+    static ReceivingLineRow of(const ReceivingLine &line, std::optional<double> stock);
     friend bool operator==(const ReceivingLineRow &, const ReceivingLineRow &) = default;
 };
 Q_DECLARE_METATYPE(ReceivingLineRow)

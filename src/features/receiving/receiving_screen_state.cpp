@@ -85,7 +85,7 @@ QCoro::Task<> ReceivingScreenState::init()
     const QList<WarehouseRef> warehouses = co_await receivings.loadWarehouses();
     if (!alive)
         co_return;
-    const qint64 next = co_await receivings.nextReceivingNumber();
+    const std::optional<qint64> next = co_await receivings.readNextReceivingNumber();
     if (!alive)
         co_return;
     const QList<Currency> currencies = co_await cash.loadCurrencies();
@@ -152,8 +152,11 @@ QCoro::Task<> ReceivingScreenState::init()
         m_warehouseId = warehouses.first().id;
 
     const QJsonValue storedNumber = m_initial.value(QStringLiteral("number"));
+    // An unread next number proposes none: the field stays empty and says why.
+    m_nextUnread = !next;
     m_number = stored && !storedNumber.isUndefined() && !storedNumber.isNull() ? json::display(storedNumber)
-                                                                               : QString::number(next);
+               : next                                                          ? QString::number(*next)
+                                                                               : QString();
 
     m_currencies = currencies;
     QList<ReceivingChoice> currencyChoices;
@@ -214,6 +217,12 @@ QCoro::Task<> ReceivingScreenState::init()
             ids << line.productId;
         fetchStock(ids);
     }
+}
+
+QString ReceivingScreenState::numberNote() const
+{
+    return m_nextUnread && m_number.trimmed().isEmpty() ? QStringLiteral("Keyingi raqamni o'qib bo'lmadi")
+                                                        : QString();
 }
 
 QString ReceivingScreenState::enteredBy() const
@@ -363,9 +372,11 @@ QCoro::Task<> ReceivingScreenState::pickDateTimeTask()
     Q_EMIT changed();
 }
 
-double ReceivingScreenState::stockOf(const QString &productId, double fallback) const
+std::optional<double> ReceivingScreenState::stockOf(const QString &productId,
+                                                    std::optional<double> fallback) const
 {
-    return m_stock.value(productId, fallback);
+    const auto it = m_stock.constFind(productId);
+    return it != m_stock.constEnd() ? std::optional<double>(*it) : fallback;
 }
 
 bool ReceivingScreenState::hasLine(const QString &productId) const
@@ -388,7 +399,7 @@ void ReceivingScreenState::showHits()
     QList<ReceivingHitRow> rows;
     rows.reserve(m_hits.size());
     for (const Product &p : m_hits)
-        rows.append(ReceivingHitRow::of(p, stockOf(p.id, p.available), hasLine(p.id)));
+        rows.append(ReceivingHitRow::of(p, m_stock.value(p.id, p.available), hasLine(p.id)));
     m_hitRows.replace(std::move(rows));
 }
 
@@ -400,9 +411,16 @@ QCoro::Task<> ReceivingScreenState::fetchStock(QStringList ids)
     const auto alive = this->alive();
     ProductEndpoints &products = ProductEndpoints::of(ctx());
     const QMap<QString, double> stock = co_await products.warehouseStock(m_warehouseId, ids);
-    // An empty answer is also what a failed read gives: the figures stay.
-    if (!alive || epoch != m_stockEpoch || stock.isEmpty())
+    if (!alive || epoch != m_stockEpoch)
         co_return;
+    if (stock.isEmpty()) {
+        // Also what a failed read gives: the figures stay, and a line whose
+        // stock was never known says it could not be read.
+        for (ReceivingLine &line : m_lines)
+            line.stockUnread = line.stockUnread || (!line.stock && ids.contains(line.productId));
+        showLines();
+        co_return;
+    }
     for (const QString &id : ids)
         m_stock.insert(id, stock.value(id, 0.0));
     showLines();
@@ -758,7 +776,7 @@ QCoro::Task<> ReceivingScreenState::saveTask()
         const QString text = supplier.name + QStringLiteral("ga to'lov qilasizmi?");
         const QString yes = QStringLiteral("Ha, to'lash");
         const QString later = QStringLiteral("Keyinroq");
-        const bool pay = co_await dialogs.confirm(title, text, yes, later);
+        const bool pay = co_await dialogs.confirmFocused(title, text, yes, later);
         if (!alive)
             co_return;
         if (pay) {
@@ -780,7 +798,7 @@ QCoro::Task<> ReceivingScreenState::saveTask()
         QStringLiteral("Qabul qilingan mahsulotlarga yorliq (shtrix-kod) chop etasizmi?");
     const QString labelYes = QStringLiteral("Ha, yorliq");
     const QString labelNo = QStringLiteral("Yo'q");
-    const bool labels = co_await dialogs.confirm(labelTitle, labelText, labelYes, labelNo);
+    const bool labels = co_await dialogs.confirmFocused(labelTitle, labelText, labelYes, labelNo);
     if (!alive)
         co_return;
     if (labels) {
@@ -834,198 +852,4 @@ QCoro::Task<> ReceivingScreenState::removeTask()
     Q_EMIT changed();
     snack(QStringLiteral("Kirim o'chirildi"));
     closeOwnPage();
-}
-
-double ReceivingScreenState::paid() const
-{
-    double sum = 0;
-    for (const QJsonValue &v : m_allocations)
-        sum += ReceivingPaymentRow::allocationAmount(v.toObject());
-    return std::isfinite(sum) ? sum : 0.0;
-}
-
-double ReceivingScreenState::remaining() const
-{
-    return std::clamp(m_openedTotal - paid(), 0.0, std::max(m_openedTotal, 0.0));
-}
-
-QString ReceivingScreenState::paymentsHeading() const
-{
-    if (settled())
-        return QStringLiteral("To'langan");
-    return QStringLiteral("Qoldiq: ") + docnum::money(remaining()) + QStringLiteral(" so'm");
-}
-
-bool ReceivingScreenState::canPay() const
-{
-    return !isNew() && !json::text(m_initial, QStringLiteral("id")).isEmpty() && m_supplier.has_value();
-}
-
-QString ReceivingScreenState::payButtonText() const
-{
-    const double left = remaining();
-    if (left > 0)
-        return QStringLiteral("To'lov qilish (qoldiq ") + docnum::money(left) + u')';
-    return QStringLiteral("To'lov qo'shish");
-}
-
-void ReceivingScreenState::showPayments()
-{
-    QList<ReceivingPaymentRow> rows;
-    for (const QJsonValue &v : m_allocations)
-        if (const auto row = ReceivingPaymentRow::of(v.toObject()))
-            rows.append(*row);
-    m_paymentRows.replace(std::move(rows));
-}
-
-QUrl ReceivingScreenState::paymentDialogUrl()
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Receiving/PaymentDialog.qml"));
-}
-
-QCoro::Task<> ReceivingScreenState::addPaymentTask()
-{
-    if (!canPay())
-        co_return;
-    AppContext &ctx = this->ctx();
-    const auto alive = this->alive();
-    const QString id = json::text(m_initial, QStringLiteral("id"));
-    const double left = remaining();
-    const double offered = left > 0 ? left : m_openedTotal;
-    const QVariantMap args{
-        {QStringLiteral("title"), QStringLiteral("To'lov qilish")},
-        {QStringLiteral("amount"), offered > 0 ? docnum::qtyStr(std::round(offered)) : QString()},
-        {QStringLiteral("commentLabel"), QStringLiteral("Izoh (ixtiyoriy)")},
-        {QStringLiteral("confirmText"), QStringLiteral("To'lash")}};
-    const std::optional<QVariantMap> answer =
-        co_await open<QVariantMap>(paymentDialogUrl(), args, Navigator::Dialog);
-    if (!alive || !answer || !m_supplier)
-        co_return;
-    const double amount =
-        SupplierPaymentScreenState::readAmount(answer->value(QStringLiteral("amount")).toString());
-    if (!(amount > 0)) {
-        snack(QStringLiteral("Summani kiriting"));
-        co_return;
-    }
-    SupplierPayment payment;
-    payment.counterpartyId = m_supplier->id;
-    payment.amount = amount;
-    const QString comment = answer->value(QStringLiteral("comment")).toString().trimmed();
-    if (!comment.isEmpty())
-        payment.comment = comment;
-    payment.receivingId = id;
-    payment.allocationAmount = amount;
-    const QStringList content{payment.counterpartyId, QString::number(amount, 'g', 17), comment, id};
-    const ActionKey key = m_paymentKey.forAttempt(content.join(QChar(0)).toUtf8());
-    CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx);
-    const WriteResult result = co_await counterparties.paySupplier(payment, key);
-    if (!alive)
-        co_return;
-    m_paymentKey.settle(result.unanswered);
-    if (!result.ok) {
-        snack(result.error.value_or(QStringLiteral("Xato")));
-        co_return;
-    }
-    snack(QStringLiteral("To'lov qo'shildi"));
-    co_await reloadPayments();
-}
-
-QCoro::Task<> ReceivingScreenState::editPaymentTask(int row)
-{
-    if (row < 0 || row >= m_paymentRows.count())
-        co_return;
-    AppContext &ctx = this->ctx();
-    const auto alive = this->alive();
-    const ReceivingPaymentRow payment = m_paymentRows.at(row);
-    // The payment's own amount: the server changes that one.
-    const QString shown = docnum::qtyStr(payment.paymentAmount);
-    const QVariantMap args{
-        {QStringLiteral("title"), QStringLiteral("To'lov #") + payment.number + QStringLiteral(" — tahrir")},
-        {QStringLiteral("amount"), shown},
-        {QStringLiteral("comment"), payment.comment},
-        {QStringLiteral("commentLabel"), QStringLiteral("Izoh")},
-        {QStringLiteral("confirmText"), QStringLiteral("Saqlash")}};
-    const std::optional<QVariantMap> answer =
-        co_await open<QVariantMap>(paymentDialogUrl(), args, Navigator::Dialog);
-    if (!alive || !answer)
-        co_return;
-    const QString typed = answer->value(QStringLiteral("amount")).toString();
-    std::optional<double> amount;
-    // Sent only when changed, so a comment's edit never rewrites the amount.
-    if (typed != shown) {
-        QString plain;
-        for (const QChar c : typed)
-            if (!c.isSpace())
-                plain += c == u',' ? QChar(u'.') : c;
-        bool ok = false;
-        const double value = plain.toDouble(&ok);
-        if (ok && std::isfinite(value))
-            amount = value;
-    }
-    const QString comment = answer->value(QStringLiteral("comment")).toString().trimmed();
-    const QStringList content{payment.paymentId, amount ? QString::number(*amount, 'g', 17) : QString(),
-                              comment};
-    const ActionKey key = m_paymentKey.forAttempt(content.join(QChar(0)).toUtf8());
-    CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx);
-    const WriteResult result = co_await counterparties.updatePayment(payment.paymentId, amount, comment, key);
-    if (!alive)
-        co_return;
-    m_paymentKey.settle(result.unanswered);
-    if (!result.ok) {
-        snack(result.error.value_or(QStringLiteral("Saqlanmadi")));
-        co_return;
-    }
-    snack(QStringLiteral("Saqlandi"));
-    co_await reloadPayments();
-}
-
-QCoro::Task<> ReceivingScreenState::removePaymentTask(int row)
-{
-    if (row < 0 || row >= m_paymentRows.count())
-        co_return;
-    AppContext &ctx = this->ctx();
-    const auto alive = this->alive();
-    const ReceivingPaymentRow payment = m_paymentRows.at(row);
-    const QString title = QStringLiteral("To'lovni o'chirish");
-    const QString text = QStringLiteral("To'lov #") + payment.number +
-                         QStringLiteral(" kirimdan ajratilib, butunlay o'chiriladi. Davom etamizmi?");
-    const QString yes = QStringLiteral("Ha, o'chirish");
-    const QString no = QStringLiteral("Yo'q");
-    const bool sure = co_await ctx.get<Dialogs>().confirm(title, text, yes, no, true);
-    if (!alive || !sure)
-        co_return;
-    CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx);
-    if (!payment.allocId.isEmpty()) {
-        // Its answer does not stop the deletion.
-        const ActionKey unlinkKey;
-        co_await counterparties.deallocatePayment(payment.paymentId, payment.allocId, unlinkKey);
-        if (!alive)
-            co_return;
-    }
-    const ActionKey key;
-    const WriteResult result = co_await counterparties.deletePayment(payment.paymentId, key);
-    if (!alive)
-        co_return;
-    if (!result.ok) {
-        snack(result.error.value_or(QStringLiteral("O'chirilmadi")));
-        co_return;
-    }
-    snack(QStringLiteral("To'lov o'chirildi"));
-    co_await reloadPayments();
-}
-
-QCoro::Task<> ReceivingScreenState::reloadPayments()
-{
-    const QString id = json::text(m_initial, QStringLiteral("id"));
-    if (id.isEmpty())
-        co_return;
-    const auto alive = this->alive();
-    ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx());
-    const std::optional<QJsonObject> doc = co_await receivings.loadReceiving(id);
-    // A failed read keeps the rows on show.
-    if (!alive || !doc)
-        co_return;
-    m_allocations = doc->value(QStringLiteral("allocations")).toArray();
-    showPayments();
-    Q_EMIT changed();
 }

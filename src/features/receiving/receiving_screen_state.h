@@ -38,6 +38,8 @@ class ReceivingScreenState : public ScreenState
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
     Q_PROPERTY(QString number READ number NOTIFY changed)
+    // Under an empty number field when the next number could not be read.
+    Q_PROPERTY(QString numberNote READ numberNote NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(QString comment READ comment NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *warehouses READ warehouses CONSTANT)
@@ -70,6 +72,8 @@ class ReceivingScreenState : public ScreenState
     // "To'langan" or "Qoldiq: X so'm".
     Q_PROPERTY(QString paymentsHeading READ paymentsHeading NOTIFY changed)
     Q_PROPERTY(bool canPay READ canPay NOTIFY changed)
+    // A payment is being added, changed or deleted.
+    Q_PROPERTY(bool paying READ paying NOTIFY changed)
     // "To'lov qilish (qoldiq X)" or "To'lov qo'shish".
     Q_PROPERTY(QString payButtonText READ payButtonText NOTIFY changed)
     // "«text» — yangi mahsulot yaratish", empty when the search is blank.
@@ -86,6 +90,7 @@ public:
     bool busy() const { return m_busy; }
     bool dirty() const;
     QString number() const { return m_number; }
+    QString numberNote() const;
     QDateTime dateTime() const { return m_dateTime; }
     QString dateText() const;
     QString comment() const { return m_comment; }
@@ -127,6 +132,7 @@ public:
     bool settled() const { return remaining() <= 0 && paid() > 0; }
     QString paymentsHeading() const;
     bool canPay() const;
+    bool paying() const { return m_paying; }
     QString payButtonText() const;
     QString supplierName() const;
     double supplierBalance() const { return m_supplier ? m_supplier->balance : 0; }
@@ -210,19 +216,22 @@ Q_SIGNALS:
 private:
     static int indexOf(const RecordListModel<ReceivingChoice> &model, const QString &id);
     const Currency *currencyOf(const QString &code) const;
-    double stockOf(const QString &productId, double fallback) const;
     bool hasLine(const QString &productId) const;
     QCoro::Task<> fetchStock(QStringList ids);
     void showLines();
     void showHits();
     void clearSearch();
     void showPayments();
+    void setPaying(bool on);
+    // The stock to show for a product: the warehouse's when read, else `fallback`.
+    std::optional<double> stockOf(const QString &productId, std::optional<double> fallback) const;
 
     QJsonObject m_initial;
     std::optional<Customer> m_supplier;
     RecordListModel<ReceivingChoice> m_warehouses;
     QString m_warehouseId;
     QString m_number;
+    bool m_nextUnread = false;
     QString m_comment;
     QDateTime m_dateTime = QDateTime::currentDateTime();
     QList<ReceivingLine> m_lines;
@@ -250,6 +259,7 @@ private:
     bool m_asking = false;
     RetryKey m_saveKey;
     RetryKey m_paymentKey;
+    bool m_paying = false;
     QJsonArray m_allocations;
     double m_openedTotal = 0;
     RecordListModel<ReceivingPaymentRow> m_paymentRows;
