@@ -1,6 +1,6 @@
 #include "../support/snack_history.h"
 #include "../support/test_context.h"
-#include "core/api_client.h"
+#include "../support/two_loads.h"
 #include "core/navigator.h"
 #include "features/cash/currencies_screen_state.h"
 
@@ -105,40 +105,24 @@ private Q_SLOTS:
 
     // Two loads overlap: only the later one's answer fills the list, and the
     // list waits for it, whichever answers first.
-    void laterLoadWins_data()
-    {
-        QTest::addColumn<int>("earlierDelay");
-        QTest::addColumn<int>("laterDelay");
-        QTest::newRow("earlier answers last") << 900 << 0;
-        QTest::newRow("earlier answers first") << 300 << 900;
-    }
+    void laterLoadWins_data() { twoLoadsData(); }
     void laterLoadWins()
     {
         QFETCH(int, earlierDelay);
         QFETCH(int, laterDelay);
         TestContext t;
-        int calls = 0;
-        t.server.on("GET", "/api/currencies", [&](const RecordedRequest &) {
-            const bool earlier = ++calls == 1;
-            FakeReply r = FakeReply::json(QJsonObject{
-                {"data",
-                 QJsonArray{QJsonObject{{"id", "C"}, {"code", earlier ? "OLD" : "NEW"}, {"rate", 1}}}}});
-            r.delayMs = earlier ? earlierDelay : laterDelay;
-            return r;
-        });
-        Screen screen;
-        QTRY_COMPARE(calls, 1);
-        screen.state.reload();
-        QTRY_COMPARE(calls, 2);
-        // One answer handled: the later one fills the list, the earlier one nothing.
-        QTRY_COMPARE(t->apiClient().pending(), 1);
-        const bool laterFirst = laterDelay < earlierDelay;
-        QCOMPARE(screen.state.loading(), !laterFirst);
-        QCOMPARE(screen.state.records().rowCount(), laterFirst ? 1 : 0);
-        QTRY_VERIFY(networkIdle(t));
-        QVERIFY(eventsDrained());
-        QCOMPARE(screen.state.status(), QStringLiteral("ready"));
-        QVERIFY(screen.state.records().items().at(0).title.startsWith(QStringLiteral("NEW")));
+        std::optional<Screen> screen;
+        overlapTwoLoads<CurrenciesScreenState>(
+            t, "/api/currencies",
+            [](bool earlier) {
+                return QJsonObject{
+                    {"data",
+                     QJsonArray{QJsonObject{{"id", "C"}, {"code", earlier ? "OLD" : "NEW"}, {"rate", 1}}}}};
+            },
+            earlierDelay, laterDelay, [&]() -> CurrenciesScreenState & { return screen.emplace().state; });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(screen->state.records().items().at(0).title.startsWith(QStringLiteral("NEW")));
     }
 
     void plainRate_data()

@@ -1,6 +1,6 @@
 #include "../support/snack_history.h"
 #include "../support/test_context.h"
-#include "core/api_client.h"
+#include "../support/two_loads.h"
 #include "core/navigator.h"
 #include "features/salary/salary_screen_state.h"
 
@@ -103,39 +103,23 @@ private Q_SLOTS:
 
     // Two loads overlap: only the later one's answer fills the list, and the
     // list waits for it, whichever answers first.
-    void laterLoadWins_data()
-    {
-        QTest::addColumn<int>("earlierDelay");
-        QTest::addColumn<int>("laterDelay");
-        QTest::newRow("earlier answers last") << 900 << 0;
-        QTest::newRow("earlier answers first") << 300 << 900;
-    }
+    void laterLoadWins_data() { twoLoadsData(); }
     void laterLoadWins()
     {
         QFETCH(int, earlierDelay);
         QFETCH(int, laterDelay);
         TestContext t;
-        int calls = 0;
-        t.server.on("GET", "/api/salary", [&](const RecordedRequest &) {
-            const bool earlier = ++calls == 1;
-            FakeReply r = FakeReply::json(QJsonObject{
-                {"data", QJsonArray{QJsonObject{{"userId", "U1"}, {"name", earlier ? "Eski" : "Yangi"}}}}});
-            r.delayMs = earlier ? earlierDelay : laterDelay;
-            return r;
-        });
-        Screen screen;
-        QTRY_COMPARE(calls, 1);
-        screen.state.reload();
-        QTRY_COMPARE(calls, 2);
-        // One answer handled: the later one fills the list, the earlier one nothing.
-        QTRY_COMPARE(t->apiClient().pending(), 1);
-        const bool laterFirst = laterDelay < earlierDelay;
-        QCOMPARE(screen.state.loading(), !laterFirst);
-        QCOMPARE(screen.state.records().rowCount(), laterFirst ? 1 : 0);
-        QTRY_VERIFY(networkIdle(t));
-        QVERIFY(eventsDrained());
-        QCOMPARE(screen.state.status(), QStringLiteral("ready"));
-        QCOMPARE(screen.state.records().items().at(0).name, QStringLiteral("Yangi"));
+        std::optional<Screen> screen;
+        overlapTwoLoads<SalaryScreenState>(
+            t, "/api/salary",
+            [](bool earlier) {
+                return QJsonObject{{"data", QJsonArray{QJsonObject{{"userId", "U1"},
+                                                                   {"name", earlier ? "Eski" : "Yangi"}}}}};
+            },
+            earlierDelay, laterDelay, [&]() -> SalaryScreenState & { return screen.emplace().state; });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(screen->state.records().items().at(0).name, QStringLiteral("Yangi"));
     }
 
     void texts()
