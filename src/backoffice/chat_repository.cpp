@@ -122,11 +122,11 @@ QCoro::Task<std::optional<ChatChannelInfo>> ChatRepository::channelInfo(QString 
     co_return ChatChannelInfo::fromJson(d.toObject());
 }
 
-QCoro::Task<QList<ChatScheduledItem>> ChatRepository::loadScheduled(QString channelId)
+QCoro::Task<ChatRepository::Read<ChatScheduledItem>> ChatRepository::loadScheduled(QString channelId)
 {
     const QString path = channelPath(channelId) + QStringLiteral("/schedule");
     const Reply reply = co_await m_frame.get(path);
-    co_return chatList<ChatScheduledItem>(reply).value_or(QList<ChatScheduledItem>());
+    co_return chatList<ChatScheduledItem>(reply);
 }
 
 QCoro::Task<std::optional<ChatPoll>> ChatRepository::poll()

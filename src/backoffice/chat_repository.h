@@ -42,8 +42,8 @@ public:
     // In the server's order, oldest first.
     QCoro::Task<Read<ChatMsg>> messages(QString channelId);
     QCoro::Task<std::optional<ChatChannelInfo>> channelInfo(QString channelId);
-    // Empty when the list failed or one row could not be read.
-    QCoro::Task<QList<ChatScheduledItem>> loadScheduled(QString channelId);
+    // None when the list failed or one row could not be read.
+    QCoro::Task<Read<ChatScheduledItem>> loadScheduled(QString channelId);
     // None when the poll failed or could not be read.
     QCoro::Task<std::optional<ChatPoll>> poll();
     // The list the server gives, or one public STUN server.

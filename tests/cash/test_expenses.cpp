@@ -1,3 +1,5 @@
+#include "../support/failed_read_view.h"
+#include "../support/qml_harness.h"
 #include "../support/snack_history.h"
 #include "../support/test_context.h"
 #include "core/navigator.h"
@@ -153,7 +155,73 @@ private Q_SLOTS:
         f.server.on("GET", "/api/cash-expense", FakeReply::json(500, QJsonObject{}));
         Screen failed;
         QTRY_COMPARE(failed.state.status(), QStringLiteral("failed"));
-        QCOMPARE(failed.state.total(), QStringLiteral("0 so'm"));
+        QCOMPARE(failed.state.total(), QString()); // no sum of a period not read
+    }
+
+    // A failed read on the page: the first one, or one for a newly picked
+    // period, shows the error alone (no rows, no "Davr xarajati", no sum of
+    // another period); a failed refresh of the same period keeps what is on
+    // show and says so.
+    void failedReadOnThePage_data()
+    {
+        QTest::addColumn<bool>("firstAnswers");
+        QTest::addColumn<QString>("then"); // "", "period" or "refresh"
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("first read") << false << "" << false;
+        QTest::newRow("newly picked period") << true << "period" << false;
+        QTest::newRow("refresh") << true << "refresh" << true;
+    }
+    void failedReadOnThePage()
+    {
+        QFETCH(bool, firstAnswers);
+        QFETCH(QString, then);
+        QFETCH(bool, kept);
+        TestContext t;
+        useClock(t);
+        const FakeReply month = FakeReply::json(
+            QJsonObject{{"data", QJsonArray{expense(1200, "Ijara")}}, {"totalAmount", 1200}});
+        const FakeReply failure = FakeReply::json(500, QJsonObject{});
+        t.server.on("GET", "/api/cash-expense", firstAnswers ? month : failure);
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *page = qml.load("import Dorvexa.Cash\nExpensesScreen { }");
+        QVERIFY2(page, qml.why());
+        auto *s = page->property("screenState").value<ExpensesScreenState *>();
+        QVERIFY(s);
+        QTRY_VERIFY(!s->loading());
+        if (firstAnswers) {
+            QTRY_VERIFY(findItem(&qml.window, "expenseRow"));
+            QCOMPARE(findItem(&qml.window, "totalText")->property("text").toString(), QStringLiteral("1,200 so'm"));
+            t.server.on("GET", "/api/cash-expense", failure);
+            if (then == u"period")
+                s->setRange(DateRange::yesterday(kNow));
+            else
+                s->reload();
+            QTRY_COMPARE(t.server.count("GET", "/api/cash-expense"), 2);
+            QTRY_VERIFY(!s->loading());
+        }
+        QString why;
+        if (kept) {
+            QTRY_COMPARE(lastSnack(t->get<Snackbar>()), ScreenState::kRefreshFailedText);
+            QVERIFY(findItem(&qml.window, "expenseRow"));
+            QCOMPARE(findItem(&qml.window, "totalText")->property("text").toString(), QStringLiteral("1,200 so'm"));
+            QVERIFY(!findItem(&qml.window, "stateError"));
+        } else {
+            QVERIFY2(showsFailedRead(&qml.window, {"so'm", "Davr xarajati", "Ijara", "Bu davrda xarajat yo'q"}, &why),
+                     qPrintable(why));
+            QCOMPARE(s->records().rowCount(), 0);
+            QCOMPARE(s->total(), QString());
+            // "Qayta urinish" reads the period on the chip once more.
+            t.server.on("GET", "/api/cash-expense", month);
+            const int asked = t.server.count("GET", "/api/cash-expense");
+            qml.click(findItem(&qml.window, "stateRetry"));
+            QTRY_VERIFY(findItem(&qml.window, "expenseRow"));
+            QTRY_VERIFY(networkIdle(t));
+            QCOMPARE(t.server.count("GET", "/api/cash-expense"), asked + 1);
+            QCOMPARE(t.server.requestsTo("GET", "/api/cash-expense").last().queryValue("dateFrom"),
+                     then == u"period" ? QStringLiteral("2025-03-14") : QStringLiteral("2025-03-01"));
+        }
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     void add_data()

@@ -310,7 +310,9 @@ private Q_SLOTS:
         QVERIFY(await(owner.scheduleMessage(dm, std::nullopt, true, "Online bo'lsang", ActionKey())));
         QVERIFY(await(owner.scheduleMessage(dm, later, false, "Keyinroq", ActionKey())));
         QVERIFY(await(owner.messages(dm))->last().text == "O'tgan vaqt");
-        auto pending = await(owner.loadScheduled(dm));
+        const auto read = await(owner.loadScheduled(dm));
+        QVERIFY(read);
+        const QList<ChatScheduledItem> pending = *read;
         QCOMPARE(pending.size(), 2);
         QCOMPARE(pending.at(0).text, std::optional<QString>("Keyinroq"));
         QVERIFY(pending.at(1).sendWhenOnline);
@@ -321,7 +323,8 @@ private Q_SLOTS:
         await(cashier.app->get<DeviceRepository>().heartbeat());
         QCOMPARE(await(owner.messages(dm))->last().text, QString("Online bo'lsang"));
         QVERIFY(await(owner.cancelScheduled(pending.at(0).id, ActionKey())));
-        QVERIFY(await(owner.loadScheduled(dm)).isEmpty());
+        const auto left = await(owner.loadScheduled(dm));
+        QVERIFY(left && left->isEmpty());
     }
 
     // The group's owner renames and adds members; others get 403; anyone

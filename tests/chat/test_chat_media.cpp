@@ -1,6 +1,7 @@
 #include "../support/scripted_image_picker.h"
 #include "backoffice/chat_repository.h"
 #include "chat_fixture.h"
+#include "conversation_fixture.h"
 #include "core/navigator.h"
 #include "features/chat/chat_conversation_screen_state.h"
 #include "platform/file_picker.h"
@@ -29,22 +30,6 @@ public:
     std::optional<QString> file;
 };
 
-struct Screen
-{
-    explicit Screen(TestContext &t, bool group = false)
-        : state(t.ctx())
-    {
-        t.server.on("GET", "/api/chat/channels/c1/messages", data(QJsonArray{}));
-        state.setArguments("c1", "Jamoa", group ? QVariant() : QVariant(true), group);
-        state.start();
-        QTRY_VERIFY(!state.loading());
-        // The test drives the recording ticker.
-        QObject::connect(&state, &ChatConversationScreenState::composerChanged, &state,
-                         [this] { state.recordTicker().stop(); });
-    }
-    ChatConversationScreenState state;
-};
-
 // The upload answers with this file; the message is taken with `postStatus`.
 void serveUpload(TestContext &t, int uploadStatus = 200, int postStatus = 200)
 {
@@ -55,25 +40,9 @@ void serveUpload(TestContext &t, int uploadStatus = 200, int postStatus = 200)
                 FakeReply::json(postStatus, QJsonObject{{"data", QJsonObject{}}}));
 }
 
-// Waits for `url` on top, then closes it with `result`.
-bool replyTo(TestContext &t, const QUrl &url, const QVariant &result)
-{
-    auto &nav = t->get<Navigator>();
-    if (!QTest::qWaitFor([&] { return nav.depth() > 0 && nav.routes().last().url == url; }, kTryTimeoutMs))
-        return false;
-    nav.pop(result);
-    return true;
-}
-
-QString topRouteFile(TestContext &t)
-{
-    auto &nav = t->get<Navigator>();
-    return nav.depth() > 0 ? nav.routes().last().url.fileName() : QString();
-}
-
 } // namespace
 
-// The composer's media, voice recording, scheduling and the group sheet,
+// The composer's media, voice recording and the group sheet,
 // in Tashkent (UTC+5).
 class ChatMediaTest : public QObject
 {
@@ -440,126 +409,6 @@ private Q_SLOTS:
         QTRY_COMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), 2);
         QVERIFY(recorder.started.isEmpty());
         QTRY_VERIFY(!s.state.uploading());
-    }
-
-    // A local day and time goes as UTC with milliseconds; the list shows it
-    // back in local time.
-    void scheduledTimes()
-    {
-        QCOMPARE(ChatConversationScreenState::utcIso(QDate(2025, 3, 5), QTime(9, 30)),
-                 QString("2025-03-05T04:30:00.000Z"));
-        QCOMPARE(ChatConversationScreenState::localMoment("2025-03-05T04:30:00.000Z"),
-                 QString("2025-03-05 09:30"));
-        QCOMPARE(ChatConversationScreenState::localMoment("soon"), QString());
-    }
-
-    // Scheduling: a time, online, a refusal, a cancelled time picker.
-    void schedule_data()
-    {
-        QTest::addColumn<QString>("choice");
-        QTest::addColumn<bool>("pickTime");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QJsonValue>("sentBody");
-        QTest::addColumn<QString>("draftAfter");
-        QTest::addColumn<QString>("snack");
-        QTest::newRow("time") << "time" << true << 200
-                              << QJsonValue(QJsonObject{{"text", "t"},
-                                                        {"kind", "TEXT"},
-                                                        {"scheduledFor", "2025-03-05T04:30:00.000Z"},
-                                                        {"sendWhenOnline", false}})
-                              << ""
-                              << "Rejalashtirildi";
-        QTest::newRow("online") << "online" << false << 200
-                                << QJsonValue(
-                                       QJsonObject{{"text", "t"}, {"kind", "TEXT"}, {"sendWhenOnline", true}})
-                                << ""
-                                << "Online bo'lganda yuboriladi";
-        QTest::newRow("201") << "online" << false << 201
-                             << QJsonValue(
-                                    QJsonObject{{"text", "t"}, {"kind", "TEXT"}, {"sendWhenOnline", true}})
-                             << " t "
-                             << "Rejalashtirilmadi";
-        QTest::newRow("400") << "online" << false << 400
-                             << QJsonValue(
-                                    QJsonObject{{"text", "t"}, {"kind", "TEXT"}, {"sendWhenOnline", true}})
-                             << " t "
-                             << "Rejalashtirilmadi";
-        QTest::newRow("time cancelled") << "time" << false << 200 << QJsonValue() << " t " << QString();
-    }
-    void schedule()
-    {
-        QFETCH(QString, choice);
-        QFETCH(bool, pickTime);
-        QFETCH(int, status);
-        QFETCH(QJsonValue, sentBody);
-        QFETCH(QString, draftAfter);
-        QFETCH(QString, snack);
-        TestContext t;
-        t.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 1), QTime(14, 7), Qt::LocalTime));
-        t.restart();
-        t.server.on("POST", "/api/chat/channels/c1/schedule",
-                    FakeReply::json(status, QJsonObject{{"data", QJsonObject{}}}));
-        Screen s(t);
-        s.state.editDraft(" t ");
-        auto scheduling = s.state.scheduleTask();
-        QVERIFY(replyTo(t, ChatConversationScreenState::scheduleSheetUrl(), choice));
-        if (choice == "time") {
-            QTRY_COMPARE(topRouteFile(t), KitDialogs::datePickerUrl().fileName());
-            const auto props = t->get<Navigator>().routes().last().properties;
-            QCOMPARE(props.value("day").toDateTime().date(), QDate(2025, 3, 1));
-            QVERIFY(replyTo(t, KitDialogs::datePickerUrl(), QDateTime(QDate(2025, 3, 5), QTime(0, 0))));
-            QTRY_COMPARE(topRouteFile(t), KitDialogs::timePickerUrl().fileName());
-            const auto timeProps = t->get<Navigator>().routes().last().properties;
-            QCOMPARE(timeProps.value("hour").toInt(), 14);
-            QCOMPARE(timeProps.value("minute").toInt(), 7);
-            QVERIFY(replyTo(t, KitDialogs::timePickerUrl(), pickTime ? QVariant("09:30") : QVariant()));
-        }
-        await(std::move(scheduling));
-        const auto sent = t.server.requestsTo("POST", "/api/chat/channels/c1/schedule");
-        QCOMPARE(sent.size(), sentBody.isNull() ? 0 : 1);
-        if (!sent.isEmpty()) {
-            QCOMPARE(sent.at(0).json, sentBody);
-            QVERIFY(sent.at(0).hasHeader("Idempotency-Key"));
-        }
-        QCOMPARE(s.state.draft(), draftAfter);
-        QCOMPARE(lastSnack(t->get<Snackbar>()), snack);
-    }
-
-    // The pending list: text or "—", the local time or "Online bo'lganda";
-    // the bin cancels at once; an empty list only says so.
-    void scheduledList()
-    {
-        TestContext t;
-        t.server.on("GET", "/api/chat/channels/c1/schedule",
-                    data(QJsonArray{QJsonObject{{"id", "s1"},
-                                                {"text", "Ertaga"},
-                                                {"scheduledFor", "2025-03-05T04:30:00.000Z"},
-                                                {"sendWhenOnline", false}},
-                                    QJsonObject{{"id", "s2"},
-                                                {"text", QJsonValue::Null},
-                                                {"scheduledFor", "2025-03-05T04:30:00.000Z"},
-                                                {"sendWhenOnline", true}}}));
-        t.server.on("DELETE", "/api/chat/scheduled/s1", data(QJsonObject{}));
-        Screen s(t);
-        const int base = t->get<Navigator>().depth();
-        auto listing = s.state.scheduledListTask();
-        QTRY_COMPARE(topRouteFile(t), QString("ChatScheduledSheet.qml"));
-        const QVariantList items = t->get<Navigator>().routes().last().properties.value("items").toList();
-        QCOMPARE(items.size(), 2);
-        QCOMPARE(items.at(0).toMap().value("text").toString(), QString("Ertaga"));
-        QCOMPARE(items.at(0).toMap().value("when").toString(), QString("2025-03-05 09:30"));
-        QCOMPARE(items.at(1).toMap().value("text").toString(), QString("—"));
-        QCOMPARE(items.at(1).toMap().value("when").toString(), QString("Online bo'lganda"));
-        t->get<Navigator>().pop(QString("s1"));
-        await(std::move(listing));
-        QCOMPARE(t.server.count("DELETE", "/api/chat/scheduled/s1"), 1);
-        QVERIFY(t.server.requestsTo("DELETE", "/api/chat/scheduled/s1").at(0).hasHeader("Idempotency-Key"));
-        QCOMPARE(t->get<Navigator>().depth(), base);
-
-        t.server.on("GET", "/api/chat/channels/c1/schedule", FakeReply::text(500, "{}"));
-        await(s.state.scheduledListTask());
-        QCOMPARE(t->get<Navigator>().depth(), base);
-        QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Rejalashtirilgan xabar yo'q"));
     }
 
     // The group sheet as a member and as the owner.

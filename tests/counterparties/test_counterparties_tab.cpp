@@ -2,6 +2,8 @@
 #include "core/snackbar.h"
 #include "features/counterparties/counterparties_screen_state.h"
 #include "features/counterparties/counterparty_money.h"
+#include "failed_read_view.h"
+#include "qml_harness.h"
 #include "session/auth_controller.h"
 #include "shell_fixture.h"
 #include "snack_history.h"
@@ -177,6 +179,39 @@ private Q_SLOTS:
         s->retry();
         QTRY_COMPARE(s->shownRows().size(), 4);
         QCOMPARE(s->status(), QStringLiteral("ready"));
+    }
+
+    // On the page a failed read is the error alone: no debt band, no count,
+    // no "Topilmadi"; once read, a failed refresh keeps the rows and says so.
+    void failedReadOnThePage()
+    {
+        TestContext t;
+        t.server.on("GET", kPath, FakeReply::json(500, QJsonObject()));
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *page = qml.load("import Dorvexa.Counterparties\nCounterpartiesScreen { }");
+        QVERIFY2(page, qml.why());
+        auto *s = page->property("screenState").value<CounterpartiesScreenState *>();
+        QVERIFY(s);
+        QTRY_COMPARE(s->status(), QStringLiteral("failed"));
+        QString why;
+        QVERIFY2(showsFailedRead(&qml.window, {"so'm", " ta", "Bizga jami qarz", "Topilmadi"}, &why), qPrintable(why));
+        QCOMPARE(s->totalText(), QString());
+        QCOMPARE(s->countText(), QString());
+
+        t.server.on("GET", kPath, FakeReply::json(obj(kList)));
+        qml.click(findItem(&qml.window, "stateRetry"));
+        QTRY_VERIFY(findItem(&qml.window, "counterpartyRow0"));
+        QCOMPARE(findItem(&qml.window, "debtTotal")->property("text").toString(), QStringLiteral("350 so'm"));
+        QCOMPARE(findItem(&qml.window, "shownCount")->property("text").toString(), QStringLiteral("4 ta"));
+
+        t.server.on("GET", kPath, FakeReply::json(500, QJsonObject()));
+        s->reload();
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), ScreenState::kRefreshFailedText);
+        QTRY_VERIFY(findItem(&qml.window, "counterpartyRow3"));
+        QCOMPARE(findItem(&qml.window, "debtTotal")->property("text").toString(), QStringLiteral("350 so'm"));
+        QVERIFY(!findItem(&qml.window, "stateError"));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     // Only the newest load fills the list.

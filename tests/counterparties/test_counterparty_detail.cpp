@@ -5,6 +5,7 @@
 #include "session/auth_controller.h"
 #include "shell_fixture.h"
 #include "snack_history.h"
+#include "qml_harness.h"
 #include "test_context.h"
 #include "ui/kit_dialogs.h"
 
@@ -180,6 +181,107 @@ private Q_SLOTS:
         QTRY_COMPARE(t.server.count("GET", kSales), 2);
         QTRY_COMPARE(t.server.count("GET", kTasks), 2);
         QTRY_VERIFY(networkIdle(t) && !s->loading());
+    }
+
+    // A second press while the first payment's answer is held takes nothing:
+    // the button waits with a spinner, one POST goes, the balance drops once
+    // and "To'lov qabul qilindi" is said once.
+    void paymentTakenOnceWhileInFlight()
+    {
+        TestContext t;
+        serve(t);
+        t.server.honourKeys = true;
+        FakeReply held = FakeReply::json(201, obj(R"({"data":{"id":"p1"}})"));
+        held.delayMs = 1500;
+        t.server.on("POST", "/api/payments", held);
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *page = qml.load("import Dorvexa.Counterparties\n"
+                                    "CounterpartyDetailScreen { customer: ({ \"id\": \"C1\", "
+                                    "\"name\": \"Ali\", \"balance\": 100000 }) }");
+        QVERIFY2(page, qml.why());
+        auto *s = page->property("screenState").value<CounterpartyDetailScreenState *>();
+        QVERIFY(s);
+        QTRY_VERIFY(!s->loading());
+        auto &nav = t->get<Navigator>();
+        const int base = nav.depth();
+        QQuickItem *button = qml.find("acceptPaymentButton");
+        QVERIFY(button && button->isEnabled());
+        QVERIFY(!qml.shows("payingIndicator"));
+
+        qml.click(button);
+        QVERIFY(answer(t, KitDialogs::inputDialogUrl(), QStringLiteral("50000")));
+        QTRY_COMPARE(t.server.count("POST", "/api/payments"), 1);
+        QVERIFY(s->paying());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(qml.shows("payingIndicator"));
+        // Pressed again while the answer is held: by the button and by the action itself.
+        qml.click(button);
+        s->acceptPayment();
+        QVERIFY(eventsDrained());
+        QCOMPARE(nav.depth(), base);
+
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), QStringLiteral("To'lov qabul qilindi: 50 000 so'm"));
+        QTRY_VERIFY(networkIdle(t) && !s->loading());
+        QVERIFY(eventsDrained());
+        QCOMPARE(t.server.count("POST", "/api/payments"), 1);
+        QCOMPARE(t->get<Snackbar>().history().filter(QStringLiteral("To'lov qabul qilindi")).size(), 1);
+        QCOMPARE(s->balance(), 50000.0);
+        QCOMPARE(qml.find("balanceText")->property("text").toString(), QStringLiteral("50 000 so'm"));
+        QVERIFY(button->isEnabled());
+        QVERIFY(!qml.shows("payingIndicator"));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // The key is made when the user confirms: a payment that got no answer
+    // is offered again and retried under its key (the server takes it once);
+    // the next payment, of the same amount, is a new action with a new key.
+    void paymentKeyLastsWhileRetried()
+    {
+        TestContext t;
+        serve(t);
+        t.server.honourKeys = true;
+        t.server.on("POST", "/api/payments", FakeReply::json(201, obj(R"({"data":{"id":"p1"}})")));
+        // The send and the client's own re-send are both read and never answered.
+        t.server.dropAfterRead("POST", "/api/payments", 2);
+        auto s = opened(t, customer(100000));
+        auto &bar = t->get<Snackbar>();
+        auto keys = [&t] {
+            QList<QByteArray> out;
+            for (const RecordedRequest &r : t.server.requestsTo("POST", "/api/payments"))
+                out << r.header("Idempotency-Key");
+            return out;
+        };
+
+        s->acceptPayment();
+        QVERIFY(answer(t, KitDialogs::inputDialogUrl(), QStringLiteral("50000")));
+        QTRY_VERIFY(!bar.history().isEmpty());
+        QTRY_VERIFY(!s->paying());
+        QCOMPARE(s->balance(), 100000.0);
+        QCOMPARE(t.server.handled("POST", "/api/payments"), 1);
+        const QByteArray first = keys().first();
+        QVERIFY(!first.isEmpty());
+
+        s->acceptPayment();
+        QTRY_COMPARE(t->get<Navigator>().routes().last().url, KitDialogs::inputDialogUrl());
+        QCOMPARE(t->get<Navigator>().routes().last().properties.value("text"), QVariant("50000"));
+        t->get<Navigator>().pop(QStringLiteral("50000"));
+        QTRY_COMPARE(lastSnack(bar), QStringLiteral("To'lov qabul qilindi: 50 000 so'm"));
+        QTRY_VERIFY(networkIdle(t) && !s->loading());
+        QCOMPARE(t.server.handled("POST", "/api/payments"), 1);
+        QCOMPARE(s->balance(), 50000.0);
+        for (const QByteArray &k : keys())
+            QCOMPARE(k, first);
+
+        s->acceptPayment();
+        QTRY_COMPARE(t->get<Navigator>().routes().last().url, KitDialogs::inputDialogUrl());
+        QCOMPARE(t->get<Navigator>().routes().last().properties.value("text").toString(), QString());
+        t->get<Navigator>().pop(QStringLiteral("50000"));
+        QTRY_COMPARE(t.server.handled("POST", "/api/payments"), 2);
+        QTRY_COMPARE(bar.history().filter(QStringLiteral("To'lov qabul qilindi")).size(), 2);
+        QTRY_VERIFY(networkIdle(t) && !s->loading());
+        QVERIFY(keys().last() != first);
+        QCOMPARE(s->balance(), 0.0);
     }
 
     void paymentAmount_data()

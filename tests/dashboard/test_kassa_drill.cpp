@@ -183,7 +183,9 @@ private Q_SLOTS:
         auto s = opened(*t, DateRange::today(kNow));
         QCOMPARE(s->error(), KassaDrillScreenState::kLoadFailedText);
         QVERIFY(!s->shown());
-        QCOMPARE(s->inText(), "0 so'm");
+        // No totals of operations that were not read.
+        QCOMPARE(s->inText(), QString());
+        QCOMPARE(s->netText(), QString());
 
         serve(*t, kThree);
         s->setRange(s->range());

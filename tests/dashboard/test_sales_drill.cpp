@@ -303,6 +303,7 @@ private Q_SLOTS:
         auto s = opened(t);
         QCOMPARE(s->error(), SalesDrillScreenState::kLoadFailedText);
         QVERIFY(!s->shown());
+        QCOMPARE(s->summaryText(), QString()); // no count or total of sales not read
 
         serveSales(t, QJsonArray{sale("a", 1, 1)});
         s->setRange(kMay);

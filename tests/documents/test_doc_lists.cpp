@@ -1,4 +1,5 @@
 #include "../support/shell_fixture.h"
+#include "../support/failed_read_view.h"
 #include "../support/snack_history.h"
 #include "../support/test_context.h"
 #include "core/navigator.h"
@@ -406,6 +407,83 @@ private Q_SLOTS:
         picker.choose(0);
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen[0][0].toMap(), (QVariantMap{{"id", "s57"}, {"number", "57"}}));
+    }
+
+    // A failed read on the sheet and on the sale picker is the error with
+    // "Qayta urinish", never "Mahsulotlar topilmadi" or "Chek topilmadi";
+    // the sheet keeps the lines its list row carried and says so.
+    void failedReads_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<QString>("then"); // "" (the first read fails) or the picker's next text
+        QTest::addColumn<QString>("rowItem");
+        QTest::addColumn<QStringList>("never"); // empty: the row's lines stay with a snack
+        const QString sheet = R"(DocSheet { anchors.bottom: parent.bottom; width: parent.width;
+                                  kind: "retail-returns"; doc: %1 })";
+        const QString picker = "SalePickerSheet { anchors.bottom: parent.bottom; width: parent.width }";
+        const QStringList pickerNever{"Chek topilmadi", "so'm"};
+        QTest::newRow("sheet without lines of its row")
+            << sheet.arg(R"(({"id": "r1", "number": 4}))") << "/api/retail-returns/r1" << data(kReturnFull)
+            << "" << "lineSubtitle" << QStringList{"Mahsulotlar topilmadi", "Jami", "so'm"};
+        QTest::newRow("sheet with lines of its row")
+            << sheet.arg(R"(({"id": "r1", "number": 4, "items": [{"name": "Non", "quantity": 2}]}))")
+            << "/api/retail-returns/r1" << data(kReturnFull) << "" << "lineSubtitle" << QStringList{};
+        QTest::newRow("picker, first read")
+            << picker << "/api/retail-sales" << data(QJsonArray{obj(R"({"id":"s1","number":1,"total":5})")})
+            << "" << "saleRow" << pickerNever;
+        QTest::newRow("picker, another text")
+            << picker << "/api/retail-sales" << data(QJsonArray{obj(R"({"id":"s1","number":1,"total":5})")})
+            << "57" << "saleRow" << pickerNever;
+    }
+    void failedReads()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, path);
+        QFETCH(FakeReply, answer);
+        QFETCH(QString, then);
+        QFETCH(QString, rowItem);
+        QFETCH(QStringList, never);
+        TestContext t;
+        const FakeReply failure = FakeReply::json(500, QJsonObject{});
+        t.server.on("GET", path, then.isEmpty() ? failure : answer);
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QVERIFY2(qml.load(("import QtQuick\nimport Dorvexa.Documents\nItem {\n" + page + "}").toUtf8()),
+                 qml.why());
+        if (!then.isEmpty()) {
+            QTRY_VERIFY(findItem(&qml.window, rowItem));
+            t.server.on("GET", path, failure);
+            QQuickItem *sheet = findItem(&qml.window, "salePicker");
+            QVERIFY(sheet);
+            sheet->property("picker").value<QObject *>()->setProperty("query", then);
+            QTRY_COMPARE(t.server.requestsTo("GET", path).last().queryValue("q"), then);
+        }
+        QTRY_VERIFY(networkIdle(t));
+        QString why;
+        if (never.isEmpty()) {
+            QTRY_COMPARE(lastSnack(t->get<Snackbar>()), ScreenState::kRefreshFailedText);
+            QTRY_VERIFY(findItem(&qml.window, rowItem));
+            QVERIFY(!findItem(&qml.window, "stateError"));
+            QCOMPARE(findItem(&qml.window, rowItem)->property("text").toString(), QStringLiteral("2 dona"));
+            QVERIFY2(qml.warnings.isEmpty(), qml.why());
+            return;
+        }
+        QTRY_VERIFY2(showsFailedRead(&qml.window, never, &why), qPrintable(why));
+        QVERIFY(!findItem(&qml.window, rowItem));
+
+        // "Qayta urinish" reads the same thing again.
+        t.server.on("GET", path, answer);
+        const int asked = t.server.count("GET", path);
+        qml.click(findItem(&qml.window, "stateRetry"));
+        QTRY_VERIFY(findItem(&qml.window, rowItem));
+        QVERIFY(!findItem(&qml.window, "stateError"));
+        QCOMPARE(t.server.count("GET", path), asked + 1);
+        if (!then.isEmpty())
+            QCOMPARE(t.server.requestsTo("GET", path).last().queryValue("q"), then);
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     // The three views load offscreen without a warning.

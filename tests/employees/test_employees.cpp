@@ -2,6 +2,7 @@
 #include "features/employees/employee_row.h"
 #include "features/employees/employees_screen_state.h"
 #include "features/employees/staff_presence.h"
+#include "failed_read_view.h"
 #include "qml_harness.h"
 #include "snack_history.h"
 
@@ -191,27 +192,74 @@ private Q_SLOTS:
         QCOMPARE(t.server.count("GET", "/api/salary"), 1);
     }
 
-    // Users that cannot be read are an error with "Qayta urinish", not an
-    // empty staff; warehouses and balances that cannot be read just leave
-    // the choice and the amounts out.
+    // Users or salary balances that cannot be read are an error with "Qayta
+    // urinish", not an empty staff nor rows without their amounts; warehouses
+    // that cannot be read just leave the choice out. The retry reads what
+    // failed; a failed refresh keeps the rows and says so.
+    void failedReads_data()
+    {
+        QTest::addColumn<FakeReply>("users");
+        QTest::addColumn<FakeReply>("balances");
+        QTest::addColumn<int>("balanceReads"); // after the retry
+        const FakeReply users = FakeReply::json(QJsonObject{{"data", someUsers()}});
+        const FakeReply balances = FakeReply::json(
+            QJsonObject{{"data", QJsonArray{QJsonObject{{"userId", "U3"}, {"balance", 1500}}}}});
+        QTest::newRow("users") << FakeReply::json(500, QJsonObject{}) << balances << 1;
+        QTest::newRow("balances") << users << FakeReply::text(200, "{\"data\":[1,", "application/json") << 2;
+        QTest::newRow("balances refused") << users << FakeReply::json(403, QJsonObject{}) << 2;
+    }
     void failedReads()
     {
+        QFETCH(FakeReply, users);
+        QFETCH(FakeReply, balances);
+        QFETCH(int, balanceReads);
         TestContext t;
-        t.server.on("GET", "/api/users", FakeReply::json(500, QJsonObject{}));
+        t.server.on("GET", "/api/users", users);
         t.server.on("GET", "/api/warehouses", FakeReply::json(500, QJsonObject{}));
-        t.server.on("GET", "/api/salary", FakeReply::text(200, "{\"data\":[1,", "application/json"));
+        t.server.on("GET", "/api/salary", balances);
         EmployeesScreenState s(t.ctx());
         s.start();
         QTRY_COMPARE(s.status(), QString("failed"));
         QTRY_VERIFY(networkIdle(t));
         QCOMPARE(s.employeeRows().rowCount(), 0);
+        QCOMPARE(s.warehouseChoices(), QStringList{EmployeesScreenState::kNoWarehouse});
 
-        t.server.on("GET", "/api/users", FakeReply::json(QJsonObject{{"data", someUsers()}}));
+        serveStaff(t);
         s.retry();
         QTRY_COMPARE(s.status(), QString("ready"));
+        QTRY_VERIFY(networkIdle(t));
         QCOMPARE(s.employeeRows().rowCount(), 4);
-        QVERIFY(!s.employeeRows().at(1).hasBalance);
-        QCOMPARE(s.warehouseChoices(), QStringList{EmployeesScreenState::kNoWarehouse});
+        QVERIFY(s.employeeRows().at(2).hasBalance);
+        QCOMPARE(t.server.count("GET", "/api/salary"), balanceReads);
+
+        t.server.on("GET", "/api/users", FakeReply::json(500, QJsonObject{}));
+        s.reload();
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), ScreenState::kRefreshFailedText);
+        QCOMPARE(s.status(), QString("ready"));
+        QCOMPARE(s.employeeRows().rowCount(), 4);
+        QVERIFY(s.employeeRows().at(2).hasBalance);
+        QCOMPARE(t.server.count("GET", "/api/salary"), balanceReads);
+    }
+
+    // On the page a failed read of the amounts is the error, not rows that
+    // silently lack them.
+    void failedBalancesOnThePage()
+    {
+        TestContext t;
+        serveStaff(pinned(t));
+        t.server.on("GET", "/api/salary", FakeReply::json(500, QJsonObject{}));
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *page = qml.load("import Dorvexa.Employees\nEmployeesScreen { anchors.fill: parent }");
+        QVERIFY2(page, qml.why());
+        QString why;
+        QTRY_VERIFY2(showsFailedRead(&qml.window, {"Dilnoza", "maosh qoldig'i", "so'm"}, &why), qPrintable(why));
+        QVERIFY(!findItem(&qml.window, "employeeRow"));
+        serveStaff(t);
+        qml.click(findItem(&qml.window, "stateRetry"));
+        QTRY_VERIFY(findItem(&qml.window, "employeeRow"));
+        QTRY_VERIFY(visibleTexts(page).contains("-200 so'm"));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     // What the edit dialog opens with and what it sends.
@@ -305,8 +353,11 @@ private Q_SLOTS:
 
         auto shortPassword = staff.s.editUser(1);
         nav.pop(QVariantMap{{"name", "D"}, {"password", "12345"}, {"roleIndex", 2}, {"warehouseIndex", 0}});
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), EmployeesScreenState::kShortPassword);
+        // The dialog comes back (what it keeps is tested below); closed, nothing goes.
+        QTRY_COMPARE(topRoute(t), QStringLiteral("EmployeeEditDialog.qml"));
+        nav.pop();
         await(std::move(shortPassword));
-        QCOMPARE(lastSnack(t->get<Snackbar>()), EmployeesScreenState::kShortPassword);
 
         auto closed = staff.s.editUser(1);
         nav.pop();
@@ -320,6 +371,90 @@ private Q_SLOTS:
         QCOMPARE(patched, 1);
         QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Band"));
         QCOMPARE(t.server.count("GET", "/api/users"), 1);
+    }
+
+    // A refused dialog opens again as the user left it, with the reason on
+    // it, and what is then confirmed is sent: nothing typed or chosen is lost.
+    void refusedDialogComesBackFilled_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QVariantMap>("typed");
+        QTest::addColumn<QString>("reasonKey");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QVariantMap>("fixed"); // changed before the second "Saqlash"
+        QTest::addColumn<QJsonObject>("sent");
+        QTest::newRow("edit, password of 5")
+            << "edit"
+            << QVariantMap{{"name", "Dilnoza B"}, {"position", "Katta kassir"}, {"percent", "7,5"},
+                           {"password", "12345"},   {"roleIndex", 1},            {"warehouseIndex", 2}}
+            << "passwordError" << EmployeesScreenState::kShortPassword << QVariantMap{{"password", "123456"}}
+            << QJsonObject{{"name", "Dilnoza B"},     {"password", "123456"},   {"role", "MANAGER"},
+                           {"position", "Katta kassir"}, {"salaryPercent", 7.5}, {"salaryWarehouseId", "W2"}};
+        QTest::newRow("create, blank name")
+            << "create"
+            << QVariantMap{{"name", "  "},        {"email", "olim@x.uz"}, {"password", "secret1"},
+                           {"position", "Omborchi"}, {"percent", "3"},      {"roleIndex", 0},
+                           {"warehouseIndex", 1}}
+            << "message" << EmployeesScreenState::kCreateMissing << QVariantMap{{"name", "Olim"}}
+            << QJsonObject{{"name", "Olim"},        {"email", "olim@x.uz"}, {"password", "secret1"},
+                           {"role", "ADMIN"},       {"position", "Omborchi"}, {"salaryPercent", 3},
+                           {"salaryWarehouseId", "W1"}};
+        QTest::newRow("create, password of 5")
+            << "create"
+            << QVariantMap{{"name", "Olim"},      {"email", "olim@x.uz"}, {"password", "12345"},
+                           {"position", ""},      {"percent", "abc"},     {"roleIndex", 3},
+                           {"warehouseIndex", 0}}
+            << "message" << EmployeesScreenState::kCreateMissing << QVariantMap{{"password", "123456"}}
+            << QJsonObject{{"name", "Olim"},        {"email", "olim@x.uz"}, {"password", "123456"},
+                           {"role", "VIEWER"},      {"salaryPercent", 0},   {"salaryWarehouseId", QJsonValue::Null}};
+    }
+    void refusedDialogComesBackFilled()
+    {
+        QFETCH(QString, action);
+        QFETCH(QVariantMap, typed);
+        QFETCH(QString, reasonKey);
+        QFETCH(QString, reason);
+        QFETCH(QVariantMap, fixed);
+        QFETCH(QJsonObject, sent);
+        TestContext t;
+        serveStaff(t);
+        t.server.onPrefix("PATCH", "/api/users/", [](const RecordedRequest &) {
+            return FakeReply::json(QJsonObject{{"data", QJsonObject{}}});
+        });
+        t.server.on("POST", "/api/users", FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "U9"}}}}));
+        Staff staff(t);
+        auto &nav = t->get<Navigator>();
+        const bool edit = action == u"edit";
+        const QString dialog = edit ? "EmployeeEditDialog.qml" : "EmployeeCreateDialog.qml";
+        auto running = edit ? staff.s.editUser(1) : staff.s.addUser();
+        QTRY_COMPARE(topRoute(t), dialog);
+        const QVariantMap opened = nav.routes().last().properties;
+        QVERIFY(!opened.contains(reasonKey));
+        nav.pop(typed);
+
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), reason);
+        QTRY_COMPARE(topRoute(t), dialog);
+        const QVariantMap again = nav.routes().last().properties;
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            QCOMPARE(again.value(it.key()), it.value());
+        QCOMPARE(again.value(reasonKey).toString(), reason);
+        for (const char *kept : {"title", "roleChoices", "warehouseChoices"})
+            QCOMPARE(again.value(kept), opened.value(kept));
+        QVERIFY(eventsDrained());
+        QCOMPARE(t.server.count("PATCH", "/api/users/U2"), 0);
+        QCOMPARE(t.server.count("POST", "/api/users"), 0);
+
+        QVariantMap second = typed;
+        for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
+            second.insert(it.key(), it.value());
+        nav.pop(second);
+        await(std::move(running));
+        const auto writes =
+            edit ? t.server.requestsTo("PATCH", "/api/users/U2") : t.server.requestsTo("POST", "/api/users");
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.first().json.toObject(), sent);
+        QCOMPARE(lastSnack(t->get<Snackbar>()), edit ? QString("Saqlandi") : QString("Xodim qo'shildi"));
+        QTRY_VERIFY(networkIdle(t));
     }
 
     void create_data()
@@ -369,6 +504,12 @@ private Q_SLOTS:
         QCOMPARE(topRoute(t), QStringLiteral("EmployeeCreateDialog.qml"));
         QCOMPARE(t->get<Navigator>().routes().last().properties.value("roleIndex"), QVariant(2));
         t->get<Navigator>().pop(answer);
+        if (reply.isEmpty()) {
+            // Refused: the dialog comes back filled (tested above); closed, nothing goes.
+            QTRY_COMPARE(lastSnack(t->get<Snackbar>()), message);
+            QTRY_COMPARE(topRoute(t), QStringLiteral("EmployeeCreateDialog.qml"));
+            t->get<Navigator>().pop();
+        }
         await(std::move(adding));
         QCOMPARE(lastSnack(t->get<Snackbar>()), message);
         const auto posts = t.server.requestsTo("POST", "/api/users");

@@ -396,12 +396,6 @@ private Q_SLOTS:
         QTest::newRow("edit, blank between groups: amount left out")
             << "edit" << QVariant(QVariantMap{{"amount", "1 500"}, {"comment", "c"}}) << QByteArray("PUT")
             << "/api/payments/P1" << ok << QJsonValue(QJsonObject{{"comment", "c"}}) << "";
-        QTest::newRow("edit, zero refused")
-            << "edit" << QVariant(QVariantMap{{"amount", "0"}, {"comment", ""}}) << QByteArray("PUT")
-            << "/api/payments/P1" << ok << QJsonValue(QJsonValue::Undefined) << "Summani kiriting";
-        QTest::newRow("edit, negative refused")
-            << "edit" << QVariant(QVariantMap{{"amount", "-5"}, {"comment", ""}}) << QByteArray("PUT")
-            << "/api/payments/P1" << ok << QJsonValue(QJsonValue::Undefined) << "Summani kiriting";
         QTest::newRow("edit cancelled")
             << "edit" << QVariant(false) << QByteArray("PUT") << "/api/payments/P1" << ok
             << QJsonValue(QJsonValue::Undefined) << "-";
@@ -491,6 +485,68 @@ private Q_SLOTS:
         QCOMPARE(done.count(), said.isEmpty() ? 1 : 0);
         if (!said.isEmpty() && said != "-")
             QCOMPARE(lastSnack(t->get<Snackbar>()), said);
+    }
+
+    // An amount of 0 or less is refused: the dialog opens again with the
+    // amount and the comment as typed and the reason under the amount;
+    // nothing is sent until a good amount is confirmed, which then goes with
+    // that comment.
+    void refusedEditKeepsTyping_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("zero with a comma") << "0,0";
+    }
+    void refusedEditKeepsTyping()
+    {
+        QFETCH(QString, amount);
+        TestContext t;
+        t.server.on("PUT", "/api/payments/P1", FakeReply::json(QJsonObject{{"data", QJsonObject{}}}));
+        Sheet sheet(kPaid);
+        QSignalSpy done(&sheet.state, &PaymentDetailState::done);
+        auto &nav = t->get<Navigator>();
+        sheet.state.edit();
+        QTRY_COMPARE(nav.depth(), 2);
+        QVERIFY(nav.routes().last().properties.value("amountError").toString().isEmpty());
+        nav.pop(QVariantMap{{"amount", amount}, {"comment", " Qaytarildi "}});
+
+        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), PaymentDetailState::kAmountMissing);
+        QTRY_COMPARE(nav.depth(), 2);
+        const auto again = nav.routes().last();
+        QCOMPARE(again.url, PaymentDetailState::editDialogUrl());
+        QCOMPARE(again.properties.value("amount").toString(), amount);
+        QCOMPARE(again.properties.value("comment").toString(), QStringLiteral(" Qaytarildi "));
+        QCOMPARE(again.properties.value("amountError").toString(), PaymentDetailState::kAmountMissing);
+        QVERIFY(eventsDrained());
+        QCOMPARE(t.server.count("PUT", "/api/payments/P1"), 0);
+
+        nav.pop(QVariantMap{{"amount", "900"}, {"comment", again.properties.value("comment")}});
+        QTRY_COMPARE(done.count(), 1);
+        const auto puts = t.server.requestsTo("PUT", "/api/payments/P1");
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts[0].json, QJsonValue(QJsonObject{{"amount", 900}, {"comment", "Qaytarildi"}}));
+        settleNetwork(t);
+    }
+
+    // The edit dialog shows the reason under the amount, and typing clears it.
+    void editDialogShowsTheReason()
+    {
+        TestContext t;
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *dialog = qml.load("import Dorvexa.Payments\n"
+                                      "PaymentEditDialog { amount: \"0\"; comment: \"Qaytarildi\";"
+                                      " amountError: \"Summani kiriting\" }");
+        QVERIFY2(dialog, qml.why());
+        QQuickItem *amount = qml.find("editAmount");
+        QVERIFY(amount);
+        QCOMPARE(amount->property("errorText").toString(), PaymentDetailState::kAmountMissing);
+        QCOMPARE(qml.find("editComment")->property("text").toString(), QStringLiteral("Qaytarildi"));
+        QMetaObject::invokeMethod(amount, "edited", Q_ARG(QString, QStringLiteral("5")));
+        QCOMPARE(dialog->property("amount").toString(), QStringLiteral("5"));
+        QCOMPARE(amount->property("errorText").toString(), QString());
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     // The sheet and the form: a change there reloads the register, closing

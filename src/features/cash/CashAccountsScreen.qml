@@ -73,7 +73,6 @@ Page {
                 width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
                 source: state_
                 emptyText: "Kassa hisobi yo'q"
-                onRetry: state_.retry()
             }
 
             ListView {

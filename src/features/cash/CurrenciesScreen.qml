@@ -37,7 +37,6 @@ Page {
         width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
         source: state_
         empty: false
-        onRetry: state_.retry()
     }
 
     ListView {

@@ -43,7 +43,9 @@ Page {
         }
 
         Rectangle {
+            objectName: "totalBand"
             Layout.fillWidth: true
+            visible: state_.total !== ""
             implicitHeight: totalColumn.implicitHeight + 4 * Theme.unit
             gradient: Gradient {
                 GradientStop { position: 0; color: Theme.accentRed }
@@ -79,7 +81,6 @@ Page {
                 width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
                 source: state_
                 emptyText: "Bu davrda xarajat yo'q"
-                onRetry: state_.retry()
             }
 
             ListView {

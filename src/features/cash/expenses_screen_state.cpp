@@ -53,13 +53,19 @@ void ExpensesScreenState::started()
 
 QString ExpensesScreenState::total() const
 {
-    return fmt::money(m_total) + QStringLiteral(" so'm");
+    return m_total ? fmt::money(*m_total) + QStringLiteral(" so'm") : QString();
 }
 
 void ExpensesScreenState::setRange(const DateRange &range)
 {
     m_range = range;
+    // The rows and total on show are another period's: none of them stays
+    // under the new chip, not even when its read fails.
+    m_total.reset();
+    m_rows.replace({});
+    forgetShown();
     Q_EMIT rangeChanged();
+    Q_EMIT totalChanged();
     load();
 }
 

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
+#include <optional>
 
 // One expense as its row shows it.
 struct ExpenseRow
@@ -58,6 +59,8 @@ public:
     ~ExpensesScreenState() override { endAlive(); }
 
     DateRange range() const { return m_range; }
+    // The period's total, or empty while no read of this period answered:
+    // a failed read shows no sum.
     QString total() const;
 
     Q_INVOKABLE void setRange(const DateRange &range);
@@ -74,5 +77,5 @@ protected:
 
 private:
     DateRange m_range;
-    double m_total = 0;
+    std::optional<double> m_total; // of m_range
 };

@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "core/clock.h"
 #include "features/chat/chat_conversation_screen_state.h"
+#include "features/chat/chat_scheduled_state.h"
 #include "ui/kit_dialogs.h"
 
 #include <QDateTime>
@@ -13,24 +14,6 @@ namespace {
 // The date picker's reach around now.
 constexpr qint64 kScheduleBackSecs = 86400;
 constexpr qint64 kScheduleAheadSecs = 31536000;
-
-// Outside the coroutines: GCC 12 miscompiles some loops inside them.
-QVariantList scheduledRows(const QList<ChatScheduledItem> &items)
-{
-    QVariantList rows;
-    for (const ChatScheduledItem &item : items) {
-        QString when;
-        if (item.sendWhenOnline)
-            when = QStringLiteral("Online bo'lganda");
-        else if (item.scheduledFor)
-            when = ChatConversationScreenState::localMoment(*item.scheduledFor);
-        rows << QVariantMap{
-            {QStringLiteral("id"), item.id},
-            {QStringLiteral("text"), item.text && !item.text->isEmpty() ? *item.text : QStringLiteral("—")},
-            {QStringLiteral("when"), when}};
-    }
-    return rows;
-}
 } // namespace
 
 QUrl ChatConversationScreenState::scheduleSheetUrl()
@@ -104,15 +87,20 @@ QCoro::Task<> ChatConversationScreenState::scheduledListTask()
 {
     const auto alive = this->alive();
     const QString channel = m_channelId;
-    const QList<ChatScheduledItem> items = co_await ctx().get<ChatRepository>().loadScheduled(channel);
+    const ChatRepository::Read<ChatScheduledItem> items =
+        co_await ctx().get<ChatRepository>().loadScheduled(channel);
     if (!alive)
         co_return;
-    if (items.isEmpty()) {
-        snack(QStringLiteral("Rejalashtirilgan xabar yo'q"));
+    // Only an answer with nothing pending says so; a failed read opens the
+    // sheet on its error, whose "Qayta urinish" reads the list again.
+    if (items && items->isEmpty()) {
+        snack(ChatScheduledState::kNone);
         co_return;
     }
-    const QVariantList rows = scheduledRows(items);
-    const QVariantMap props{{QStringLiteral("items"), rows}};
+    const QVariantList rows = ChatScheduledState::toMaps(items.value_or(QList<ChatScheduledItem>()));
+    const QVariantMap props{{QStringLiteral("channelId"), channel},
+                            {QStringLiteral("items"), rows},
+                            {QStringLiteral("failed"), !items}};
     const QUrl sheet = scheduledSheetUrl();
     const RouteAnswer<QString> cancel = co_await open<QString>(sheet, props, Navigator::Sheet);
     if (!alive || !cancel || cancel->isEmpty())

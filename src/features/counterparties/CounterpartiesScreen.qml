@@ -55,7 +55,9 @@ Page {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
-        visible: !state_.loading
+        // The band, the filter and the rows only of a list read: a failed
+        // read shows the error alone, with no sum or count.
+        visible: !state_.loading && state_.error === ""
 
         Rectangle {
             objectName: "debtBand"

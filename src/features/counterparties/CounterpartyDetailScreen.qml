@@ -215,6 +215,8 @@ Page {
         }
         text: "To'lov qabul qilish"
         Accessible.name: text
+        // One payment at a time: the button waits for the answer.
+        enabled: !state_.paying
         onClicked: state_.acceptPayment()
         contentItem: Row {
             spacing: Theme.unit
@@ -222,8 +224,18 @@ Page {
             rightPadding: Theme.unit
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
+                visible: !state_.paying
                 name: "payments"
                 color: Theme.textOnPrimary
+            }
+            BusyIndicator {
+                objectName: "payingIndicator"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: state_.paying
+                running: visible
+                width: 3 * Theme.unit
+                height: 3 * Theme.unit
+                Material.accent: Theme.textOnPrimary
             }
             TextLabel {
                 anchors.verticalCenter: parent.verticalCenter

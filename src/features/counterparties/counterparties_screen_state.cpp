@@ -82,13 +82,22 @@ void CounterpartiesScreenState::setDebtorsOnly(bool on)
     show();
 }
 
+bool CounterpartiesScreenState::listShown() const
+{
+    return m_read && error().isEmpty();
+}
+
 QString CounterpartiesScreenState::countText() const
 {
+    if (!listShown())
+        return QString();
     return QString::number(m_rows.rowCount()) + QStringLiteral(" ta");
 }
 
 QString CounterpartiesScreenState::totalText() const
 {
+    if (!listShown())
+        return QString();
     double total = 0;
     for (const Customer &c : m_all)
         if (c.balance > 0)
@@ -142,6 +151,7 @@ QCoro::Task<> CounterpartiesScreenState::load(bool retried)
         show();
         co_return;
     }
+    m_read = true;
     m_all = *read;
     m_searchTexts.clear();
     for (const Customer &c : m_all)

@@ -47,6 +47,7 @@ class CounterpartiesScreenState : public ScreenState
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(bool debtorsOnly READ debtorsOnly WRITE setDebtorsOnly NOTIFY changed)
+    // Both empty while no list read is on show: a failed read shows no sums.
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(bool canImport READ canImport NOTIFY changed)
@@ -95,8 +96,11 @@ protected:
 private:
     void setUpRetry();
     void show();
+    bool listShown() const;
     std::optional<Customer> shownCustomer(int row) const;
 
+    // The list of the last read that answered; none before one did.
+    bool m_read = false;
     QList<Customer> m_all;
     QStringList m_searchTexts; // of m_all, normalised once per load
     QList<int> m_shown;        // indexes into m_all of the rows on show

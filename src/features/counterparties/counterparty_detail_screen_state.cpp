@@ -218,8 +218,21 @@ QCoro::Task<> CounterpartyDetailScreenState::load()
     Q_EMIT changed();
 }
 
+void CounterpartyDetailScreenState::setPaying(bool paying)
+{
+    if (m_paying == paying)
+        return;
+    m_paying = paying;
+    Q_EMIT payingChanged();
+}
+
 QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
 {
+    // A second press while one payment is asked for or on its way does
+    // nothing: the same money must not be taken twice.
+    if (m_payAction)
+        co_return;
+    m_payAction = true;
     const auto alive = this->alive();
     QPointer<AppContext> app = &ctx();
     KitDialogs::Input input;
@@ -227,26 +240,41 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
     input.label = QStringLiteral("Summa (so'm)");
     input.confirmText = QStringLiteral("Qabul qilish");
     input.cancelText = QStringLiteral("Bekor");
+    // After a payment that got no answer the dialog offers it again.
+    if (m_unansweredPay)
+        input.text = fmt::qty(m_unansweredPay->amount);
     const std::optional<QString> typed = co_await app->get<KitDialogs>().askText(input);
-    if (!alive || !app || !typed)
-        co_return;
-    const std::optional<double> amount = parseTypedNumber(*typed);
-    if (!amount || *amount <= 0)
-        co_return;
-    const QString id = m_customer.id;
-    const ActionKey key = m_payKey.forAttempt((id + QChar(0) + QString::number(*amount, 'g', 17)).toUtf8());
-    const WriteResult result = co_await CounterpartyEndpoints::of(*app).repayDebt(id, *amount, key);
     if (!alive || !app)
         co_return;
-    m_payKey.settle(result.unanswered);
+    const std::optional<double> amount = typed ? parseTypedNumber(*typed) : std::nullopt;
+    if (!amount || *amount <= 0) {
+        m_payAction = false;
+        co_return;
+    }
+    // The key is made when the user confirms; only a retry of the payment
+    // that got no answer carries that payment's key.
+    const bool retried = m_unansweredPay && m_unansweredPay->amount == *amount;
+    const ActionKey key = retried ? m_unansweredPay->key : ActionKey();
+    const QString id = m_customer.id;
+    const double value = *amount;
+    setPaying(true);
+    const WriteResult result = co_await CounterpartyEndpoints::of(*app).repayDebt(id, value, key);
+    if (!alive || !app)
+        co_return;
+    m_payAction = false;
+    setPaying(false);
+    if (result.unanswered)
+        m_unansweredPay = UnansweredPayment{value, key};
+    else
+        m_unansweredPay.reset();
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;
     }
-    m_balance -= *amount;
+    m_balance -= value;
     Q_EMIT changed();
     load();
-    snack(QStringLiteral("To'lov qabul qilindi: ") + counterparties::som(*amount));
+    snack(QStringLiteral("To'lov qabul qilindi: ") + counterparties::som(value));
 }
 
 QCoro::Task<> CounterpartyDetailScreenState::sendReminderTask()

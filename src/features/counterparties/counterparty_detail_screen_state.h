@@ -93,6 +93,8 @@ class CounterpartyDetailScreenState : public ScreenState
     Q_PROPERTY(QString balanceLabel READ balanceLabel NOTIFY changed)
     Q_PROPERTY(bool canRemind READ canRemind NOTIFY changed)
     Q_PROPERTY(bool canModify READ canModify NOTIFY changed)
+    // A payment is on its way: "To'lov qabul qilish" waits for its answer.
+    Q_PROPERTY(bool paying READ paying NOTIFY payingChanged)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(QString salesTitle READ salesTitle NOTIFY changed)
     Q_PROPERTY(QString paymentsTitle READ paymentsTitle NOTIFY changed)
@@ -120,6 +122,7 @@ public:
     QString balanceLabel() const;
     bool canRemind() const { return m_customer.hasPhone() || m_balance > 0; }
     bool canModify() const { return m_canModify; }
+    bool paying() const { return m_paying; }
     int tab() const { return m_tab; }
     void setTab(int tab);
     QString salesTitle() const;
@@ -159,12 +162,23 @@ Q_SIGNALS:
     void changed();
     void tabChanged();
     void taskDueChanged();
+    void payingChanged();
 
 protected:
     void started() override;
 
 private:
+    // A payment that got no answer: the server may hold it. Taking the same
+    // amount again retries that action under its key; another amount is a
+    // new payment.
+    struct UnansweredPayment
+    {
+        double amount = 0;
+        ActionKey key;
+    };
+
     void setTaskDue(QDate day);
+    void setPaying(bool paying);
 
     Customer m_customer;
     double m_balance = 0;
@@ -176,7 +190,10 @@ private:
     RecordListModel<CounterpartyTaskRow> m_tasks;
     QDate m_taskDue;
     LatestRequest m_loads;
-    RetryKey m_payKey;
+    // From "To'lov qabul qilish" to the payment's answer: one action at a time.
+    bool m_payAction = false;
+    bool m_paying = false;
+    std::optional<UnansweredPayment> m_unansweredPay;
     RetryKey m_remindKey;
     RetryKey m_taskKey;
     RetryKey m_toggleKey;

@@ -40,6 +40,8 @@ Page {
         RowLayout {
             objectName: "kassaSummary"
             Layout.fillWidth: true
+            // Totals only of operations read; a failed read shows none.
+            visible: state_.shown
             Layout.leftMargin: 2 * Theme.unit
             Layout.rightMargin: 2 * Theme.unit
             Layout.topMargin: Theme.unit

@@ -106,7 +106,10 @@ Page {
         }
 
         Rectangle {
+            objectName: "salesSummaryBar"
             Layout.fillWidth: true
+            // A count and total only of sales read; a failed read shows none.
+            visible: state_.shown
             implicitHeight: summary.implicitHeight + 2 * Theme.unit
             color: Theme.tint(Theme.primary, 0.08)
             TextLabel {

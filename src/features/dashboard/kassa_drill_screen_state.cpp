@@ -80,7 +80,9 @@ QVariantList KassaDrillScreenState::sortOptions() const
 void KassaDrillScreenState::setRange(const DateRange &range)
 {
     m_range = range;
-    Q_EMIT changed();
+    // What is on show is another period's: its totals go with it.
+    m_ops.reset();
+    show();
     load(false);
 }
 
@@ -148,19 +150,20 @@ double KassaDrillScreenState::totalOut() const
     return sum;
 }
 
+// The totals only of operations read: none while nothing is on show.
 QString KassaDrillScreenState::inText() const
 {
-    return fmt::money(totalIn()) + QStringLiteral(" so'm");
+    return m_ops ? fmt::money(totalIn()) + QStringLiteral(" so'm") : QString();
 }
 
 QString KassaDrillScreenState::outText() const
 {
-    return fmt::money(totalOut()) + QStringLiteral(" so'm");
+    return m_ops ? fmt::money(totalOut()) + QStringLiteral(" so'm") : QString();
 }
 
 QString KassaDrillScreenState::netText() const
 {
-    return fmt::money(totalIn() - totalOut()) + QStringLiteral(" so'm");
+    return m_ops ? fmt::money(totalIn() - totalOut()) + QStringLiteral(" so'm") : QString();
 }
 
 QCoro::Task<> KassaDrillScreenState::openShiftsTask()

@@ -164,15 +164,24 @@ QVariantList SalesDrillScreenState::sortOptions() const
 void SalesDrillScreenState::setRange(const DateRange &range)
 {
     m_range = range;
-    Q_EMIT changed();
+    forgetSales();
     load(false);
 }
 
 void SalesDrillScreenState::setSeller(const QString &key)
 {
     m_sellerKey = key;
-    Q_EMIT changed();
+    forgetSales();
     load(false);
+}
+
+void SalesDrillScreenState::forgetSales()
+{
+    // The sales on show answered another period or seller: their count and
+    // total go with them.
+    m_sales.reset();
+    m_searchTexts.clear();
+    show();
 }
 
 void SalesDrillScreenState::setQuery(const QString &text)
@@ -256,6 +265,9 @@ void SalesDrillScreenState::show()
 
 QString SalesDrillScreenState::summaryText() const
 {
+    // No count or total of sales that were not read.
+    if (!m_sales)
+        return QString();
     return QString::number(m_rows.count()) + QStringLiteral(" ta savdo · Jami: ") + fmt::money(m_total) +
            QStringLiteral(" so'm");
 }

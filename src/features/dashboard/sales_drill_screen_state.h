@@ -64,6 +64,7 @@ class SalesDrillScreenState : public ScreenState
     Q_PROPERTY(QString sortKey READ sortKey NOTIFY changed)
     Q_PROPERTY(bool ascending READ ascending NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
+    // "<n> ta savdo · Jami: <money> so'm", or empty while no sales are read.
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
@@ -103,6 +104,7 @@ Q_SIGNALS:
 private:
     void started() override;
     void show();
+    void forgetSales();
 
     DateRange m_range;
     bool m_rangeSet = false;

@@ -86,23 +86,19 @@ BottomSheet {
         Layout.fillWidth: true
         Layout.fillHeight: true
 
-        BusyIndicator {
+        // The spinner, a failed read with "Qayta urinish", or no lines.
+        StateView {
+            objectName: "docSheetState"
             anchors.centerIn: parent
-            visible: detail.loading
-            running: visible
-        }
-        TextLabel {
-            objectName: "docNoLines"
-            anchors.centerIn: parent
-            visible: !detail.loading && detail.lines.length === 0
-            text: "Mahsulotlar topilmadi"
-            color: Theme.muted
+            width: parent.width - 2 * Theme.pagePadding
+            source: detail
+            emptyText: "Mahsulotlar topilmadi"
         }
         ListView {
             id: lineList
             objectName: "docLines"
             anchors.fill: parent
-            visible: !detail.loading && detail.lines.length > 0
+            visible: !detail.loading && detail.error === "" && detail.lines.length > 0
             clip: true
             model: detail.lines
             ScrollBar.vertical: ScrollBar {}

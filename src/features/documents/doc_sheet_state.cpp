@@ -39,6 +39,7 @@ void DocSheetState::setDoc(const QVariant &value)
 {
     m_row = records::fromVariant<ListedDoc>(value);
     m_full.reset();
+    forgetShown();
     Q_EMIT changed();
     // Given after the sheet was set up: its lines are read now.
     if (m_started) {
@@ -118,10 +119,16 @@ void DocSheetState::setBusy(bool busy)
     Q_EMIT changed();
 }
 
+void DocSheetState::retry()
+{
+    setLoading(true);
+    load();
+}
+
 QCoro::Task<> DocSheetState::load()
 {
     if (!m_row || !m_row->id) {
-        setLoading(false);
+        readDone(lines().isEmpty());
         co_return;
     }
     const auto alive = this->alive();
@@ -129,8 +136,20 @@ QCoro::Task<> DocSheetState::load()
     std::optional<ListedDoc> full = co_await DocEndpoints::of(ctx()).loadDoc(m_kind, *m_row->id);
     if (!alive || !m_loads.accept(ticket))
         co_return;
-    m_full = std::move(full);
-    setLoading(false);
+    if (full) {
+        m_full = std::move(full);
+        Q_EMIT changed();
+        readDone(lines().isEmpty());
+        co_return;
+    }
+    // The list row's lines stay on show and the snack says they were not
+    // read again; without them the sheet has nothing of its own to show.
+    if (m_row->items && !m_row->items->isEmpty()) {
+        readDone(false);
+        snack(kRefreshFailedText);
+    } else {
+        readFailed();
+    }
     Q_EMIT changed();
 }
 

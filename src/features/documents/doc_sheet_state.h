@@ -52,6 +52,8 @@ public:
     bool returnActions() const;
     bool busy() const { return m_busy; }
 
+    // Reads the full document again ("Qayta urinish").
+    void retry() override;
     Q_INVOKABLE void deleteReturn() { deleteReturnTask(); }
     Q_INVOKABLE void reassignReturn() { reassignReturnTask(); }
     QCoro::Task<> load();

@@ -30,6 +30,9 @@ void SalePickerState::setQuery(const QString &query)
     if (query == m_query)
         return;
     m_query = query;
+    // The sales on show answered another text: a failed search for this
+    // one shows the error, not them.
+    forgetShown();
     Q_EMIT queryChanged();
     run(query);
 }
@@ -44,13 +47,20 @@ QCoro::Task<> SalePickerState::run(QString text)
     records::ListRead<Sale> read = co_await SalesEndpoints::of(ctx()).loadSales(kTake, query);
     if (!alive || !m_searches.accept(ticket))
         co_return;
-    // A failed search reads as none found, as an empty answer does.
+    // A failed search is no "Chek topilmadi": the error with its retry, or,
+    // when this text's sales are on show, they stay and the snack says so.
+    if (!read) {
+        if (!readFailed()) {
+            m_rows.replace({});
+            setHighlight(0);
+        }
+        co_return;
+    }
     QList<SalePickRow> rows;
-    for (const Sale &s : read.value_or(QList<Sale>()))
+    for (const Sale &s : *read)
         rows << SalePickRow::of(s);
     m_rows.replace(rows);
     setHighlight(0);
-    setLoading(false);
     readDone(rows.isEmpty());
 }
 

@@ -19,6 +19,8 @@ DialogFrame {
     property int roleIndex: -1
     property var warehouseChoices: []
     property int warehouseIndex: 0
+    // Why the last try was refused; the dialog opens again with it.
+    property string message
 
     objectName: "employeeCreateDialog"
     title: "Yangi xodim"
@@ -33,6 +35,15 @@ DialogFrame {
             "roleIndex": dialog.roleIndex,
             "warehouseIndex": dialog.warehouseIndex
         });
+    }
+
+    TextLabel {
+        objectName: "dialogMessage"
+        Layout.fillWidth: true
+        visible: dialog.message !== ""
+        text: dialog.message
+        color: Theme.error
+        wrapMode: Text.Wrap
     }
 
     ScrollView {

@@ -18,6 +18,8 @@ DialogFrame {
     property int roleIndex: -1
     property var warehouseChoices: []
     property int warehouseIndex: -1
+    // Why the last password was refused; the dialog opens again with it.
+    property string passwordError
 
     objectName: "employeeEditDialog"
     title: "Xodim"
@@ -69,7 +71,11 @@ DialogFrame {
                 label: "Yangi parol (ixtiyoriy)"
                 kind: "password"
                 text: dialog.password
-                onEdited: text => dialog.password = text
+                errorText: dialog.passwordError
+                onEdited: text => {
+                    dialog.password = text;
+                    dialog.passwordError = "";
+                }
             }
             ChoiceField {
                 objectName: "warehouseChoice"

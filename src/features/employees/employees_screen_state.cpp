@@ -30,13 +30,32 @@ QString field(const QVariantMap &answer, const char *key)
 {
     return answer.value(QLatin1String(key)).toString();
 }
+
+// A later row of the same user replaces an earlier one.
+QHash<QString, double> balancesOf(const QList<SalaryBalance> &rows)
+{
+    QHash<QString, double> balances;
+    for (const SalaryBalance &b : rows)
+        balances.insert(b.userId, b.balance);
+    return balances;
+}
+
+// The dialog as the user left it, to open again with the reason it was
+// refused: nothing typed or chosen is lost.
+QVariantMap refilled(QVariantMap args, const QVariantMap &answer, const QString &reasonKey,
+                     const QString &reason)
+{
+    for (auto it = answer.cbegin(); it != answer.cend(); ++it)
+        args.insert(it.key(), it.value());
+    args.insert(reasonKey, reason);
+    return args;
+}
 } // namespace
 
 void EmployeesScreenState::started()
 {
     load();
     loadWarehouses();
-    loadBalances();
 }
 
 QCoro::Task<> EmployeesScreenState::load()
@@ -44,16 +63,31 @@ QCoro::Task<> EmployeesScreenState::load()
     const auto ticket = m_loads.begin();
     const auto alive = this->alive();
     setLoading(true);
+    // The salary balances come with the users until a read of them answered:
+    // a row without its amount would read as nothing owed.
+    const bool withBalances = !m_balancesRead;
     records::ListRead<StaffMember> users;
+    records::ListRead<SalaryBalance> balances;
     try {
         auto &staff = StaffEndpoints::of(ctx());
-        users = co_await staff.loadStaff();
+        // Started together, awaited one by one.
+        auto usersRead = staff.loadStaff();
+        std::optional<QCoro::Task<records::ListRead<SalaryBalance>>> balancesRead;
+        if (withBalances)
+            balancesRead.emplace(staff.loadSalaryBalances());
+        users = co_await std::move(usersRead);
+        if (balancesRead)
+            balances = co_await std::move(*balancesRead);
     } catch (const std::exception &) {
         // Not read: a failed read.
     }
     if (!alive || !m_loads.accept(ticket))
         co_return;
-    if (!users) {
+    if (withBalances && balances) {
+        m_balances = balancesOf(*balances);
+        m_balancesRead = true;
+    }
+    if (!users || !m_balancesRead) {
         readFailed();
         co_return;
     }
@@ -75,25 +109,6 @@ QCoro::Task<> EmployeesScreenState::loadWarehouses()
     if (!alive)
         co_return;
     m_warehouses = warehouses;
-}
-
-QCoro::Task<> EmployeesScreenState::loadBalances()
-{
-    const auto alive = this->alive();
-    records::ListRead<SalaryBalance> rows;
-    try {
-        auto &staff = StaffEndpoints::of(ctx());
-        rows = co_await staff.loadSalaryBalances();
-    } catch (const std::exception &) {
-        // No amounts then.
-    }
-    if (!alive || !rows)
-        co_return;
-    QHash<QString, double> balances;
-    for (const SalaryBalance &b : *rows)
-        balances.insert(b.userId, b.balance);
-    m_balances = balances;
-    rebuild();
 }
 
 void EmployeesScreenState::rebuild()
@@ -162,7 +177,14 @@ QCoro::Task<> EmployeesScreenState::editUser(int row)
         {QStringLiteral("warehouseChoices"), warehouseChoices()},
         {QStringLiteral("warehouseIndex"), warehouseChoice},
     };
+    QCoro::Task<> editing = editWith(user, args);
+    co_await std::move(editing);
+}
 
+QCoro::Task<> EmployeesScreenState::editWith(StaffMember user, QVariantMap args)
+{
+    const QStringList codes = roleCodes(user.role.value_or(QString()));
+    const QString role = user.role && !user.role->isEmpty() ? *user.role : kCashier;
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     const std::optional<QVariantMap> answer =
@@ -171,9 +193,12 @@ QCoro::Task<> EmployeesScreenState::editUser(int row)
         co_return;
     const QString password = field(*answer, "password");
     // A short password is refused aloud: dropping it would say "Saqlandi"
-    // while the old one stays.
+    // while the old one stays. The dialog comes back as it was left.
     if (!password.isEmpty() && password.size() < 6) {
         snack(kShortPassword);
+        const QVariantMap again = refilled(args, *answer, QStringLiteral("passwordError"), kShortPassword);
+        QCoro::Task<> retyping = editWith(user, again);
+        co_await std::move(retyping);
         co_return;
     }
     const QString name = field(*answer, "name").trimmed();
@@ -216,6 +241,12 @@ QCoro::Task<> EmployeesScreenState::addUser()
         {QStringLiteral("warehouseChoices"), warehouseChoices()},
         {QStringLiteral("warehouseIndex"), 0},
     };
+    QCoro::Task<> adding = addWith(args);
+    co_await std::move(adding);
+}
+
+QCoro::Task<> EmployeesScreenState::addWith(QVariantMap args)
+{
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     const std::optional<QVariantMap> answer =
@@ -227,6 +258,10 @@ QCoro::Task<> EmployeesScreenState::addUser()
     const QString password = field(*answer, "password");
     if (name.isEmpty() || email.isEmpty() || password.size() < 6) {
         snack(kCreateMissing);
+        // Back as it was left, with the reason on it.
+        const QVariantMap again = refilled(args, *answer, QStringLiteral("message"), kCreateMissing);
+        QCoro::Task<> retyping = addWith(again);
+        co_await std::move(retyping);
         co_return;
     }
     const QString typedPosition = field(*answer, "position").trimmed();

@@ -31,12 +31,13 @@ public:
 
     const RecordListModel<EmployeeRow> &employeeRows() const { return m_rows; }
 
-    // Only the users are read again (refresh, pull, after a save).
+    // The users, with the salary balances until a read of them answered
+    // (so a refresh, a pull or a save reads the users only).
     QCoro::Task<> load() override;
     QCoro::Task<> loadWarehouses();
-    QCoro::Task<> loadBalances();
 
-    // The edit dialog of the row's user; the owner's says why not.
+    // The edit dialog of the row's user; the owner's says why not. A
+    // refused dialog opens again as it was left, with the reason.
     Q_INVOKABLE void edit(int row) { editUser(row); }
     Q_INVOKABLE void add() { addUser(); }
     QCoro::Task<> editUser(int row);
@@ -53,11 +54,14 @@ protected:
     void started() override;
 
 private:
+    QCoro::Task<> editWith(StaffMember user, QVariantMap args);
+    QCoro::Task<> addWith(QVariantMap args);
     void rebuild();
     // The warehouse id of a choice; `stored` for none of the choices.
     std::optional<QString> warehouseOf(int choice, const std::optional<QString> &stored) const;
 
     QList<StaffMember> m_users;
     QHash<QString, double> m_balances;
+    bool m_balancesRead = false;
     QList<WarehouseRef> m_warehouses;
 };

@@ -11,6 +11,8 @@ DialogFrame {
 
     property string amount
     property string comment
+    // Why the last amount was refused; the dialog opens again with it.
+    property string amountError
 
     objectName: "paymentEditDialog"
     title: "To'lovni tahrirlash"
@@ -25,8 +27,12 @@ DialogFrame {
         Layout.fillWidth: true
         label: "Summa (so'm)"
         text: dialog.amount
+        errorText: dialog.amountError
         inputMethodHints: Qt.ImhFormattedNumbersOnly
-        onEdited: text => dialog.amount = text
+        onEdited: text => {
+            dialog.amount = text;
+            dialog.amountError = "";
+        }
         focus: true
         onAccepted: commentField.forceActiveFocus()
         Component.onCompleted: forceActiveFocus()

@@ -124,21 +124,35 @@ QCoro::Task<> PaymentDetailState::editTask()
 {
     if (!m_payment || m_busy)
         co_return;
-    const auto alive = this->alive();
     const QVariantMap args{{QStringLiteral("amount"), fmt::qty(m_payment->amount)},
                            {QStringLiteral("comment"), m_payment->comment.value_or(QString())}};
+    QCoro::Task<> editing = editWith(args);
+    co_await std::move(editing);
+}
+
+QCoro::Task<> PaymentDetailState::editWith(QVariantMap args)
+{
+    const auto alive = this->alive();
     const std::optional<QVariantMap> answer =
         co_await open<QVariantMap>(editDialogUrl(), args, Navigator::Dialog);
     if (!alive || !answer || !m_payment || m_busy)
         co_return;
+    const QString typedAmount = answer->value(QStringLiteral("amount")).toString();
+    const QString typedComment = answer->value(QStringLiteral("comment")).toString();
     // A text that is no number leaves the amount as it is; a number that is
     // not above 0 would zero or reverse the payment's effect on the balance.
-    const std::optional<double> amount = parseTypedNumber(answer->value(QStringLiteral("amount")).toString());
+    // The dialog comes back with what was typed and the reason.
+    const std::optional<double> amount = parseTypedNumber(typedAmount);
     if (amount && *amount <= 0) {
-        snack(QStringLiteral("Summani kiriting"));
+        snack(kAmountMissing);
+        const QVariantMap again{{QStringLiteral("amount"), typedAmount},
+                                {QStringLiteral("comment"), typedComment},
+                                {QStringLiteral("amountError"), kAmountMissing}};
+        QCoro::Task<> retyping = editWith(again);
+        co_await std::move(retyping);
         co_return;
     }
-    const QString comment = answer->value(QStringLiteral("comment")).toString().trimmed();
+    const QString comment = typedComment.trimmed();
     const QString id = m_payment->id;
     const ActionKey key = m_editKey.forAttempt(
         contentOf({id, amount ? QString::number(*amount, 'g', 17) : QString(), comment}));

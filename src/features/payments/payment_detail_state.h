@@ -36,6 +36,8 @@ class PaymentDetailState : public ScreenState
     Q_PROPERTY(QVariantList allocations READ allocationList NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
+    static inline const QString kAmountMissing = QStringLiteral("Summani kiriting");
+
     static QUrl sheetUrl();
     static QUrl editDialogUrl();
 
@@ -73,6 +75,9 @@ Q_SIGNALS:
     void done();
 
 private:
+    // The edit dialog with these values; a refused amount opens it again
+    // as it was left.
+    QCoro::Task<> editWith(QVariantMap args);
     void setBusy(bool busy);
     // The write's answer: done on success, else its error or `fallback`.
     void settle(const WriteResult &result, const QString &fallback);

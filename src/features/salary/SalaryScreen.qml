@@ -54,7 +54,6 @@ Page {
         width: Math.min(parent.width - 4 * Theme.unit, 40 * Theme.unit)
         source: state_
         emptyText: "Maoshli xodim yo'q"
-        onRetry: state_.retry()
     }
 
     ListView {
