@@ -1,5 +1,7 @@
 #include "core/encrypted_file_backend.h"
 
+#include "core/private_files.h"
+
 #include <QCoroSignal>
 #include <QDateTime>
 #include <QDir>
@@ -247,11 +249,11 @@ void EncryptedFileBackend::persist()
     QByteArray plain = QJsonDocument(obj).toJson(QJsonDocument::Compact);
     const QByteArray sealed = seal(m_key, plain);
     sodium_memzero(plain.data(), plain.size());
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    privatefiles::makeFolder(QFileInfo(m_path).absolutePath());
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly) || f.write(sealed) != sealed.size() || !f.commit())
         throw SecureStoreError(QStringLiteral("Xavfsiz ombor fayliga yozib bo'lmadi: ") + f.errorString());
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    privatefiles::restrict(m_path);
 }
 
 QCoro::Task<std::optional<QString>> EncryptedFileBackend::read(QString key)

@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
 
+#include "core/private_files.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -83,7 +85,7 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::acquire()
 {
-    QDir().mkpath(m_dataDir);
+    privatefiles::makeFolder(m_dataDir);
     m_lock = std::make_unique<Lock>(QDir(m_dataDir).filePath(QLatin1String(Lock::kName)));
     if (!m_lock->tryLock()) {
         m_lock.reset();

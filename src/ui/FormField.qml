@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Core
+import Dorvexa.Ui
 
 // A labelled input. The label sits above the box and stays there once the
 // field holds text; a helper or error line sits under it; the label names the
@@ -132,11 +133,9 @@ FocusScope {
             Material.accent: field.errorText !== "" ? Theme.error : Theme.primary
             Accessible.name: field.label !== "" ? field.label : field.placeholderText
             Accessible.description: field.errorText !== "" ? field.errorText : field.helperText
-            // Qt 6.4 reads no name from an item whose attached passwordEdit is
-            // set, and sets it when a screen reader attaches; the item still
-            // reports a password field from its echo mode.
-            Accessible.passwordEdit: false
-            Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
+            // A password reads as its mask to a screen reader, named by the label.
+            SecretInput.enabled: field.kind === "password"
+            SecretInput.name: field.label !== "" ? field.label : field.placeholderText
 
             onTextChanged: field.boxChanged(text)
             onAccepted: field.accepted()

@@ -243,17 +243,24 @@ private Q_SLOTS:
         QmlHarness h;
         QVERIFY2(h.load("import Dorvexa.Settings\nSetPinDialog {}"), h.why());
         {
-            // Both fields are named by their labels for a screen reader.
+            // Both fields are named by their labels for a screen reader,
+            // which reads no digit of the PIN.
             const a11y::Reader reader;
+            h.type(h.find("pinField"), pin);
+            h.type(h.find("repeatField"), repeat);
             for (const auto &[field, name] :
                  {std::pair{"pinField", "PIN (4-6 raqam)"}, {"repeatField", "Takrorlang"}}) {
                 const a11y::Node n = a11y::of(h.find(field));
                 QCOMPARE(n.name, QString::fromUtf8(name));
                 QVERIFY(n.state.passwordEdit);
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(h.find(field));
+                const QString typed = h.find(field)->property("text").toString();
+                QVERIFY(!typed.isEmpty());
+                QCOMPARE(iface->textInterface()->characterCount(), int(typed.size()));
+                const QString read = iface->text(QAccessible::Value) + iface->textInterface()->text(0, -1);
+                QVERIFY2(!read.contains(QRegularExpression(QStringLiteral("[0-9]"))), qPrintable(read));
             }
         }
-        h.type(h.find("pinField"), pin);
-        h.type(h.find("repeatField"), repeat);
         h.click(h.find("saveButton"));
         if (!error.isEmpty()) {
             QCOMPARE(h.find("pinError")->property("text").toString(), error);

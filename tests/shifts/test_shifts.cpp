@@ -12,6 +12,7 @@
 #include "recording_print_service.h"
 #include "replies.h"
 #include "session/auth_controller.h"
+#include "shifts_fixture.h"
 #include "snack_history.h"
 #include "test_context.h"
 
@@ -21,59 +22,11 @@
 #include <QtTest>
 #include <SQLiteCpp/Database.h>
 
+using namespace shifts_test;
+
 namespace {
 
 const QString kNbsp(QChar(0x00A0));
-
-// The point "P" selected; with a shift, "S1" (number 7) is its open one.
-void selectPoint(TestContext &t, bool withShift = true)
-{
-    const QJsonValue shift =
-        withShift ? QJsonValue(QJsonObject{{"id", "S1"}, {"number", 7}, {"retailPointId", "P"}})
-                  : QJsonValue(QJsonValue::Null);
-    t.server.on("GET", "/api/retail-shifts", FakeReply::json(QJsonObject{{"data", shift}}));
-    await(t->get<PosSessionController>().selectPoint(RetailPoint{"P", "Chilonzor", "W", {}, {}, {}, {}, {}}));
-}
-
-// A report whose payment codes come in the order written, not sorted.
-QByteArray reportJson(
-    const QByteArray &byPaymentType =
-        R"({"QR":{"count":3,"amount":30000},"CASH":{"count":12,"amount":1500000.4},"PAYME":{"count":1,"amount":5000}})")
-{
-    return R"({"data":{"id":"S1","openedAt":"2024-05-01T04:30:00Z","cashier":{"id":"u2","name":"Dilnoza"},
-        "summary":{"salesCount":7.0,"salesTotal":1535000.4,"cashSales":1500000,"cashIn":20000,"cashOut":5000,
-        "returnsCount":2,"returnsTotal":10000,"expectedCash":1234.5,"byPaymentType":)" +
-           byPaymentType + "}}}";
-}
-
-void serveReport(TestContext &t, const QString &id, const QByteArray &report = reportJson())
-{
-    t.server.on("GET", "/api/retail-shifts/" + id, FakeReply::text(200, report, "application/json"));
-    t.server.on("GET", "/api/retail-sales", [](const RecordedRequest &) {
-        return FakeReply::json(QJsonObject{
-            {"data",
-             QJsonArray{
-                 QJsonObject{{"number", 41},
-                             {"total", 12500},
-                             {"paymentType", "QR"},
-                             {"counterparty", QJsonObject{{"name", "Aziz aka"}}}},
-                 QJsonObject{{"number", 42}, {"total", 3000}},
-                 QJsonObject{{"total", "x"}, {"paymentType", "DEBT"}, {"counterparty", QJsonObject{}}}}}});
-    });
-}
-
-std::unique_ptr<ShiftReportScreenState> report(const QString &id = {}, std::optional<qint64> number = {},
-                                               bool closable = false)
-{
-    auto s = std::make_unique<ShiftReportScreenState>();
-    s->setShiftId(id);
-    s->setNumber(number ? QVariant(*number) : QVariant());
-    s->setClosable(closable);
-    s->start();
-    if (!QTest::qWaitFor([&] { return !s->loading(); }))
-        qWarning("the report did not load");
-    return s;
-}
 
 QStringList lines(const RecordListModel<ReportLine> &rows)
 {
@@ -90,17 +43,6 @@ std::optional<QVariantMap> routeOpened(TestContext &t, const QUrl &url)
     if (!QTest::qWaitFor([&] { return nav.depth() > 1 && nav.routes().last().url == url; }))
         return std::nullopt;
     return nav.routes().last().properties;
-}
-
-// The texts of a printed document, in order.
-QStringList texts(const print::DrawDocument &doc)
-{
-    QStringList out;
-    for (const print::DrawPage &p : doc.pages)
-        for (const print::DrawItem &i : p.items)
-            if (i.kind == print::DrawItem::Text)
-                out << i.text;
-    return out;
 }
 
 void queueSales(TestContext &t, int n)
@@ -142,58 +84,6 @@ private Q_SLOTS:
         QCOMPARE(shiftreport::closingCash(prefill), prefill.isEmpty() ? 0.0 : std::round(expected));
         QCOMPARE(shiftreport::closingCash(" 12 500 "), 12500.0);
         QCOMPARE(shiftreport::closingCash("abc"), 0.0);
-    }
-
-    void keyOrder_data()
-    {
-        QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<QStringList>("keys");
-        const QStringList path{"data", "summary", "byPaymentType"};
-        QTest::newRow("as written") << reportJson() << QStringList{"QR", "CASH", "PAYME"};
-        QTest::newRow("escaped key, nested values, text with braces")
-            << QByteArray("{\"data\":{\"x\":\"}{\",\"summary\":{\"a\":[1,{\"b\":\"]\"}],"
-                          "\"byPaymentType\":{\"Q\\u0052\":{\"c\":{}},\"CASH\":\"{\\\"}\"}}}}")
-            << QStringList{"QR", "CASH"};
-        QTest::newRow("repeated key listed once")
-            << QByteArray(R"({"data":{"summary":{"byPaymentType":{"DEBT":1,"CASH":2,"DEBT":3}}}})")
-            << QStringList{"DEBT", "CASH"};
-        QTest::newRow("empty object")
-            << QByteArray(R"({"data":{"summary":{"byPaymentType":{}}}})") << QStringList{};
-        QTest::newRow("not an object on the way")
-            << QByteArray(R"({"data":{"summary":[{"byPaymentType":{"A":1}}]}})") << QStringList{};
-        QTest::newRow("truncated") << reportJson().left(120) << QStringList{};
-        QTest::newRow("not JSON") << QByteArray("<html>") << QStringList{};
-    }
-    void keyOrder()
-    {
-        QFETCH(QByteArray, json);
-        QFETCH(QStringList, keys);
-        QCOMPARE(jsonKeysInOrder(json, {"data", "summary", "byPaymentType"}), keys);
-    }
-
-    // The malformed corpus, raw and under the report's path: no crash, and
-    // keys only where the parser itself reads an object there.
-    void keyOrderOverTheCorpus()
-    {
-        const QList<MalformedReply> corpus = malformedCorpus();
-        QVERIFY(!corpus.isEmpty());
-        for (const MalformedReply &r : corpus) {
-            for (const QByteArray &text :
-                 {r.body, "{\"data\":{\"summary\":{\"byPaymentType\":" + r.body + "}}}"}) {
-                const QStringList keys = jsonKeysInOrder(text, {"data", "summary", "byPaymentType"});
-                const QJsonObject parsed = QJsonDocument::fromJson(text)
-                                               .object()
-                                               .value("data")
-                                               .toObject()
-                                               .value("summary")
-                                               .toObject()
-                                               .value("byPaymentType")
-                                               .toObject();
-                QStringList sorted = keys;
-                sorted.sort();
-                QVERIFY2(sorted == parsed.keys(), qPrintable(r.name));
-            }
-        }
     }
 
     void showsTheReport()
@@ -400,89 +290,6 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), error.isEmpty() ? 1 : 0);
         QCOMPARE(s->error(), error);
         QCOMPARE(t->get<PosSessionController>().session().hasShift(), !error.isEmpty());
-    }
-
-    void zReport_data()
-    {
-        QTest::addColumn<QByteArray>("byType");
-        QTest::addColumn<QVariant>("number");
-        QTest::addColumn<bool>("openShift");
-        QTest::addColumn<QStringList>("payments");
-        QTest::addColumn<QString>("shiftRow");
-        QTest::newRow("two codes, one label: first place, later values")
-            << QByteArray(
-                   R"({"DEBT":{"count":2,"amount":100},"CASH":{"count":1,"amount":5},"Qarz":{"count":4.9,"amount":300}})")
-            << QVariant(12) << true << QStringList{"Qarz 300 4", "Naqd 5 1"} << "#12";
-        QTest::newRow("later code first in the text")
-            << QByteArray(R"({"Qarz":{"count":1,"amount":1},"DEBT":{"count":2,"amount":2}})") << QVariant()
-            << true << QStringList{"Qarz 2 2"} << "#7";
-        QTest::newRow("no number, no open shift")
-            << QByteArray("{}") << QVariant() << false << QStringList{} << "#0";
-    }
-    void zReport()
-    {
-        QFETCH(QByteArray, byType);
-        QFETCH(QVariant, number);
-        QFETCH(bool, openShift);
-        QFETCH(QStringList, payments);
-        QFETCH(QString, shiftRow);
-        TestContext t;
-        selectPoint(t, openShift);
-        serveReport(t, "S1", reportJson(byType));
-        auto s = report("S1", number.isValid() ? std::optional<qint64>(number.toLongLong()) : std::nullopt);
-        const std::optional<ZReportData> z = s->zReport();
-        QVERIFY(z);
-        QStringList got;
-        for (const auto &p : z->byPayment)
-            got << p.label + " " + QString::number(p.amount) + " " + QString::number(p.count);
-        QCOMPARE(got, payments);
-        QCOMPARE(z->salesCount, 7);
-        QCOMPARE(z->pointName, QString("Chilonzor"));
-
-        auto &printer = static_cast<RecordingPrintService &>(
-            t->provide<PrintService>(std::make_unique<RecordingPrintService>(t.ctx())));
-        await(s->printTask());
-        QCOMPARE(printer.routes(), QStringList{"dialog"});
-        const QStringList printed = texts(printer.jobs.first().doc);
-        QVERIFY2(printed.contains(shiftRow), qPrintable(printed.join('|')));
-        QVERIFY(printed.contains("7 ta"));
-    }
-
-    // The open shift prints the signed-in user and now; another shift its
-    // own cashier and opening time when the report has them.
-    void zReportCashierAndTime_data()
-    {
-        QTest::addColumn<bool>("past");
-        QTest::addColumn<bool>("carried");
-        QTest::addColumn<QString>("cashier");
-        QTest::addColumn<QDateTime>("date");
-        const QDateTime now(QDate(2026, 1, 2), QTime(10, 0), Qt::UTC);
-        const QDateTime opened(QDate(2024, 5, 1), QTime(4, 30), Qt::UTC);
-        QTest::newRow("open shift") << false << true << "Kassir" << now;
-        QTest::newRow("past shift") << true << true << "Dilnoza" << opened;
-        QTest::newRow("past shift, nothing carried") << true << false << "Kassir" << now;
-    }
-    void zReportCashierAndTime()
-    {
-        QFETCH(bool, past);
-        QFETCH(bool, carried);
-        QFETCH(QString, cashier);
-        QFETCH(QDateTime, date);
-        QJsonObject data = QJsonDocument::fromJson(reportJson()).object().value("data").toObject();
-        if (!carried) {
-            data.insert("cashier", QJsonValue::Null);
-            data.insert("openedAt", "not a time");
-        }
-        ZReportContext c;
-        c.signedInName = "Kassir";
-        c.now = QDateTime(QDate(2026, 1, 2), QTime(10, 0), Qt::UTC);
-        c.pastShift = past;
-        const std::optional<ShiftReport> report = ShiftReport::fromJson(data);
-        QVERIFY(report);
-        const ZReportData z = shiftreport::zReport(*report, c);
-        QCOMPARE(z.cashierName, cashier);
-        QCOMPARE(z.date.toUTC(), date);
-        QCOMPARE(z.shiftNumber, 0);
     }
 
     void shiftRows_data()

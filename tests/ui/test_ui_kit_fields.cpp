@@ -1,3 +1,4 @@
+#include "accessibility_tree.h"
 #include "qml_harness.h"
 
 #include <QAccessible>
@@ -132,6 +133,78 @@ private Q_SLOTS:
         QCOMPARE(pinInput->property("echoMode").toInt(), 0);
         clickItem(window.get(), findItem(pin, QStringLiteral("showPassword")));
         QCOMPARE(pinInput->property("echoMode").toInt(), 2);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // A screen reader hears a password field's label and reads what the
+    // screen shows of it: the mask while hidden, the text once the user shows
+    // it. Other fields read as Qt reads them.
+    void secretFieldReadsAsItsMask_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("show");
+        QTest::addColumn<bool>("masked");
+        QTest::newRow("password") << "password" << false << true;
+        QTest::newRow("password shown") << "password" << true << false;
+        QTest::newRow("text") << "text" << false << false;
+    }
+    void secretFieldReadsAsItsMask()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, show);
+        QFETCH(bool, masked);
+        QmlWarnings catcher;
+        const a11y::Reader reader;
+        QmlHarness qml;
+        auto window = qml.show(kHeader +
+                               "ApplicationWindow { id: win; property string value; width: 600; "
+                               "height: 400\n  FormField { objectName: 'field'; width: 400; "
+                               "label: 'Parol'; focus: true; text: win.value; "
+                               "onEdited: t => win.value = t; kind: '" +
+                               kind.toUtf8() + "' }\n}");
+        QVERIFY(window);
+        QQuickItem *field = findItem(window.get(), QStringLiteral("field"));
+        auto *input = field->property("input").value<QQuickItem *>();
+        QTRY_VERIFY(input->hasActiveFocus());
+        const QString secret = QStringLiteral("s3cr3t");
+        typeText(window.get(), secret);
+        QCOMPARE(window->property("value").toString(), secret);
+        if (show)
+            clickItem(window.get(), findItem(field, QStringLiteral("showPassword")));
+        // What Qt does to a hidden field when a reader attaches.
+        if (input->property("echoMode").toInt() != 0)
+            for (QObject *c : input->children())
+                if (c->inherits("QQuickAccessibleAttached"))
+                    c->setProperty("passwordEdit", true);
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(input);
+        QVERIFY(iface && iface->textInterface());
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Parol"));
+        QCOMPARE(iface->state().passwordEdit, masked);
+        const QString value = iface->text(QAccessible::Value);
+        QAccessibleTextInterface *text = iface->textInterface();
+        QCOMPARE(text->characterCount(), int(secret.size()));
+        QCOMPARE(text->text(0, text->characterCount()), value);
+        if (masked) {
+            QCOMPARE(value, input->property("displayText").toString());
+            for (const QChar c : secret)
+                QVERIFY2(!value.contains(c), qPrintable(value));
+            int start = 0;
+            int end = 0;
+            QVERIFY(!text->textAtOffset(2, QAccessible::WordBoundary, &start, &end).contains(u'c'));
+        } else {
+            QCOMPARE(value, secret);
+        }
+        // In the tree where a reader walks: under the window, with the
+        // show button inside.
+        const QList<a11y::Node> edits = a11y::shownOf(window.get(), QAccessible::EditableText);
+        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits.first().name, QStringLiteral("Parol"));
+        QCOMPARE(a11y::named(window.get(), QStringLiteral("Parolni ko'rsatish")).size() +
+                     a11y::named(window.get(), QStringLiteral("Parolni yashirish")).size(),
+                 kind == QLatin1String("password") ? 1 : 0);
+        QVERIFY(iface->parent() && iface->parent()->indexOfChild(iface) >= 0);
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 
@@ -302,13 +375,16 @@ private Q_SLOTS:
         QFETCH(bool, icon);
         QmlWarnings catcher;
         QmlHarness qml;
-        auto window = qml.show(kHeader + "Window { width: 400; height: 100\n"
-                                         "  Icon { objectName: 'icon'; name: '" + name.toUtf8() + "'; size: 24 }\n}");
+        auto window = qml.show(kHeader +
+                               "Window { width: 400; height: 100\n"
+                               "  Icon { objectName: 'icon'; name: '" +
+                               name.toUtf8() + "'; size: 24 }\n}");
         QVERIFY(window);
         QQuickItem *item = findItem(window.get(), QStringLiteral("icon"));
         QVERIFY(item);
         if (icon)
-            QTRY_VERIFY2(item->implicitWidth() > 0 && item->implicitWidth() <= 26, qPrintable(QString::number(item->implicitWidth())));
+            QTRY_VERIFY2(item->implicitWidth() > 0 && item->implicitWidth() <= 26,
+                         qPrintable(QString::number(item->implicitWidth())));
         else
             QVERIFY(item->implicitWidth() > 3 * 24);
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));

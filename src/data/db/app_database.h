@@ -2,6 +2,7 @@
 
 #include "data/db/database_error.h"
 #include "data/db/product_text.h"
+#include "data/db/queue_record.h"
 #include "data/db/rows.h"
 
 #include <QCoroTask>
@@ -27,20 +28,28 @@ class Database;
 // renamed aside (kept, with its journal), a fresh one takes its place (points
 // and catalogue come back with the next sync), the queued sales that can
 // still be read are carried over (from a copy with a rebuilt header when the
-// header is what is damaged), and `replacedDamaged` tells the user.
-// Writes to the sales queue are durable (synchronous FULL).
+// header is what is damaged), and `replacedDamaged` tells the user. The
+// queue's size is kept beside the file whenever it is read or changes, so a
+// file found missing or empty while sales were queued is told the same way.
+// Writes to the sales queue are durable (synchronous FULL). The folder and
+// the files are the user's alone.
 class AppDatabase : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int schemaVersion = 5;
     static constexpr auto kFileName = "dorvexa_kassa.sqlite";
+    // How many sales the queue held when last seen.
+    static constexpr auto kQueueFileName = "pending_sales.count";
     // Another process holding the file gets this long before a statement fails.
     static constexpr int kBusyTimeoutMs = 5000;
     // What the user is told: how many queued sales were carried over, how
     // many of those the file held could not be read (-1: none could, not even
     // their number) and where the damaged file lies when any is missing.
     static QString replacedNotice(int kept, int unread, const QString &keptAt);
+    // What the user is told when the file was found emptied (or missing)
+    // while `lost` sales were queued.
+    static QString lostNotice(int lost, bool emptied);
 
     explicit AppDatabase(AppContext &ctx);
     ~AppDatabase() override;
@@ -87,6 +96,11 @@ private:
     template <typename R, typename F> QCoro::Task<R> run(F work);
     SQLite::Database &connection();
     void replaceDamaged();
+    // Renames the file and its journal aside; returns the new name.
+    QString moveAside();
+    // A new file in place, holding `carried` in its queue.
+    void startFresh(const QList<PendingSale> &carried);
+    void keepQueueCount(SQLite::Database &db);
 
     QString m_dir;
     QString m_path;
@@ -94,6 +108,7 @@ private:
     QThreadPool m_reading; // the producers of replaceProductsFrom
 
     // Touched on the worker only.
+    QueueRecord m_queue;
     std::unique_ptr<SQLite::Database> m_db;
     std::optional<DatabaseError> m_fatal; // a failure no later statement may get past
 };

@@ -37,11 +37,10 @@ DialogFrame {
         }
         inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
         selectByMouse: true
-        // Named by the label above it; Qt 6.4 reads no name while the attached
-        // passwordEdit is set, and the item still reports a password field.
+        // Named by the label above it; a screen reader reads the mask.
         Accessible.name: placeholderText
-        Accessible.passwordEdit: false
-        Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
+        SecretInput.enabled: true
+        SecretInput.name: placeholderText
         onAccepted: dialog.ok()
     }
 

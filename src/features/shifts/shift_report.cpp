@@ -83,14 +83,6 @@ ZReportData zReport(const ShiftReport &report, const ZReportContext &c)
     d.pointName = c.pointName;
     d.cashierName = c.signedInName;
     d.date = c.now;
-    if (c.pastShift) {
-        if (!report.cashierName.trimmed().isEmpty())
-            d.cashierName = report.cashierName;
-        const QDateTime opened =
-            QDateTime::fromString(report.openedAt.value_or(QString()), Qt::ISODateWithMs);
-        if (opened.isValid())
-            d.date = opened;
-    }
     const std::optional<qint64> number = c.number ? c.number : c.openShiftNumber;
     d.shiftNumber = number ? int(std::clamp<qint64>(*number, std::numeric_limits<int>::min(),
                                                     std::numeric_limits<int>::max()))

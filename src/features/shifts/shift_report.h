@@ -54,10 +54,7 @@ struct ZReportContext
     QString signedInName;
     std::optional<qint64> number;          // given by the opener
     std::optional<qint64> openShiftNumber; // the selected point's open shift
-    QDateTime now;
-    // A shift other than the selected point's open one: the report's own
-    // cashier and opening time, when it carries them, are that shift's.
-    bool pastShift = false;
+    QDateTime now;                         // the moment the report was asked for
 };
 
 namespace shiftreport {
@@ -77,6 +74,8 @@ QString closingCashPrefill(double expected);
 // The typed cash without blanks; 0 when it is not a number.
 double closingCash(const QString &text);
 
+// The printed Z-report of any shift, the open one or a past one from the
+// shifts list: dated when it is asked for, signed by whoever asks for it.
 ZReportData zReport(const ShiftReport &report, const ZReportContext &context);
 
 } // namespace shiftreport

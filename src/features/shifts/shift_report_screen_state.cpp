@@ -251,7 +251,6 @@ std::optional<ZReportData> ShiftReportScreenState::zReport() const
     if (session.shift)
         c.openShiftNumber = session.shift->number;
     c.now = ctx().clock().now();
-    c.pastShift = m_reportedId != session.shiftId();
     return shiftreport::zReport(*m_report, c);
 }
 
