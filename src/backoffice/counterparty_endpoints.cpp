@@ -24,14 +24,14 @@ WriteRule statusFirst(const QString &fallback)
     return rule;
 }
 
-// The created counterparty; a "data" it cannot be read from is a failed read of the reply.
-WriteResult withCustomer(WriteResult result, const WriteRule &rule)
+// The created counterparty; a "data" it cannot be read from is the server's fault.
+WriteResult withCustomer(WriteResult result, const WriteRule &)
 {
     if (!result.ok)
         return result;
     const auto customer = Customer::fromJson(result.payload.toObject());
     if (!customer)
-        return WriteResult::failure(rule.network);
+        return WriteResult::failure(WriteRule::kServer);
     result.values.insert(QStringLiteral("customer"), QVariant::fromValue(*customer));
     return result;
 }

@@ -21,7 +21,7 @@ QJsonObject InventoryLine::toJson() const
 
 namespace {
 // The document writes read the body as an object before anything else, and
-// a "data" they cannot read is a transport failure, not a refusal.
+// a "data" they cannot read is a failure of the server, not a refusal.
 WriteRule documentRule(QString fallback, QString adminText)
 {
     WriteRule r;

@@ -32,6 +32,15 @@ Reply Reply::of(const ApiError &e)
     return out;
 }
 
+QString Reply::failureText(const QString &network) const
+{
+    if (failure == ApiError::Kind::Tls)
+        return ApiError::kTlsText;
+    if (failure == ApiError::Kind::BadStatus || failure == ApiError::Kind::Truncated)
+        return ApiError::kServerText;
+    return network;
+}
+
 std::optional<QJsonValue> Reply::data() const
 {
     if (failed || body != Body::Object)
@@ -115,28 +124,27 @@ namespace {
 WriteResult judgeReply(const Reply &reply, const WriteRule &rule)
 {
     if (reply.failed) {
-        if (reply.failure == ApiError::Kind::Tls)
-            return WriteResult::failure(ApiError::kTlsText);
         if (!rule.text503.isEmpty() && reply.status == 503)
             return WriteResult::failure(rule.text503);
         if (!rule.timeoutText.isEmpty() && reply.timedOut &&
             (reply.failure == ApiError::Kind::Send || reply.failure == ApiError::Kind::Receive))
             return WriteResult::failure(rule.timeoutText);
-        return WriteResult::failure(rule.network);
+        return WriteResult::failure(reply.failureText(rule.network));
     }
     if (rule.adminFirst && reply.status == 403)
         return WriteResult::failure(rule.adminText);
+    // An answer came, so the connection works: a body that cannot be read is the server's fault.
     if (rule.objectFirst && !reply.isObject())
-        return WriteResult::failure(rule.network);
+        return WriteResult::failure(WriteRule::kServer);
 
     if (rule.success.contains(reply.status)) {
         const auto d = reply.data();
         if (rule.data != NeedData::Nothing && !reply.isObject()) {
             // A success that must carry an object body and doesn't cannot be read.
             if (!rule.nonObjectRefused)
-                return WriteResult::failure(rule.network);
+                return WriteResult::failure(WriteRule::kServer);
         } else if (d && rule.wrongDataIsFault && !kindMatches(*d, rule.data)) {
-            return WriteResult::failure(rule.network);
+            return WriteResult::failure(WriteRule::kServer);
         } else if (dataSatisfies(d, rule.data) && (!rule.accepts || rule.accepts(d.value_or(QJsonValue())))) {
             return WriteResult::success(d.value_or(QJsonValue()));
         }
@@ -149,13 +157,13 @@ WriteResult judgeReply(const Reply &reply, const WriteRule &rule)
         if (err.isString())
             return WriteResult::failure(err.toString());
         if (!err.isUndefined() && !err.isNull())
-            return WriteResult::failure(rule.network); // an "error" that is not a text
+            return WriteResult::failure(WriteRule::kServer); // an "error" that is not a text
         if (rule.bareObjectNoError)
             return WriteResult{};
         return WriteResult::failure(rule.fallback);
     }
     if (rule.emptyBodyFallback && reply.body != Reply::Body::Absent)
-        return WriteResult::failure(rule.network);
+        return WriteResult::failure(WriteRule::kServer);
     return WriteResult::failure(rule.fallback);
 }
 } // namespace

@@ -26,6 +26,10 @@ struct Reply
     static Reply of(const ApiResponse &response);
     static Reply of(const ApiError &error);
 
+    // The text of a failed reply: the certificate text, the server text for
+    // a server that failed (500 and above, a cut reply), else `network`.
+    QString failureText(const QString &network) const;
+
     bool isObject() const { return body == Body::Object; }
     QJsonObject object() const { return json.toObject(); }
     // The "data" member when the body is an object and it is present and not null.
@@ -72,12 +76,16 @@ Q_DECLARE_METATYPE(WriteResult)
 enum class NeedData { Nothing, Present, Object, List, ObjectOrAbsent };
 
 // One write's rule: which statuses succeed, what the reply must carry, and the
-// texts for a refusal and for a transport failure, with the departures some
-// operations make from the common rule.
+// texts for a refusal and for a failure, with the departures some operations
+// make from the common rule. A failure is told by its cause: no answer (no
+// connection, a time-out) gives the rule's network text; a server that failed
+// (500 and above, a page that is not the API's, a cut or unreadable reply)
+// gives kServer, so nobody goes to check a connection that works.
 struct WriteRule
 {
     static inline const QString kNetwork = QStringLiteral("Tarmoq xatosi — internet kerak");
     static inline const QString kNetworkShort = QStringLiteral("Tarmoq xatosi");
+    static inline const QString kServer = ApiError::kServerText;
 
     QString fallback;
     QString network = kNetwork;
@@ -85,8 +93,8 @@ struct WriteRule
     NeedData data = NeedData::Nothing;
     QString adminText;              // refusal with status 403
     bool adminFirst = false;        // 403 is judged before anything else
-    bool objectFirst = false;       // a body that is not an object is a transport failure
-    bool emptyBodyFallback = false; // refused: empty body -> fallback, other non-object -> network
+    bool objectFirst = false;       // a body that is not an object is a failure
+    bool emptyBodyFallback = false; // refused: empty body -> fallback, other non-object -> server
     bool bareObjectNoError = false; // refused: object without "error" -> no text
     QString text503;                // a failure carrying status 503
     QString timeoutText;            // a send or receive time-out

@@ -1,5 +1,6 @@
 #include "backoffice/repository_frame.h"
 
+#include "backoffice/upload_files.h"
 #include "core/app_context.h"
 
 #include <QHttpMultiPart>
@@ -122,6 +123,8 @@ QCoro::Task<Reply> RepositoryFrame::uploadMultipart(QString path, std::unique_pt
                                                     ActionKey key, RequestOptions options)
 {
     try {
+        if (form)
+            form->setBoundary(multipartBoundary(key));
         const RequestOptions withKey = keyed(std::move(options), key);
         co_return Reply::of(co_await m_ctx.apiClient().sendMultipart(path, std::move(form), withKey));
     } catch (const ApiError &e) {

@@ -37,7 +37,7 @@ QCoro::Task<WriteResult> TransferEndpoints::downloadExport(QString path, QString
     options.onReceiveProgress = std::move(onProgress);
     const Reply r = co_await frame().download("/api/" + path, {}, std::move(options));
     if (r.failed)
-        co_return WriteResult::failure(WriteRule::kNetwork);
+        co_return WriteResult::failure(r.failureText(WriteRule::kNetwork));
     if (r.status != 200 || r.raw.isEmpty())
         co_return WriteResult::failure(QStringLiteral("Yuklab olinmadi (%1)").arg(r.status));
 
@@ -65,7 +65,7 @@ QCoro::Task<ImportResult> TransferEndpoints::uploadImport(QString path, QString 
     const qint64 size = file->size();
     const Reply r = co_await frame().uploadStream("/api/" + path, file.get(), size, key, std::move(options));
     if (r.failed) {
-        result.error = kImportNetwork;
+        result.error = r.failureText(kImportNetwork);
         co_return result;
     }
     const QJsonObject body = r.object();

@@ -1,5 +1,8 @@
 #include "backoffice/upload_files.h"
 
+#include "backoffice/action_key.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -21,6 +24,15 @@ QString quotedSafe(QString name)
     return name.replace(u'"', QStringLiteral("%22")).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 } // namespace
+
+QByteArray multipartBoundary(const ActionKey &key)
+{
+    // A boundary must not occur in the parts; 192 bits of a hash are as
+    // unlikely to as Qt's random ones, and stay within the 70 characters allowed.
+    const QByteArray digest =
+        QCryptographicHash::hash("dorvexa-multipart:" + key.value(), QCryptographicHash::Sha256);
+    return "dorvexa-" + digest.left(24).toHex();
+}
 
 std::unique_ptr<QHttpMultiPart> fileForm(const QList<QPair<QString, QString>> &fields,
                                          const QString &filePath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
@@ -7,7 +8,13 @@
 #include <memory>
 #include <optional>
 
+class ActionKey;
 class QHttpMultiPart;
+
+// The multipart boundary of a user action's upload, made from its key: every
+// attempt under one key sends the same bytes, so a back office that honours
+// keys replays its first answer instead of refusing a body it has not seen.
+QByteArray multipartBoundary(const ActionKey &key);
 
 // A form of text fields, in order, then the file at `filePath` as the part
 // "file" under its own name and the MIME type of its extension. None when

@@ -90,40 +90,90 @@ private:
     QByteArray m_body;
 };
 
+// A single-shot limit that gives back, once, the time the app was too busy
+// to read: fired seconds after its time, the answer may be waiting unread
+// behind this event (a long page build held the thread).
+class Limit : public QObject
+{
+public:
+    explicit Limit(std::function<void()> onExpired)
+        : m_onExpired(std::move(onExpired))
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &Limit::expire);
+    }
+    void arm(std::chrono::milliseconds limit)
+    {
+        m_timer.start(limit);
+        m_armed.start();
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    void expire()
+    {
+        const qint64 late = m_armed.elapsed() - m_timer.interval();
+        if (late > kBusySlackMs) {
+            arm(std::chrono::milliseconds(late));
+            return;
+        }
+        m_onExpired();
+    }
+
+    static constexpr qint64 kBusySlackMs = 1000;
+    std::function<void()> m_onExpired;
+    QTimer m_timer;
+    QElapsedTimer m_armed;
+};
+
 // Qt has only an inactivity time-out; this tells the connect, send and
-// receive phases apart and aborts the reply when the current one runs out.
+// receive phases apart, each limited while it makes no progress, and holds
+// the whole request to its deadline, which no trickle of bytes restarts. The
+// reply is aborted when a limit runs out.
 class TransferWatch : public QObject
 {
 public:
     enum class Phase { Connecting, Sending, Receiving };
 
-    TransferWatch(QNetworkReply *reply, bool hasBody, const RequestOptions &o, ApiClient::Timeouts defaults)
+    struct Limits
+    {
+        std::chrono::milliseconds connect, send, receive, deadline;
+    };
+
+    TransferWatch(QNetworkReply *reply, bool hasBody, const RequestOptions &o, Limits limits)
         : m_reply(reply)
         , m_hasBody(hasBody)
-        , m_connect(o.connectTimeout.value_or(defaults.connect))
-        , m_send(o.sendTimeout)
-        , m_receive(o.receiveTimeout.value_or(defaults.receive))
+        , m_limits(limits)
+        , m_phaseLimit([this] { expire(); })
+        , m_deadline([this] { expire(); })
     {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, &TransferWatch::expire);
-        arm(m_connect);
+        m_deadline.arm(m_limits.deadline);
+        m_phaseLimit.arm(m_limits.connect);
         connect(reply, &QNetworkReply::encrypted, this, [this] { connected(); });
         connect(reply, &QNetworkReply::uploadProgress, this, [this, o](qint64 done, qint64 total) {
             if (done > 0)
                 connected();
+            if (total > 0 && done >= total)
+                m_bodySent = true;
             if (m_phase == Phase::Sending) {
-                if (total > 0 && done >= total)
+                if (m_bodySent)
                     receiving();
-                else if (m_send)
-                    arm(*m_send);
+                else
+                    m_phaseLimit.arm(m_limits.send);
             }
             if (o.onSendProgress)
                 o.onSendProgress(done, total);
         });
-        // Qt reports no "connected" event of its own: the TLS handshake or the
-        // first bytes written mark it. A plain-HTTP request without a body
-        // shows neither, so its connect time-out runs until the first reply byte.
-        connect(reply, &QNetworkReply::requestSent, this, [this] { receiving(); });
+        // Qt reports no "connected" event of its own: the TLS handshake, the
+        // request's head or the first bytes of its body written mark it.
+        // "Sent" comes once the head is out; a body still going out keeps
+        // the send phase (and its limit) until its last byte.
+        connect(reply, &QNetworkReply::requestSent, this, [this] {
+            if (m_bodySent)
+                receiving();
+            else
+                connected();
+        });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] { receiving(); });
         connect(reply, &QNetworkReply::downloadProgress, this, [this, o](qint64 done, qint64 total) {
             receiving();
@@ -144,48 +194,33 @@ private:
             return;
         }
         m_phase = Phase::Sending;
-        if (m_send)
-            arm(*m_send);
-        else
-            m_timer.stop();
+        m_phaseLimit.arm(m_limits.send);
     }
     void receiving()
     {
         m_phase = Phase::Receiving;
-        arm(m_receive);
-    }
-    void arm(std::chrono::milliseconds limit)
-    {
-        m_timer.start(limit);
-        m_armed.start();
+        m_phaseLimit.arm(m_limits.receive);
     }
     void expire()
     {
-        // Fired seconds after its time: the app was busy (a long page build)
-        // and the answer may be waiting unread behind this event. The time
-        // the app could not read in is given back once more.
-        const qint64 late = m_armed.elapsed() - m_timer.interval();
-        if (late > kBusySlackMs) {
-            arm(std::chrono::milliseconds(late));
+        if (fired)
             return;
-        }
         fired = m_phase == Phase::Connecting ? ApiError::Kind::Connect
                 : m_phase == Phase::Sending  ? ApiError::Kind::Send
                                              : ApiError::Kind::Receive;
+        m_phaseLimit.stop();
+        m_deadline.stop();
         if (m_reply)
             m_reply->abort();
     }
 
     QPointer<QNetworkReply> m_reply;
     bool m_hasBody;
-    static constexpr qint64 kBusySlackMs = 1000;
-
-    QTimer m_timer;
-    QElapsedTimer m_armed;
+    bool m_bodySent = !m_hasBody;
+    Limits m_limits;
     Phase m_phase = Phase::Connecting;
-    std::chrono::milliseconds m_connect;
-    std::optional<std::chrono::milliseconds> m_send;
-    std::chrono::milliseconds m_receive;
+    Limit m_phaseLimit;
+    Limit m_deadline;
 };
 
 QJsonValue decodeBody(const QByteArray &raw)
@@ -246,11 +281,32 @@ QString faultText(ApiError::Kind kind, bool timedOut)
                         : QStringLiteral("server ulanishni javobsiz uzdi");
     case ApiError::Kind::Cancelled:
         return QStringLiteral("so'rov bekor qilindi");
+    case ApiError::Kind::Truncated:
+        return QStringLiteral("server javobi to'liq kelmadi");
     case ApiError::Kind::BadStatus:
     case ApiError::Kind::Other:
         break;
     }
     return QStringLiteral("ulanib bo'lmadi");
+}
+
+TransferWatch::Limits limitsOf(const RequestOptions &o, const ApiClient::Timeouts &t, bool hasBody,
+                               bool upload)
+{
+    using ms = std::chrono::milliseconds;
+    TransferWatch::Limits l{o.connectTimeout.value_or(t.connect), o.sendTimeout.value_or(t.send),
+                            o.receiveTimeout.value_or(t.receive), ms{}};
+    if (o.deadline) {
+        l.deadline = *o.deadline;
+        return l;
+    }
+    const bool transfer = upload || !o.decodeJson || bool(o.onReceiveProgress);
+    l.deadline = transfer ? t.transferDeadline : t.deadline;
+    // A request that waits longer than usual in a phase (an AI answer) is
+    // not cut short by the deadline of the ordinary ones.
+    if (o.connectTimeout || o.sendTimeout || o.receiveTimeout)
+        l.deadline = std::max(l.deadline, l.connect + (hasBody ? l.send : ms{}) + l.receive);
+    return l;
 }
 
 } // namespace
@@ -401,7 +457,9 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
     else
         reply.reset(m_nam->sendCustomRequest(req, verb, body));
 
-    TransferWatch watch(reply.get(), form || device || !body.isEmpty(), options, m_timeouts);
+    const bool hasBody = form || device || !body.isEmpty();
+    TransferWatch watch(reply.get(), hasBody, options,
+                        limitsOf(options, m_timeouts, hasBody, form || device));
     BodyCollector received(reply.get());
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
@@ -427,6 +485,12 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
     r.raw = received.finish();
     if (status >= 500)
         throw ApiError(ApiError::Kind::BadStatus, status, QStringLiteral("server xatosi (%1)").arg(status));
+    // Qt sets an error for a 4xx as well; only a fault of the connection
+    // (below 100, or a broken framing) means the body is not whole.
+    if (const auto e = reply->error();
+        (e > QNetworkReply::NoError && e < QNetworkReply::ProxyConnectionRefusedError) ||
+        e == QNetworkReply::ProtocolFailure)
+        throw ApiError(ApiError::Kind::Truncated, status, faultText(ApiError::Kind::Truncated, false));
     if (options.decodeJson)
         r.json = decodeBody(r.raw);
     co_return r;

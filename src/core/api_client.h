@@ -42,11 +42,15 @@ struct ApiResponse
 class ApiError : public std::runtime_error
 {
 public:
-    // Tls: the server's certificate was not accepted.
-    enum class Kind { Connect, Send, Receive, BadStatus, Cancelled, Tls, Other };
+    // Tls: the server's certificate was not accepted. Truncated: a reply
+    // began (it has a status) and its connection ended before the body did.
+    enum class Kind { Connect, Send, Receive, BadStatus, Cancelled, Tls, Truncated, Other };
 
     static inline const QString kTlsText = QStringLiteral(
         "Ulanish xavfsiz emas: server sertifikati tasdiqlanmadi. Kompyuterning sana va vaqtini tekshiring.");
+    // What the user reads when the server, not the connection, failed: a
+    // status of 500 and above, a page that is not the API's, a cut reply.
+    static inline const QString kServerText = QStringLiteral("Server xatosi — keyinroq urinib ko'ring");
 
     ApiError(Kind kind, int status, const QString &message, bool timedOut = false);
     // The user's text for a transport fault of Qt's network layer.
@@ -54,8 +58,11 @@ public:
     Kind kind() const { return m_kind; }
     int status() const { return m_status; }
     QString message() const { return m_message; }
-    // A phase ran out of time (a dropped connection is a Receive fault too, but not a time-out).
+    // A phase or the whole request ran out of time (a dropped connection is
+    // a Receive fault too, but not a time-out).
     bool timedOut() const { return m_timedOut; }
+    // The server answered, badly: a status of 500 and above or a cut reply.
+    bool serverFault() const { return m_kind == Kind::BadStatus || m_kind == Kind::Truncated; }
 
 private:
     Kind m_kind;
@@ -68,8 +75,12 @@ struct RequestOptions
 {
     using ms = std::chrono::milliseconds;
     std::optional<ms> connectTimeout; // default: the client's
-    std::optional<ms> sendTimeout;    // default: none
+    std::optional<ms> sendTimeout;    // default: the client's
     std::optional<ms> receiveTimeout; // default: the client's
+    // The whole request, however it trickles. Default: the client's, by kind
+    // (a transfer gets longer), and never less than the phases' limits a
+    // request lengthened.
+    std::optional<ms> deadline;
     bool bearer = true;
     // Off: only the raw bytes are kept, so a large body can be parsed off the UI thread.
     bool decodeJson = true;
@@ -80,7 +91,9 @@ struct RequestOptions
 };
 
 // The one client of the back office: base URL, JSON content type, bearer token
-// read afresh per request, separate connect and receive time-outs. It follows
+// read afresh per request, separate connect, send and receive time-outs
+// (each measures a phase without progress) and an overall deadline (a reply
+// that trickles a byte now and then never runs out of the others). It follows
 // no redirect: a 3xx reply could carry the token to another host or turn a
 // POST into a GET, so it is delivered as a refusal whose body is
 // {"error": kRedirectRefused}.
@@ -88,10 +101,18 @@ class ApiClient : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kDeadline{60000};
+    // Uploads, downloads and raw reads (a catalogue is tens of megabytes).
+    static constexpr std::chrono::milliseconds kTransferDeadline{600000};
+
     struct Timeouts
     {
         std::chrono::milliseconds connect{15000};
         std::chrono::milliseconds receive{20000};
+        // No byte of the body went out for this long.
+        std::chrono::milliseconds send{30000};
+        std::chrono::milliseconds deadline{kDeadline};
+        std::chrono::milliseconds transferDeadline{kTransferDeadline};
     };
 
     // `store` may be null for clients that never send a token (update check).

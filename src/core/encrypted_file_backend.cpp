@@ -58,53 +58,68 @@ QString asidePath(const QString &path)
     return aside;
 }
 
-// The stored key when it has the right size, else a fresh one, stored.
-QCoro::Task<QByteArray> usableKey(SecretKeyProvider &keys, std::optional<QByteArray> key)
+SecureStoreError notAnswering()
 {
-    if (key && key->size() == kKeyLen)
-        co_return QByteArray(*key);
-    ensureSodium();
-    QByteArray fresh(kKeyLen, Qt::Uninitialized);
-    randombytes_buf(fresh.data(), kKeyLen);
-    co_await keys.storeKey(fresh);
-    co_return QByteArray(fresh);
+    return SecureStoreError(EncryptedFileBackend::kUnavailable, SecureStoreError::Cause::Unavailable);
 }
 
-template <typename Job> QCoro::Task<Job *> runJob(Job *job)
+// Owns a keychain job until it answers. One that has not answered when its
+// owner goes cannot be deleted (its answer would arrive through a dangling
+// pointer): it is released to delete itself once it finishes.
+struct JobOwner
 {
-    job->setAutoDelete(false);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    co_return job;
+    QKeychain::Job *job;
+    bool answered = false;
+    ~JobOwner()
+    {
+        if (answered)
+            delete job;
+        else
+            job->setAutoDelete(true);
+    }
+};
+
+// Starts the job and waits for its answer at most `limit`.
+QCoro::Task<> answerWithin(JobOwner &owner, std::chrono::milliseconds limit)
+{
+    owner.job->setAutoDelete(false);
+    owner.job->start();
+    const auto done = co_await qCoro(owner.job, &QKeychain::Job::finished, limit);
+    if (!done)
+        throw notAnswering();
+    owner.answered = true;
 }
 } // namespace
 
-KeychainKeyProvider::KeychainKeyProvider(QString service)
+KeychainKeyProvider::KeychainKeyProvider(QString service, std::chrono::milliseconds answerLimit)
     : m_service(std::move(service))
+    , m_answerLimit(answerLimit)
 {
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainKeyProvider::loadKey()
 {
-    std::unique_ptr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    JobOwner owner{job};
     job->setKey(kKeyName);
-    co_await runJob(job.get());
+    co_await answerWithin(owner, m_answerLimit);
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (job->error() != QKeychain::NoError)
-        throw SecureStoreError(EncryptedFileBackend::kUnavailable);
+        throw notAnswering();
     co_return QByteArray::fromBase64(job->binaryData().isEmpty() ? job->textData().toLatin1()
                                                                  : job->binaryData());
 }
 
 QCoro::Task<> KeychainKeyProvider::storeKey(QByteArray key)
 {
-    std::unique_ptr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    JobOwner owner{job};
     job->setKey(kKeyName);
     job->setTextData(QString::fromLatin1(key.toBase64()));
-    co_await runJob(job.get());
+    co_await answerWithin(owner, m_answerLimit);
     if (job->error() != QKeychain::NoError)
-        throw SecureStoreError(EncryptedFileBackend::kUnavailable);
+        throw notAnswering();
 }
 
 QCoro::Task<std::optional<QByteArray>> StaticKeyProvider::loadKey()
@@ -214,7 +229,7 @@ QCoro::Task<> EncryptedFileBackend::ensureLoaded()
         m_movedAside = aside;
     }
     // A key that exists but did not open the old file still serves the new one.
-    m_key = co_await usableKey(*m_keys, std::move(key));
+    m_key = co_await usableKey(std::move(key));
     m_values.clear();
     m_loaded = true;
 }
@@ -237,8 +252,25 @@ QCoro::Task<> EncryptedFileBackend::ensureKey()
             }
         } finish{this};
         auto key = co_await m_keys->loadKey();
-        m_key = co_await usableKey(*m_keys, std::move(key));
+        m_key = co_await usableKey(std::move(key));
     }
+}
+
+QCoro::Task<QByteArray> EncryptedFileBackend::usableKey(std::optional<QByteArray> stored)
+{
+    if (stored && stored->size() == kKeyLen) {
+        m_unconfirmedKey.clear();
+        co_return QByteArray(*stored);
+    }
+    if (m_unconfirmedKey.isEmpty()) {
+        ensureSodium();
+        m_unconfirmedKey = QByteArray(kKeyLen, Qt::Uninitialized);
+        randombytes_buf(m_unconfirmedKey.data(), kKeyLen);
+    }
+    const QByteArray fresh = m_unconfirmedKey;
+    co_await m_keys->storeKey(fresh);
+    m_unconfirmedKey.clear();
+    co_return QByteArray(fresh);
 }
 
 void EncryptedFileBackend::persist()

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <chrono>
 #include <memory>
 
 // Supplies the 32-byte key of the encrypted store file.
@@ -19,15 +20,28 @@ public:
 
 // The key kept in the operating system's credential store (Windows Credential
 // Manager, macOS Keychain, Secret Service). Without one, every call throws.
+//
+// A store may never answer: no session bus, or a locked keyring whose unlock
+// prompt cannot be shown. Each job therefore has `answerLimit`; past it the
+// call throws the store's "not answering" text. The job itself cannot be
+// cancelled (its answer arrives through a pointer to it), so it is left to
+// finish and then deletes itself, answering nobody. QtKeychain runs one job
+// at a time: until the abandoned one answers, the next call's job waits
+// behind it and times out the same way, and once it has, the next call
+// reaches the store again.
 class KeychainKeyProvider final : public SecretKeyProvider
 {
 public:
-    explicit KeychainKeyProvider(QString service = QStringLiteral("DORVEXA"));
+    static constexpr std::chrono::milliseconds kAnswerLimit{5000};
+
+    explicit KeychainKeyProvider(QString service = QStringLiteral("DORVEXA"),
+                                 std::chrono::milliseconds answerLimit = kAnswerLimit);
     QCoro::Task<std::optional<QByteArray>> loadKey() override;
     QCoro::Task<> storeKey(QByteArray key) override;
 
 private:
     QString m_service;
+    std::chrono::milliseconds m_answerLimit;
 };
 
 // A fixed key; for tests of the file format.
@@ -44,7 +58,10 @@ public:
 // store or does not open it (a new OS profile, a cleared keyring) is never
 // overwritten: it is renamed aside with the time in its name and a fresh
 // store starts, so the user can sign in again. A credential store that does
-// not answer moves nothing; the next operation tries again.
+// not answer moves nothing and nothing is written; the next operation tries
+// again. A fresh key whose storing was not confirmed is offered again on the
+// next try instead of another one, so a late write of it cannot leave the
+// credential store holding a key the file was not sealed with.
 class EncryptedFileBackend final : public QObject, public SecretBackend
 {
     Q_OBJECT
@@ -56,8 +73,7 @@ public:
     QCoro::Task<> remove(QString key) override;
     QString movedAside() const override { return m_movedAside; }
 
-    static inline const QString kUnavailable =
-        QStringLiteral("Tizimning parollar ombori javob bermayapti. Keyinroq qayta urinib ko'ring.");
+    static inline const QString kUnavailable = QStringLiteral("Tizimning parollar ombori javob bermayapti.");
 
     static QByteArray seal(const QByteArray &key, const QByteArray &plain);
     static std::optional<QByteArray> open(const QByteArray &key, const QByteArray &sealed);
@@ -69,12 +85,15 @@ Q_SIGNALS:
 private:
     QCoro::Task<> ensureLoaded();
     QCoro::Task<> ensureKey();
+    // The stored key when it has the right size, else a fresh one, stored.
+    QCoro::Task<QByteArray> usableKey(std::optional<QByteArray> stored);
     void persist();
 
     QString m_path;
     QString m_movedAside;
     std::shared_ptr<SecretKeyProvider> m_keys;
     QByteArray m_key;
+    QByteArray m_unconfirmedKey; // made and sent to the credential store, not confirmed stored
     QHash<QString, QString> m_values;
     bool m_loaded = false;
     bool m_loading = false;

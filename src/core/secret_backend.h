@@ -11,15 +11,22 @@
 class SecureStoreError : public std::runtime_error
 {
 public:
-    explicit SecureStoreError(const QString &message)
+    // Unavailable: the operating system's credential store is missing, locked
+    // or did not answer in time; trying again later may work.
+    enum class Cause { Broken, Unavailable };
+
+    explicit SecureStoreError(const QString &message, Cause cause = Cause::Broken)
         : std::runtime_error(message.toStdString())
         , m_message(message)
+        , m_cause(cause)
     {
     }
     QString message() const { return m_message; }
+    bool unavailable() const { return m_cause == Cause::Unavailable; }
 
 private:
     QString m_message;
+    Cause m_cause;
 };
 
 // Where secure values live. Values are text; an absent key reads as nullopt.

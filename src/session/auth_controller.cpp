@@ -13,29 +13,35 @@ namespace {
 
 const QString kNetworkText = QStringLiteral("Tarmoq xatosi — internet kerak");
 
-QString faultText(const QString &description)
+// A fault of the secure store, in its own Uzbek words; a credential store
+// that does not answer also says what the user can do about it.
+QString storeText(const SecureStoreError &e)
 {
-    return QStringLiteral("Xato: ") + description;
+    QString text = QStringLiteral("Xato: ") + e.message();
+    if (e.unavailable())
+        text += u' ' + AuthController::kStoreHint;
+    return text;
 }
 
+// The connection failed (no answer, a time-out): the client's own Uzbek
+// words. The server failed (5xx, a cut reply): the server text, so nobody
+// goes to check a connection that works.
 QString transportText(const ApiError &e)
 {
+    if (e.serverFault())
+        return ApiError::kServerText;
     return QStringLiteral("Tarmoq xatosi: ") +
            (e.message().isEmpty() ? QStringLiteral("ulanib bo'lmadi") : e.message());
 }
 
 // The reply's "error" text; absent or null gives the fallback. Anything else
-// is a malformed reply, reported through `fault`.
-QString errorOf(const QJsonObject &reply, const QString &fallback, bool *fault)
+// is a reply that cannot be read: the server failed.
+QString errorOf(const QJsonObject &reply, const QString &fallback)
 {
     const QJsonValue e = reply.value(QLatin1String("error"));
     if (e.isUndefined() || e.isNull())
         return fallback;
-    if (!e.isString()) {
-        *fault = true;
-        return QStringLiteral("\"error\" is not text");
-    }
-    return e.toString();
+    return e.isString() ? e.toString() : ApiError::kServerText;
 }
 
 // Saved accounts as stored. An element that cannot be read is skipped so that
@@ -96,7 +102,7 @@ QCoro::Task<> AuthController::restore()
         // An unreadable store leaves nobody signed in instead of an endless spinner.
         if (!self)
             co_return;
-        m_storeNotice = e.message();
+        m_storeNotice = e.unavailable() ? e.message() + u' ' + kStoreHint : e.message();
     }
     m_accounts = accounts;
     publish(AuthState{false, user, false, false, accountUsers()});
@@ -127,15 +133,17 @@ QCoro::Task<LoginResult> AuthController::signIn(QString path, QJsonObject body, 
         reply = co_await m_ctx.apiClient().post(path, body);
     } catch (const ApiError &e) {
         co_return LoginResult::failure(transportText(e));
-    } catch (const std::exception &e) {
-        co_return LoginResult::failure(faultText(QString::fromUtf8(e.what())));
+    } catch (const SecureStoreError &e) {
+        // The bearer token could not be read before sending.
+        co_return LoginResult::failure(storeText(e));
+    } catch (const std::exception &) {
+        co_return LoginResult::failure(kNetworkText);
     }
     if (!self)
-        co_return LoginResult::failure(faultText(QStringLiteral("sign-in was cancelled")));
+        co_return LoginResult::failure(QStringLiteral("Kirish bekor qilindi"));
+    // An empty body, a page of a proxy, a cut reply: the server failed.
     if (!reply.isObject())
-        co_return LoginResult::failure(faultText(reply.raw.trimmed().isEmpty()
-                                                     ? QStringLiteral("the reply is empty")
-                                                     : QStringLiteral("the reply is not a JSON object")));
+        co_return LoginResult::failure(ApiError::kServerText);
 
     const QJsonObject data = reply.json.toObject();
     const QJsonValue token = data.value(QLatin1String("token"));
@@ -145,23 +153,18 @@ QCoro::Task<LoginResult> AuthController::signIn(QString path, QJsonObject body, 
         co_return LoginResult::secondFactor();
 
     if (reply.status == 200 && hasToken) {
-        if (!token.isString())
-            co_return LoginResult::failure(faultText(QStringLiteral("\"token\" is not text")));
-        QString why;
-        const auto user = AuthUser::fromJson(data.value(QLatin1String("user")), &why);
-        if (!user)
-            co_return LoginResult::failure(faultText(why));
+        const auto user = AuthUser::fromJson(data.value(QLatin1String("user")));
+        if (!token.isString() || !user)
+            co_return LoginResult::failure(ApiError::kServerText);
         try {
             co_await completeLogin(token.toString(), *user);
         } catch (const SecureStoreError &e) {
-            co_return LoginResult::failure(faultText(e.message()));
+            co_return LoginResult::failure(storeText(e));
         }
         co_return LoginResult::success();
     }
 
-    bool fault = false;
-    const QString text = errorOf(data, fallback, &fault);
-    co_return LoginResult::failure(fault ? faultText(text) : text);
+    co_return LoginResult::failure(errorOf(data, fallback));
 }
 
 QCoro::Task<SmsResult> AuthController::requestSmsCode(QString phone)
@@ -192,18 +195,20 @@ QCoro::Task<SmsResult> AuthController::requestOk(QString path, QJsonObject body,
     ApiResponse reply;
     try {
         reply = co_await m_ctx.apiClient().post(path, body);
+    } catch (const ApiError &e) {
+        co_return SmsResult::failure(e.serverFault() ? ApiError::kServerText : kNetworkText);
+    } catch (const SecureStoreError &e) {
+        co_return SmsResult::failure(storeText(e));
     } catch (const std::exception &) {
         co_return SmsResult::failure(kNetworkText);
     }
-    // An empty body is an empty object; any other non-object is a fault.
+    // An empty body is an empty object; any other non-object is the server's fault.
     if (!reply.isObject() && !reply.raw.trimmed().isEmpty())
-        co_return SmsResult::failure(kNetworkText);
+        co_return SmsResult::failure(ApiError::kServerText);
     const QJsonObject data = reply.json.toObject();
     if (reply.status == 200 && data.value(QLatin1String("ok")) == QJsonValue(true))
         co_return SmsResult::success();
-    bool fault = false;
-    const QString text = errorOf(data, fallback, &fault);
-    co_return SmsResult::failure(fault ? kNetworkText : text);
+    co_return SmsResult::failure(errorOf(data, fallback));
 }
 
 QCoro::Task<> AuthController::completeLogin(QString token, AuthUser user)

@@ -23,6 +23,10 @@ class AuthController : public QObject
     // afresh, or it does not answer. Empty once a sign-in went through.
     Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY changed)
 public:
+    // What to do when the credential store does not answer, after its text.
+    static inline const QString kStoreHint =
+        QStringLiteral("Kompyuterning parollar omborini (keyring) qulfdan chiqaring: tizim so'rasa, "
+                       "uning parolini kiriting. So'ng qayta urinib ko'ring.");
     static inline const QString kStoreReset =
         QStringLiteral("Saqlangan ma'lumotlarni ochish kaliti topilmadi, ular chetga olib qo'yildi. "
                        "Saqlangan hisoblarga qaytadan kiring.");

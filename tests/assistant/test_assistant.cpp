@@ -215,7 +215,7 @@ private Q_SLOTS:
         QTest::newRow("no reply") << 200 << QByteArray(R"({"data":{}})")
                                   << QString::fromUtf8("\u26A0\uFE0F Javob olinmadi");
         QTest::newRow("server fault")
-            << 502 << QByteArray("oops") << QString::fromUtf8("\u26A0\uFE0F Tarmoq xatosi — internet kerak");
+            << 502 << QByteArray("oops") << QString::fromUtf8("\u26A0\uFE0F Server xatosi — keyinroq urinib ko'ring");
     }
     void failures()
     {

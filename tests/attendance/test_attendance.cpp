@@ -254,7 +254,7 @@ private Q_SLOTS:
             << 2 << QStringList{"— — 2025-03-14", "", ""} << QVariantMap{{"checkIn", ""}, {"checkOut", ""}}
             << "503 {}"
             << QJsonObject{{"userId", "U3"}, {"day", "2025-03-14"}, {"checkIn", ""}, {"checkOut", ""}}
-            << "Tarmoq xatosi";
+            << "Server xatosi — keyinroq urinib ko'ring";
     }
     void session()
     {

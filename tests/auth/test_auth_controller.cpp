@@ -1,4 +1,5 @@
 #include "auth_fixture.h"
+#include "core/api_client.h"
 #include "core/secure_store.h"
 
 #include <QJsonArray>
@@ -77,26 +78,27 @@ private Q_SLOTS:
         QTest::newRow("null error") << kNone << 400 << json({{"error", QJsonValue()}}) << false << false
                                     << "Kirishda xato" << false;
         QTest::newRow("error not text")
-            << kNone << 400 << json({{"error", 5}}) << false << false << "Xato: " << true;
-        QTest::newRow("server error") << kNone << 503 << QByteArray("down") << false << false
-                                      << "Tarmoq xatosi: server xatosi (503)" << false;
+            << kNone << 400 << json({{"error", 5}}) << false << false << ApiError::kServerText << false;
+        QTest::newRow("server error")
+            << kNone << 503 << QByteArray("down") << false << false << ApiError::kServerText << false;
         QTest::newRow("redirect") << kNone << 302 << json({{"token", "T-a"}, {"user", userJson("a")}})
                                   << false << false << ApiClient::kRedirectRefused << false;
         QTest::newRow("dropped connection")
             << kNone << 0 << QByteArray() << false << false << "Tarmoq xatosi: " << true;
         QTest::newRow("numeric user id")
             << kNone << 200 << json({{"token", "T"}, {"user", QJsonObject{{"id", 5}}}}) << false << false
-            << "Xato: " << true;
+            << ApiError::kServerText << false;
         QTest::newRow("no user") << kNone << 200 << json({{"token", "T"}}) << false << false
-                                 << "Xato: " << true;
+                                 << ApiError::kServerText << false;
         QTest::newRow("name not text")
             << kNone << 200 << json({{"token", "T"}, {"user", QJsonObject{{"id", "a"}, {"name", 1}}}})
-            << false << false << "Xato: " << true;
+            << false << false << ApiError::kServerText << false;
         QTest::newRow("token not text") << kNone << 200 << json({{"token", 5}, {"user", userJson("a")}})
-                                        << false << false << "Xato: " << true;
-        QTest::newRow("empty body") << kNone << 200 << QByteArray() << false << false << "Xato: " << true;
-        QTest::newRow("text body") << kNone << 200 << QByteArray("OK") << false << false << "Xato: " << true;
-        QTest::newRow("array body") << kNone << 200 << QByteArray("[]") << false << false << "Xato: " << true;
+                                        << false << false << ApiError::kServerText << false;
+        const QString server = ApiError::kServerText;
+        QTest::newRow("empty body") << kNone << 200 << QByteArray() << false << false << server << false;
+        QTest::newRow("text body") << kNone << 200 << QByteArray("OK") << false << false << server << false;
+        QTest::newRow("array body") << kNone << 200 << QByteArray("[]") << false << false << server << false;
     }
     void passwordLogin()
     {
@@ -182,9 +184,9 @@ private Q_SLOTS:
             row("refusal text") << 400 << json({{"error", "Raqam topilmadi"}}) << false << "Raqam topilmadi"
                                 << false;
             row("empty body") << 200 << QByteArray() << false << fallback << false;
-            row("text body") << 200 << QByteArray("sent") << false << net << false;
-            row("error not text") << 400 << json({{"error", 7}}) << false << net << false;
-            row("server error") << 500 << QByteArray() << false << net << false;
+            row("text body") << 200 << QByteArray("sent") << false << ApiError::kServerText << false;
+            row("error not text") << 400 << json({{"error", 7}}) << false << ApiError::kServerText << false;
+            row("server error") << 500 << QByteArray() << false << ApiError::kServerText << false;
             row("dropped") << 0 << QByteArray() << false << net << false;
         }
         const auto row = [](const char *name) -> QTestData & {
@@ -195,9 +197,10 @@ private Q_SLOTS:
         row("refusal text") << 400 << json({{"error", "Kod eskirgan"}}) << false << "Kod eskirgan" << false;
         row("no second factor here") << 200 << json({{"twoFactorRequired", true}}) << false << "Kod noto'g'ri"
                                      << false;
-        row("server error") << 502 << QByteArray() << false << "Tarmoq xatosi: server xatosi (502)" << false;
-        row("empty body") << 200 << QByteArray() << false << "Xato: " << true;
-        row("bad user") << 200 << json({{"token", "T"}, {"user", "a"}}) << false << "Xato: " << true;
+        row("server error") << 502 << QByteArray() << false << ApiError::kServerText << false;
+        row("empty body") << 200 << QByteArray() << false << ApiError::kServerText << false;
+        row("bad user") << 200 << json({{"token", "T"}, {"user", "a"}}) << false << ApiError::kServerText
+                        << false;
     }
     void smsOperations()
     {

@@ -336,6 +336,8 @@ private Q_SLOTS:
     {
         addCallResultColumns();
         const QString net = WriteRule::kNetwork;
+        // An answer that cannot be read is the server's fault, not the network's.
+        const QString server = WriteRule::kServer;
         const QString one = "[" + customerJson("1", "Mijoz") + "]";
 
         // A failed read (null) is told from an empty answer ([]).
@@ -363,34 +365,35 @@ private Q_SLOTS:
 
         const QString created = R"({"ok":true,"error":null,"customer":)" + customerJson("9", "Ali") + "}";
         addWriteRows("createCounterparty", R"(201 {"data":{"id":"9","name":"Ali"}})", created,
-                     {"Saqlanmadi", net, {}, net});
+                     {"Saqlanmadi", net, {}, server});
         QTest::newRow("counterparty 200 without data") << "createCounterparty"
                                                        << R"(200 {"error":"Bor"})" << failed("Bor");
         QTest::newRow("counterparty data a list") << "createCounterparty"
-                                                  << R"(201 {"data":[]})" << failed(net);
+                                                  << R"(201 {"data":[]})" << failed(server);
         QTest::newRow("counterparty data unreadable") << "createCounterparty"
-                                                      << R"(201 {"data":{"name":"Ali"}})" << failed(net);
+                                                      << R"(201 {"data":{"name":"Ali"}})" << failed(server);
         QTest::newRow("counterparty empty body") << "createCounterparty"
-                                                 << "201" << failed(net);
+                                                 << "201" << failed(server);
         QTest::newRow("counterparty 403") << "createCounterparty"
                                           << "403 {\"error\":\"Ruxsat yo'q\"}" << failed("Ruxsat yo'q");
 
-        addWriteRows("updateCounterparty", "200 {}", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
+        addWriteRows("updateCounterparty", "200 {}", R"({"ok":true,"error":null})",
+                     {"Xato", net, {}, server});
         QTest::newRow("update refused, empty body") << "updateCounterparty"
                                                     << "400" << failed("Xato");
         QTest::newRow("update 403 without error") << "updateCounterparty"
                                                   << "403 {}" << failed("Xato");
 
         addWriteRows("createCustomer", R"(200 {"data":{"id":"9","name":"Ali"}})", created,
-                     {"Xato", net, {}, net});
+                     {"Xato", net, {}, server});
 
         addWriteRows("sendDebtReminder", R"(200 {"data":{"channel":"telegram"}})",
-                     R"({"ok":true,"error":null,"channel":"telegram"})", {"Xato", net, {}, net});
+                     R"({"ok":true,"error":null,"channel":"telegram"})", {"Xato", net, {}, server});
         QTest::newRow("reminder without channel") << "sendDebtReminder"
                                                   << R"(200 {"data":{}})"
                                                   << R"({"ok":true,"error":null})";
         QTest::newRow("reminder data a list") << "sendDebtReminder"
-                                              << R"(200 {"data":[]})" << failed(net);
+                                              << R"(200 {"data":[]})" << failed(server);
         QTest::newRow("reminder 201 refused") << "sendDebtReminder"
                                               << R"(201 {"data":{"channel":"sms"}})" << failed("Xato");
 
@@ -399,22 +402,23 @@ private Q_SLOTS:
 
         for (const QString call : {"paySupplier", "repayDebt", "createPayment"}) {
             addWriteRows(call, R"(201 {"data":{"id":"p1"}})", R"({"ok":true,"error":null})",
-                         {"Xato", net, {}, net});
+                         {"Xato", net, {}, server});
             QTest::newRow(qPrintable(call + " without data")) << call << R"(200 {})" << failed("Xato");
             QTest::newRow(qPrintable(call + " data null"))
                 << call << R"(201 {"data":null})" << failed("Xato");
         }
 
         addWriteRows("updatePayment", R"(200 {"data":{}})", R"({"ok":true,"error":null})",
-                     {"Saqlanmadi", net, {}, net});
-        addWriteRows("deletePayment", "200", R"({"ok":true,"error":null})", {"O'chirilmadi", net, {}, net});
+                     {"Saqlanmadi", net, {}, server});
+        addWriteRows("deletePayment", "200", R"({"ok":true,"error":null})",
+                     {"O'chirilmadi", net, {}, server});
         QTest::newRow("delete refused, empty body") << "deletePayment"
                                                     << "404" << failed("O'chirilmadi");
-        addWriteRows("allocatePayment", "201", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
+        addWriteRows("allocatePayment", "201", R"({"ok":true,"error":null})", {"Xato", net, {}, server});
         QTest::newRow("allocate 200 empty") << "allocatePayment"
                                             << "200"
                                             << R"({"ok":true,"error":null})";
-        addWriteRows("deallocatePayment", "200 {}", R"({"ok":true,"error":null})", {"Xato", net, {}, net});
+        addWriteRows("deallocatePayment", "200 {}", R"({"ok":true,"error":null})", {"Xato", net, {}, server});
         QTest::newRow("deallocate 201 refused") << "deallocatePayment"
                                                 << "201 {}" << failed("Xato");
     }

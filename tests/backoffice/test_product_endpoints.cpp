@@ -512,7 +512,7 @@ private Q_SLOTS:
         QTest::newRow("create without data or error") << "createProduct"
                                                       << "201 {}" << failed("Saqlanmadi");
         QTest::newRow("create data not an object") << "createProduct"
-                                                   << R"(201 {"data":[1]})" << failed(WriteRule::kNetwork);
+                                                   << R"(201 {"data":[1]})" << failed(WriteRule::kServer);
         QTest::newRow("create data without id") << "createProduct"
                                                 << R"(201 {"data":{}})"
                                                 << R"({"ok":true,"error":null})";
@@ -531,7 +531,7 @@ private Q_SLOTS:
         QTest::newRow("vision 503") << "aiVision"
                                     << "503 {}" << failed("AI hali sozlanmagan (API kalit yo'q)");
         QTest::newRow("vision 500") << "aiVision"
-                                    << "500 {}" << failed("Tarmoq xatosi yoki rasm juda katta");
+                                    << "500 {}" << failed(WriteRule::kServer);
         QTest::newRow("vision missing file")
             << "aiVision missing file"
             << R"(200 {"data":{}})" << failed("Tarmoq xatosi yoki rasm juda katta");

@@ -7,6 +7,8 @@ using namespace rows;
 
 namespace {
 const QString net = QStringLiteral("Tarmoq xatosi — internet kerak");
+// An answer that cannot be read is the server's fault, not the network's.
+const QString server = WriteRule::kServer;
 
 QList<DocItemInput> lines()
 {
@@ -291,7 +293,7 @@ private Q_SLOTS:
         // Creation: 201 only, an object body before anything else, "data" required.
         addOutcomes("createReceiving", R"(201 {"data":{"id":"R9","number":12.0,"total":3001.5}})",
                     ok(R"("id":"R9","number":12,"total":3001.5)"), err("E"), err("Kirim saqlanmadi"),
-                    err(net), err(net));
+                    err(server), err(net));
         QTest::newRow("create receiving: 200 is a refusal")
             << "createReceiving"
             << R"(200 {"data":{"id":"R9"}})" << err("Kirim saqlanmadi");
@@ -300,30 +302,30 @@ private Q_SLOTS:
         QTest::newRow("create receiving: 201 without data") << "createReceiving"
                                                             << "201 {}" << err("Kirim saqlanmadi");
         QTest::newRow("create receiving: data not an object") << "createReceiving"
-                                                              << R"(201 {"data":[1]})" << err(net);
+                                                              << R"(201 {"data":[1]})" << err(server);
         QTest::newRow("create receiving: nothing created named") << "createReceiving"
                                                                  << R"(201 {"data":{}})" << ok();
         QTest::newRow("create receiving: 403")
             << "createReceiving"
             << R"(403 {"error":"no"})" << err("Kirim faqat administrator uchun");
         QTest::newRow("create receiving: 403 text") << "createReceiving"
-                                                    << "403 denied" << err(net);
+                                                    << "403 denied" << err(server);
         QTest::newRow("create receiving: empty refusal") << "createReceiving"
-                                                         << "400" << err(net);
+                                                         << "400" << err(server);
 
         addOutcomes("updateReceiving", R"(200 {"data":{"id":"R1","number":5,"total":10}})",
-                    ok(R"("id":"R1","number":5,"total":10)"), err("E"), err("Saqlanmadi"), err(net),
+                    ok(R"("id":"R1","number":5,"total":10)"), err("E"), err("Saqlanmadi"), err(server),
                     err(net));
         QTest::newRow("update receiving: no data") << "updateReceiving"
                                                    << "200 {}" << ok();
         QTest::newRow("update receiving: data a text") << "updateReceiving"
-                                                       << R"(200 {"data":"x"})" << err(net);
+                                                       << R"(200 {"data":"x"})" << err(server);
         QTest::newRow("update receiving: 201") << "updateReceiving"
                                                << R"(201 {"data":{}})" << err("Saqlanmadi");
         QTest::newRow("update receiving: empty refusal") << "updateReceiving"
                                                          << "400" << err("Saqlanmadi");
         QTest::newRow("update receiving: text refusal") << "updateReceiving"
-                                                        << "400 nope" << err(net);
+                                                        << "400 nope" << err(server);
         QTest::newRow("update receiving: 403 has no text of its own") << "updateReceiving"
                                                                       << R"(403 {"error":"no"})" << err("no");
 
@@ -331,21 +333,21 @@ private Q_SLOTS:
         QTest::newRow("delete receiving: empty refusal") << "deleteReceiving"
                                                          << "404" << err("O'chirilmadi");
         QTest::newRow("delete receiving: text refusal") << "deleteReceiving"
-                                                        << "404 nope" << err(net);
+                                                        << "404 nope" << err(server);
 
         const QStringList docs{"createReceipt", "createWriteoff", "createInventory"};
         const QStringList fallbacks{"Kirim qilib bo'lmadi", "Hisobdan chiqarib bo'lmadi",
                                     "Inventarizatsiya saqlanmadi"};
         for (int i = 0; i < docs.size(); ++i) {
             addOutcomes(docs[i], R"(201 {"data":{"number":4.7}})", ok(R"("number":4)"), err("E"),
-                        err(fallbacks[i]), err(net), err(net));
+                        err(fallbacks[i]), err(server), err(net));
             QTest::newRow(qPrintable(docs[i] + ": 200"))
                 << docs[i] << R"(200 {"data":{"number":4}})" << ok(R"("number":4)");
             QTest::newRow(qPrintable(docs[i] + ": no number")) << docs[i] << R"(200 {"data":{}})" << ok();
             QTest::newRow(qPrintable(docs[i] + ": no data")) << docs[i] << "200 {}" << err(fallbacks[i]);
             QTest::newRow(qPrintable(docs[i] + ": 403"))
                 << docs[i] << R"(403 {"error":"x"})" << err("Ruxsat yo'q");
-            QTest::newRow(qPrintable(docs[i] + ": 403 empty")) << docs[i] << "403" << err(net);
+            QTest::newRow(qPrintable(docs[i] + ": 403 empty")) << docs[i] << "403" << err(server);
         }
     }
     void outcomes() { checkOutcome(run); }

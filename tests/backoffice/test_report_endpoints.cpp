@@ -201,6 +201,8 @@ private Q_SLOTS:
     {
         addCallResultColumns();
         const QString net = WriteRule::kNetwork;
+        // An answer that cannot be read, or a 5xx, is the server's fault.
+        const QString server = WriteRule::kServer;
 
         addReadRows("loadIndicators", R"(200 {"data":{"totals":{"salesSum":5}}})", R"({"salesSum":5})",
                     "null");
@@ -245,9 +247,9 @@ private Q_SLOTS:
             << "askAssistant"
             << R"(200 {"data":{},"error":"Limit"})" << failed("Limit");
         QTest::newRow("answer data a list") << "askAssistant"
-                                            << R"(200 {"data":[]})" << failed(net);
+                                            << R"(200 {"data":[]})" << failed(server);
         QTest::newRow("answer 503") << "askAssistant"
-                                    << "503 {}" << failed(net);
+                                    << "503 {}" << failed(server);
         QTest::newRow("unreadable photo") << "askAssistant missing image"
                                           << "200 {}" << failed(net);
 
@@ -261,7 +263,7 @@ private Q_SLOTS:
         addWriteRows("scanReceiving", R"(200 {"data":{"items":[{"rawName":"Cola"}]}})",
                      R"({"ok":true,"error":null,"draft":{"items":["Cola"]}})", {"Hujjat o'qilmadi"});
         QTest::newRow("scan data a list") << "scanReceiving"
-                                          << R"(200 {"data":[]})" << failed(net);
+                                          << R"(200 {"data":[]})" << failed(server);
         QTest::newRow("scan of nothing") << "scanReceiving nothing"
                                          << "200 {}" << failed("Rasm yo'q");
         QTest::newRow("scan unreadable file") << "scanReceiving missing file"

@@ -65,49 +65,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error"); // "<none>" for no text
 
         const QString net = "Tarmoq xatosi — internet kerak";
+        // An answer that cannot be read, or a 5xx, is the server's fault.
+        const QString server = WriteRule::kServer;
         QTest::newRow("200 ok") << "plain" << R"(200 {"data":{}})" << true << "<none>";
         QTest::newRow("201 on a 200-only write") << "plain" << "201 {}" << false << "Saqlanmadi";
         QTest::newRow("400 error text") << "plain" << R"(400 {"error":"X"})" << false << "X";
         QTest::newRow("400 empty object") << "plain" << "400 {}" << false << "Saqlanmadi";
         QTest::newRow("400 text body") << "plain" << "400 bad things" << false << "Saqlanmadi";
-        QTest::newRow("400 error is a number") << "plain" << R"(400 {"error":5})" << false << net;
-        QTest::newRow("400 error is an object") << "plain" << R"(400 {"error":{"a":1}})" << false << net;
-        QTest::newRow("502") << "plain" << "502 {}" << false << net;
+        QTest::newRow("400 error is a number") << "plain" << R"(400 {"error":5})" << false << server;
+        QTest::newRow("400 error is an object") << "plain" << R"(400 {"error":{"a":1}})" << false << server;
+        QTest::newRow("502") << "plain" << "502 {}" << false << server;
         QTest::newRow("transport fault") << "plain" << "drop" << false << net;
         QTest::newRow("201 with data") << "created+data" << R"(201 {"data":{"id":"1"}})" << true << "<none>";
         QTest::newRow("201 without data") << "created+data" << "201 {}" << false << "Saqlanmadi";
         QTest::newRow("201 without data, error") << "created+data" << R"(201 {"error":"Y"})" << false << "Y";
         QTest::newRow("201 data is a list") << "created+data" << R"(201 {"data":[]})" << false << "Saqlanmadi";
-        QTest::newRow("200 text where data needed") << "created+data" << "200 ok" << false << net;
+        QTest::newRow("200 text where data needed") << "created+data" << "200 ok" << false << server;
         QTest::newRow("403 admin after success test") << "admin" << R"(403 {"error":"no"})" << false
                                                       << "Faqat administrator";
         QTest::newRow("403 admin first") << "adminFirst" << "403 nope" << false << "Faqat administrator";
-        QTest::newRow("object first: text body") << "objectFirst" << "400 nope" << false << net;
-        QTest::newRow("object first: 200 text") << "objectFirst" << "200 ok" << false << net;
+        QTest::newRow("object first: text body") << "objectFirst" << "400 nope" << false << server;
+        QTest::newRow("object first: 200 text") << "objectFirst" << "200 ok" << false << server;
         QTest::newRow("object first: 400 object") << "objectFirst" << R"(400 {"error":"Z"})" << false << "Z";
         QTest::newRow("empty fallback: empty") << "emptyFallback" << "400" << false << "Saqlanmadi";
-        QTest::newRow("empty fallback: text") << "emptyFallback" << "400 nope" << false << net;
+        QTest::newRow("empty fallback: text") << "emptyFallback" << "400 nope" << false << server;
         QTest::newRow("bare object: no error") << "bareObject" << "400 {}" << false << "<none>";
         QTest::newRow("bare object: 204") << "bareObject" << "204" << true << "<none>";
         QTest::newRow("bare object: text") << "bareObject" << "400 nope" << false << "Saqlanmadi";
         QTest::newRow("201 only: 200") << "only201" << "200 {}" << false << "Saqlanmadi";
         QTest::newRow("201 only: 201") << "only201" << "201 {}" << true << "<none>";
-        QTest::newRow("strict data: list") << "strictData" << R"(200 {"data":[]})" << false << net;
+        QTest::newRow("strict data: list") << "strictData" << R"(200 {"data":[]})" << false << server;
         QTest::newRow("strict data: absent") << "strictData" << "200 {}" << false << "Saqlanmadi";
         QTest::newRow("strict data: object") << "strictData" << R"(200 {"data":{}})" << true << "<none>";
         QTest::newRow("object or absent: absent") << "objectOrAbsent" << "200 {}" << true << "<none>";
         QTest::newRow("object or absent: null") << "objectOrAbsent" << R"(200 {"data":null})" << true << "<none>";
-        QTest::newRow("object or absent: number") << "objectOrAbsent" << R"(200 {"data":3})" << false << net;
-        QTest::newRow("object or absent: text body") << "objectOrAbsent" << "200 ok" << false << net;
+        QTest::newRow("object or absent: number") << "objectOrAbsent" << R"(200 {"data":3})" << false << server;
+        QTest::newRow("object or absent: text body") << "objectOrAbsent" << "200 ok" << false << server;
         QTest::newRow("non-object refused: text body") << "objectOrAbsentRefused" << "200 ok" << false
                                                        << "Saqlanmadi";
         QTest::newRow("non-object refused: list data") << "objectOrAbsentRefused" << R"(200 {"data":[]})"
-                                                       << false << net;
+                                                       << false << server;
         QTest::newRow("accepts: yes") << "accepts" << R"(200 {"data":{"sent":true}})" << true << "<none>";
         QTest::newRow("accepts: no") << "accepts" << R"(200 {"data":{"sent":1}})" << false << "Saqlanmadi";
         QTest::newRow("accepts: no, error") << "accepts" << R"(200 {"data":{},"error":"Q"})" << false << "Q";
         QTest::newRow("vision 503") << "vision" << "503 {}" << false << "Server band";
-        QTest::newRow("vision 500") << "vision" << "500 {}" << false << "Tarmoq xatosi yoki rasm juda katta";
+        QTest::newRow("vision 500") << "vision" << "500 {}" << false << server;
+        QTest::newRow("vision dropped") << "vision" << "drop" << false << "Tarmoq xatosi yoki rasm juda katta";
     }
     void writeJudgement()
     {

@@ -223,6 +223,8 @@ private Q_SLOTS:
     {
         addCallResultColumns();
         const QString net = WriteRule::kNetwork;
+        // An answer that cannot be read, or a 5xx, is the server's fault.
+        const QString server = WriteRule::kServer;
 
         // A failed read (null) is told from an empty answer ([]).
         addReadRows("loadSales", R"(200 {"data":[{"id":"s1","total":5000}]})",
@@ -296,12 +298,12 @@ private Q_SLOTS:
         QTest::newRow("void answered 204") << "deleteSale" << "204" << R"({"ok":true,"error":null})";
 
         addWriteRows("createReturn", R"(201 {"data":{"number":12}})", R"({"ok":true,"error":null,"number":12})",
-                     {"Qaytarma xatosi", net, {}, net});
+                     {"Qaytarma xatosi", net, {}, server});
         QTest::newRow("return without number") << "createReturn" << R"(200 {"data":{}})" << R"({"ok":true,"error":null})";
         QTest::newRow("return without data") << "createReturn" << "201 {}" << failed("Qaytarma xatosi");
-        QTest::newRow("return data a list") << "createReturn" << R"(201 {"data":[]})" << failed(net);
-        QTest::newRow("return 403 text") << "createReturn" << "403 nope" << failed(net);
-        QTest::newRow("return empty body") << "createReturn" << "201" << failed(net);
+        QTest::newRow("return data a list") << "createReturn" << R"(201 {"data":[]})" << failed(server);
+        QTest::newRow("return 403 text") << "createReturn" << "403 nope" << failed(server);
+        QTest::newRow("return empty body") << "createReturn" << "201" << failed(server);
 
         addWriteRows("updateRetailReturn", R"(200 {"data":{}})", R"({"ok":true,"error":null})", {"Saqlanmadi"});
         addWriteRows("deleteDoc", "200 {}", R"({"ok":true,"error":null})", {"O'chirilmadi"});
@@ -332,11 +334,11 @@ private Q_SLOTS:
                     "null");
 
         addWriteRows("closeShift", R"(200 {"data":{"id":"sh1"}})", R"({"ok":true,"error":null})",
-                     {"Smena yopilmadi", kCloseNet, {}, kCloseNet});
+                     {"Smena yopilmadi", kCloseNet, {}, server});
         QTest::newRow("close, data null") << "closeShift" << R"(200 {"data":null})" << failed("Smena yopilmadi");
         QTest::newRow("close, data null with error") << "closeShift" << R"(200 {"data":null,"error":"Yopiq"})"
                                                      << failed("Yopiq");
-        QTest::newRow("close 500") << "closeShift" << "500 {}" << failed(kCloseNet);
+        QTest::newRow("close 500") << "closeShift" << "500 {}" << failed(server);
     }
     void results() { checkResultRow(ops()); }
 

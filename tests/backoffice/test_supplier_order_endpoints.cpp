@@ -6,6 +6,8 @@ using namespace rows;
 
 namespace {
 const QString net = QStringLiteral("Tarmoq xatosi — internet kerak");
+// An answer that cannot be read is the server's fault, not the network's.
+const QString server = WriteRule::kServer;
 
 QJsonValue run(TestContext &t, const QString &op)
 {
@@ -110,20 +112,21 @@ private Q_SLOTS:
         QTest::newRow("auto reorder: no data") << "runAutoReorder"
                                                << "200 {}" << ok(zero);
         QTest::newRow("auto reorder: data a list") << "runAutoReorder"
-                                                   << R"(200 {"data":[1]})" << err("Tarmoq xatosi", zero);
+                                                   << R"(200 {"data":[1]})" << err(server, zero);
         QTest::newRow("auto reorder: 201") << "runAutoReorder"
                                            << R"(201 {"data":{}})" << err("Xato", zero);
 
         addOutcomes("reorderDraft", R"(200 {"data":{"supplier":{"hasTelegram":true},"items":[]}})",
                     ok(R"("draft":{"supplier":{"hasTelegram":true},"items":[]})"), err("E"),
-                    err("Qoralama olinmadi"), err(net), err(net));
+                    err("Qoralama olinmadi"), err(server), err(net));
         QTest::newRow("draft: no data") << "reorderDraft"
                                         << "200 {}" << err("Qoralama olinmadi");
         QTest::newRow("draft: data a list") << "reorderDraft"
-                                            << R"(200 {"data":[1]})" << err(net);
+                                            << R"(200 {"data":[1]})" << err(server);
 
         addOutcomes("createSupplierOrder", R"(201 {"data":{"id":"O9","number":3}})",
-                    ok(R"("id":"O9","number":3)"), err("E"), err("Buyurtma saqlanmadi"), err(net), err(net));
+                    ok(R"("id":"O9","number":3)"), err("E"), err("Buyurtma saqlanmadi"), err(server),
+                    err(net));
         QTest::newRow("create: 200 is a refusal")
             << "createSupplierOrder"
             << R"(200 {"data":{"id":"O9"}})" << err("Buyurtma saqlanmadi");
@@ -132,12 +135,12 @@ private Q_SLOTS:
         QTest::newRow("create: no data") << "createSupplierOrder"
                                          << "201 {}" << err("Buyurtma saqlanmadi");
         QTest::newRow("create: data a text") << "createSupplierOrder"
-                                             << R"(201 {"data":"x"})" << err(net);
+                                             << R"(201 {"data":"x"})" << err(server);
         QTest::newRow("create: nothing named") << "createSupplierOrder"
                                                << R"(201 {"data":{}})" << ok();
 
         addOutcomes("sendSupplierOrderTelegram", R"(200 {"data":{"sent":true}})", ok(), err("E"),
-                    err("Yuborilmadi"), err(net), err(net));
+                    err("Yuborilmadi"), err(server), err(net));
         QTest::newRow("telegram: not sent") << "sendSupplierOrderTelegram"
                                             << R"(200 {"data":{"sent":false}})" << err("Yuborilmadi");
         QTest::newRow("telegram: not sent, reason")
@@ -148,20 +151,20 @@ private Q_SLOTS:
         QTest::newRow("telegram: no data") << "sendSupplierOrderTelegram"
                                            << "200 {}" << err("Yuborilmadi");
         QTest::newRow("telegram: data a list") << "sendSupplierOrderTelegram"
-                                               << R"(200 {"data":[true]})" << err(net);
+                                               << R"(200 {"data":[true]})" << err(server);
 
         addOutcomes("receiveSupplierOrder", R"(201 {"data":{"number":15}})", ok(R"("number":15)"), err("E"),
-                    err("Kirim qilinmadi"), err(net), err(net));
+                    err("Kirim qilinmadi"), err(server), err(net));
         QTest::newRow("receive: empty object") << "receiveSupplierOrder"
                                                << "201 {}" << ok();
         QTest::newRow("receive: 200, fraction") << "receiveSupplierOrder"
                                                 << R"(200 {"data":{"number":15.9}})" << ok(R"("number":15)");
         QTest::newRow("receive: data a number") << "receiveSupplierOrder"
-                                                << R"(200 {"data":5})" << err(net);
+                                                << R"(200 {"data":5})" << err(server);
         QTest::newRow("receive: empty refusal") << "receiveSupplierOrder"
                                                 << "409" << err("Kirim qilinmadi");
         QTest::newRow("receive: text refusal") << "receiveSupplierOrder"
-                                               << "409 nope" << err(net);
+                                               << "409 nope" << err(server);
     }
     void outcomes() { checkOutcome(run); }
 

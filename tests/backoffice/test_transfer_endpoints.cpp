@@ -73,8 +73,7 @@ private Q_SLOTS:
                                    << "Yuklab olinmadi (403)";
         QTest::newRow("200 without a body") << "200"
                                             << "Yuklab olinmadi (200)";
-        QTest::newRow("502") << "502 {}"
-                             << "Tarmoq xatosi — internet kerak";
+        QTest::newRow("502") << "502 {}" << WriteRule::kServer;
         QTest::newRow("transport fault") << "drop"
                                          << "Tarmoq xatosi — internet kerak";
     }
@@ -147,7 +146,8 @@ private Q_SLOTS:
                                            << "<none>" << 2 << 1 << QStringList{};
         QTest::newRow("errors become texts")
             << R"(200 {"created":0,"errors":["Qator 2: nom kerak",7,0.1,{"row":3},null,true]})"
-            << "<none>" << 0 << 0 << QStringList{"Qator 2: nom kerak", "7", "0.1", R"({"row":3})", "null", "true"};
+            << "<none>" << 0 << 0
+            << QStringList{"Qator 2: nom kerak", "7", "0.1", R"({"row":3})", "null", "true"};
         QTest::newRow("data is not read") << R"(200 {"data":{"created":5}})"
                                           << "<none>" << 0 << 0 << QStringList{};
         QTest::newRow("400 error text") << R"(400 {"error":"Ustunlar topilmadi","created":4})"
@@ -162,7 +162,7 @@ private Q_SLOTS:
                                            << "Import xatosi" << 0 << 0 << QStringList{};
         QTest::newRow("201 counts") << R"(201 {"created":3})"
                                     << "Import xatosi" << 0 << 0 << QStringList{};
-        QTest::newRow("500") << "500 {}" << kImportNet << 0 << 0 << QStringList{};
+        QTest::newRow("500") << "500 {}" << WriteRule::kServer << 0 << 0 << QStringList{};
         QTest::newRow("transport fault") << "drop" << kImportNet << 0 << 0 << QStringList{};
     }
     void importResults()

@@ -218,7 +218,7 @@ private Q_SLOTS:
         QTest::newRow("created") << 201 << QByteArray(R"({"ok":true})") << "Saqlanmadi";
         QTest::newRow("error") << 400 << QByteArray(R"({"error":"E"})") << "E";
         QTest::newRow("not an object") << 400 << QByteArray(R"(["E"])") << "Saqlanmadi";
-        QTest::newRow("500") << 500 << QByteArray(R"({"error":"E"})") << "Tarmoq xatosi";
+        QTest::newRow("500") << 500 << QByteArray(R"({"error":"E"})") << "Server xatosi — keyinroq urinib ko'ring";
     }
     void refusedRate()
     {

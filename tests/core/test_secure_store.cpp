@@ -284,6 +284,44 @@ private Q_SLOTS:
         QCOMPARE(await(s.readToken()), std::optional<QString>("abc"));
     }
 
+    // A fresh key whose storing got no answer is offered again on the next
+    // try, never replaced by another: should the first write land late, the
+    // credential store still holds the key the file is sealed with.
+    void unconfirmedKeyIsOfferedAgain()
+    {
+        struct LateKeys : SecretKeyProvider
+        {
+            QList<QByteArray> offered;
+            QCoro::Task<std::optional<QByteArray>> loadKey() override { co_return std::nullopt; }
+            QCoro::Task<> storeKey(QByteArray key) override
+            {
+                offered.append(key);
+                if (offered.size() == 1)
+                    throw SecureStoreError(EncryptedFileBackend::kUnavailable,
+                                           SecureStoreError::Cause::Unavailable);
+                co_return;
+            }
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath("store.bin");
+        auto keys = std::make_shared<LateKeys>();
+        SecureStore s(std::make_shared<EncryptedFileBackend>(path, keys));
+        try {
+            await(s.saveToken("first"));
+            QFAIL("stored without a key in the credential store");
+        } catch (const SecureStoreError &e) {
+            QVERIFY(e.unavailable());
+        }
+        QVERIFY(!QFile::exists(path));
+        await(s.saveToken("second"));
+        QCOMPARE(keys->offered.size(), 2);
+        QCOMPARE(keys->offered[1], keys->offered[0]);
+        auto late = std::make_shared<StaticKeyProvider>();
+        late->key = keys->offered[0];
+        QCOMPARE(await(SecureStore(std::make_shared<EncryptedFileBackend>(path, late)).readToken()),
+                 std::optional<QString>("second"));
+    }
+
     void keychainRoundTrip()
     {
         if (!qEnvironmentVariableIsSet("DORVEXA_KEYRING_TEST"))

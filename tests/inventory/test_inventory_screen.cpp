@@ -202,7 +202,7 @@ private Q_SLOTS:
         QTest::newRow("server's error") << 400 << R"({"error":"Mahsulot topilmadi"})"
                                         << "Mahsulot topilmadi" << false;
         QTest::newRow("no error text") << 400 << R"([1])"
-                                       << "Tarmoq xatosi — internet kerak" << false;
+                                       << "Server xatosi — keyinroq urinib ko'ring" << false;
         QTest::newRow("bare refusal") << 409 << R"({})"
                                       << "Inventarizatsiya saqlanmadi" << false;
     }

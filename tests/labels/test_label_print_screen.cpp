@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTest::newRow("refused with a reason")
             << 400 << QJsonObject{{"error", "Printer band"}} << "Printer band";
         QTest::newRow("refused") << 403 << QJsonObject{} << "Yuborilmadi";
-        QTest::newRow("server down") << 500 << QJsonObject{} << "Tarmoq xatosi — internet kerak";
+        QTest::newRow("server down") << 500 << QJsonObject{} << "Server xatosi — keyinroq urinib ko'ring";
     }
     void serverRoute()
     {

@@ -179,7 +179,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         QTest::newRow("error") << 400 << QByteArray(R"({"error":"E"})") << "E";
         QTest::newRow("bare") << 400 << QByteArray("{}") << "Berilmadi";
-        QTest::newRow("500") << 500 << QByteArray("{}") << "Tarmoq xatosi";
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Server xatosi — keyinroq urinib ko'ring";
     }
     void refused()
     {

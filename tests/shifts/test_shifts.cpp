@@ -183,11 +183,11 @@ private Q_SLOTS:
         QTest::newRow("refused with a reason")
             << 0 << true << "900" << 400 << QByteArray(R"({"error":"E"})") << "E";
         QTest::newRow("not JSON") << 0 << true << "900" << 200 << QByteArray("<html>")
-                                  << "Tarmoq xatosi — smena yopish uchun internet kerak";
+                                  << "Server xatosi — keyinroq urinib ko'ring";
         QTest::newRow("data null") << 0 << true << "900" << 200 << QByteArray(R"({"data":null})")
                                    << "Smena yopilmadi";
         QTest::newRow("server down") << 0 << true << "900" << 502 << QByteArray("{}")
-                                     << "Tarmoq xatosi — smena yopish uchun internet kerak";
+                                     << "Server xatosi — keyinroq urinib ko'ring";
     }
     void closing()
     {

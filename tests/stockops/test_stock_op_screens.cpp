@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::newRow("stock-in refused") << "RECEIPT" << 403 << R"({"error":"Taqiqlangan"})"
                                           << "Ruxsat yo'q" << false;
         QTest::newRow("stock-in server fault") << "RECEIPT" << 500 << R"({"error":"x"})"
-                                               << "Tarmoq xatosi — internet kerak" << false;
+                                               << "Server xatosi — keyinroq urinib ko'ring" << false;
         QTest::newRow("write-off numbered") << "WRITEOFF" << 201 << R"({"data":{"number":12}})"
                                             << "Hisobdan chiqarildi #12 — qoldiq kamaydi" << true;
         QTest::newRow("write-off bare refusal") << "WRITEOFF" << 409 << R"({})"

@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTest::newRow("send refused")
             << "send" << true << reply(400, "{\"error\":\"Telegram yo'q\"}") << "Telegram yo'q" << false;
         QTest::newRow("send server fault")
-            << "send" << true << reply(502, R"({})") << "Tarmoq xatosi — internet kerak" << false;
+            << "send" << true << reply(502, R"({})") << "Server xatosi — keyinroq urinib ko'ring" << false;
         QTest::newRow("auto, nothing") << "auto" << true << reply(200, R"({"data":{"orders":0}})")
                                        << "Kam/qolmagan mahsulot yo'q — buyurtma tayyorlanmadi" << true;
         QTest::newRow("auto, no data") << "auto" << true << reply(200, R"({})")
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QTest::newRow("auto, two") << "auto" << true << reply(200, R"({"data":{"orders":2,"items":7}})")
                                    << "2 ta buyurtma tayyorlandi (7 ta mahsulot)" << true;
         QTest::newRow("auto, server fault")
-            << "auto" << true << reply(500, R"({})") << "Tarmoq xatosi" << false;
+            << "auto" << true << reply(500, R"({})") << "Server xatosi — keyinroq urinib ko'ring" << false;
         QTest::newRow("auto, refusal") << "auto" << true << reply(400, R"({})") << "Xato" << false;
         QTest::newRow("auto declined")
             << "auto" << false << reply(200, R"({"data":{"orders":2}})") << "" << false;
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QTest::newRow("no data") << reply(200, R"({})") << "Qoralama olinmadi";
         QTest::newRow("line without product")
             << reply(200, R"({"data":{"items":[{"name":"Un"}]}})") << "Qoralama olinmadi";
-        QTest::newRow("server fault") << reply(500, R"({})") << "Tarmoq xatosi — internet kerak";
+        QTest::newRow("server fault") << reply(500, R"({})") << "Server xatosi — keyinroq urinib ko'ring";
     }
     void draftLoading()
     {
@@ -362,8 +362,8 @@ private Q_SLOTS:
                                   << QVariant() << none << "Buyurtma saqlanmadi";
         QTest::newRow("created without id") << true << reply(201, R"({"data":{"number":5}})") << "Saqlanmadi"
                                             << QVariant() << none << "Saqlanmadi";
-        QTest::newRow("server fault") << true << reply(500, R"({})") << "Tarmoq xatosi — internet kerak"
-                                      << QVariant() << none << "Tarmoq xatosi — internet kerak";
+        QTest::newRow("server fault") << true << reply(500, R"({})") << "Server xatosi — keyinroq urinib ko'ring"
+                                      << QVariant() << none << "Server xatosi — keyinroq urinib ko'ring";
         QTest::newRow("later") << true << ok << "Buyurtma #5 saqlandi" << QVariant(false) << none
                                << "Buyurtma #5 saqlandi";
         QTest::newRow("sent") << true << ok << "Buyurtma #5 saqlandi" << QVariant(true) << none
@@ -373,7 +373,7 @@ private Q_SLOTS:
         QTest::newRow("send failed") << true << ok << "Buyurtma #5 saqlandi" << QVariant(true)
                                      << reply(400, R"({})") << "Yuborilmadi";
         QTest::newRow("send lost") << false << ok << "Buyurtma #5 saqlandi" << QVariant(true)
-                                   << reply(503, R"({})") << "Tarmoq xatosi — internet kerak";
+                                   << reply(503, R"({})") << "Server xatosi — keyinroq urinib ko'ring";
     }
     void draftSaving()
     {
@@ -479,7 +479,7 @@ private Q_SLOTS:
         QVERIFY(failed);
         QTRY_VERIFY(findItem(failed, "draftFailure")->isVisible());
         QCOMPARE(findItem(failed, "draftFailureText")->property("text").toString(),
-                 "Tarmoq xatosi — internet kerak");
+                 "Server xatosi — keyinroq urinib ko'ring");
         QVERIFY(!findItem(failed, "stateRetry") || !findItem(failed, "stateRetry")->isVisible());
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }
