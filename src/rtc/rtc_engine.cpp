@@ -8,6 +8,11 @@ bool LocalMedia::hasTrack(const QString &kind) const
 
 RtcEngine::RtcEngine(AppContext &) {}
 
+QCoro::Task<> RtcEngine::prepare()
+{
+    co_return;
+}
+
 QCoro::Task<RtcEngine::Capture> RtcEngine::openMedia(MediaRequest)
 {
     co_return Capture{nullptr, CaptureFailure::Unavailable};

@@ -92,6 +92,13 @@ public:
 
     explicit RtcEngine(AppContext &ctx);
 
+    // Loads what calls need without holding up the UI thread: the first
+    // time that is the media libraries and GStreamer's plugin registry
+    // (seconds where it is built anew). A call page awaits it before its
+    // first step and before it makes a video view (Qt Multimedia's views
+    // start GStreamer too, on the UI thread); the steps below called
+    // earlier do that work on the spot.
+    virtual QCoro::Task<> prepare();
     virtual QCoro::Task<Capture> openMedia(MediaRequest request);
     // Null when the engine cannot make one.
     virtual std::unique_ptr<PeerConnection> createPeerConnection(PeerConfig config);

@@ -12,6 +12,8 @@ ItemDelegate {
     property color iconColor: Theme.textOnSurface
     property string title
     property string subtitle
+    property color subtitleColor: Theme.muted
+    property int subtitleSize: Theme.smallSize
     property bool chevron: false
     // Shown in place of the icon (an avatar, a picture).
     property Component leading: null
@@ -57,8 +59,8 @@ ItemDelegate {
                 text: row.subtitle
                 textFormat: Text.PlainText
                 elide: Label.ElideRight
-                font.pixelSize: Theme.smallSize
-                color: Theme.muted
+                font.pixelSize: row.subtitleSize
+                color: row.subtitleColor
             }
         }
         RowLayout {

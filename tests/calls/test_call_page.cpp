@@ -1,6 +1,9 @@
 #include "group_call_fixture.h"
 #include "qml_harness.h"
 
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
 #include <QQuickItem>
 
 using namespace calls;
@@ -32,6 +35,23 @@ QList<QQuickItem *> allNamed(QQuickItem *from, const QString &name)
         out << allNamed(child, name);
     return out;
 }
+
+// The scripted engine, starting until the test lets it.
+class StartingEngine : public FakeRtcEngine
+{
+public:
+    explicit StartingEngine(AppContext &ctx)
+        : FakeRtcEngine(ctx)
+    {
+        starting.start();
+    }
+    QCoro::Task<> prepare() override
+    {
+        QFuture<void> started = starting.future();
+        co_await started;
+    }
+    QPromise<void> starting;
+};
 
 QString iconOf(QmlHarness &qml, const char *name)
 {
@@ -114,6 +134,51 @@ private Q_SLOTS:
         QCOMPARE(iconOf(qml, "cameraButton"), QString("videocam_off"));
         QVERIFY(!qml.find("cameraButton")->isEnabled());
         QVERIFY(!shown(qml, "localPreview"));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // While the engine starts, a page makes no video view (a view would
+    // start GStreamer on the UI thread) and takes no step of the engine;
+    // once it has started, the views come and set-up goes on.
+    void viewsWaitForTheEngine_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("one-to-one") << false;
+        QTest::newRow("group") << true;
+    }
+    void viewsWaitForTheEngine()
+    {
+        QFETCH(bool, group);
+        TestContext t;
+        Relay relay(t);
+        members(t);
+        auto made = std::make_unique<StartingEngine>(t.ctx());
+        StartingEngine &engine = *made;
+        t->provide<RtcEngine>(std::move(made));
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *root = qml.load(group ? QByteArray(R"(
+            import QtQuick
+            import Dorvexa.Calls
+            GroupCallScreen { width: 800; height: 600; channelId: "c1"; callId: "video:1"; myUserId: "u1"
+                              title: "Baraka jamoasi"; video: true })")
+                                          : pageSource(true));
+        QVERIFY2(root, qml.why());
+        auto *state = root->property("screenState").value<CallPageState *>();
+        QVERIFY(state);
+        // Set-up has read what it reads before it needs the engine.
+        QTRY_VERIFY(t.server.count("GET", group ? kChannelPath : QStringLiteral("/api/turn")) == 1 &&
+                    networkIdle(t));
+        const char *view = group ? "tileVideo" : "localPreview";
+        QVERIFY(!state->mediaReady());
+        QVERIFY(!qml.find(view) && !qml.find("remoteVideo"));
+        QVERIFY(engine.peers.isEmpty() && engine.requests.isEmpty());
+
+        engine.starting.finish();
+        QTRY_VERIFY(state->mediaReady());
+        QTRY_VERIFY(qml.find(view));
+        QTRY_VERIFY(engine.localMedia() && engine.localMedia()->preview);
+        QTRY_VERIFY(group ? !postedTo(t).isEmpty() : !postedTypes(t).isEmpty());
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 

@@ -318,11 +318,47 @@ private Q_SLOTS:
         p.engine.hasMicrophone = false;
         QTRY_VERIFY(p.state->setUpDone());
         QCOMPARE(p.state->status(), QString("Mikrofon topilmadi"));
-        QVERIFY(!p.state->pollTimer().isActive());
+        QVERIFY(p.state->followsOnly());
+        QVERIFY(!p.state->answerTimer().isActive());
         QVERIFY(postedTypes(t).isEmpty());
         await(p.state->hangupTask());
         QCOMPARE(postedTypes(t), QStringList{"hangup"});
         QVERIFY(p.closed());
+    }
+
+    // A page whose set-up stopped (no microphone) answers nothing and sends
+    // nothing, but still follows the call: the other side's hangup closes it,
+    // on either side of the call.
+    void setUpStoppedFollowsHangup_data()
+    {
+        QTest::addColumn<bool>("isCaller");
+        QTest::newRow("callee") << false;
+        QTest::newRow("caller") << true;
+    }
+    void setUpStoppedFollowsHangup()
+    {
+        QFETCH(bool, isCaller);
+        TestContext t;
+        Relay relay(t);
+        CallPage p(t, isCaller ? caller() : callee());
+        p.engine.hasMicrophone = false;
+        QTRY_VERIFY(p.setUpForHandPolls());
+        QCOMPARE(p.state->status(), QString("Mikrofon topilmadi"));
+        QVERIFY(p.state->pollTimer().isActive());
+
+        *relay.rows = {signalRow("s1", "offer", kOffer), signalRow("s2", "answer", kAnswer),
+                       signalRow("s3", "candidate", candidate("c"))};
+        await(p.state->pollSignals());
+        QVERIFY(!p.closed());
+        QVERIFY(p.engine.peer()->log.isEmpty());
+        relay.rows->append(signalRow("s4", "hangup"));
+        await(p.state->pollSignals());
+        QVERIFY(p.closed());
+        QVERIFY(p.state->ended());
+        QVERIFY(!p.state->pollTimer().isActive());
+        QCOMPARE(p.engine.peer()->log, QStringList{"close"});
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY(postedTypes(t).isEmpty());
     }
 
     // TURN credentials reach the engine as given and no line of a call's log.
@@ -344,75 +380,6 @@ private Q_SLOTS:
         QVERIFY(p.closed());
         const QString all = LogCapture::lines().join('\n');
         QVERIFY(!all.contains("u/1") && !all.contains("p+=/") && !all.contains("u%2F1"));
-    }
-
-    // Starting from a channel: the CALL message goes out (also when it
-    // fails, the page goes on as the caller); a group call needs a
-    // signed-in user and then opens the group page.
-    void outgoing_data()
-    {
-        QTest::addColumn<bool>("group");
-        QTest::addColumn<bool>("signedIn");
-        QTest::addColumn<int>("messageStatus");
-        QTest::newRow("direct, message failed") << false << false << 500;
-        QTest::newRow("direct") << false << true << 200;
-        QTest::newRow("group without a user") << true << false << 200;
-        QTest::newRow("group") << true << true << 200;
-    }
-    void outgoing()
-    {
-        QFETCH(bool, group);
-        QFETCH(bool, signedIn);
-        QFETCH(int, messageStatus);
-        TestContext t;
-        Relay relay(t);
-        t.server.on("POST", "/api/chat/channels/c1/messages", FakeReply::json(messageStatus, QJsonObject{}));
-        if (signedIn) {
-            await(t->secureStore().saveToken("tok"));
-            await(t->secureStore().saveUser(R"({"id":"me1","name":"Ali","role":"OWNER"})"));
-            QTRY_VERIFY(!t->get<AuthController>().state().loading);
-            QVERIFY(t->get<AuthController>().state().user);
-        }
-        CallScreenState::Arguments a;
-        a.channelId = "c1";
-        a.title = "Baraka";
-        a.isGroup = group;
-        a.isCaller = true;
-        a.video = true;
-        a.outgoing = true;
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        CallPage p(t, a);
-        QTRY_VERIFY(t.server.count("POST", "/api/chat/channels/c1/messages") == 1);
-        const QJsonObject message =
-            t.server.requestsTo("POST", "/api/chat/channels/c1/messages").at(0).json.toObject();
-        QCOMPARE(message.value("kind").toString(), QString("CALL"));
-        const QString id = message.value("text").toString();
-        QVERIFY(id.startsWith("video:"));
-        QVERIFY(id.mid(6, 11).toLongLong(nullptr, 16) >= before);
-        if (!group) {
-            QTRY_VERIFY(p.state->setUpDone());
-            QCOMPARE(p.state->callIdValue(), id);
-            QCOMPARE(posted(t).value(0).value("callId").toString(), id);
-            QCOMPARE(postedTypes(t), QStringList{"offer"});
-            QVERIFY(!p.closed());
-            return;
-        }
-        if (!signedIn) {
-            QTRY_VERIFY(p.closed());
-            QCOMPARE(p.nav.depth(), 1);
-            QVERIFY(p.engine.requests.isEmpty());
-            return;
-        }
-        QTRY_COMPARE(p.nav.routes().last().url, Routes::url(Routes::GroupCall));
-        const QVariantMap args = p.nav.routes().last().properties;
-        QCOMPARE(args, (QVariantMap{{"channelId", "c1"},
-                                    {"callId", id},
-                                    {"myUserId", "me1"},
-                                    {"title", "Baraka"},
-                                    {"video", true}}));
-        QVERIFY(p.engine.requests.isEmpty());
-        p.nav.pop();
-        QTRY_VERIFY(p.closed());
     }
 
     // Opened by its route for a group call that rang, the page hands over

@@ -1,4 +1,5 @@
 #include "../support/test_context.h"
+#include "backoffice/call_id.h"
 #include "features/calls/call_signals.h"
 #include "media/ice_config.h"
 #include "rtc/rtc_types.h"

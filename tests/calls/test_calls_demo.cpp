@@ -1,4 +1,5 @@
 #include "../demo/demo_fixture.h"
+#include "backoffice/call_id.h"
 #include "backoffice/chat_repository.h"
 #include "call_fixture.h"
 #include "group_call_fixture.h"
@@ -89,12 +90,15 @@ private Q_SLOTS:
         Cashier cashier(d);
         QVERIFY(!await(cashier.chat().poll())->call);
 
+        // As the conversation starts it: the CALL message, then the page.
+        const QString callId = newCallId(true, d.app->clock());
+        QVERIFY(await(d.app->get<ChatRepository>().send(dm, callId, "CALL", ActionKey())));
         CallScreenState::Arguments a;
         a.channelId = dm;
+        a.callId = callId;
         a.title = "Malika Rahimova";
         a.isCaller = true;
         a.video = true;
-        a.outgoing = true;
         CallPage call(*d.app, a);
         QTRY_VERIFY_WITH_TIMEOUT(call.state->setUpDone(), DemoFixture::kWaitMs);
         QCOMPARE(call.state->status(), QString("Qo'ng'iroq qilinmoqda..."));

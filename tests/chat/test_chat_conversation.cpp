@@ -1,7 +1,9 @@
 #include "backoffice/chat_repository.h"
 #include "chat_fixture.h"
 #include "core/navigator.h"
+#include "core/secure_store.h"
 #include "features/chat/chat_conversation_screen_state.h"
+#include "session/auth_controller.h"
 
 #include <QSignalSpy>
 
@@ -307,28 +309,79 @@ private Q_SLOTS:
         QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Xabar yuborilmadi"));
     }
 
-    // A call opens the call page by its route, as the caller who starts the
-    // call; once the page closes the messages reload quietly.
+    // Starting a call posts the CALL message with a new call id and only
+    // then opens the call page by its route (also when the message failed);
+    // a group call opens the group page and needs a signed-in user. Once
+    // the page closes the messages reload quietly.
+    void startCall_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("messageStatus");
+        QTest::newRow("direct") << false << false << 200;
+        QTest::newRow("direct, message failed") << false << false << 500;
+        QTest::newRow("group") << true << true << 200;
+        QTest::newRow("group without a user") << true << false << 200;
+    }
     void startCall()
     {
+        QFETCH(bool, group);
+        QFETCH(bool, signedIn);
+        QFETCH(int, messageStatus);
         TestContext t;
         serveMessages(t, std::make_shared<QJsonArray>());
+        FakeReply posted = FakeReply::json(messageStatus, QJsonObject{});
+        posted.delayMs = 500;
+        t.server.on("POST", "/api/chat/channels/c1/messages", posted);
+        if (signedIn) {
+            await(t->secureStore().saveToken("tok"));
+            await(t->secureStore().saveUser(R"({"id":"me1","name":"Ali","role":"OWNER"})"));
+            QTRY_VERIFY(!t->get<AuthController>().state().loading);
+        }
         ChatConversationScreenState state(t.ctx());
-        state.setArguments("c1", "Baraka jamoasi", QVariant(), true);
+        state.setArguments("c1", "Baraka jamoasi", QVariant(), group);
         state.start();
         QTRY_VERIFY(!state.loading());
         auto &nav = t->get<Navigator>();
-        auto calling = state.startCallTask(false);
-        QCOMPARE(nav.routes().last().url, Routes::url(Routes::Call));
-        QCOMPARE(nav.routes().last().properties, (QVariantMap{{"channelId", "c1"},
-                                                              {"title", "Baraka jamoasi"},
-                                                              {"isGroup", true},
-                                                              {"isCaller", true},
-                                                              {"video", false},
-                                                              {"outgoing", true}}));
+        const int depth = nav.depth();
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        auto calling = state.startCallTask(true);
+
+        QTRY_COMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), 1);
+        QCOMPARE(nav.depth(), depth); // the message is still on its way
+        const QJsonObject message =
+            t.server.requestsTo("POST", "/api/chat/channels/c1/messages").at(0).json.toObject();
+        QCOMPARE(message.value("kind").toString(), QString("CALL"));
+        const QString callId = message.value("text").toString();
+        QVERIFY(callId.startsWith("video:"));
+        QVERIFY(callId.mid(6, 11).toLongLong(nullptr, 16) >= before);
+
         const int loads = t.server.count("GET", "/api/chat/channels/c1/messages");
-        nav.pop();
-        await(std::move(calling));
+        if (group && !signedIn) {
+            await(std::move(calling));
+            QCOMPARE(nav.depth(), depth);
+        } else {
+            QTRY_COMPARE(nav.depth(), depth + 1);
+            const Navigator::Route top = nav.routes().last();
+            if (group) {
+                QCOMPARE(top.url, Routes::url(Routes::GroupCall));
+                QCOMPARE(top.properties, (QVariantMap{{"channelId", "c1"},
+                                                      {"callId", callId},
+                                                      {"myUserId", "me1"},
+                                                      {"title", "Baraka jamoasi"},
+                                                      {"video", true}}));
+            } else {
+                QCOMPARE(top.url, Routes::url(Routes::Call));
+                QCOMPARE(top.properties, (QVariantMap{{"channelId", "c1"},
+                                                      {"callId", callId},
+                                                      {"title", "Baraka jamoasi"},
+                                                      {"isGroup", false},
+                                                      {"isCaller", true},
+                                                      {"video", true}}));
+            }
+            nav.pop();
+            await(std::move(calling));
+        }
         QVERIFY(t.server.count("GET", "/api/chat/channels/c1/messages") > loads);
         QVERIFY(!state.loading());
     }

@@ -201,7 +201,8 @@ private Q_SLOTS:
                     QVERIFY(tabs);
                     tabs->setProperty("currentIndex", tab);
                     if (tab == 1)
-                        QTRY_VERIFY(findItem(w, "onlineText"));
+                        QTRY_VERIFY(findItem(w, "userList") &&
+                                    findItem(w, "userList")->property("count").toInt() > 0);
                     else
                         QTRY_VERIFY(findItem(w, "unreadBadge"));
                 });

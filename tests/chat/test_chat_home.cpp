@@ -2,6 +2,7 @@
 #include "chat_fixture.h"
 #include "core/navigator.h"
 #include "features/chat/chat_home_screen_state.h"
+#include "qml_harness.h"
 
 using namespace chat;
 
@@ -28,6 +29,18 @@ struct Home
     }
     ChatHomeScreenState state;
 };
+
+// The first item under `from` (not `from` itself) that shows `text`.
+QQuickItem *withText(QQuickItem *from, const QString &text)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (child->property("text").toString() == text)
+            return child;
+        if (QQuickItem *found = withText(child, text))
+            return found;
+    }
+    return nullptr;
+}
 
 // The top route once it is `url`; none when it never came.
 std::optional<Navigator::Route> topOnce(TestContext &t, const QUrl &url)
@@ -232,6 +245,39 @@ private Q_SLOTS:
     }
 
     // Row 0 opens the assistant.
+    // A staff row reads "Online" in blue or "Offline" in grey under the
+    // name, not at the row's end beside the chat icon.
+    void staffRowStateUnderName()
+    {
+        TestContext t;
+        serve(t, {},
+              {QJsonObject{{"id", "u1"}, {"name", "Ali"}, {"online", true}},
+               QJsonObject{{"id", "u2"}, {"name", "Vali"}, {"online", false}}});
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QVERIFY2(qml.load("import QtQuick\nimport Dorvexa.Chat\nChatHomeScreen {}"), qml.why());
+        qml.find("chatTabs")->setProperty("currentIndex", 1);
+        QTRY_VERIFY(qml.shows("user_u2"));
+        QColor colours[2];
+        int i = 0;
+        for (const auto &[id, name, state] :
+             {std::tuple{"user_u1", "Ali", "Online"}, std::tuple{"user_u2", "Vali", "Offline"}}) {
+            QQuickItem *row = qml.find(id);
+            QQuickItem *title = withText(row, name);
+            QQuickItem *line = withText(row, state);
+            QVERIFY(title && line && line->isVisible());
+            const QPointF at = line->mapToItem(row, QPointF());
+            const QPointF titleAt = title->mapToItem(row, QPointF());
+            QCOMPARE(at.x(), titleAt.x());
+            QVERIFY(at.y() >= titleAt.y() + title->height());
+            QVERIFY(at.x() + line->implicitWidth() < row->width() / 2);
+            QCOMPARE(line->property("font").value<QFont>().pixelSize(), 12);
+            colours[i++] = line->property("color").value<QColor>();
+        }
+        QVERIFY(colours[0] != colours[1]);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     void assistant()
     {
         TestContext t;

@@ -358,6 +358,11 @@ private Q_SLOTS:
             << R"(200 {"data":{"name":"G","isOwner":true,"members":[{"userId":"u1"}]}})"
             << QByteArray(
                    R"({"isOwner":true,"members":[{"isOwner":false,"name":"—","userId":"u1"}],"name":"G"})");
+        QTest::newRow("channelInfo, unreadable members left out")
+            << "channelInfo"
+            << R"(200 {"data":{"name":"G","members":[{"name":"Ali"},{"userId":"u2","name":"Vali","isOwner":true},"x",{"userId":5}]}})"
+            << QByteArray(
+                   R"({"isOwner":false,"members":[{"isOwner":true,"name":"Vali","userId":"u2"}],"name":"G"})");
         QTest::newRow("channelInfo, none") << "channelInfo"
                                            << R"(404 {"error":"x"})" << QByteArray("null");
         QTest::newRow("openDm, refused with id") << "openDm"

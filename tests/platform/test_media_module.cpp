@@ -1,4 +1,5 @@
 #include "core/app_context.h"
+#include "media/gst_rtc_engine.h"
 #include "media/qt_media_backend.h"
 #include "platform/image_picker.h"
 #include "platform/media_backend.h"
@@ -8,7 +9,9 @@
 #include "rtc/module_rtc_engine.h"
 #include "test_context.h"
 
+#include <QLibrary>
 #include <QRegularExpression>
+#include <QtConcurrent>
 #include <QtTest>
 
 namespace {
@@ -30,6 +33,18 @@ private Q_SLOTS:
     // The module as built beside the app: its own code, the app's types.
     void realModuleServesTheApp()
     {
+        // As the app's engine does ahead of the first call: a worker thread
+        // loads the module and starts GStreamer through its entry; the UI
+        // thread then opens a module already loaded.
+        QFuture<bool> warming = QtConcurrent::run([] {
+            QLibrary module(QStringLiteral(DORVEXA_MEDIA_MODULE_FILE));
+            module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+            const auto warmUp = reinterpret_cast<bool (*)()>(module.resolve("dorvexaMediaWarmUp"));
+            return warmUp && warmUp();
+        });
+        QTRY_VERIFY(warming.isFinished());
+        QCOMPARE(warming.result(), GstRtcEngine::available());
+
         MediaBackend *media = MediaModule::open(QStringLiteral(DORVEXA_MEDIA_MODULE_FILE));
         QVERIFY(media);
         QVERIFY(media != &QtMediaBackend::instance());
@@ -49,6 +64,7 @@ private Q_SLOTS:
 
         QCOMPARE(media->makeRtcEngine(t.ctx())->metaObject()->superClass(), &RtcEngine::staticMetaObject);
         ModuleRtcEngine engine(t.ctx());
+        await(engine.prepare());
         // Nothing on this computer may capture, but the answer is typed.
         const RtcEngine::Capture capture = await(engine.openMedia(MediaRequest{}));
         QVERIFY(capture.media || capture.failure != RtcEngine::CaptureFailure::None);

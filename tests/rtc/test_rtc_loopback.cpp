@@ -1,48 +1,20 @@
 #include "../support/test_context.h"
 #include "media/gst_rtc_engine.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QVideoSink>
 #include <QtTest>
 
 namespace {
-// One side of the call: its engine, media and connection, the tracks and
-// states it saw, and the candidates it holds back until the remote
-// description is set.
-struct Side
-{
-    explicit Side(AppContext &ctx)
-        : engine(ctx, true)
-    {
-    }
-    GstRtcEngine engine;
-    std::unique_ptr<LocalMedia> media;
-    std::unique_ptr<PeerConnection> pc;
-    QStringList tracks;
-    QList<PeerState> states;
-    QList<IceCandidate> found;
-    QVideoSink view;
-    int frames = 0;
-};
-
-void connectTo(Side &from, Side &to)
-{
-    QObject::connect(from.pc.get(), &PeerConnection::localCandidate, from.pc.get(),
-                     [&from](const IceCandidate &c) { from.found << c; });
-    QObject::connect(from.pc.get(), &PeerConnection::remoteTrack, from.pc.get(),
-                     [&from](const QString &kind, const QString &) { from.tracks << kind; });
-    QObject::connect(from.pc.get(), &PeerConnection::stateChanged, from.pc.get(),
-                     [&from](PeerState s) { from.states << s; });
-    QObject::connect(&from.view, &QVideoSink::videoFrameChanged, &from.view, [&from] { ++from.frames; });
-    from.pc->setRemoteVideoSink(&from.view);
-    (void)to;
-}
-
-// One end of a connection of the shared-capture test: what it found and saw.
+// One end of a connection: what it found and saw, and how many of its
+// candidates the other end has been given.
 struct End
 {
     std::unique_ptr<PeerConnection> pc;
     QList<IceCandidate> found;
+    QStringList tracks;
+    QList<PeerState> states;
     QVideoSink view;
     int frames = 0;
     qsizetype given = 0;
@@ -51,13 +23,51 @@ struct End
     {
         QObject::connect(pc.get(), &PeerConnection::localCandidate, pc.get(),
                          [this](const IceCandidate &c) { found << c; });
+        QObject::connect(pc.get(), &PeerConnection::remoteTrack, pc.get(),
+                         [this](const QString &kind, const QString &) { tracks << kind; });
+        QObject::connect(pc.get(), &PeerConnection::stateChanged, pc.get(),
+                         [this](PeerState s) { states << s; });
         QObject::connect(&view, &QVideoSink::videoFrameChanged, &view, [this] { ++frames; });
         pc->setRemoteVideoSink(&view);
     }
 };
 
-// Offer, answer and candidates between two ends until both see frames.
-bool bring(End &a, End &b)
+// One side of a call as the app builds it: its own engine (test sources in
+// place of the devices, through the app's chains), the capture, one end.
+struct Side
+{
+    Side(AppContext &ctx, const MediaRequest &request)
+        : engine(ctx, true)
+    {
+        RtcEngine::Capture got = await(engine.openMedia(request));
+        media = std::move(got.media);
+        if (!media)
+            return;
+        end.pc = engine.createPeerConnection(PeerConfig{});
+        if (end.pc) {
+            end.pc->addMedia(*media);
+            end.watch();
+        }
+    }
+    GstRtcEngine engine;
+    std::unique_ptr<LocalMedia> media;
+    End end;
+};
+
+// A buffer is 10 to 20 ms of sound: a second of it both ways.
+constexpr qint64 kHeard = 50;
+
+// Gives each end the candidates the other found since the last call.
+void exchange(End &a, End &b)
+{
+    for (; a.given < a.found.size(); ++a.given)
+        await(b.pc->addIceCandidate(a.found.at(a.given)));
+    for (; b.given < b.found.size(); ++b.given)
+        await(a.pc->addIceCandidate(b.found.at(b.given)));
+}
+
+// Offer and answer; the candidates then follow until `done`.
+bool bring(End &a, End &b, const std::function<bool()> &done)
 {
     const SessionDescription offer = await(a.pc->createOffer());
     await(a.pc->setLocalDescription(offer));
@@ -65,15 +75,7 @@ bool bring(End &a, End &b)
     const SessionDescription answer = await(b.pc->createAnswer());
     await(b.pc->setLocalDescription(answer));
     await(a.pc->setRemoteDescription(answer));
-    return QTest::qWaitFor(
-        [&] {
-            for (; a.given < a.found.size(); ++a.given)
-                await(b.pc->addIceCandidate(a.found.at(a.given)));
-            for (; b.given < b.found.size(); ++b.given)
-                await(a.pc->addIceCandidate(b.found.at(b.given)));
-            return a.frames > 0 && b.frames > 0;
-        },
-        30000);
+    return QTest::qWaitFor([&] { return (exchange(a, b), done()); }, 30000);
 }
 } // namespace
 
@@ -82,111 +84,131 @@ class RtcLoopbackTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Test tones and bars both ways over host candidates: both connect and
-    // each receives an audio and a video track, the video as frames.
-    void twoEngines()
+    void initTestCase()
     {
         if (!GstRtcEngine::available())
             QSKIP("a GStreamer plugin a call needs is missing");
+        if (!GstRtcEngine::cancelsEcho())
+            QSKIP("the echo canceller's plugin (webrtcdsp) is missing");
+    }
+
+    // Two engines call each other with the capture the app builds for a
+    // microphone, echo canceller included: both connect, each plays the
+    // other's sound through its canceller's probe, and sees the other's
+    // pictures in a video call.
+    void call_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::newRow("voice") << false;
+        QTest::newRow("video") << true;
+    }
+    void call()
+    {
+        QFETCH(bool, video);
         TestContext t;
-        Side a(t.ctx());
-        Side b(t.ctx());
         MediaRequest request;
-        request.video = true;
+        request.video = video;
+        Side a(t.ctx(), request);
+        Side b(t.ctx(), request);
+        QVERIFY(a.media && b.media && a.end.pc && b.end.pc);
+        QCOMPARE(a.media->tracks().size(), video ? 2 : 1);
         for (Side *s : {&a, &b}) {
-            RtcEngine::Capture got = await(s->engine.openMedia(request));
-            QVERIFY(got.media);
-            s->media = std::move(got.media);
-            QCOMPARE(s->media->tracks().size(), 2);
-            s->pc = s->engine.createPeerConnection(PeerConfig{});
-            QVERIFY(s->pc);
-            s->pc->addMedia(*s->media);
+            const QStringList parts = s->engine.elementFactories();
+            QCOMPARE(parts.count("webrtcdsp"), 1);
+            QCOMPARE(parts.count("webrtcechoprobe"), 1);
         }
-        connectTo(a, b);
-        connectTo(b, a);
 
-        const SessionDescription offer = await(a.pc->createOffer());
+        QElapsedTimer clock;
+        clock.start();
+        const SessionDescription offer = await(a.end.pc->createOffer());
         QCOMPARE(offer.type, QString("offer"));
-        QVERIFY(offer.sdp.contains("OPUS") && offer.sdp.contains("VP8"));
-        await(a.pc->setLocalDescription(offer));
-        await(b.pc->setRemoteDescription(offer));
-        const SessionDescription answer = await(b.pc->createAnswer());
-        QVERIFY(answer.sdp.contains("a=sendrecv") || answer.sdp.contains("a=sendonly"));
-        await(b.pc->setLocalDescription(answer));
-        await(a.pc->setRemoteDescription(answer));
-
-        if (!QTest::qWaitFor([&] { return !a.found.isEmpty() && !b.found.isEmpty(); }, 10000))
+        QVERIFY(offer.sdp.contains("OPUS"));
+        QCOMPARE(offer.sdp.contains("VP8"), video);
+        await(a.end.pc->setLocalDescription(offer));
+        await(b.end.pc->setRemoteDescription(offer));
+        const SessionDescription answer = await(b.end.pc->createAnswer());
+        QVERIFY(answer.sdp.contains("a=sendrecv"));
+        await(b.end.pc->setLocalDescription(answer));
+        await(a.end.pc->setRemoteDescription(answer));
+        if (!QTest::qWaitFor([&] { return !a.end.found.isEmpty() && !b.end.found.isEmpty(); }, 10000))
             QSKIP("no host candidate: libnice found no usable interface");
-        QVERIFY(a.found.first().sdpMid.has_value() && a.found.first().sdpMLineIndex.has_value());
+        QVERIFY(a.end.found.first().sdpMid.has_value() && a.end.found.first().sdpMLineIndex.has_value());
+
         // Candidates keep coming while they are added.
-        qsizetype givenA = 0, givenB = 0;
-        auto exchange = [&] {
-            for (; givenA < a.found.size(); ++givenA)
-                await(b.pc->addIceCandidate(a.found.at(givenA)));
-            for (; givenB < b.found.size(); ++givenB)
-                await(a.pc->addIceCandidate(b.found.at(givenB)));
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (exchange(), a.states.contains(PeerState::Connected) && b.states.contains(PeerState::Connected)),
-            30000);
-        QTRY_VERIFY_WITH_TIMEOUT(a.tracks.contains("audio") && a.tracks.contains("video") &&
-                                     b.tracks.contains("audio") && b.tracks.contains("video"),
+        QTRY_VERIFY_WITH_TIMEOUT((exchange(a.end, b.end), a.end.states.contains(PeerState::Connected) &&
+                                                              b.end.states.contains(PeerState::Connected)),
                                  30000);
-        QTRY_VERIFY_WITH_TIMEOUT(a.frames > 0 && b.frames > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.engine.soundPlayed() > 0 && b.engine.soundPlayed() > 0, 30000);
+        qInfo("connected and heard both ways %lld ms after the offer", qint64(clock.elapsed()));
+        QTRY_VERIFY_WITH_TIMEOUT(a.engine.soundEchoed() > kHeard && b.engine.soundEchoed() > kHeard, 30000);
+        QVERIFY(a.end.tracks.contains("audio") && b.end.tracks.contains("audio"));
+        if (video) {
+            QVERIFY(a.end.tracks.contains("video") && b.end.tracks.contains("video"));
+            QTRY_VERIFY_WITH_TIMEOUT(a.end.frames > 0 && b.end.frames > 0, 30000);
+        }
 
         // Muting keeps the tracks; closing stops every signal.
-        a.media->setEnabled("video", false);
-        QVERIFY(!a.media->enabled("video") && a.media->enabled("audio"));
-        a.pc->close();
-        b.pc->close();
-        const qsizetype statesAfter = a.states.size();
+        a.media->setEnabled("audio", false);
+        QVERIFY(!a.media->enabled("audio"));
+        a.end.pc->close();
+        b.end.pc->close();
+        const qsizetype statesAfter = a.end.states.size();
         a.media->stop();
         b.media->stop();
         QVERIFY(a.media->stopped());
         QVERIFY(eventsDrained());
-        QCOMPARE(a.states.size(), statesAfter);
-        QVERIFY_THROWS_EXCEPTION(RtcError, await(a.pc->createOffer()));
+        QCOMPARE(a.end.states.size(), statesAfter);
+        // All of it passed the probe.
+        QCOMPARE(a.engine.soundEchoed(), a.engine.soundPlayed());
+        QVERIFY_THROWS_EXCEPTION(RtcError, await(a.end.pc->createOffer()));
+        // What the call added is gone again; the pipeline stays for the next.
+        QCOMPARE(a.engine.elementFactories(), QStringList());
     }
-    // A group call: one capture feeds two connections; the first closing
-    // leaves the other's pictures flowing.
+
+    // A group call: one capture feeds two connections, and the first peer's
+    // sound passes its canceller's probe while the second plays beside it.
+    // The first closing leaves the other's sound and pictures flowing.
     void sharedCapture()
     {
-        if (!GstRtcEngine::available())
-            QSKIP("a GStreamer plugin a call needs is missing");
         TestContext t;
-        GstRtcEngine hub(t.ctx(), true);
-        GstRtcEngine left(t.ctx(), true);
-        GstRtcEngine right(t.ctx(), true);
         MediaRequest request;
         request.video = true;
+        GstRtcEngine hub(t.ctx(), true);
         std::unique_ptr<LocalMedia> shared = await(hub.openMedia(request)).media;
-        std::unique_ptr<LocalMedia> leftMedia = await(left.openMedia(request)).media;
-        std::unique_ptr<LocalMedia> rightMedia = await(right.openMedia(request)).media;
-        QVERIFY(shared && leftMedia && rightMedia);
-        End toLeft, toRight, fromLeft, fromRight;
+        QVERIFY(shared);
+        Side left(t.ctx(), request);
+        Side right(t.ctx(), request);
+        QVERIFY(left.end.pc && right.end.pc);
+        End toLeft, toRight;
         toLeft.pc = hub.createPeerConnection(PeerConfig{});
         toRight.pc = hub.createPeerConnection(PeerConfig{});
-        fromLeft.pc = left.createPeerConnection(PeerConfig{});
-        fromRight.pc = right.createPeerConnection(PeerConfig{});
         toLeft.pc->addMedia(*shared);
         toRight.pc->addMedia(*shared);
-        fromLeft.pc->addMedia(*leftMedia);
-        fromRight.pc->addMedia(*rightMedia);
-        for (End *e : {&toLeft, &toRight, &fromLeft, &fromRight})
-            e->watch();
-        if (!bring(toLeft, fromLeft) || !bring(toRight, fromRight)) {
-            if (toLeft.found.isEmpty())
-                QSKIP("no host candidate: libnice found no usable interface");
-            QFAIL("no pictures both ways");
-        }
+        toLeft.watch();
+        toRight.watch();
+        const bool up = bring(toLeft, left.end, [&] { return toLeft.frames > 0 && left.end.frames > 0; }) &&
+                        bring(toRight, right.end, [&] { return toRight.frames > 0 && right.end.frames > 0; });
+        if (!up && toLeft.found.isEmpty())
+            QSKIP("no host candidate: libnice found no usable interface");
+        QVERIFY2(up, "no pictures both ways");
+        QTRY_VERIFY_WITH_TIMEOUT(left.engine.soundEchoed() > kHeard && right.engine.soundEchoed() > kHeard,
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(hub.soundPlayed() > 2 * kHeard && hub.soundEchoed() > kHeard, 30000);
+        QVERIFY(hub.soundEchoed() < hub.soundPlayed());
+        QCOMPARE(hub.elementFactories().count("webrtcechoprobe"), 1);
 
         toLeft.pc->close();
-        fromLeft.pc->close();
-        const int before = fromRight.frames;
-        QTRY_VERIFY_WITH_TIMEOUT(fromRight.frames > before + 5, 10000);
+        left.end.pc->close();
+        const int frames = right.end.frames;
+        const qint64 sound = right.engine.soundPlayed();
+        const qint64 heard = hub.soundPlayed();
+        QTRY_VERIFY_WITH_TIMEOUT(right.end.frames > frames + 5 &&
+                                     right.engine.soundPlayed() > sound + kHeard &&
+                                     hub.soundPlayed() > heard + kHeard,
+                                 10000);
         toRight.pc->close();
-        fromRight.pc->close();
-        for (LocalMedia *m : {shared.get(), leftMedia.get(), rightMedia.get()})
+        right.end.pc->close();
+        for (LocalMedia *m : {shared.get(), left.media.get(), right.media.get()})
             m->stop();
         QVERIFY(eventsDrained());
     }

@@ -138,11 +138,14 @@ std::optional<ChatChannelInfo> ChatChannelInfo::fromJson(const QJsonObject &json
     ChatChannelInfo info;
     readText(r, QStringLiteral("name"), info.name);
     readFlag(r, QStringLiteral("isOwner"), info.isOwner);
+    // A member that cannot be read (no "userId") is left out; the others stay.
     if (const auto list = r.list(QStringLiteral("members"))) {
-        const auto members = readRecordsOpt<ChatMember>(*list);
-        if (!members)
-            return std::nullopt;
-        info.members = *members;
+        for (const QJsonValue &v : *list) {
+            if (!v.isObject())
+                continue;
+            if (auto member = ChatMember::fromJson(v.toObject()))
+                info.members.append(std::move(*member));
+        }
     }
     if (!r.ok())
         return std::nullopt;

@@ -117,8 +117,8 @@ struct ChatMember
     bool operator==(const ChatMember &) const = default;
 };
 
-// A group's name, its members in the server's order and whether the signed-in
-// user owns it.
+// A group's name, its members in the server's order (one that cannot be read
+// left out) and whether the signed-in user owns it.
 struct ChatChannelInfo
 {
     QString name;

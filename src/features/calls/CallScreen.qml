@@ -14,7 +14,6 @@ Page {
     property bool isCaller: false
     property bool video: false
     property bool isGroup: false
-    property bool outgoing: false
     readonly property alias screenState: state_
 
     objectName: "callScreen"
@@ -30,17 +29,21 @@ Page {
         isCaller: page.isCaller
         video: page.video
         isGroup: page.isGroup
-        outgoing: page.outgoing
-        localSink: localView.videoSink
-        remoteSink: remoteView.videoSink
+        localSink: localView.item ? localView.item.videoSink : null
+        remoteSink: remoteView.item ? remoteView.item.videoSink : null
     }
 
-    VideoOutput {
+    // The views come once the engine has started (a view would start it
+    // on the UI thread).
+    Loader {
         id: remoteView
-        objectName: "remoteVideo"
         anchors.fill: parent
-        visible: state_.showRemoteVideo
-        fillMode: VideoOutput.PreserveAspectCrop
+        active: state_.mediaReady
+        sourceComponent: VideoOutput {
+            objectName: "remoteVideo"
+            visible: state_.showRemoteVideo
+            fillMode: VideoOutput.PreserveAspectCrop
+        }
     }
 
     Column {
@@ -86,19 +89,23 @@ Page {
     }
 
     // The own camera, the whole picture fitted in, mirrored for the front camera.
-    VideoOutput {
+    Loader {
         id: localView
-        objectName: "localPreview"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 2 * Theme.unit
         width: 110
         height: 150
-        visible: state_.showPreview
-        fillMode: VideoOutput.PreserveAspectFit
-        transform: Scale {
-            origin.x: localView.width / 2
-            xScale: state_.frontCamera ? -1 : 1
+        active: state_.mediaReady
+        sourceComponent: VideoOutput {
+            id: preview
+            objectName: "localPreview"
+            visible: state_.showPreview
+            fillMode: VideoOutput.PreserveAspectFit
+            transform: Scale {
+                origin.x: preview.width / 2
+                xScale: state_.frontCamera ? -1 : 1
+            }
         }
     }
 

@@ -19,10 +19,11 @@ Rectangle {
 
     // The own tile's view takes the capture, a peer's its stream.
     function attach() {
+        const sink = view.item ? view.item.videoSink : null;
         if (own)
-            callState.localSink = view.videoSink;
+            callState.localSink = sink;
         else
-            callState.setPeerSink(userId, view.videoSink);
+            callState.setPeerSink(userId, sink);
     }
 
     objectName: own ? "ownTile" : "peerTile"
@@ -38,15 +39,22 @@ Rectangle {
     onUserIdChanged: attach()
     onOwnChanged: attach()
 
-    VideoOutput {
+    // The view comes once the engine has started (a view would start it
+    // on the UI thread).
+    Loader {
         id: view
-        objectName: "tileVideo"
         anchors.fill: parent
-        visible: tile.showVideo
-        fillMode: VideoOutput.PreserveAspectCrop
-        transform: Scale {
-            origin.x: view.width / 2
-            xScale: tile.own && tile.mirrored ? -1 : 1
+        active: tile.callState.mediaReady
+        onLoaded: tile.attach()
+        sourceComponent: VideoOutput {
+            id: video
+            objectName: "tileVideo"
+            visible: tile.showVideo
+            fillMode: VideoOutput.PreserveAspectCrop
+            transform: Scale {
+                origin.x: video.width / 2
+                xScale: tile.own && tile.mirrored ? -1 : 1
+            }
         }
     }
 

@@ -8,6 +8,18 @@ void CallPageState::setLocalSink(QObject *sink)
         Q_EMIT sinksChanged();
 }
 
+QCoro::Task<bool> CallPageState::prepareMedia()
+{
+    const auto alive = this->alive();
+    QCoro::Task<> preparing = ctx().get<RtcEngine>().prepare();
+    co_await std::move(preparing);
+    if (!alive)
+        co_return false;
+    m_mediaReady = true;
+    ownChanged();
+    co_return true;
+}
+
 void CallPageState::toggleMic()
 {
     m_own.toggleMic();

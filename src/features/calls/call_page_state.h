@@ -19,6 +19,10 @@ class CallPageState : public ScreenState
     Q_PROPERTY(bool frontCamera READ frontCamera NOTIFY changed)
     // A video call on a computer without a camera goes on with sound alone.
     Q_PROPERTY(bool cameraMissing READ cameraMissing NOTIFY changed)
+    // The engine has loaded what calls need, off the UI thread. The page
+    // makes its video views only then: a view starts GStreamer too, and
+    // would do it on the UI thread.
+    Q_PROPERTY(bool mediaReady READ mediaReady NOTIFY changed)
     // The views' QVideoSinks, typed QObject: the engine takes them as such,
     // and Qt Multimedia is loaded only when a call starts.
     Q_PROPERTY(QObject *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
@@ -30,6 +34,7 @@ public:
     bool speakerOn() const { return m_own.speakerOn; }
     bool frontCamera() const { return m_own.frontCamera; }
     bool cameraMissing() const { return m_own.cameraMissing; }
+    bool mediaReady() const { return m_mediaReady; }
     QObject *localSink() const { return m_own.preview; }
     void setLocalSink(QObject *sink);
 
@@ -46,6 +51,10 @@ Q_SIGNALS:
 protected:
     // The own side changed: the page shows it.
     virtual void ownChanged() { Q_EMIT changed(); }
+    // Awaits the engine's start, then the page may make its views; false
+    // when the page went meanwhile.
+    QCoro::Task<bool> prepareMedia();
 
     OwnMedia m_own;
+    bool m_mediaReady = false;
 };

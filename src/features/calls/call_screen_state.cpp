@@ -43,7 +43,6 @@ void CallScreenState::setArguments(const Arguments &a)
     m_isCaller = a.isCaller;
     m_video = a.video;
     m_isGroup = a.isGroup;
-    m_outgoing = a.outgoing;
     Q_EMIT argumentsChanged();
 }
 
@@ -74,9 +73,7 @@ void CallScreenState::started()
     m_own.camOn = m_video;
     m_own.speakerOn = m_video;
     Q_EMIT changed();
-    if (m_outgoing)
-        startOutgoing();
-    else if (m_isGroup)
+    if (m_isGroup)
         openGroupCall();
     else
         init();
@@ -98,43 +95,23 @@ QCoro::Task<> CallScreenState::openGroupCall()
     closeOwnPage();
 }
 
-QCoro::Task<> CallScreenState::startOutgoing()
-{
-    const auto alive = this->alive();
-    m_starting = true;
-    Q_EMIT changed();
-    const QString callId = newCallId(m_video, ctx().clock());
-    // Whether the message went out is not looked at: the call opens anyway.
-    const QString channel = m_channelId;
-    const QString kind = QStringLiteral("CALL");
-    const ActionKey key;
-    co_await ctx().get<ChatRepository>().send(channel, callId, kind, key);
-    if (!alive || m_ended)
-        co_return;
-    m_callId = callId;
-    Q_EMIT argumentsChanged();
-    if (m_isGroup) {
-        co_await openGroupCall();
-        co_return;
-    }
-    m_isCaller = true;
-    m_starting = false;
-    Q_EMIT changed();
-    co_await init();
-}
-
 QCoro::Task<> CallScreenState::init()
 {
     const auto alive = this->alive();
     RtcEngine &engine = ctx().get<RtcEngine>();
+    // The engine starts while the ICE servers are read.
+    QCoro::Task<bool> preparing = prepareMedia();
     const QList<QJsonObject> ice = co_await ctx().get<ChatRepository>().iceServers();
     if (!alive || m_ended)
+        co_return;
+    const bool prepared = co_await std::move(preparing);
+    if (!prepared || !alive || m_ended)
         co_return;
     PeerConfig config;
     config.iceServers = ice;
     m_pc = engine.createPeerConnection(config);
     if (!m_pc) {
-        m_setUpDone = true;
+        setUpStopped();
         co_return;
     }
     m_pc->setRemoteVideoSink(m_remoteSink);
@@ -148,10 +125,14 @@ QCoro::Task<> CallScreenState::init()
         m_own.camOn = false;
         Q_EMIT changed();
     }
-    if (m_ended || !got.media) {
-        if (got.failure == RtcEngine::CaptureFailure::NoMicrophone && !m_ended)
-            setStatus(kNoMicrophoneText);
+    if (m_ended) {
         m_setUpDone = true;
+        co_return;
+    }
+    if (!got.media) {
+        if (got.failure == RtcEngine::CaptureFailure::NoMicrophone)
+            setStatus(kNoMicrophoneText);
+        setUpStopped();
         co_return;
     }
     m_own.media = std::move(got.media);
@@ -193,6 +174,15 @@ QCoro::Task<> CallScreenState::init()
     m_setUpDone = true;
 }
 
+void CallScreenState::setUpStopped()
+{
+    // Nothing goes out and nothing is answered, but the page still reads
+    // the call's signals: the other side hanging up closes it.
+    m_followOnly = true;
+    m_pollTimer.start();
+    m_setUpDone = true;
+}
+
 void CallScreenState::attachPeerHandlers()
 {
     connect(m_pc.get(), &PeerConnection::localCandidate, this, [this](const IceCandidate &c) {
@@ -228,7 +218,7 @@ QCoro::Task<> CallScreenState::post(QString type, std::optional<QJsonObject> pay
 
 QCoro::Task<> CallScreenState::pollSignals()
 {
-    if (m_ended || !m_pc)
+    if (m_ended || (!m_pc && !m_followOnly))
         co_return;
     const auto alive = this->alive();
     const QString channel = m_channelId;
@@ -243,6 +233,8 @@ QCoro::Task<> CallScreenState::pollSignals()
             endCall();
             co_return;
         }
+        if (m_followOnly)
+            continue;
         co_await handle(row);
         if (!alive || m_ended)
             co_return;
@@ -339,9 +331,11 @@ void CallScreenState::release()
 {
     m_pollTimer.stop();
     m_answerTimer.stop();
-    m_own.stop();
+    // The connection first: the peer's sound stops before the capture
+    // whose echo probe it passes goes.
     if (m_pc) {
         m_pc->setRemoteVideoSink(nullptr);
         m_pc->close();
     }
+    m_own.stop();
 }

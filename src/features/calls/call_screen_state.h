@@ -16,9 +16,8 @@
 
 // A one-to-one voice or video call: one peer connection, offer, answer and
 // candidates through the server's signal relay polled every second, the
-// caller giving up after 45 s without an answer. Opened with `outgoing`, it
-// first starts the call in its channel (a new call id and the CALL message);
-// a group channel's call then goes on in the group call page.
+// caller giving up after 45 s without an answer. Opened for a group call
+// that rang, it hands over to the group call page.
 class CallScreenState : public CallPageState
 {
     Q_OBJECT
@@ -29,7 +28,6 @@ class CallScreenState : public CallPageState
     Q_PROPERTY(bool isCaller MEMBER m_isCaller NOTIFY argumentsChanged)
     Q_PROPERTY(bool video MEMBER m_video NOTIFY argumentsChanged)
     Q_PROPERTY(bool isGroup MEMBER m_isGroup NOTIFY argumentsChanged)
-    Q_PROPERTY(bool outgoing MEMBER m_outgoing NOTIFY argumentsChanged)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     // What the name card's dimmed line reads.
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
@@ -60,7 +58,6 @@ public:
         bool isCaller = false;
         bool video = false;
         bool isGroup = false;
-        bool outgoing = false;
     };
     void setArguments(const Arguments &a);
 
@@ -88,6 +85,9 @@ public:
     const QTimer &answerTimer() const { return m_answerTimer; }
     // Set-up has run to its end (or stopped where it stops).
     bool setUpDone() const { return m_setUpDone; }
+    // Set-up stopped (no microphone, no engine): the page only waits for
+    // the other side's hangup.
+    bool followsOnly() const { return m_followOnly; }
 
 Q_SIGNALS:
     void argumentsChanged();
@@ -97,10 +97,10 @@ protected:
 
 private:
     void wire();
-    QCoro::Task<> startOutgoing();
     // A group channel's call goes on in the group call page.
     QCoro::Task<> openGroupCall();
     QCoro::Task<> init();
+    void setUpStopped();
     void attachPeerHandlers();
     QCoro::Task<> handle(SignalRow row);
     QCoro::Task<> flushCandidates();
@@ -116,7 +116,6 @@ private:
     bool m_isCaller = false;
     bool m_video = false;
     bool m_isGroup = false;
-    bool m_outgoing = false;
 
     std::unique_ptr<PeerConnection> m_pc;
     QTimer m_pollTimer;
@@ -128,6 +127,7 @@ private:
     bool m_ended = false;
     bool m_starting = false;
     bool m_setUpDone = false;
+    bool m_followOnly = false;
     QString m_status = kConnectingText;
     QPointer<QObject> m_remoteSink;
 };

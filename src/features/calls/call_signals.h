@@ -4,18 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <functional>
 #include <optional>
-
-class Clock;
-
-// A call id: "video" or "audio", ":", the start time in milliseconds and a
-// random number below 2^31, both in lowercase hexadecimal, nothing between.
-QString newCallId(bool video, qint64 epochMs, quint32 random);
-// The same with the container's clock and a random draw (the source is
-// injectable for tests; by default the system's).
-QString newCallId(bool video, const Clock &clock, const std::function<quint32()> &random = {});
-bool isVideoCallId(const QString &callId);
 
 // One relayed signal as the call screens read it.
 struct SignalRow

@@ -1,9 +1,9 @@
 #include "features/calls/call_start.h"
 
+#include "backoffice/call_id.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/open_route.h"
-#include "features/calls/call_signals.h"
 #include "session/auth_controller.h"
 
 std::optional<QString> myUserId(AppContext &ctx)
@@ -12,13 +12,6 @@ std::optional<QString> myUserId(AppContext &ctx)
     if (!user || user->id.isEmpty())
         return std::nullopt;
     return user->id;
-}
-
-QVariantMap outgoingCallArguments(const QString &channelId, bool isGroup, const QString &title, bool video)
-{
-    return {{QStringLiteral("channelId"), channelId}, {QStringLiteral("title"), title},
-            {QStringLiteral("isGroup"), isGroup},     {QStringLiteral("isCaller"), true},
-            {QStringLiteral("video"), video},         {QStringLiteral("outgoing"), true}};
 }
 
 QVariantMap incomingCallArguments(const IncomingCall &call)
@@ -37,12 +30,6 @@ QVariantMap groupCallArguments(const QString &channelId, const QString &callId, 
             {QStringLiteral("myUserId"), myUserId},
             {QStringLiteral("title"), title},
             {QStringLiteral("video"), video}};
-}
-
-QCoro::Task<> startOutgoingCall(AppContext &ctx, QString channelId, bool isGroup, QString title, bool video)
-{
-    QVariantMap args = outgoingCallArguments(channelId, isGroup, title, video);
-    co_await openRoute<bool>(ctx.get<Navigator>(), Routes::Call, std::move(args));
 }
 
 QCoro::Task<> acceptIncomingCall(AppContext &ctx, IncomingCall call)

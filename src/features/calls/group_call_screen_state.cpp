@@ -129,6 +129,8 @@ QCoro::Task<> GroupCallScreenState::init()
     const auto alive = this->alive();
     ChatRepository &chat = ctx().get<ChatRepository>();
     RtcEngine &engine = ctx().get<RtcEngine>();
+    // The engine starts while the ICE servers and the names are read.
+    QCoro::Task<bool> preparing = prepareMedia();
     const QList<QJsonObject> ice = co_await chat.iceServers();
     if (!alive || m_ended)
         co_return;
@@ -145,6 +147,9 @@ QCoro::Task<> GroupCallScreenState::init()
         redraw();
     }
 
+    const bool prepared = co_await std::move(preparing);
+    if (!prepared || !alive || m_ended)
+        co_return;
     CallMedia opened = co_await openCallMedia(engine, m_video);
     if (!alive)
         co_return; // the capture ends with `opened`

@@ -1,6 +1,8 @@
 #include "features/calls/ringing_dialog_state.h"
 
+#include "core/app_context.h"
 #include "features/calls/call_start.h"
+#include "rtc/rtc_engine.h"
 
 RingingDialogState::RingingDialogState(QObject *parent)
     : ScreenState(parent)
@@ -12,6 +14,11 @@ RingingDialogState::RingingDialogState(AppContext &ctx, QObject *parent)
     : ScreenState(ctx, parent)
 {
     setLoading(false);
+}
+
+void RingingDialogState::started()
+{
+    ctx().get<RtcEngine>().prepare();
 }
 
 QString RingingDialogState::line() const

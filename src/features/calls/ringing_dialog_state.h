@@ -32,6 +32,11 @@ public:
 Q_SIGNALS:
     void callChanged();
 
+protected:
+    // The call engine starts while it rings: an answered call then sets up
+    // at once.
+    void started() override;
+
 private:
     QString m_messageId;
     QString m_channelId;

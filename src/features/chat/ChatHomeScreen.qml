@@ -200,6 +200,9 @@ Page {
                         objectName: "user_" + user.model.id
                         width: parent.width
                         title: user.model.name
+                        subtitle: user.model.online ? "Online" : "Offline"
+                        subtitleColor: user.model.online ? Theme.primary : Theme.muted
+                        subtitleSize: Theme.captionSize
                         leading: Component {
                             ChatAvatar {
                                 name: user.model.name
@@ -208,12 +211,6 @@ Page {
                         }
                         onClicked: state_.openDm(user.index)
 
-                        TextLabel {
-                            objectName: "onlineText"
-                            text: user.model.online ? "Online" : "Offline"
-                            color: user.model.online ? Theme.primary : Theme.muted
-                            font.pixelSize: Theme.captionSize
-                        }
                         Icon {
                             name: "chat_bubble_outline"
                             color: Theme.muted

@@ -1,9 +1,12 @@
 #include "features/chat/chat_conversation_screen_state.h"
 
+#include "backoffice/action_key.h"
+#include "backoffice/call_id.h"
 #include "backoffice/chat_repository.h"
 #include "core/app_config.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
+#include "session/auth_controller.h"
 
 namespace {
 const QStringList kMonths{QStringLiteral("yanvar"), QStringLiteral("fevral"), QStringLiteral("mart"),
@@ -254,11 +257,32 @@ QCoro::Task<> ChatConversationScreenState::removeTask(int index)
 QCoro::Task<> ChatConversationScreenState::startCallTask(bool video)
 {
     const auto alive = this->alive();
-    // The call page makes the call id and posts the CALL message itself.
-    QVariantMap args{{QStringLiteral("channelId"), m_channelId}, {QStringLiteral("title"), m_title},
-                     {QStringLiteral("isGroup"), m_isGroup},     {QStringLiteral("isCaller"), true},
-                     {QStringLiteral("video"), video},           {QStringLiteral("outgoing"), true}};
-    co_await open<bool>(Routes::Call, std::move(args));
+    const QString callId = newCallId(video, ctx().clock());
+    // The call message first: the others' chat poll rings from it. Whether
+    // it went out is not looked at; the call page opens anyway.
+    const QString channel = m_channelId;
+    const QString kind = QStringLiteral("CALL");
+    const ActionKey key;
+    co_await ctx().get<ChatRepository>().send(channel, callId, kind, key);
+    if (!alive)
+        co_return;
+    if (m_isGroup) {
+        // A group call needs the signed-in user; without one no page opens.
+        const auto &user = ctx().get<AuthController>().state().user;
+        if (user && !user->id.isEmpty()) {
+            QVariantMap args{{QStringLiteral("channelId"), m_channelId},
+                             {QStringLiteral("callId"), callId},
+                             {QStringLiteral("myUserId"), user->id},
+                             {QStringLiteral("title"), m_title},
+                             {QStringLiteral("video"), video}};
+            co_await open<bool>(Routes::GroupCall, std::move(args));
+        }
+    } else {
+        QVariantMap args{{QStringLiteral("channelId"), m_channelId}, {QStringLiteral("callId"), callId},
+                         {QStringLiteral("title"), m_title},         {QStringLiteral("isGroup"), false},
+                         {QStringLiteral("isCaller"), true},         {QStringLiteral("video"), video}};
+        co_await open<bool>(Routes::Call, std::move(args));
+    }
     if (!alive)
         co_return;
     co_await load(true);

@@ -101,8 +101,9 @@ public:
     Q_INVOKABLE void like(int index) { likeTask(index); }
     Q_INVOKABLE void react(int index, const QString &emoji) { reactTask(index, emoji); }
     Q_INVOKABLE void remove(int index) { removeTask(index); }
-    // A voice or video call in this channel (the app bar and the call pill);
-    // the conversation reloads quietly once the call page has closed.
+    // A voice or video call in this channel (the app bar and the call pill):
+    // a new call id goes out as a CALL message, then the call page opens;
+    // the conversation reloads quietly once it has closed.
     Q_INVOKABLE void startCall(bool video) { startCallTask(video); }
     void setViewPosition(bool attached, double distanceFromEnd);
 
