@@ -51,11 +51,24 @@ void addReceivingFields(QJsonObject &body, const std::optional<qint64> &number, 
         body.insert(QStringLiteral("acceptedById"), *acceptedById);
 }
 
-void takeReceivingValues(WriteResult &r)
+// The created receiving's id, number and total; a number or total of
+// another kind makes the reply unreadable.
+WriteResult withReceivingValues(WriteResult r, const WriteRule &rule)
 {
+    if (!r.ok)
+        return r;
     r.takeText(QStringLiteral("id"));
-    r.takeInteger(QStringLiteral("number"));
-    r.takeNumber(QStringLiteral("total"));
+    if (!r.takeInteger(QStringLiteral("number")) || !r.takeNumber(QStringLiteral("total")))
+        return WriteResult::unreadable(r, rule.network);
+    return r;
+}
+
+// A stock document's number; one of another kind makes the reply unreadable.
+WriteResult withNumber(WriteResult r, const WriteRule &rule)
+{
+    if (r.ok && !r.takeInteger(QStringLiteral("number")))
+        return WriteResult::unreadable(r, rule.network);
+    return r;
 }
 } // namespace
 
@@ -121,9 +134,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
         documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
     rule.success = {201};
     WriteResult r = co_await frame().post(QStringLiteral("/api/receivings"), body, rule, key);
-    if (r.ok)
-        takeReceivingValues(r);
-    co_return r;
+    co_return withReceivingValues(r, rule);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
@@ -146,9 +157,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
     rule.emptyBodyFallback = true;
     const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
     WriteResult r = co_await frame().put(path, body, rule, key);
-    if (r.ok)
-        takeReceivingValues(r);
-    co_return r;
+    co_return withReceivingValues(r, rule);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::deleteReceiving(QString id, ActionKey key)
@@ -206,9 +215,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString
     body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
     const WriteRule rule = documentRule(fallback, QStringLiteral("Ruxsat yo'q"));
     WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule, key);
-    if (r.ok)
-        r.takeInteger(QStringLiteral("number"));
-    co_return r;
+    co_return withNumber(r, rule);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createReceipt(QString comment, QList<DocItemInput> items,
@@ -245,9 +252,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QL
     const WriteRule rule =
         documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
     WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule, key);
-    if (r.ok)
-        r.takeInteger(QStringLiteral("number"));
-    co_return r;
+    co_return withNumber(r, rule);
 }
 
 QCoro::Task<records::ListRead<StockDocument>> ReceivingEndpoints::loadInventories()

@@ -14,17 +14,24 @@ std::optional<QString> timeOpt(const std::optional<QDateTime> &t)
 }
 } // namespace
 
-SalesSummary SalesSummary::fromJson(const QJsonObject &s)
+std::optional<SalesSummary> SalesSummary::fromJson(const QJsonObject &s)
 {
+    records::Numbers numbers(s);
     SalesSummary out;
-    out.byPayment =
-        readRecords<PaymentTotal>(payloadList(s, QStringLiteral("byPayment")).value_or(QJsonArray()));
-    out.count = json::integer(s, "count");
-    out.paid = json::number(s, "paid");
-    out.profit = json::number(s, "profit");
-    out.returns = json::number(s, "returns");
-    out.returnsCount = json::integer(s, "returnsCount");
-    out.total = json::number(s, "total");
+    // A list of something else than objects shows no payment types.
+    const QJsonArray byPayment = payloadList(s, QStringLiteral("byPayment")).value_or(QJsonArray());
+    const std::optional<QList<PaymentTotal>> totals = readRecordsOpt<PaymentTotal>(byPayment);
+    if (!totals)
+        return std::nullopt;
+    out.byPayment = *totals;
+    out.count = numbers.integer(QStringLiteral("count"));
+    out.paid = numbers.number(QStringLiteral("paid"));
+    out.profit = numbers.number(QStringLiteral("profit"));
+    out.returns = numbers.number(QStringLiteral("returns"));
+    out.returnsCount = numbers.integer(QStringLiteral("returnsCount"));
+    out.total = numbers.number(QStringLiteral("total"));
+    if (!numbers.ok())
+        return std::nullopt;
     return out;
 }
 
@@ -121,7 +128,8 @@ QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
     rule.wrongDataIsFault = true;
     rule.objectFirst = true;
     WriteResult result = co_await frame().post(kReturns, body, rule, key);
-    result.takeInteger(QStringLiteral("number"));
+    if (!result.takeInteger(QStringLiteral("number")))
+        result = WriteResult::unreadable(result, rule.network);
     co_return result;
 }
 

@@ -53,7 +53,8 @@ public:
     qint64 returnsCount = 0;
     double total = 0;
 
-    static SalesSummary fromJson(const QJsonObject &summary);
+    // None when a figure, or a payment type's total, is not a number.
+    static std::optional<SalesSummary> fromJson(const QJsonObject &summary);
 };
 
 struct SaleEdit

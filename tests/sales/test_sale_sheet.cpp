@@ -129,9 +129,9 @@ private Q_SLOTS:
         QTest::newRow("discount over total")
             << obj(R"({"id":"s1","total":1000,"discountAmount":5000,"paid":0})") << "To'langan"
             << QStringList{"Chegirma=" + som("5 000"), "Jami=" + som("0"), "To'landi=" + som("0")};
-        QTest::newRow("overpaid, wrong types")
-            << obj(R"({"id":"s1","total":"100","paid":[1],"discountAmount":null})") << "To'langan"
-            << QStringList{"Jami=" + som("0"), "To'landi=" + som("0")};
+        QTest::newRow("overpaid, amounts as decimal texts")
+            << obj(R"({"id":"s1","total":"100.00","paid":"150","discountAmount":null})") << "To'langan"
+            << QStringList{"Jami=" + som("100"), "To'landi=" + som("150")};
     }
     void figures()
     {

@@ -50,15 +50,15 @@ void serveReport(TestContext &t, const QString &id, const QByteArray &report = r
 {
     t.server.on("GET", "/api/retail-shifts/" + id, FakeReply::text(200, report, "application/json"));
     t.server.on("GET", "/api/retail-sales", [](const RecordedRequest &) {
-        return FakeReply::json(QJsonObject{
-            {"data",
-             QJsonArray{
-                 QJsonObject{{"number", 41},
-                             {"total", 12500},
-                             {"paymentType", "QR"},
-                             {"counterparty", QJsonObject{{"name", "Aziz aka"}}}},
-                 QJsonObject{{"number", 42}, {"total", 3000}},
-                 QJsonObject{{"total", "x"}, {"paymentType", "DEBT"}, {"counterparty", QJsonObject{}}}}}});
+        return FakeReply::json(
+            QJsonObject{{"data", QJsonArray{QJsonObject{{"number", 41},
+                                                        {"total", 12500},
+                                                        {"paymentType", "QR"},
+                                                        {"counterparty", QJsonObject{{"name", "Aziz aka"}}}},
+                                            QJsonObject{{"number", 42}, {"total", 3000}},
+                                            QJsonObject{{"total", QJsonValue()},
+                                                        {"paymentType", "DEBT"},
+                                                        {"counterparty", QJsonObject{}}}}}});
     });
 }
 
