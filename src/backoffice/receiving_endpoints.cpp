@@ -14,9 +14,27 @@ std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
     return WarehouseRef{*id, *name};
 }
 
-QJsonObject InventoryLine::toJson() const
+OrderedJson InventoryLine::body() const
 {
-    return {{QStringLiteral("productId"), productId}, {QStringLiteral("actual"), actual}};
+    OrderedJson out = OrderedJson::object();
+    out.add(QStringLiteral("productId"), productId).add(QStringLiteral("actual"), actual);
+    return out;
+}
+
+OrderedJson ReceivingInput::body(bool created) const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add(QStringLiteral("counterpartyId"), counterpartyId)
+        .add(QStringLiteral("warehouseId"), warehouseId)
+        .addIf(created, QStringLiteral("paid"), 0.0)
+        .add(QStringLiteral("number"), OrderedJson::opt(number))
+        .add(QStringLiteral("date"), date)
+        .add(QStringLiteral("currency"), OrderedJson::opt(currency))
+        .add(QStringLiteral("legalEntityId"), OrderedJson::opt(legalEntityId))
+        .add(QStringLiteral("acceptedById"), OrderedJson::opt(acceptedById))
+        .add(QStringLiteral("comment"), OrderedJson::opt(comment))
+        .add(QStringLiteral("items"), DocItemInput::body(items));
+    return out;
 }
 
 namespace {
@@ -32,23 +50,6 @@ WriteRule documentRule(QString fallback, QString adminText)
     r.objectFirst = true;
     r.adminText = std::move(adminText);
     return r;
-}
-
-// Receiving body fields shared by creation and update, in order after
-// warehouseId (and "paid" on creation).
-void addReceivingFields(QJsonObject &body, const std::optional<qint64> &number, const QString &date,
-                        const std::optional<QString> &currency, const std::optional<QString> &legalEntityId,
-                        const std::optional<QString> &acceptedById)
-{
-    if (number)
-        body.insert(QStringLiteral("number"), *number);
-    body.insert(QStringLiteral("date"), date);
-    if (currency)
-        body.insert(QStringLiteral("currency"), *currency);
-    if (legalEntityId)
-        body.insert(QStringLiteral("legalEntityId"), *legalEntityId);
-    if (acceptedById)
-        body.insert(QStringLiteral("acceptedById"), *acceptedById);
 }
 
 // The created receiving's id, number and total; a number or total of
@@ -122,13 +123,11 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
     std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
     std::optional<QString> acceptedById, std::optional<QString> comment, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
-                     {QStringLiteral("warehouseId"), warehouseId},
-                     {QStringLiteral("paid"), 0.0}};
-    addReceivingFields(body, number, date, currency, legalEntityId, acceptedById);
-    if (comment && !comment->isEmpty())
-        body.insert(QStringLiteral("comment"), *comment);
-    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+    ReceivingInput input{counterpartyId, warehouseId,   date,         items,  number,
+                         currency,       legalEntityId, acceptedById, comment};
+    // A new receiving is saved unpaid; an empty comment is not sent.
+    input.comment = comment && !comment->isEmpty() ? comment : std::nullopt;
+    const OrderedJson body = input.body(true);
 
     WriteRule rule =
         documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
@@ -142,13 +141,10 @@ QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
     std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
     std::optional<QString> acceptedById, std::optional<QString> comment, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
-                     {QStringLiteral("warehouseId"), warehouseId}};
-    addReceivingFields(body, number, date, currency, legalEntityId, acceptedById);
     // An empty comment is sent: it clears the one saved.
-    if (comment)
-        body.insert(QStringLiteral("comment"), *comment);
-    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+    const ReceivingInput input{counterpartyId, warehouseId,   date,         items,  number,
+                               currency,       legalEntityId, acceptedById, comment};
+    const OrderedJson body = input.body(false);
 
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
@@ -181,18 +177,19 @@ QCoro::Task<ReceivingScan> ReceivingEndpoints::scanReceiving(QStringList paths, 
     rule.data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.timeoutText = QStringLiteral("AI javob bermadi (juda uzoq). Qayta urinib ko'ring.");
-    QJsonArray images;
+    OrderedJson images = OrderedJson::array();
     for (const QString &path : paths) {
-        const std::optional<QJsonObject> image = base64Image(path);
+        std::optional<OrderedJson> image = base64Image(path);
         if (!image) {
             scan.error = rule.network;
             co_return scan;
         }
-        images.append(*image);
+        images.append(std::move(*image));
     }
     RequestOptions options = RepositoryFrame::aiOptions();
     options.receiveTimeout = receiveTimeout;
-    const QJsonObject body{{QStringLiteral("images"), images}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("images"), std::move(images));
     const Reply r =
         co_await frame().post(QStringLiteral("/api/assistant/scan-receiving"), body, key, options);
     const WriteResult result = judgeWrite(r, rule);
@@ -209,10 +206,11 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString
                                                            QList<DocItemInput> items, QString warehouseId,
                                                            QString fallback, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("type"), type}, {QStringLiteral("warehouseId"), warehouseId}};
-    if (!comment.isEmpty())
-        body.insert(QStringLiteral("comment"), comment);
-    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("type"), type)
+        .add(QStringLiteral("warehouseId"), warehouseId)
+        .addIf(!comment.isEmpty(), QStringLiteral("comment"), comment)
+        .add(QStringLiteral("items"), DocItemInput::body(items));
     const WriteRule rule = documentRule(fallback, QStringLiteral("Ruxsat yo'q"));
     WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule, key);
     co_return withNumber(r, rule);
@@ -242,13 +240,13 @@ QCoro::Task<records::ListRead<StockDocument>> ReceivingEndpoints::loadStockOps(Q
 QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QList<InventoryLine> items,
                                                              QString warehouseId, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("warehouseId"), warehouseId}};
-    if (!comment.isEmpty())
-        body.insert(QStringLiteral("comment"), comment);
-    QJsonArray lines;
+    OrderedJson lines = OrderedJson::array();
     for (const auto &line : items)
-        lines.append(line.toJson());
-    body.insert(QStringLiteral("items"), lines);
+        lines.append(line.body());
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("warehouseId"), warehouseId)
+        .addIf(!comment.isEmpty(), QStringLiteral("comment"), comment)
+        .add(QStringLiteral("items"), std::move(lines));
     const WriteRule rule =
         documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
     WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule, key);

@@ -35,6 +35,27 @@ std::optional<SalesSummary> SalesSummary::fromJson(const QJsonObject &s)
     return out;
 }
 
+OrderedJson SaleEdit::body() const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add("items", DocItemInput::body(items))
+        .add("paymentType", paymentType)
+        .add("paid", paid)
+        .add("counterpartyId", OrderedJson::opt(counterpartyId))
+        .add("discountPercent", 0)
+        .add("number", OrderedJson::opt(number));
+    return out;
+}
+
+OrderedJson ReturnEdit::body() const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add("saleId", saleId)
+        .add("comment", OrderedJson::opt(comment))
+        .add("items", DocItemInput::body(items));
+    return out;
+}
+
 QCoro::Task<records::ListRead<Sale>> SalesEndpoints::loadSales(int take, SalesQuery f)
 {
     Query query;
@@ -82,13 +103,7 @@ QCoro::Task<QList<SaleAuditEntry>> SalesEndpoints::saleAudit(QString saleId)
 
 QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit, ActionKey key)
 {
-    QJsonObject body{
-        {"items", DocItemInput::toJson(edit.items)}, {"paymentType", edit.paymentType}, {"paid", edit.paid}};
-    if (edit.counterpartyId)
-        body.insert("counterpartyId", *edit.counterpartyId);
-    body.insert("discountPercent", 0);
-    if (edit.number)
-        body.insert("number", *edit.number);
+    const OrderedJson body = edit.body();
     WriteRule rule = WriteRule::of(QStringLiteral("Saqlanmadi"));
     rule.bareObjectNoError = true;
     co_return co_await frame().put(kSales + u'/' + RepositoryFrame::seg(id), body, rule, key);
@@ -119,10 +134,10 @@ QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
                                                       std::optional<QString> saleId, QString shiftId,
                                                       ActionKey key)
 {
-    QJsonObject body{{"shiftId", shiftId}};
-    if (saleId)
-        body.insert("saleId", *saleId);
-    body.insert("items", DocItemInput::toJson(items));
+    OrderedJson body = OrderedJson::object();
+    body.add("shiftId", shiftId)
+        .add("saleId", OrderedJson::opt(saleId))
+        .add("items", DocItemInput::body(items));
     WriteRule rule = WriteRule::of(QStringLiteral("Qaytarma xatosi"));
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
@@ -135,10 +150,7 @@ QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
 
 QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(QString id, ReturnEdit edit, ActionKey key)
 {
-    QJsonObject body{{"saleId", edit.saleId}};
-    if (edit.comment)
-        body.insert("comment", *edit.comment);
-    body.insert("items", DocItemInput::toJson(edit.items));
+    const OrderedJson body = edit.body();
     co_return co_await frame().put(kReturns + u'/' + RepositoryFrame::seg(id), body,
                                    WriteRule::of(QStringLiteral("Saqlanmadi")), key);
 }
@@ -154,7 +166,8 @@ QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId, ActionKey 
     // Judged like the label job, so the caller can tell the user whether the receipt was queued.
     WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
     rule.created();
-    const QJsonObject body{{"saleId", saleId}};
+    OrderedJson body = OrderedJson::object();
+    body.add("saleId", saleId);
     co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
 }
 
@@ -187,6 +200,7 @@ QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double clos
                                    QStringLiteral("Tarmoq xatosi — smena yopish uchun internet kerak"));
     rule.data = NeedData::Present;
     rule.objectFirst = true;
-    const QJsonObject body{{"closingCash", closingCash}};
+    OrderedJson body = OrderedJson::object();
+    body.add("closingCash", closingCash);
     co_return co_await frame().patch(kShifts + u'/' + RepositoryFrame::seg(shiftId), body, rule, key);
 }

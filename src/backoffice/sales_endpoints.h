@@ -64,6 +64,9 @@ struct SaleEdit
     std::optional<qint64> number;
     double paid = 0;
     QString paymentType;
+
+    // {"items", "paymentType", "paid", "counterpartyId"?, "discountPercent": 0, "number"?}
+    OrderedJson body() const;
 };
 
 struct ReturnEdit
@@ -71,6 +74,9 @@ struct ReturnEdit
     std::optional<QString> comment;
     QList<DocItemInput> items;
     QString saleId;
+
+    // {"saleId", "comment"?, "items"}
+    OrderedJson body() const;
 };
 
 // Sales, returns, shifts and the receipt print job.

@@ -60,9 +60,10 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(QString cou
                                                                      QList<DocItemInput> items,
                                                                      QString warehouseId, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
-                           {QStringLiteral("warehouseId"), warehouseId},
-                           {QStringLiteral("items"), DocItemInput::toJson(items)}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("counterpartyId"), counterpartyId)
+        .add(QStringLiteral("warehouseId"), warehouseId)
+        .add(QStringLiteral("items"), DocItemInput::body(items));
     WriteRule rule = objectDataRule(QStringLiteral("Buyurtma saqlanmadi"), NeedData::Object);
     rule.success = {201};
     WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders"), body, rule, key);

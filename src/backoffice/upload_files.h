@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "backoffice/ordered_json.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,4 +26,4 @@ QString mimeTypeForName(const QString &fileName);
 QString imageMediaType(const QString &path);
 
 // {"data": Base64 of the file, "mediaType"}; none when the file cannot be read.
-std::optional<QJsonObject> base64Image(const QString &path);
+std::optional<OrderedJson> base64Image(const QString &path);

@@ -87,9 +87,12 @@ QJsonValue run(TestContext &t, const QString &op)
     }
     if (op == "orgSettings")
         return recordjson::of(await(StaffEndpoints::of(t.ctx()).orgSettings()));
-    if (op == "updateOrgSettings")
-        return toJson(await(StaffEndpoints::of(t.ctx()).updateOrgSettings(
-            {{"lowStockNotify", true}, {"lowStockEmail", "a@b.uz"}})));
+    if (op == "updateOrgSettings") {
+        OrgSettingsChange lowStock;
+        lowStock.lowStockNotify = true;
+        lowStock.lowStockEmail = false;
+        return toJson(await(StaffEndpoints::of(t.ctx()).updateOrgSettings(lowStock)));
+    }
     qFatal("unknown operation %s", qPrintable(op));
 }
 
@@ -211,7 +214,7 @@ private Q_SLOTS:
                                              << "PATCH"
                                              << "/api/organization"
                                              << ""
-                                             << R"({"lowStockNotify":true,"lowStockEmail":"a@b.uz"})";
+                                             << R"({"lowStockNotify":true,"lowStockEmail":false})";
     }
     void requests() { checkRequest(run); }
 

@@ -320,8 +320,8 @@ private Q_SLOTS:
         lines.minus(0);
         lines.remove(1);
         lines.remove(7); // out of range: nothing
-        QCOMPARE(DocItemInput::toJson(lines.requestItems()),
-                 QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
+        QCOMPARE(DocItemInput::body(lines.requestItems()).toJson(),
+                 QByteArray(R"([{"productId":"p3","quantity":2.5,"price":12000.0}])"));
         lines.remove(1);
         QVERIFY(lines.requestItems().isEmpty());
     }
