@@ -91,19 +91,21 @@ QCoro::Task<WriteResult> CashEndpoints::cashInOut(QString accountId, QString com
 {
     // Money taken out goes where expenses go, without an article.
     const QString path = isIncome ? QStringLiteral("/api/cash-income") : QStringLiteral("/api/cash-expense");
-    const QJsonObject body{{QStringLiteral("accountId"), accountId},
-                           {QStringLiteral("amount"), amount},
-                           {QStringLiteral("comment"), comment}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("accountId"), accountId)
+        .add(QStringLiteral("amount"), amount)
+        .add(QStringLiteral("comment"), comment);
     co_return co_await frame().post(path, body, shortRule(true), key);
 }
 
 QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString article, QString comment,
                                                       double amount, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("accountId"), accountId},
-                           {QStringLiteral("amount"), amount},
-                           {QStringLiteral("article"), article},
-                           {QStringLiteral("comment"), comment}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("accountId"), accountId)
+        .add(QStringLiteral("amount"), amount)
+        .add(QStringLiteral("article"), article)
+        .add(QStringLiteral("comment"), comment);
     co_return co_await frame().post(QStringLiteral("/api/cash-expense"), body, shortRule(true), key);
 }
 
@@ -119,7 +121,8 @@ QCoro::Task<records::ListRead<CurrencyRate>> CashEndpoints::loadCurrencyRates()
 
 QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("rate"), rate}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("rate"), rate);
     co_return co_await frame().put(QStringLiteral("/api/currencies/") + RepositoryFrame::seg(id), body,
                                    shortRule(false), key);
 }

@@ -62,13 +62,6 @@ bool answered200(const Reply &reply)
     return !reply.failed && reply.status == 200;
 }
 
-QJsonArray idList(const QStringList &ids)
-{
-    QJsonArray out;
-    for (const QString &id : ids)
-        out.append(id);
-    return out;
-}
 } // namespace
 
 ChatRepository::ChatRepository(AppContext &ctx)
@@ -175,7 +168,7 @@ QCoro::Task<QList<QJsonObject>> ChatRepository::getSignals(QString channelId, QS
     co_return dataObjects(reply);
 }
 
-QCoro::Task<std::optional<QString>> ChatRepository::createdChannel(QJsonObject body, ActionKey key)
+QCoro::Task<std::optional<QString>> ChatRepository::createdChannel(OrderedJson body, ActionKey key)
 {
     const QString path = kChannels;
     const Reply reply = co_await m_frame.post(path, body, key);
@@ -191,20 +184,23 @@ QCoro::Task<std::optional<QString>> ChatRepository::createdChannel(QJsonObject b
 
 QCoro::Task<std::optional<QString>> ChatRepository::openDm(QString userId, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("userId"), userId}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("userId"), userId);
     co_return co_await createdChannel(body, key);
 }
 
 QCoro::Task<std::optional<QString>> ChatRepository::createGroup(QString name, QStringList memberIds,
                                                                 ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("name"), name}, {QStringLiteral("memberIds"), idList(memberIds)}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("name"), name).add(QStringLiteral("memberIds"), OrderedJson::texts(memberIds));
     co_return co_await createdChannel(body, key);
 }
 
 QCoro::Task<bool> ChatRepository::send(QString channelId, QString text, QString kind, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("text"), text}, {QStringLiteral("kind"), kind}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("text"), text).add(QStringLiteral("kind"), kind);
     const QString target = channelPath(channelId) + QStringLiteral("/messages");
     const Reply reply = co_await m_frame.post(target, body, key);
     co_return answered200(reply);
@@ -212,13 +208,12 @@ QCoro::Task<bool> ChatRepository::send(QString channelId, QString text, QString 
 
 QCoro::Task<bool> ChatRepository::sendMedia(QString channelId, ChatMediaMessage message, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("kind"), message.kind},
-                     {QStringLiteral("attachmentUrl"), message.attachmentUrl},
-                     {QStringLiteral("attachmentType"), message.attachmentType}};
-    if (message.durationMs)
-        body.insert(QStringLiteral("durationMs"), *message.durationMs);
-    if (message.text)
-        body.insert(QStringLiteral("text"), *message.text);
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("kind"), message.kind)
+        .add(QStringLiteral("attachmentUrl"), message.attachmentUrl)
+        .add(QStringLiteral("attachmentType"), message.attachmentType)
+        .add(QStringLiteral("durationMs"), OrderedJson::opt(message.durationMs))
+        .add(QStringLiteral("text"), OrderedJson::opt(message.text));
     const QString target = channelPath(channelId) + QStringLiteral("/messages");
     const Reply reply = co_await m_frame.post(target, body, key);
     co_return answered200(reply);
@@ -249,10 +244,11 @@ QCoro::Task<std::optional<ChatUpload>> ChatRepository::uploadChatMedia(QString c
 QCoro::Task<bool> ChatRepository::scheduleMessage(QString channelId, std::optional<QString> scheduledFor,
                                                   bool sendWhenOnline, QString text, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("text"), text}, {QStringLiteral("kind"), QStringLiteral("TEXT")}};
-    if (scheduledFor)
-        body.insert(QStringLiteral("scheduledFor"), *scheduledFor);
-    body.insert(QStringLiteral("sendWhenOnline"), sendWhenOnline);
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("text"), text)
+        .add(QStringLiteral("kind"), QStringLiteral("TEXT"))
+        .add(QStringLiteral("scheduledFor"), OrderedJson::opt(scheduledFor))
+        .add(QStringLiteral("sendWhenOnline"), sendWhenOnline);
     const QString target = channelPath(channelId) + QStringLiteral("/schedule");
     const Reply reply = co_await m_frame.post(target, body, key);
     co_return answered200(reply);
@@ -269,7 +265,8 @@ QCoro::Task<bool> ChatRepository::reactMessage(QString messageId, QString emoji,
 {
     const QString path =
         QStringLiteral("/api/chat/messages/") + RepositoryFrame::seg(messageId) + QStringLiteral("/react");
-    const QJsonObject body{{QStringLiteral("emoji"), emoji}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("emoji"), emoji);
     const Reply reply = co_await m_frame.post(path, body, key);
     co_return answered200(reply);
 }
@@ -283,8 +280,8 @@ QCoro::Task<bool> ChatRepository::deleteMessage(QString messageId, ActionKey key
 
 QCoro::Task<bool> ChatRepository::renameGroup(QString channelId, QString name, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("rename")},
-                           {QStringLiteral("name"), name}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("action"), QStringLiteral("rename")).add(QStringLiteral("name"), name);
     const QString target = channelPath(channelId);
     const Reply reply = co_await m_frame.patch(target, body, key);
     co_return answered200(reply);
@@ -292,8 +289,9 @@ QCoro::Task<bool> ChatRepository::renameGroup(QString channelId, QString name, A
 
 QCoro::Task<bool> ChatRepository::addMembers(QString channelId, QStringList memberIds, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("addMembers")},
-                           {QStringLiteral("memberIds"), idList(memberIds)}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("action"), QStringLiteral("addMembers"))
+        .add(QStringLiteral("memberIds"), OrderedJson::texts(memberIds));
     const QString target = channelPath(channelId);
     const Reply reply = co_await m_frame.patch(target, body, key);
     co_return answered200(reply);
@@ -301,7 +299,8 @@ QCoro::Task<bool> ChatRepository::addMembers(QString channelId, QStringList memb
 
 QCoro::Task<bool> ChatRepository::leaveGroup(QString channelId, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("leave")}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("action"), QStringLiteral("leave"));
     const QString target = channelPath(channelId);
     const Reply reply = co_await m_frame.patch(target, body, key);
     co_return answered200(reply);
@@ -313,12 +312,11 @@ QCoro::Task<> ChatRepository::postSignal(QString channelId, QString callId, QStr
 {
     const QString path =
         QStringLiteral("/api/chat/calls/") + RepositoryFrame::seg(channelId) + QStringLiteral("/signal");
-    QJsonObject body{
-        {QStringLiteral("callId"), callId},
-        {QStringLiteral("type"), type},
-        {QStringLiteral("payload"), payload ? QJsonValue(*payload) : QJsonValue(QJsonValue::Null)}};
-    if (to)
-        body.insert(QStringLiteral("to"), *to);
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("callId"), callId)
+        .add(QStringLiteral("type"), type)
+        .add(QStringLiteral("payload"), OrderedJson::orNull(payload))
+        .add(QStringLiteral("to"), OrderedJson::opt(to));
     // A lost signal is not sent again; the reply is not read.
     co_await m_frame.post(path, body, key);
 }

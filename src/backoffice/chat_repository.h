@@ -77,7 +77,7 @@ public:
     static bool validMimeType(const QString &mimeType);
 
 private:
-    QCoro::Task<std::optional<QString>> createdChannel(QJsonObject body, ActionKey key);
+    QCoro::Task<std::optional<QString>> createdChannel(OrderedJson body, ActionKey key);
 
     AppContext &m_ctx;
     RepositoryFrame m_frame;

@@ -16,6 +16,16 @@ WriteRule objectReply(const QString &fallback, NeedData data)
     return rule;
 }
 
+// The one allocation a payment to a receiving carries: [{"receivingId", "amount"}].
+OrderedJson allocation(const QString &receivingId, double amount)
+{
+    OrderedJson one = OrderedJson::object();
+    one.add("receivingId", receivingId).add("amount", amount);
+    OrderedJson list = OrderedJson::array();
+    list.append(std::move(one));
+    return list;
+}
+
 // Updates and deletions: an empty refusal is the fallback, other non-objects unreadable.
 WriteRule statusFirst(const QString &fallback)
 {
@@ -78,9 +88,10 @@ QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::searchSuppliers(
 QCoro::Task<WriteResult> CounterpartyEndpoints::createCounterparty(QString name, std::optional<QString> phone,
                                                                    QString type, ActionKey key)
 {
-    QJsonObject body{{"name", name}, {"type", type}};
-    if (phone && !phone->isEmpty())
-        body.insert("phone", *phone);
+    OrderedJson body = OrderedJson::object();
+    body.add("name", name)
+        .add("type", type)
+        .addIf(phone && !phone->isEmpty(), "phone", OrderedJson::opt(phone));
     const WriteRule rule = objectReply(QStringLiteral("Saqlanmadi"), NeedData::Object);
     co_return withCustomer(co_await frame().post(kCounterparties, body, rule, key), rule);
 }
@@ -88,25 +99,23 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::createCounterparty(QString name,
 QCoro::Task<WriteResult> CounterpartyEndpoints::updateCounterparty(QString id, QString name, QString phone,
                                                                    ActionKey key)
 {
-    const QJsonObject body{{"name", name}, {"phone", phone}};
+    OrderedJson body = OrderedJson::object();
+    body.add("name", name).add("phone", phone);
     co_return co_await frame().put(kCounterparties + u'/' + RepositoryFrame::seg(id), body,
                                    statusFirst(kXato), key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::createCustomer(NewCustomer c, ActionKey key)
 {
-    QJsonObject body{{"name", c.name}, {"type", "CUSTOMER"}};
-    if (c.phone)
-        body.insert("phone", *c.phone);
-    body.insert("firstName", c.firstName);
-    if (c.lastName)
-        body.insert("lastName", *c.lastName);
-    if (c.email)
-        body.insert("email", *c.email);
-    if (c.telegramUsername)
-        body.insert("telegramUsername", *c.telegramUsername);
-    if (c.imageUrl)
-        body.insert("imageUrl", *c.imageUrl);
+    OrderedJson body = OrderedJson::object();
+    body.add("name", c.name)
+        .add("type", "CUSTOMER")
+        .add("phone", OrderedJson::opt(c.phone))
+        .add("firstName", c.firstName)
+        .add("lastName", OrderedJson::opt(c.lastName))
+        .add("email", OrderedJson::opt(c.email))
+        .add("telegramUsername", OrderedJson::opt(c.telegramUsername))
+        .add("imageUrl", OrderedJson::opt(c.imageUrl));
     const WriteRule rule = objectReply(kXato, NeedData::Object);
     co_return withCustomer(co_await frame().post(kCounterparties, body, rule, key), rule);
 }
@@ -115,7 +124,8 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counter
 {
     WriteRule rule = objectReply(kXato, NeedData::Object);
     rule.success = {200};
-    const QJsonObject body{{"counterpartyId", counterpartyId}};
+    OrderedJson body = OrderedJson::object();
+    body.add("counterpartyId", counterpartyId);
     WriteResult result = co_await frame().post(QStringLiteral("/api/marketing/remind"), body, rule, key);
     result.takeText(QStringLiteral("channel"));
     co_return result;
@@ -136,31 +146,30 @@ QCoro::Task<records::ListRead<Payment>> CounterpartyEndpoints::paymentsPage(QStr
     co_return records::readListRead<Payment>(r);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::postPayment(QJsonObject body, ActionKey key)
+QCoro::Task<WriteResult> CounterpartyEndpoints::postPayment(OrderedJson body, ActionKey key)
 {
     co_return co_await frame().post(kPayments, body, objectReply(kXato, NeedData::Present), key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::paySupplier(SupplierPayment p, ActionKey key)
 {
-    QJsonObject body{{"type", "OUTGOING"}, {"counterpartyId", p.counterpartyId}, {"amount", p.amount}};
-    if (p.currency)
-        body.insert("currency", *p.currency);
-    if (p.date)
-        body.insert("date", *p.date);
-    if (p.comment)
-        body.insert("comment", *p.comment);
+    OrderedJson body = OrderedJson::object();
+    body.add("type", "OUTGOING")
+        .add("counterpartyId", p.counterpartyId)
+        .add("amount", p.amount)
+        .add("currency", OrderedJson::opt(p.currency))
+        .add("date", OrderedJson::opt(p.date))
+        .add("comment", OrderedJson::opt(p.comment));
     if (p.receivingId)
-        body.insert("allocations",
-                    QJsonArray{QJsonObject{{"receivingId", *p.receivingId},
-                                           {"amount", p.allocationAmount.value_or(p.amount)}}});
+        body.add("allocations", allocation(*p.receivingId, p.allocationAmount.value_or(p.amount)));
     co_return co_await postPayment(body, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::repayDebt(QString counterpartyId, double amount,
                                                           ActionKey key)
 {
-    const QJsonObject body{{"type", "INCOMING"}, {"counterpartyId", counterpartyId}, {"amount", amount}};
+    OrderedJson body = OrderedJson::object();
+    body.add("type", "INCOMING").add("counterpartyId", counterpartyId).add("amount", amount);
     co_return co_await postPayment(body, key);
 }
 
@@ -169,22 +178,21 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::createPayment(QString type, QStr
                                                               std::optional<QString> receivingId,
                                                               ActionKey key)
 {
-    QJsonObject body{{"type", type}, {"counterpartyId", counterpartyId}, {"amount", amount}};
-    if (comment)
-        body.insert("comment", *comment);
+    OrderedJson body = OrderedJson::object();
+    body.add("type", type)
+        .add("counterpartyId", counterpartyId)
+        .add("amount", amount)
+        .add("comment", OrderedJson::opt(comment));
     if (receivingId)
-        body.insert("allocations",
-                    QJsonArray{QJsonObject{{"receivingId", *receivingId}, {"amount", amount}}});
+        body.add("allocations", allocation(*receivingId, amount));
     co_return co_await postPayment(body, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::updatePayment(QString id, std::optional<double> amount,
                                                               QString comment, ActionKey key)
 {
-    QJsonObject body;
-    if (amount)
-        body.insert("amount", *amount);
-    body.insert("comment", comment);
+    OrderedJson body = OrderedJson::object();
+    body.add("amount", OrderedJson::opt(amount)).add("comment", comment);
     co_return co_await frame().put(kPayments + u'/' + RepositoryFrame::seg(id), body,
                                    statusFirst(QStringLiteral("Saqlanmadi")), key);
 }
@@ -200,7 +208,8 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::allocatePayment(QString paymentI
 {
     WriteRule rule = statusFirst(kXato);
     rule.created();
-    const QJsonObject body{{"receivingId", receivingId}, {"amount", amount}};
+    OrderedJson body = OrderedJson::object();
+    body.add("receivingId", receivingId).add("amount", amount);
     co_return co_await frame().post(
         kPayments + u'/' + RepositoryFrame::seg(paymentId) + QStringLiteral("/allocations"), body, rule, key);
 }

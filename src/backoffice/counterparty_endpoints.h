@@ -71,5 +71,5 @@ public:
 
 private:
     QCoro::Task<records::ListRead<Customer>> counterparties(QString q, QString excludedType);
-    QCoro::Task<WriteResult> postPayment(QJsonObject body, ActionKey key);
+    QCoro::Task<WriteResult> postPayment(OrderedJson body, ActionKey key);
 };

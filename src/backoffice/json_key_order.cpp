@@ -98,34 +98,49 @@ QStringList jsonKeysInOrder(const QByteArray &json, const QStringList &path)
     if (!QJsonDocument::fromJson(json, &error).isObject())
         return {};
     Scanner s(json);
-    for (qsizetype level = 0;; ++level) {
-        if (!s.take('{'))
-            return {};
-        const bool target = level == path.size();
-        QStringList keys;
-        bool descended = false;
-        if (!s.peek('}')) {
-            do {
-                QString key;
-                if (!s.string(&key) || !s.take(':'))
+    // Each step moves the cursor to the value it names.
+    for (const QString &step : path) {
+        if (s.take('[')) {
+            bool isIndex = false;
+            const int index = step.toInt(&isIndex);
+            if (!isIndex || index < 0 || s.peek(']'))
+                return {};
+            for (int i = 0; i < index; ++i)
+                if (!s.skipValue() || !s.take(',') || s.peek(']'))
                     return {};
-                if (target) {
-                    if (!keys.contains(key))
-                        keys.append(key);
-                    if (!s.skipValue())
-                        return {};
-                } else if (key == path.at(level) && s.peek('{')) {
-                    // A name written twice: the first one is followed.
-                    descended = true;
-                    break;
-                } else if (!s.skipValue()) {
-                    return {};
-                }
-            } while (s.take(','));
+            continue;
         }
-        if (target)
-            return keys;
-        if (!descended)
+        if (!s.take('{') || s.peek('}'))
+            return {};
+        bool found = false;
+        do {
+            QString key;
+            if (!s.string(&key) || !s.take(':'))
+                return {};
+            // A name written twice: the first one that holds an object or a list is followed.
+            if (key == step && (s.peek('{') || s.peek('['))) {
+                found = true;
+                break;
+            }
+            if (!s.skipValue())
+                return {};
+        } while (s.take(','));
+        if (!found)
             return {};
     }
+    if (!s.take('{'))
+        return {};
+    QStringList keys;
+    if (s.peek('}'))
+        return keys;
+    do {
+        QString key;
+        if (!s.string(&key) || !s.take(':'))
+            return {};
+        if (!keys.contains(key))
+            keys.append(key);
+        if (!s.skipValue())
+            return {};
+    } while (s.take(','));
+    return keys;
 }

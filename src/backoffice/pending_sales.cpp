@@ -57,13 +57,13 @@ QCoro::Task<int> PendingSales::pushPending(std::shared_ptr<QSet<QString>> accept
         if (!accepted->contains(sale.localId)) {
             QJsonParseError error{};
             const QJsonDocument payload = QJsonDocument::fromJson(sale.payload.toUtf8(), &error);
-            if (error.error != QJsonParseError::NoError || payload.isNull()) {
+            // The sale goes out as it was queued, its fields in their own order.
+            const std::optional<OrderedJson> body = OrderedJson::raw(sale.payload.toUtf8());
+            if (error.error != QJsonParseError::NoError || payload.isNull() || !body) {
                 // It will never be readable: keep it aside rather than hold back the queue.
                 co_await db.parkPending(sale.localId);
                 continue;
             }
-            const QJsonValue body =
-                payload.isObject() ? QJsonValue(payload.object()) : QJsonValue(payload.array());
             RequestOptions options;
             // Every attempt of this sale carries the same key, so the server
             // records it once even when an answer was lost.
@@ -79,7 +79,7 @@ QCoro::Task<int> PendingSales::pushPending(std::shared_ptr<QSet<QString>> accept
                 options.bearer = false;
                 options.headers.append({QByteArray("Authorization"), "Bearer " + token.toUtf8()});
             }
-            const Reply r = co_await frame().call(verb, path, noQuery, body, options);
+            const Reply r = co_await frame().call(verb, path, noQuery, *body, options);
             if (r.failed)
                 break;
             if (refusedForGood(r.status)) {

@@ -16,72 +16,55 @@ QString productPath(const QString &id)
     return kProducts + u'/' + RepositoryFrame::seg(id);
 }
 
-QJsonValue orNull(const std::optional<QString> &v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
 } // namespace
 
-QJsonObject NewProduct::toJson() const
+OrderedJson NewProduct::body() const
 {
-    QJsonObject o{{"name", name},
-                  {"unit", unit},
-                  {"salePrice", salePrice},
-                  {"retailPrice", salePrice},
-                  {"buyPrice", buyPrice}};
-    if (barcode)
-        o.insert("barcode", *barcode);
-    o.insert("autoBarcode", !barcode || barcode->trimmed().isEmpty());
-    o.insert("initialQuantity", initialQuantity);
-    if (article)
-        o.insert("article", *article);
-    if (groupId)
-        o.insert("groupId", *groupId);
-    if (supplierId)
-        o.insert("supplierId", *supplierId);
-    if (countryCode)
-        o.insert("countryCode", *countryCode);
-    o.insert("minStock", minStock);
-    if (weight)
-        o.insert("weight", *weight);
-    if (productNumber)
-        o.insert("productNumber", *productNumber);
-    if (description)
-        o.insert("description", *description);
-    if (extraBarcodes)
-        o.insert("extraBarcodes", QJsonArray::fromStringList(*extraBarcodes));
-    if (saleCurrencyCode) {
-        o.insert("saleCurrencyCode", *saleCurrencyCode);
-        o.insert("retailCurrencyCode", *saleCurrencyCode);
-    }
-    if (buyCurrencyCode)
-        o.insert("buyCurrencyCode", *buyCurrencyCode);
+    const OrderedJson none;
+    OrderedJson o = OrderedJson::object();
+    o.add("name", name)
+        .add("unit", unit)
+        .add("salePrice", salePrice)
+        .add("retailPrice", salePrice)
+        .add("buyPrice", buyPrice)
+        .add("barcode", OrderedJson::opt(barcode))
+        .add("autoBarcode", !barcode || barcode->trimmed().isEmpty())
+        .add("initialQuantity", initialQuantity)
+        .add("article", OrderedJson::opt(article))
+        .add("groupId", OrderedJson::opt(groupId))
+        .add("supplierId", OrderedJson::opt(supplierId))
+        .add("countryCode", OrderedJson::opt(countryCode))
+        .add("minStock", minStock)
+        .add("weight", OrderedJson::opt(weight))
+        .add("productNumber", OrderedJson::opt(productNumber))
+        .add("description", OrderedJson::opt(description))
+        .add("extraBarcodes", extraBarcodes ? OrderedJson::texts(*extraBarcodes) : none)
+        .add("saleCurrencyCode", OrderedJson::opt(saleCurrencyCode))
+        .add("buyCurrencyCode", OrderedJson::opt(buyCurrencyCode))
+        .add("retailCurrencyCode", OrderedJson::opt(saleCurrencyCode));
     return o;
 }
 
-QJsonObject ProductUpdate::toJson() const
+OrderedJson ProductUpdate::body() const
 {
-    QJsonObject o{{"name", name}, {"article", orNull(article)}};
-    if (productNumber)
-        o.insert("productNumber", *productNumber);
-    if (barcode)
-        o.insert("barcode", *barcode);
-    o.insert("unit", unit);
-    o.insert("salePrice", salePrice);
-    o.insert("retailPrice", salePrice);
-    o.insert("buyPrice", buyPrice);
-    if (saleCurrencyCode) {
-        o.insert("saleCurrencyCode", *saleCurrencyCode);
-        o.insert("retailCurrencyCode", *saleCurrencyCode);
-    }
-    if (buyCurrencyCode)
-        o.insert("buyCurrencyCode", *buyCurrencyCode);
-    o.insert("groupId", orNull(groupId));
-    o.insert("supplierId", orNull(supplierId));
-    o.insert("countryCode", orNull(countryCode));
-    o.insert("description", orNull(description));
-    o.insert("minStock", minStock);
-    o.insert("weight", weight ? QJsonValue(*weight) : QJsonValue(QJsonValue::Null));
+    OrderedJson o = OrderedJson::object();
+    o.add("name", name)
+        .add("article", OrderedJson::orNull(article))
+        .add("productNumber", OrderedJson::opt(productNumber))
+        .add("barcode", OrderedJson::opt(barcode))
+        .add("unit", unit)
+        .add("salePrice", salePrice)
+        .add("retailPrice", salePrice)
+        .add("buyPrice", buyPrice)
+        .add("saleCurrencyCode", OrderedJson::opt(saleCurrencyCode))
+        .add("retailCurrencyCode", OrderedJson::opt(saleCurrencyCode))
+        .add("buyCurrencyCode", OrderedJson::opt(buyCurrencyCode))
+        .add("groupId", OrderedJson::orNull(groupId))
+        .add("supplierId", OrderedJson::orNull(supplierId))
+        .add("countryCode", OrderedJson::orNull(countryCode))
+        .add("description", OrderedJson::orNull(description))
+        .add("minStock", minStock)
+        .add("weight", OrderedJson::orNull(weight));
     return o;
 }
 
@@ -177,15 +160,16 @@ QCoro::Task<WriteResult> ProductEndpoints::createProduct(NewProduct product, Act
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.adminText = QStringLiteral("Mahsulot qo'shish faqat administrator uchun");
-    WriteResult result = co_await frame().post(kProducts, product.toJson(), rule, key);
+    const OrderedJson body = product.body();
+    WriteResult result = co_await frame().post(kProducts, body, rule, key);
     result.takeText(QStringLiteral("id"));
     co_return result;
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::updateProductFull(QString id, ProductUpdate product, ActionKey key)
 {
-    co_return co_await frame().put(productPath(id), product.toJson(),
-                                   WriteRule::of(QStringLiteral("Saqlanmadi")), key);
+    const OrderedJson body = product.body();
+    co_return co_await frame().put(productPath(id), body, WriteRule::of(QStringLiteral("Saqlanmadi")), key);
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::duplicateProduct(QString id, ActionKey key)
@@ -206,17 +190,12 @@ QCoro::Task<WriteResult> ProductEndpoints::deleteProduct(QString id, ActionKey k
 QCoro::Task<WriteResult> ProductEndpoints::bulkUpdateProducts(QStringList ids, BulkProductEdit edit,
                                                               ActionKey key)
 {
-    QJsonObject body{{"ids", QJsonArray::fromStringList(ids)}};
-    if (edit.clearGroup)
-        body.insert("groupId", QJsonValue::Null);
-    else if (edit.groupId)
-        body.insert("groupId", *edit.groupId);
-    if (edit.salePrice)
-        body.insert("salePrice", *edit.salePrice);
-    if (edit.minStock)
-        body.insert("minStock", *edit.minStock);
-    if (edit.archived)
-        body.insert("archived", *edit.archived);
+    OrderedJson body = OrderedJson::object();
+    body.add("ids", OrderedJson::texts(ids))
+        .add("groupId", edit.clearGroup ? OrderedJson(nullptr) : OrderedJson::opt(edit.groupId))
+        .add("salePrice", OrderedJson::opt(edit.salePrice))
+        .add("minStock", OrderedJson::opt(edit.minStock))
+        .add("archived", OrderedJson::opt(edit.archived));
     co_return co_await frame().patch(kProducts + QStringLiteral("/bulk"), body,
                                      WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort),
                                      key);
@@ -257,24 +236,29 @@ QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path, 
 QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout,
                                                              ActionKey key)
 {
-    QJsonArray lines;
-    for (const auto &item : items)
-        lines.append(QJsonObject{{"name", item.name},
-                                 {"barcode", orNull(item.barcode)},
-                                 {"price", item.price},
-                                 {"count", item.count}});
-    const QJsonObject payload{{"items", lines},
-                              {"widthMm", layout.widthMm},
-                              {"heightMm", layout.heightMm},
-                              {"offsetXmm", layout.offsetXmm},
-                              {"offsetYmm", layout.offsetYmm},
-                              {"storeName", layout.storeName},
-                              {"showPrice", layout.showPrice},
-                              {"nameScale", layout.nameScale},
-                              {"priceScale", layout.priceScale},
-                              {"barcodeScale", layout.barcodeScale}};
+    OrderedJson lines = OrderedJson::array();
+    for (const auto &item : items) {
+        OrderedJson line = OrderedJson::object();
+        line.add("name", item.name)
+            .add("barcode", OrderedJson::orNull(item.barcode))
+            .add("price", item.price)
+            .add("count", item.count);
+        lines.append(std::move(line));
+    }
+    OrderedJson payload = OrderedJson::object();
+    payload.add("items", std::move(lines))
+        .add("widthMm", layout.widthMm)
+        .add("heightMm", layout.heightMm)
+        .add("offsetXmm", layout.offsetXmm)
+        .add("offsetYmm", layout.offsetYmm)
+        .add("storeName", layout.storeName)
+        .add("showPrice", layout.showPrice)
+        .add("nameScale", layout.nameScale)
+        .add("priceScale", layout.priceScale)
+        .add("barcodeScale", layout.barcodeScale);
     WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
     rule.created();
-    const QJsonObject body{{"type", "LABEL"}, {"payload", payload}};
+    OrderedJson body = OrderedJson::object();
+    body.add("type", "LABEL").add("payload", std::move(payload));
     co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
 }

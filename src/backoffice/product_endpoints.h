@@ -33,7 +33,7 @@ struct NewProduct
     QString unit = QStringLiteral("dona");
     std::optional<double> weight;
 
-    QJsonObject toJson() const;
+    OrderedJson body() const;
 };
 
 // Every editable field of a product; the nullable ones go out as null when none.
@@ -55,7 +55,7 @@ struct ProductUpdate
     QString unit;
     std::optional<double> weight;
 
-    QJsonObject toJson() const;
+    OrderedJson body() const;
 };
 
 // One change applied to several products at once.

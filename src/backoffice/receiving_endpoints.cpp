@@ -14,9 +14,27 @@ std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
     return WarehouseRef{*id, *name};
 }
 
-QJsonObject InventoryLine::toJson() const
+OrderedJson InventoryLine::body() const
 {
-    return {{QStringLiteral("productId"), productId}, {QStringLiteral("actual"), actual}};
+    OrderedJson out = OrderedJson::object();
+    out.add(QStringLiteral("productId"), productId).add(QStringLiteral("actual"), actual);
+    return out;
+}
+
+OrderedJson ReceivingInput::body(bool created) const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add(QStringLiteral("counterpartyId"), counterpartyId)
+        .add(QStringLiteral("warehouseId"), warehouseId)
+        .addIf(created, QStringLiteral("paid"), 0.0)
+        .add(QStringLiteral("number"), OrderedJson::opt(number))
+        .add(QStringLiteral("date"), date)
+        .add(QStringLiteral("currency"), OrderedJson::opt(currency))
+        .add(QStringLiteral("legalEntityId"), OrderedJson::opt(legalEntityId))
+        .add(QStringLiteral("acceptedById"), OrderedJson::opt(acceptedById))
+        .add(QStringLiteral("comment"), OrderedJson::opt(comment))
+        .add(QStringLiteral("items"), DocItemInput::body(items));
+    return out;
 }
 
 namespace {
@@ -34,28 +52,24 @@ WriteRule documentRule(QString fallback, QString adminText)
     return r;
 }
 
-// Receiving body fields shared by creation and update, in order after
-// warehouseId (and "paid" on creation).
-void addReceivingFields(QJsonObject &body, const std::optional<qint64> &number, const QString &date,
-                        const std::optional<QString> &currency, const std::optional<QString> &legalEntityId,
-                        const std::optional<QString> &acceptedById)
+// The created receiving's id, number and total; a number or total of
+// another kind makes the reply unreadable.
+WriteResult withReceivingValues(WriteResult r, const WriteRule &rule)
 {
-    if (number)
-        body.insert(QStringLiteral("number"), *number);
-    body.insert(QStringLiteral("date"), date);
-    if (currency)
-        body.insert(QStringLiteral("currency"), *currency);
-    if (legalEntityId)
-        body.insert(QStringLiteral("legalEntityId"), *legalEntityId);
-    if (acceptedById)
-        body.insert(QStringLiteral("acceptedById"), *acceptedById);
+    if (!r.ok)
+        return r;
+    r.takeText(QStringLiteral("id"));
+    if (!r.takeInteger(QStringLiteral("number")) || !r.takeNumber(QStringLiteral("total")))
+        return WriteResult::unreadable(r, rule.network);
+    return r;
 }
 
-void takeReceivingValues(WriteResult &r)
+// A stock document's number; one of another kind makes the reply unreadable.
+WriteResult withNumber(WriteResult r, const WriteRule &rule)
 {
-    r.takeText(QStringLiteral("id"));
-    r.takeInteger(QStringLiteral("number"));
-    r.takeNumber(QStringLiteral("total"));
+    if (r.ok && !r.takeInteger(QStringLiteral("number")))
+        return WriteResult::unreadable(r, rule.network);
+    return r;
 }
 } // namespace
 
@@ -119,21 +133,17 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
     std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
     std::optional<QString> acceptedById, std::optional<QString> comment, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
-                     {QStringLiteral("warehouseId"), warehouseId},
-                     {QStringLiteral("paid"), 0.0}};
-    addReceivingFields(body, number, date, currency, legalEntityId, acceptedById);
-    if (comment && !comment->isEmpty())
-        body.insert(QStringLiteral("comment"), *comment);
-    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+    ReceivingInput input{counterpartyId, warehouseId,   date,         items,  number,
+                         currency,       legalEntityId, acceptedById, comment};
+    // A new receiving is saved unpaid; an empty comment is not sent.
+    input.comment = comment && !comment->isEmpty() ? comment : std::nullopt;
+    const OrderedJson body = input.body(true);
 
     WriteRule rule =
         documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
     rule.success = {201};
     WriteResult r = co_await frame().post(QStringLiteral("/api/receivings"), body, rule, key);
-    if (r.ok)
-        takeReceivingValues(r);
-    co_return r;
+    co_return withReceivingValues(r, rule);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
@@ -141,13 +151,10 @@ QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
     std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
     std::optional<QString> acceptedById, std::optional<QString> comment, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
-                     {QStringLiteral("warehouseId"), warehouseId}};
-    addReceivingFields(body, number, date, currency, legalEntityId, acceptedById);
     // An empty comment is sent: it clears the one saved.
-    if (comment)
-        body.insert(QStringLiteral("comment"), *comment);
-    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+    const ReceivingInput input{counterpartyId, warehouseId,   date,         items,  number,
+                               currency,       legalEntityId, acceptedById, comment};
+    const OrderedJson body = input.body(false);
 
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
@@ -156,9 +163,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
     rule.emptyBodyFallback = true;
     const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
     WriteResult r = co_await frame().put(path, body, rule, key);
-    if (r.ok)
-        takeReceivingValues(r);
-    co_return r;
+    co_return withReceivingValues(r, rule);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::deleteReceiving(QString id, ActionKey key)
@@ -182,18 +187,19 @@ QCoro::Task<ReceivingScan> ReceivingEndpoints::scanReceiving(QStringList paths, 
     rule.data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.timeoutText = QStringLiteral("AI javob bermadi (juda uzoq). Qayta urinib ko'ring.");
-    QJsonArray images;
+    OrderedJson images = OrderedJson::array();
     for (const QString &path : paths) {
-        const std::optional<QJsonObject> image = base64Image(path);
+        std::optional<OrderedJson> image = base64Image(path);
         if (!image) {
             scan.error = rule.network;
             co_return scan;
         }
-        images.append(*image);
+        images.append(std::move(*image));
     }
     RequestOptions options = RepositoryFrame::aiOptions();
     options.receiveTimeout = receiveTimeout;
-    const QJsonObject body{{QStringLiteral("images"), images}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("images"), std::move(images));
     const Reply r =
         co_await frame().post(QStringLiteral("/api/assistant/scan-receiving"), body, key, options);
     const WriteResult result = judgeWrite(r, rule);
@@ -210,15 +216,14 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString
                                                            QList<DocItemInput> items, QString warehouseId,
                                                            QString fallback, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("type"), type}, {QStringLiteral("warehouseId"), warehouseId}};
-    if (!comment.isEmpty())
-        body.insert(QStringLiteral("comment"), comment);
-    body.insert(QStringLiteral("items"), DocItemInput::toJson(items));
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("type"), type)
+        .add(QStringLiteral("warehouseId"), warehouseId)
+        .addIf(!comment.isEmpty(), QStringLiteral("comment"), comment)
+        .add(QStringLiteral("items"), DocItemInput::body(items));
     const WriteRule rule = documentRule(fallback, QStringLiteral("Ruxsat yo'q"));
     WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule, key);
-    if (r.ok)
-        r.takeInteger(QStringLiteral("number"));
-    co_return r;
+    co_return withNumber(r, rule);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::createReceipt(QString comment, QList<DocItemInput> items,
@@ -245,19 +250,17 @@ QCoro::Task<records::ListRead<StockDocument>> ReceivingEndpoints::loadStockOps(Q
 QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QList<InventoryLine> items,
                                                              QString warehouseId, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("warehouseId"), warehouseId}};
-    if (!comment.isEmpty())
-        body.insert(QStringLiteral("comment"), comment);
-    QJsonArray lines;
+    OrderedJson lines = OrderedJson::array();
     for (const auto &line : items)
-        lines.append(line.toJson());
-    body.insert(QStringLiteral("items"), lines);
+        lines.append(line.body());
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("warehouseId"), warehouseId)
+        .addIf(!comment.isEmpty(), QStringLiteral("comment"), comment)
+        .add(QStringLiteral("items"), std::move(lines));
     const WriteRule rule =
         documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
     WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule, key);
-    if (r.ok)
-        r.takeInteger(QStringLiteral("number"));
-    co_return r;
+    co_return withNumber(r, rule);
 }
 
 QCoro::Task<records::ListRead<StockDocument>> ReceivingEndpoints::loadInventories()

@@ -27,13 +27,32 @@ public:
     static std::optional<WarehouseRef> fromJson(const QJsonObject &o);
 };
 
-// One counted line of an inventory.
+// One counted line of an inventory; it goes out as {"productId", "actual"}.
 struct InventoryLine
 {
     double actual = 0;
     QString productId;
 
-    QJsonObject toJson() const;
+    OrderedJson body() const;
+};
+
+// What a receiving is saved with. It goes out as {"counterpartyId",
+// "warehouseId", "paid", "number", "date", "currency", "legalEntityId",
+// "acceptedById", "comment", "items"}, each optional field only when given
+// and "paid" (0.0) only for a new receiving.
+struct ReceivingInput
+{
+    QString counterpartyId;
+    QString warehouseId;
+    QString date; // ISO-8601 in UTC, sent as given
+    QList<DocItemInput> items;
+    std::optional<qint64> number;
+    std::optional<QString> currency;
+    std::optional<QString> legalEntityId;
+    std::optional<QString> acceptedById;
+    std::optional<QString> comment;
+
+    OrderedJson body(bool created) const;
 };
 
 // Receivings from suppliers, stock-in and write-off documents, inventories,

@@ -1,5 +1,7 @@
 #include "backoffice/reply.h"
 
+#include "backoffice/records/record_reader.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 #include <cmath>
@@ -65,16 +67,28 @@ void WriteResult::takeText(const QString &field)
         values.insert(field, *v);
 }
 
-void WriteResult::takeInteger(const QString &field)
+bool WriteResult::takeInteger(const QString &field)
 {
-    if (const auto v = json::integerOpt(payload.toObject(), field))
-        values.insert(field, *v);
+    const records::NumberRead v = records::wholeNumberOf(payload.toObject().value(field));
+    if (v.state == records::NumberRead::Read)
+        values.insert(field, qint64(v.value));
+    return v.state != records::NumberRead::Wrong;
 }
 
-void WriteResult::takeNumber(const QString &field)
+bool WriteResult::takeNumber(const QString &field)
 {
-    if (const auto v = json::numberOpt(payload.toObject(), field))
-        values.insert(field, *v);
+    const records::NumberRead v = records::numberOf(payload.toObject().value(field));
+    if (v.state == records::NumberRead::Read)
+        values.insert(field, v.value);
+    return v.state != records::NumberRead::Wrong;
+}
+
+WriteResult WriteResult::unreadable(const WriteResult &read, const QString &network)
+{
+    WriteResult r = failure(network);
+    r.status = read.status;
+    r.unanswered = read.unanswered;
+    return r;
 }
 
 WriteResult WriteResult::failure(QString text)
@@ -202,12 +216,16 @@ std::optional<QJsonObject> readObjectOpt(const Reply &reply, bool statusTest)
 
 std::optional<double> payloadNumber(const QJsonObject &body, const QString &key, double def)
 {
-    const QJsonValue v = body.value(key);
-    if (v.isUndefined() || v.isNull())
+    const records::NumberRead v = records::numberOf(body.value(key));
+    switch (v.state) {
+    case records::NumberRead::Absent:
         return def;
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        return std::nullopt;
-    return v.toDouble();
+    case records::NumberRead::Read:
+        return v.value;
+    case records::NumberRead::Wrong:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::optional<QJsonArray> payloadList(const QJsonObject &body, const QString &key)

@@ -63,9 +63,14 @@ public:
 
     // Created values copied from the payload object into `values`, each only
     // when the payload holds it: a text, an integer (fraction dropped), a double.
+    // A number is read as records read one; false when the value is not a
+    // number, and the reply then cannot be read (see unreadable()).
     void takeText(const QString &field);
-    void takeInteger(const QString &field);
-    void takeNumber(const QString &field);
+    bool takeInteger(const QString &field);
+    bool takeNumber(const QString &field);
+    // A success whose created values cannot be read: a failure to read the
+    // reply, with the rule's transport text.
+    static WriteResult unreadable(const WriteResult &read, const QString &network);
 
     static WriteResult success(QJsonValue payload = {});
     static WriteResult failure(QString text);
@@ -126,7 +131,7 @@ QJsonObject readObject(const Reply &reply, bool statusTest = true); // an object
 std::optional<QJsonObject> readObjectOpt(const Reply &reply, bool statusTest = true);
 // Payload members of a reply object ("data" itself, "total", "items", ...):
 // absent or null gives the default; another kind gives none, and the read
-// then gives its empty value.
+// then gives its empty value. A number is read as records read one.
 std::optional<double> payloadNumber(const QJsonObject &body, const QString &key, double def = 0);
 std::optional<QJsonArray> payloadList(const QJsonObject &body, const QString &key); // objects only
 
@@ -159,7 +164,8 @@ private:
 };
 
 // Field readers for server JSON that never fail: a value of another kind,
-// a numeric text ("12") included, gives the default.
+// a numeric text ("12") included, gives the default. The records read their
+// numbers by records::numberOf instead, which refuses a value of another kind.
 namespace json {
 QString text(const QJsonObject &o, const QString &key, const QString &def = {});
 std::optional<QString> textOpt(const QJsonObject &o, const QString &key);

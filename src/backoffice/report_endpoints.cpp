@@ -58,20 +58,27 @@ QCoro::Task<std::optional<ProfitReport>> ReportEndpoints::loadProfit(QDateTime f
         totals.isObject() ? std::optional<QJsonObject>(totals.toObject()) : std::nullopt, *list);
 }
 
-QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QJsonArray messages, std::optional<QString> imagePath,
-                                                       ActionKey key)
+QCoro::Task<WriteResult> ReportEndpoints::askAssistant(QList<AssistantTurn> messages,
+                                                       std::optional<QString> imagePath, ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("Javob olinmadi"));
     rule.data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.accepts = holds(QStringLiteral("reply"));
     rule.timeoutText = kAiSlow;
-    QJsonObject body{{"messages", messages}};
+    OrderedJson turns = OrderedJson::array();
+    for (const AssistantTurn &m : messages) {
+        OrderedJson turn = OrderedJson::object();
+        turn.add("role", m.role).add("content", m.content);
+        turns.append(std::move(turn));
+    }
+    OrderedJson body = OrderedJson::object();
+    body.add("messages", std::move(turns));
     if (imagePath) {
-        const auto image = base64Image(*imagePath);
+        std::optional<OrderedJson> image = base64Image(*imagePath);
         if (!image)
             co_return WriteResult::failure(rule.network);
-        body.insert("image", *image);
+        body.add("image", std::move(*image));
     }
     const Reply r =
         co_await frame().post(QStringLiteral("/api/assistant"), body, key, RepositoryFrame::aiOptions());
@@ -90,7 +97,9 @@ QCoro::Task<WriteResult> ReportEndpoints::executeAssistantAction(QJsonObject act
     using namespace std::chrono_literals;
     RequestOptions options;
     options.receiveTimeout = 60s;
-    const QJsonObject body{{"action", action}};
+    // The action goes back as the parsed reply holds it.
+    OrderedJson body = OrderedJson::object();
+    body.add("action", OrderedJson::fromJson(action));
     const Reply r = co_await frame().post(QStringLiteral("/api/assistant/execute"), body, key, options);
     WriteRule rule = WriteRule::of(QStringLiteral("Bajarilmadi"), WriteRule::kNetworkShort);
     rule.data = NeedData::Object;

@@ -9,6 +9,14 @@
 #include <QStringList>
 #include <optional>
 
+// One message of a conversation with the assistant; it goes out as
+// {"role", "content"}.
+struct AssistantTurn
+{
+    QString role; // "user" or "assistant"
+    QString content;
+};
+
 // Indicators, reports, generic documents and the assistant.
 class ReportEndpoints : public EndpointFamily<ReportEndpoints>
 {
@@ -28,9 +36,10 @@ public:
     // a period without sales.
     QCoro::Task<std::optional<ProfitReport>> loadProfit(QDateTime from, QDateTime to);
 
-    // messages: {"role", "content"} objects; values: reply and, when proposed, action
-    QCoro::Task<WriteResult>
-    askAssistant(QJsonArray messages, std::optional<QString> imagePath = std::nullopt, ActionKey key = {});
+    // The whole conversation; values: reply and, when proposed, action
+    QCoro::Task<WriteResult> askAssistant(QList<AssistantTurn> messages,
+                                          std::optional<QString> imagePath = std::nullopt,
+                                          ActionKey key = {});
     // values: result
     QCoro::Task<WriteResult> executeAssistantAction(QJsonObject action, ActionKey key = {});
 };

@@ -5,18 +5,8 @@
 
 #include <QHttpMultiPart>
 #include <QIODevice>
-#include <QJsonDocument>
 
 namespace {
-QByteArray encode(const QJsonValue &body)
-{
-    if (body.isObject())
-        return QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
-    if (body.isArray())
-        return QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
-    return {};
-}
-
 bool carriesKey(const RequestOptions &options)
 {
     for (const auto &[name, value] : options.headers)
@@ -46,7 +36,7 @@ RequestOptions RepositoryFrame::keyed(RequestOptions options, const ActionKey &k
     return options;
 }
 
-QCoro::Task<Reply> RepositoryFrame::call(QByteArray verb, QString path, QueryItems query, QJsonValue body,
+QCoro::Task<Reply> RepositoryFrame::call(QByteArray verb, QString path, QueryItems query, OrderedJson body,
                                          RequestOptions options)
 {
     // A write without its action's key could be applied twice; it is not sent.
@@ -54,7 +44,8 @@ QCoro::Task<Reply> RepositoryFrame::call(QByteArray verb, QString path, QueryIte
         co_return Reply::of(
             ApiError(ApiError::Kind::Other, 0, QStringLiteral("write without Idempotency-Key")));
     try {
-        const ApiResponse r = co_await m_ctx.apiClient().send(verb, path, query, encode(body), {}, options);
+        const QByteArray bytes = body.toJson();
+        const ApiResponse r = co_await m_ctx.apiClient().send(verb, path, query, bytes, {}, options);
         co_return Reply::of(r);
     } catch (const ApiError &e) {
         co_return Reply::of(e);
@@ -66,57 +57,55 @@ QCoro::Task<Reply> RepositoryFrame::call(QByteArray verb, QString path, QueryIte
 
 QCoro::Task<Reply> RepositoryFrame::get(QString path, QueryItems query, RequestOptions options)
 {
-    return call(QByteArrayLiteral("GET"), std::move(path), std::move(query),
-                QJsonValue(QJsonValue::Undefined), std::move(options));
+    return call(QByteArrayLiteral("GET"), std::move(path), std::move(query), OrderedJson(),
+                std::move(options));
 }
 
-QCoro::Task<Reply> RepositoryFrame::post(QString path, QJsonValue body, ActionKey key, RequestOptions options)
+QCoro::Task<Reply> RepositoryFrame::post(QString path, OrderedJson body, ActionKey key,
+                                         RequestOptions options)
 {
     return call(QByteArrayLiteral("POST"), std::move(path), {}, std::move(body),
                 keyed(std::move(options), key));
 }
 
-QCoro::Task<Reply> RepositoryFrame::put(QString path, QJsonValue body, ActionKey key)
+QCoro::Task<Reply> RepositoryFrame::put(QString path, OrderedJson body, ActionKey key)
 {
     return call(QByteArrayLiteral("PUT"), std::move(path), {}, std::move(body), keyed({}, key));
 }
 
-QCoro::Task<Reply> RepositoryFrame::patch(QString path, QJsonValue body, ActionKey key)
+QCoro::Task<Reply> RepositoryFrame::patch(QString path, OrderedJson body, ActionKey key)
 {
     return call(QByteArrayLiteral("PATCH"), std::move(path), {}, std::move(body), keyed({}, key));
 }
 
 QCoro::Task<Reply> RepositoryFrame::del(QString path, ActionKey key)
 {
-    return call(QByteArrayLiteral("DELETE"), std::move(path), {}, QJsonValue(QJsonValue::Undefined),
-                keyed({}, key));
+    return call(QByteArrayLiteral("DELETE"), std::move(path), {}, OrderedJson(), keyed({}, key));
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::post(QString path, QJsonValue body, WriteRule rule, ActionKey key)
+QCoro::Task<WriteResult> RepositoryFrame::post(QString path, OrderedJson body, WriteRule rule, ActionKey key)
 {
     return write(QByteArrayLiteral("POST"), std::move(path), std::move(body), std::move(rule), key);
 }
 
 QCoro::Task<WriteResult> RepositoryFrame::post(QString path, WriteRule rule, ActionKey key)
 {
-    return write(QByteArrayLiteral("POST"), std::move(path), QJsonValue(QJsonValue::Undefined),
-                 std::move(rule), key);
+    return write(QByteArrayLiteral("POST"), std::move(path), OrderedJson(), std::move(rule), key);
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::put(QString path, QJsonValue body, WriteRule rule, ActionKey key)
+QCoro::Task<WriteResult> RepositoryFrame::put(QString path, OrderedJson body, WriteRule rule, ActionKey key)
 {
     return write(QByteArrayLiteral("PUT"), std::move(path), std::move(body), std::move(rule), key);
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::patch(QString path, QJsonValue body, WriteRule rule, ActionKey key)
+QCoro::Task<WriteResult> RepositoryFrame::patch(QString path, OrderedJson body, WriteRule rule, ActionKey key)
 {
     return write(QByteArrayLiteral("PATCH"), std::move(path), std::move(body), std::move(rule), key);
 }
 
 QCoro::Task<WriteResult> RepositoryFrame::del(QString path, WriteRule rule, ActionKey key)
 {
-    return write(QByteArrayLiteral("DELETE"), std::move(path), QJsonValue(QJsonValue::Undefined),
-                 std::move(rule), key);
+    return write(QByteArrayLiteral("DELETE"), std::move(path), OrderedJson(), std::move(rule), key);
 }
 
 QCoro::Task<Reply> RepositoryFrame::uploadMultipart(QString path, std::unique_ptr<QHttpMultiPart> form,
@@ -160,7 +149,7 @@ QCoro::Task<Reply> RepositoryFrame::stream(QByteArray verb, QString path, QIODev
     }
 }
 
-QCoro::Task<WriteResult> RepositoryFrame::write(QByteArray verb, QString path, QJsonValue body,
+QCoro::Task<WriteResult> RepositoryFrame::write(QByteArray verb, QString path, OrderedJson body,
                                                 WriteRule rule, ActionKey key)
 {
     const QueryItems noQuery;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/action_key.h"
+#include "backoffice/ordered_json.h"
 #include "backoffice/reply.h"
 
 #include <QCoroTask>
@@ -16,17 +17,19 @@ class QIODevice;
 //
 // Every POST, PUT, PATCH and DELETE carries the Idempotency-Key of the user
 // action it belongs to: the write helpers take an ActionKey, and call()
-// refuses a write that comes without the header.
+// refuses a write that comes without the header. Bodies are OrderedJson, so
+// they go out with their fields in the order each operation lists them.
 class RepositoryFrame
 {
 public:
     explicit RepositoryFrame(AppContext &ctx);
     virtual ~RepositoryFrame() = default;
 
-    QCoro::Task<Reply> call(QByteArray verb, QString path, QueryItems query = {},
-                            QJsonValue body = QJsonValue(QJsonValue::Undefined), RequestOptions options = {});
+    // An undefined body sends none.
+    QCoro::Task<Reply> call(QByteArray verb, QString path, QueryItems query = {}, OrderedJson body = {},
+                            RequestOptions options = {});
     // A write in one line: send, then judge the reply by the rule.
-    QCoro::Task<WriteResult> write(QByteArray verb, QString path, QJsonValue body, WriteRule rule,
+    QCoro::Task<WriteResult> write(QByteArray verb, QString path, OrderedJson body, WriteRule rule,
                                    ActionKey key);
 
     // One helper per verb, so no operation spells a verb. They are plain
@@ -37,16 +40,15 @@ public:
     // destructor or a capturing lambda needed by a co_await goes into a
     // local first.
     QCoro::Task<Reply> get(QString path, QueryItems query = {}, RequestOptions options = {});
-    // An undefined body sends none.
-    QCoro::Task<Reply> post(QString path, QJsonValue body, ActionKey key, RequestOptions options = {});
-    QCoro::Task<Reply> put(QString path, QJsonValue body, ActionKey key);
-    QCoro::Task<Reply> patch(QString path, QJsonValue body, ActionKey key);
+    QCoro::Task<Reply> post(QString path, OrderedJson body, ActionKey key, RequestOptions options = {});
+    QCoro::Task<Reply> put(QString path, OrderedJson body, ActionKey key);
+    QCoro::Task<Reply> patch(QString path, OrderedJson body, ActionKey key);
     QCoro::Task<Reply> del(QString path, ActionKey key);
     // Writes judged by their rule.
-    QCoro::Task<WriteResult> post(QString path, QJsonValue body, WriteRule rule, ActionKey key);
+    QCoro::Task<WriteResult> post(QString path, OrderedJson body, WriteRule rule, ActionKey key);
     QCoro::Task<WriteResult> post(QString path, WriteRule rule, ActionKey key); // no body
-    QCoro::Task<WriteResult> put(QString path, QJsonValue body, WriteRule rule, ActionKey key);
-    QCoro::Task<WriteResult> patch(QString path, QJsonValue body, WriteRule rule, ActionKey key);
+    QCoro::Task<WriteResult> put(QString path, OrderedJson body, WriteRule rule, ActionKey key);
+    QCoro::Task<WriteResult> patch(QString path, OrderedJson body, WriteRule rule, ActionKey key);
     QCoro::Task<WriteResult> del(QString path, WriteRule rule, ActionKey key);
 
     // Raw transport.

@@ -14,17 +14,45 @@ std::optional<QString> timeOpt(const std::optional<QDateTime> &t)
 }
 } // namespace
 
-SalesSummary SalesSummary::fromJson(const QJsonObject &s)
+std::optional<SalesSummary> SalesSummary::fromJson(const QJsonObject &s)
 {
+    records::Numbers numbers(s);
     SalesSummary out;
-    out.byPayment =
-        readRecords<PaymentTotal>(payloadList(s, QStringLiteral("byPayment")).value_or(QJsonArray()));
-    out.count = json::integer(s, "count");
-    out.paid = json::number(s, "paid");
-    out.profit = json::number(s, "profit");
-    out.returns = json::number(s, "returns");
-    out.returnsCount = json::integer(s, "returnsCount");
-    out.total = json::number(s, "total");
+    // A list of something else than objects shows no payment types.
+    const QJsonArray byPayment = payloadList(s, QStringLiteral("byPayment")).value_or(QJsonArray());
+    const std::optional<QList<PaymentTotal>> totals = readRecordsOpt<PaymentTotal>(byPayment);
+    if (!totals)
+        return std::nullopt;
+    out.byPayment = *totals;
+    out.count = numbers.integer(QStringLiteral("count"));
+    out.paid = numbers.number(QStringLiteral("paid"));
+    out.profit = numbers.number(QStringLiteral("profit"));
+    out.returns = numbers.number(QStringLiteral("returns"));
+    out.returnsCount = numbers.integer(QStringLiteral("returnsCount"));
+    out.total = numbers.number(QStringLiteral("total"));
+    if (!numbers.ok())
+        return std::nullopt;
+    return out;
+}
+
+OrderedJson SaleEdit::body() const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add("items", DocItemInput::body(items))
+        .add("paymentType", paymentType)
+        .add("paid", paid)
+        .add("counterpartyId", OrderedJson::opt(counterpartyId))
+        .add("discountPercent", 0)
+        .add("number", OrderedJson::opt(number));
+    return out;
+}
+
+OrderedJson ReturnEdit::body() const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add("saleId", saleId)
+        .add("comment", OrderedJson::opt(comment))
+        .add("items", DocItemInput::body(items));
     return out;
 }
 
@@ -75,13 +103,7 @@ QCoro::Task<QList<SaleAuditEntry>> SalesEndpoints::saleAudit(QString saleId)
 
 QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit, ActionKey key)
 {
-    QJsonObject body{
-        {"items", DocItemInput::toJson(edit.items)}, {"paymentType", edit.paymentType}, {"paid", edit.paid}};
-    if (edit.counterpartyId)
-        body.insert("counterpartyId", *edit.counterpartyId);
-    body.insert("discountPercent", 0);
-    if (edit.number)
-        body.insert("number", *edit.number);
+    const OrderedJson body = edit.body();
     WriteRule rule = WriteRule::of(QStringLiteral("Saqlanmadi"));
     rule.bareObjectNoError = true;
     co_return co_await frame().put(kSales + u'/' + RepositoryFrame::seg(id), body, rule, key);
@@ -112,25 +134,23 @@ QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
                                                       std::optional<QString> saleId, QString shiftId,
                                                       ActionKey key)
 {
-    QJsonObject body{{"shiftId", shiftId}};
-    if (saleId)
-        body.insert("saleId", *saleId);
-    body.insert("items", DocItemInput::toJson(items));
+    OrderedJson body = OrderedJson::object();
+    body.add("shiftId", shiftId)
+        .add("saleId", OrderedJson::opt(saleId))
+        .add("items", DocItemInput::body(items));
     WriteRule rule = WriteRule::of(QStringLiteral("Qaytarma xatosi"));
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.objectFirst = true;
     WriteResult result = co_await frame().post(kReturns, body, rule, key);
-    result.takeInteger(QStringLiteral("number"));
+    if (!result.takeInteger(QStringLiteral("number")))
+        result = WriteResult::unreadable(result, rule.network);
     co_return result;
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(QString id, ReturnEdit edit, ActionKey key)
 {
-    QJsonObject body{{"saleId", edit.saleId}};
-    if (edit.comment)
-        body.insert("comment", *edit.comment);
-    body.insert("items", DocItemInput::toJson(edit.items));
+    const OrderedJson body = edit.body();
     co_return co_await frame().put(kReturns + u'/' + RepositoryFrame::seg(id), body,
                                    WriteRule::of(QStringLiteral("Saqlanmadi")), key);
 }
@@ -146,7 +166,8 @@ QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId, ActionKey 
     // Judged like the label job, so the caller can tell the user whether the receipt was queued.
     WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
     rule.created();
-    const QJsonObject body{{"saleId", saleId}};
+    OrderedJson body = OrderedJson::object();
+    body.add("saleId", saleId);
     co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
 }
 
@@ -179,6 +200,7 @@ QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double clos
                                    QStringLiteral("Tarmoq xatosi — smena yopish uchun internet kerak"));
     rule.data = NeedData::Present;
     rule.objectFirst = true;
-    const QJsonObject body{{"closingCash", closingCash}};
+    OrderedJson body = OrderedJson::object();
+    body.add("closingCash", closingCash);
     co_return co_await frame().patch(kShifts + u'/' + RepositoryFrame::seg(shiftId), body, rule, key);
 }

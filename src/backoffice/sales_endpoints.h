@@ -53,7 +53,8 @@ public:
     qint64 returnsCount = 0;
     double total = 0;
 
-    static SalesSummary fromJson(const QJsonObject &summary);
+    // None when a figure, or a payment type's total, is not a number.
+    static std::optional<SalesSummary> fromJson(const QJsonObject &summary);
 };
 
 struct SaleEdit
@@ -63,6 +64,9 @@ struct SaleEdit
     std::optional<qint64> number;
     double paid = 0;
     QString paymentType;
+
+    // {"items", "paymentType", "paid", "counterpartyId"?, "discountPercent": 0, "number"?}
+    OrderedJson body() const;
 };
 
 struct ReturnEdit
@@ -70,6 +74,9 @@ struct ReturnEdit
     std::optional<QString> comment;
     QList<DocItemInput> items;
     QString saleId;
+
+    // {"saleId", "comment"?, "items"}
+    OrderedJson body() const;
 };
 
 // Sales, returns, shifts and the receipt print job.

@@ -21,11 +21,6 @@ WriteRule shortRule(QString fallback, bool created = false)
     return r;
 }
 
-QJsonValue textOrNull(const std::optional<QString> &v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
-
 // A file name inside a quoted header parameter: quotes and line breaks
 // escaped as browsers do.
 QByteArray quotedFileName(const QString &name)
@@ -44,17 +39,19 @@ QCoro::Task<std::optional<UserProfile>> StaffEndpoints::loadMyProfile()
 QCoro::Task<WriteResult> StaffEndpoints::updateMyProfile(QString name, QString phone, QString position,
                                                          ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("name"), name},
-                           {QStringLiteral("phone"), phone},
-                           {QStringLiteral("position"), position}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("name"), name)
+        .add(QStringLiteral("phone"), phone)
+        .add(QStringLiteral("position"), position);
     co_return co_await frame().patch(kMe, body, shortRule(QStringLiteral("Saqlanmadi")), key);
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::changePassword(QString currentPassword, QString newPassword,
                                                         ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("currentPassword"), currentPassword},
-                           {QStringLiteral("newPassword"), newPassword}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("currentPassword"), currentPassword)
+        .add(QStringLiteral("newPassword"), newPassword);
     co_return co_await frame().put(kMe, body, shortRule(QStringLiteral("O'zgartirilmadi")), key);
 }
 
@@ -105,14 +102,14 @@ QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name,
                                                     double salaryPercent,
                                                     std::optional<QString> salaryWarehouseId, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("name"), name},
-                     {QStringLiteral("email"), email},
-                     {QStringLiteral("password"), password},
-                     {QStringLiteral("role"), role}};
-    if (position)
-        body.insert(QStringLiteral("position"), *position);
-    body.insert(QStringLiteral("salaryPercent"), salaryPercent);
-    body.insert(QStringLiteral("salaryWarehouseId"), textOrNull(salaryWarehouseId));
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("name"), name)
+        .add(QStringLiteral("email"), email)
+        .add(QStringLiteral("password"), password)
+        .add(QStringLiteral("role"), role)
+        .add(QStringLiteral("position"), OrderedJson::opt(position))
+        .add(QStringLiteral("salaryPercent"), salaryPercent)
+        .add(QStringLiteral("salaryWarehouseId"), OrderedJson::orNull(salaryWarehouseId));
 
     WriteRule rule = shortRule(QStringLiteral("Saqlanmadi"), true);
     rule.adminText = QStringLiteral("Faqat administrator");
@@ -125,14 +122,13 @@ QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QS
                                                     QString role, double salaryPercent,
                                                     std::optional<QString> salaryWarehouseId, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("role"), role},
-                     {QStringLiteral("position"), position},
-                     {QStringLiteral("salaryPercent"), salaryPercent},
-                     {QStringLiteral("salaryWarehouseId"), textOrNull(salaryWarehouseId)}};
-    if (name)
-        body.insert(QStringLiteral("name"), *name);
-    if (password)
-        body.insert(QStringLiteral("password"), *password);
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("name"), OrderedJson::opt(name))
+        .add(QStringLiteral("role"), role)
+        .add(QStringLiteral("position"), position)
+        .add(QStringLiteral("salaryPercent"), salaryPercent)
+        .add(QStringLiteral("password"), OrderedJson::opt(password))
+        .add(QStringLiteral("salaryWarehouseId"), OrderedJson::orNull(salaryWarehouseId));
     co_return co_await frame().patch(QStringLiteral("/api/users/") + RepositoryFrame::seg(id), body,
                                      shortRule(QStringLiteral("Saqlanmadi")), key);
 }
@@ -170,7 +166,8 @@ QCoro::Task<std::optional<SalaryHistory>> StaffEndpoints::loadSalaryHistory(QStr
 
 QCoro::Task<WriteResult> StaffEndpoints::paySalary(QString userId, double amount, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("userId"), userId}, {QStringLiteral("amount"), amount}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("userId"), userId).add(QStringLiteral("amount"), amount);
     co_return co_await frame().post(QStringLiteral("/api/salary"), body,
                                     shortRule(QStringLiteral("Berilmadi"), true), key);
 }
@@ -208,10 +205,11 @@ QCoro::Task<std::optional<WorkMonth>> StaffEndpoints::loadWorkMonth(QString mont
 QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(QString userId, QString day, QString checkIn,
                                                          QString checkOut, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("userId"), userId},
-                           {QStringLiteral("day"), day},
-                           {QStringLiteral("checkIn"), checkIn},
-                           {QStringLiteral("checkOut"), checkOut}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("userId"), userId)
+        .add(QStringLiteral("day"), day)
+        .add(QStringLiteral("checkIn"), checkIn)
+        .add(QStringLiteral("checkOut"), checkOut);
     co_return co_await frame().post(QStringLiteral("/api/work-sessions"), body,
                                     shortRule(QStringLiteral("Saqlanmadi"), true), key);
 }
@@ -227,7 +225,7 @@ QCoro::Task<bool> StaffEndpoints::telegramLinked()
 
 QCoro::Task<std::optional<QString>> StaffEndpoints::telegramLink(ActionKey key)
 {
-    const QJsonValue noBody(QJsonValue::Undefined);
+    const OrderedJson noBody;
     const Reply reply = co_await frame().post(kTelegram, noBody, key);
     if (const auto data = readObjectOpt(reply))
         co_return json::textOpt(*data, QStringLiteral("link"));
@@ -244,8 +242,21 @@ QCoro::Task<std::optional<OrgSettings>> StaffEndpoints::orgSettings()
     co_return records::readOneOf<OrgSettings>(co_await frame().get(QStringLiteral("/api/organization")));
 }
 
-QCoro::Task<bool> StaffEndpoints::updateOrgSettings(QJsonObject changes, ActionKey key)
+OrderedJson OrgSettingsChange::body() const
 {
-    const Reply reply = co_await frame().patch(QStringLiteral("/api/organization"), changes, key);
+    OrderedJson out = OrderedJson::object();
+    out.add(QStringLiteral("lowStockNotify"), OrderedJson::opt(lowStockNotify))
+        .add(QStringLiteral("lowStockEmail"), OrderedJson::opt(lowStockEmail))
+        .add(QStringLiteral("geoAttendance"), OrderedJson::opt(geoAttendance))
+        .add(QStringLiteral("workLat"), OrderedJson::opt(workLat))
+        .add(QStringLiteral("workLng"), OrderedJson::opt(workLng))
+        .add(QStringLiteral("workRadiusM"), OrderedJson::opt(workRadiusM));
+    return out;
+}
+
+QCoro::Task<bool> StaffEndpoints::updateOrgSettings(OrgSettingsChange changes, ActionKey key)
+{
+    const OrderedJson body = changes.body();
+    const Reply reply = co_await frame().patch(QStringLiteral("/api/organization"), body, key);
     co_return !reply.failed && reply.status == 200;
 }

@@ -70,6 +70,6 @@ public:
     QCoro::Task<> telegramUnlink(ActionKey key = {});
 
     QCoro::Task<std::optional<OrgSettings>> orgSettings();
-    // Sends only the keys given.
-    QCoro::Task<bool> updateOrgSettings(QJsonObject changes, ActionKey key = {});
+    // Sends only the settings given.
+    QCoro::Task<bool> updateOrgSettings(OrgSettingsChange changes, ActionKey key = {});
 };

@@ -1,5 +1,7 @@
 #include "backoffice/supplier_order_endpoints.h"
 
+#include "backoffice/records/record_reader.h"
+
 namespace {
 QString orderPath(const QString &id, const QString &action)
 {
@@ -34,9 +36,13 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::runAutoReorder(ActionKey key)
     rule.network = WriteRule::kNetworkShort;
     rule.nonObjectRefused = true;
     WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders/auto-reorder"), rule, key);
-    const QJsonObject data = r.payload.toObject();
-    r.values.insert(QStringLiteral("orders"), r.ok ? json::integer(data, QStringLiteral("orders")) : 0);
-    r.values.insert(QStringLiteral("items"), r.ok ? json::integer(data, QStringLiteral("items")) : 0);
+    records::Numbers numbers(r.payload.toObject());
+    const qint64 orders = r.ok ? numbers.integer(QStringLiteral("orders")) : 0;
+    const qint64 items = r.ok ? numbers.integer(QStringLiteral("items")) : 0;
+    if (!numbers.ok())
+        r = WriteResult::unreadable(r, rule.network);
+    r.values.insert(QStringLiteral("orders"), numbers.ok() ? orders : 0);
+    r.values.insert(QStringLiteral("items"), numbers.ok() ? items : 0);
     co_return r;
 }
 
@@ -54,15 +60,17 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(QString cou
                                                                      QList<DocItemInput> items,
                                                                      QString warehouseId, ActionKey key)
 {
-    const QJsonObject body{{QStringLiteral("counterpartyId"), counterpartyId},
-                           {QStringLiteral("warehouseId"), warehouseId},
-                           {QStringLiteral("items"), DocItemInput::toJson(items)}};
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("counterpartyId"), counterpartyId)
+        .add(QStringLiteral("warehouseId"), warehouseId)
+        .add(QStringLiteral("items"), DocItemInput::body(items));
     WriteRule rule = objectDataRule(QStringLiteral("Buyurtma saqlanmadi"), NeedData::Object);
     rule.success = {201};
     WriteResult r = co_await frame().post(QStringLiteral("/api/supplier-orders"), body, rule, key);
     if (r.ok) {
         r.takeText(QStringLiteral("id"));
-        r.takeInteger(QStringLiteral("number"));
+        if (!r.takeInteger(QStringLiteral("number")))
+            r = WriteResult::unreadable(r, rule.network);
     }
     co_return r;
 }
@@ -82,8 +90,8 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::receiveSupplierOrder(QString id
     rule.created();
     rule.emptyBodyFallback = true;
     WriteResult r = co_await frame().post(orderPath(id, QStringLiteral("/receive")), rule, key);
-    if (r.ok)
-        r.takeInteger(QStringLiteral("number"));
+    if (r.ok && !r.takeInteger(QStringLiteral("number")))
+        r = WriteResult::unreadable(r, rule.network);
     co_return r;
 }
 

@@ -25,15 +25,14 @@ QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counte
                                                    QString title, std::optional<QString> description,
                                                    QString status, ActionKey key)
 {
-    QJsonObject body{{QStringLiteral("title"), title}};
-    if (description && !description->isEmpty())
-        body.insert(QStringLiteral("description"), *description);
-    if (dueDate)
-        body.insert(QStringLiteral("dueDate"), *dueDate);
-    if (counterpartyId)
-        body.insert(QStringLiteral("counterpartyId"), *counterpartyId);
-    body.insert(QStringLiteral("priority"), priority);
-    body.insert(QStringLiteral("status"), status);
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("title"), title)
+        .addIf(description && !description->isEmpty(), QStringLiteral("description"),
+               OrderedJson::opt(description))
+        .add(QStringLiteral("dueDate"), OrderedJson::opt(dueDate))
+        .add(QStringLiteral("counterpartyId"), OrderedJson::opt(counterpartyId))
+        .add(QStringLiteral("priority"), priority)
+        .add(QStringLiteral("status"), status);
 
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
@@ -46,18 +45,14 @@ QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, s
                                                    std::optional<QJsonValue> dueDate,
                                                    std::optional<QString> priority, ActionKey key)
 {
-    QJsonObject body;
-    if (title)
-        body.insert(QStringLiteral("title"), *title);
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("title"), OrderedJson::opt(title));
     // An empty description is sent: it clears the one saved.
-    if (description)
-        body.insert(QStringLiteral("description"), *description);
+    body.add(QStringLiteral("description"), OrderedJson::opt(description));
     // A null clears the saved date; leaving the key out would keep it.
     if (dueDate && (dueDate->isString() || dueDate->isNull()))
-        body.insert(QStringLiteral("dueDate"), *dueDate);
-    body.insert(QStringLiteral("status"), status);
-    if (priority)
-        body.insert(QStringLiteral("priority"), *priority);
+        body.add(QStringLiteral("dueDate"), OrderedJson::fromJson(*dueDate));
+    body.add(QStringLiteral("status"), status).add(QStringLiteral("priority"), OrderedJson::opt(priority));
 
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
@@ -89,6 +84,6 @@ QCoro::Task<std::optional<NotificationList>> TaskEndpoints::notifications()
 
 QCoro::Task<> TaskEndpoints::markNotificationsRead(ActionKey key)
 {
-    const QJsonValue noBody(QJsonValue::Undefined);
+    const OrderedJson noBody;
     (void)co_await frame().post(kNotifications, noBody, key);
 }

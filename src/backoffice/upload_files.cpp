@@ -82,7 +82,7 @@ QString imageMediaType(const QString &path)
     return QStringLiteral("image/jpeg");
 }
 
-std::optional<QJsonObject> base64Image(const QString &path)
+std::optional<OrderedJson> base64Image(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -90,6 +90,8 @@ std::optional<QJsonObject> base64Image(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return QJsonObject{{QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())},
-                       {QStringLiteral("mediaType"), imageMediaType(path)}};
+    OrderedJson image = OrderedJson::object();
+    image.add(QStringLiteral("data"), QString::fromLatin1(bytes.toBase64()))
+        .add(QStringLiteral("mediaType"), imageMediaType(path));
+    return image;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "backoffice/ordered_json.h"
+
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,4 +33,4 @@ QString mimeTypeForName(const QString &fileName);
 QString imageMediaType(const QString &path);
 
 // {"data": Base64 of the file, "mediaType"}; none when the file cannot be read.
-std::optional<QJsonObject> base64Image(const QString &path);
+std::optional<OrderedJson> base64Image(const QString &path);

@@ -16,9 +16,10 @@ QCoro::Task<> DeviceRepository::heartbeat()
 {
     try {
         const QString deviceId = co_await m_ctx.deviceInfo().id();
-        const QJsonObject body{{QStringLiteral("deviceId"), deviceId},
-                               {QStringLiteral("name"), DeviceInfo::name()},
-                               {QStringLiteral("platform"), QString::fromLatin1(kPlatform)}};
+        OrderedJson body = OrderedJson::object();
+        body.add(QStringLiteral("deviceId"), deviceId)
+            .add(QStringLiteral("name"), DeviceInfo::name())
+            .add(QStringLiteral("platform"), QString::fromLatin1(kPlatform));
         const QString path = QStringLiteral("/api/chat/heartbeat");
         // Each beat is its own action.
         const ActionKey key;

@@ -222,7 +222,9 @@ const QList<QPair<QString, Op>> &writes()
                               const QString &) { await(StaffEndpoints::of(c).telegramUnlink(k)); }},
         {"updateOrgSettings",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(StaffEndpoints::of(c).updateOrgSettings(QJsonObject{{"name", "Do'kon"}}, k));
+             OrgSettingsChange change;
+             change.lowStockEmail = true;
+             await(StaffEndpoints::of(c).updateOrgSettings(change, k));
          }},
         // tasks and notifications
         {"createTask",
@@ -244,7 +246,7 @@ const QList<QPair<QString, Op>> &writes()
         // assistant, imports
         {"askAssistant",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(ReportEndpoints::of(c).askAssistant(QJsonArray{}, std::nullopt, k));
+             await(ReportEndpoints::of(c).askAssistant({}, std::nullopt, k));
          }},
         {"executeAssistantAction",
          [](AppContext &c, const ActionKey &k, const QString &) {

@@ -156,8 +156,11 @@ private Q_SLOTS:
         QTest::newRow("accounts without total") << "loadCashAccounts"
                                                 << R"(200 {"data":[{"id":"A1"}]})"
                                                 << R"({"accounts":[{"id":"A1"}],"total":0})";
-        QTest::newRow("accounts, total a text") << "loadCashAccounts"
-                                                << R"(200 {"data":[],"total":"5"})" << noAccounts;
+        QTest::newRow("accounts, total a decimal text") << "loadCashAccounts"
+                                                        << R"(200 {"data":[],"total":"5.50"})"
+                                                        << R"({"accounts":[],"total":5.5})";
+        QTest::newRow("accounts, total a word") << "loadCashAccounts"
+                                                << R"(200 {"data":[],"total":"besh"})" << noAccounts;
         QTest::newRow("accounts, data null") << "loadCashAccounts"
                                              << R"(200 {"data":null,"total":3})" << noAccounts;
 
@@ -169,8 +172,11 @@ private Q_SLOTS:
                                              << R"({"rows":[],"total":150})";
         QTest::newRow("expenses, empty object") << "loadExpenses"
                                                 << "200 {}" << noRows;
-        QTest::newRow("expenses, total a text") << "loadExpenses"
-                                                << R"(200 {"data":[],"totalAmount":"150"})" << noRows;
+        QTest::newRow("expenses, total a decimal text") << "loadExpenses"
+                                                        << R"(200 {"data":[],"totalAmount":"150"})"
+                                                        << R"({"rows":[],"total":150})";
+        QTest::newRow("expenses, total a word") << "loadExpenses"
+                                                << R"(200 {"data":[],"totalAmount":"x"})" << noRows;
         QTest::newRow("expenses, data an object") << "loadExpenses"
                                                   << R"(200 {"data":{},"totalAmount":1})" << noRows;
 
@@ -187,11 +193,17 @@ private Q_SLOTS:
         QTest::newRow("cash ops: an element not an object") << "loadCashOps"
                                                             << R"(200 {"data":[{"type":"IN"},2]})"
                                                             << "null";
-        // The shift's number as written, its point's name; fields of other kinds read as missing.
+        // The shift's number as written, its point's name; an amount as a
+        // decimal text is read, other fields of other kinds read as missing.
         QTest::newRow("cash ops: shift and point")
             << "loadCashOps"
-            << R"(200 {"data":[{"type":"OUT","amount":"5","comment":"Maydalash","shift":{"number":12,"retailPoint":{"name":"Chilonzor"}}},{"type":7,"shift":"x","comment":null}]})"
-            << R"([{"type":"OUT","amount":0,"comment":"Maydalash","shift":"12","point":"Chilonzor"},{"type":"","amount":0}])";
+            << R"(200 {"data":[{"type":"OUT","amount":"5.00","comment":"Maydalash","shift":{"number":12,"retailPoint":{"name":"Chilonzor"}}},{"type":7,"shift":"x","comment":null}]})"
+            << R"([{"type":"OUT","amount":5,"comment":"Maydalash","shift":"12","point":"Chilonzor"},{"type":"","amount":0}])";
+        // An amount that is no number is a malformed reply, not an amount of 0.
+        QTest::newRow("cash ops: an amount that is no number")
+            << "loadCashOps"
+            << R"(200 {"data":[{"type":"IN","amount":5000},{"type":"OUT","amount":true}]})"
+            << "null";
         addOutcomes(
             "loadCurrencies", R"(200 {"data":[{"code":"USD","rate":12850},{"code":"UZS","isBase":true}]})",
             R"([{"code":"USD","isBase":false},{"code":"UZS","isBase":true}])", "[]", "[]", "[]", "[]");

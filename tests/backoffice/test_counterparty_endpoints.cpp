@@ -209,8 +209,11 @@ private Q_SLOTS:
                                     << "null";
         QTest::newRow("numeric phone") << R"({"id":"c1","phone":998})"
                                        << "null";
-        QTest::newRow("text balance") << R"({"id":"c1","balance":"5"})"
-                                      << "null";
+        QTest::newRow("balance as a decimal text")
+            << R"({"id":"c1","balance":"-5.50"})"
+            << R"({"id":"c1","name":"","phone":null,"balance":-5.5,"cashbackBalance":0})";
+        QTest::newRow("balance a word") << R"({"id":"c1","balance":"besh"})"
+                                        << "null";
         QTest::newRow("object name") << R"({"id":"c1","name":{}})"
                                      << "null";
     }
@@ -399,6 +402,24 @@ private Q_SLOTS:
 
         addReadRows("counterpartyPayments", R"(200 {"data":[{"id":"p1","amount":5}]})", "[5]", "null");
         addReadRows("paymentsPage", R"(200 {"data":[{"id":"p1","allocations":[]}]})", R"(["p1"])", "null");
+        // Amounts as decimal texts are read; one that is no number, the
+        // payment's own or an allocation's, refuses the page.
+        QTest::newRow("counterparty payments: an amount as a decimal text")
+            << "counterpartyPayments"
+            << R"(200 {"data":[{"amount":"12500.00"},{"amount":null}]})"
+            << "[12500,0]";
+        QTest::newRow("counterparty payments: an amount that is no number")
+            << "counterpartyPayments"
+            << R"(200 {"data":[{"amount":5},{"amount":"besh"}]})"
+            << "null";
+        QTest::newRow("payments: amounts as decimal texts")
+            << "paymentsPage"
+            << R"(200 {"data":[{"id":"p1","amount":"500.00","allocations":[{"id":"a1","amount":"200"}]}]})"
+            << R"(["p1"])";
+        QTest::newRow("payments: an allocation amount that is no number")
+            << "paymentsPage"
+            << R"(200 {"data":[{"id":"p1","amount":5,"allocations":[{"amount":{}}]}]})"
+            << "null";
 
         for (const QString call : {"paySupplier", "repayDebt", "createPayment"}) {
             addWriteRows(call, R"(201 {"data":{"id":"p1"}})", R"({"ok":true,"error":null})",

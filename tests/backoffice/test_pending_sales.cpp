@@ -144,9 +144,9 @@ private Q_SLOTS:
         QCOMPARE(received(t), sent);
         QCOMPARE(waiting(t), left);
         QCOMPARE(sync.count(), int(left.size()));
+        // A sale goes out as it was queued, its fields in their own order.
         if (!sent.isEmpty())
-            QCOMPARE(t.server.requests.first().json,
-                     QJsonDocument::fromJson(payloads.first().toUtf8()).object());
+            QCOMPARE(t.server.requests.first().body, payloads.first().toUtf8());
         // Each attempt names its row.
         for (const RecordedRequest &r : t.server.requestsTo("POST", "/api/retail-sales"))
             QCOMPARE(r.header("Idempotency-Key"), QStringLiteral("s%1").arg(r.json["n"].toInt()).toUtf8());

@@ -242,9 +242,14 @@ private Q_SLOTS:
             failed, failed, failed, failed);
         QTest::newRow("receivings: defaults")
             << "loadReceivings"
-            << R"(200 {"data":[{"id":"R","counterparty":{"id":"C2"},"rate":"x"}]})"
+            << R"(200 {"data":[{"id":"R","counterparty":{"id":"C2"},"rate":null,"total":"1500.50"}]})"
             << R"([{"id":"R","number":"","counterpartyId":"C2","counterparty":"","warehouse":"","legalEntity":"",)"
-               R"("items":0,"currency":"","rate":1,"total":0,"paid":0}])";
+               R"("items":0,"currency":"","rate":1,"total":1500.5,"paid":0}])";
+        // A total shown as 0 would read as nothing owed: the list is refused.
+        QTest::newRow("receivings: a figure that is no number")
+            << "loadReceivings"
+            << R"(200 {"data":[{"id":"R1","total":5},{"id":"R2","paid":"x"}]})"
+            << "null";
         QTest::newRow("receivings: a row without an id")
             << "loadReceivings"
             << R"(200 {"data":[{"id":"R"},{"number":2}]})" << failed;
@@ -305,6 +310,14 @@ private Q_SLOTS:
                                                               << R"(201 {"data":[1]})" << err(server);
         QTest::newRow("create receiving: nothing created named") << "createReceiving"
                                                                  << R"(201 {"data":{}})" << ok();
+        QTest::newRow("create receiving: figures as decimal texts")
+            << "createReceiving"
+            << R"(201 {"data":{"id":"R9","number":"12","total":"3001.50"}})"
+            << ok(R"("id":"R9","number":12,"total":3001.5)");
+        // The receiving is made, but its figures cannot be read: as a reply that could not be read.
+        QTest::newRow("create receiving: a total that is no number")
+            << "createReceiving"
+            << R"(201 {"data":{"id":"R9","number":12,"total":"x"}})" << err(net);
         QTest::newRow("create receiving: 403")
             << "createReceiving"
             << R"(403 {"error":"no"})" << err("Kirim faqat administrator uchun");

@@ -54,9 +54,9 @@ QJsonValue scanned(const ReceivingScan &scan)
     return o;
 }
 
-QJsonArray conversation()
+QList<AssistantTurn> conversation()
 {
-    return QJsonArray{QJsonObject{{"role", "user"}, {"content", "Bugun qancha sotdik?"}}};
+    return {{"user", "Bugun qancha sotdik?"}};
 }
 
 const QHash<QString, Op> &ops()

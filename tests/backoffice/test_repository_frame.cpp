@@ -121,8 +121,8 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("POST", "/api/w", replyOf(reply));
         RepositoryFrame repo(t.ctx());
-        const WriteResult r =
-            await(repo.write("POST", "/api/w", QJsonObject{{"a", 1}}, ruleNamed(rule), ActionKey()));
+        const WriteResult r = await(
+            repo.write("POST", "/api/w", OrderedJson::object().add("a", 1), ruleNamed(rule), ActionKey()));
         QCOMPARE(r.ok, ok);
         QCOMPARE(r.error.value_or("<none>"), error);
     }
@@ -144,8 +144,8 @@ private Q_SLOTS:
         RepositoryFrame repo(t.ctx());
         RequestOptions o;
         o.receiveTimeout = 200ms;
-        const Reply r =
-            await(repo.call("POST", "/api/ai", {}, QJsonObject{{"q", "x"}}, RepositoryFrame::keyed(o, {})));
+        const Reply r = await(repo.call("POST", "/api/ai", {}, OrderedJson::object().add("q", "x"),
+                                        RepositoryFrame::keyed(o, {})));
         WriteRule rule;
         rule.timeoutText = "AI javob bermadi (juda uzoq). Qayta urinib ko'ring.";
         QCOMPARE(judgeWrite(r, rule).errorText(), error);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         for (const QByteArray &body : malformedBodies()) {
             for (int status : {200, 201, 400, 403}) {
                 t.server.on("POST", "/api/m", FakeReply::text(status, body, "application/json"));
-                const Reply r = await(repo.post("/api/m", QJsonObject{}, ActionKey()));
+                const Reply r = await(repo.post("/api/m", OrderedJson::object(), ActionKey()));
                 (void)readList(r);
                 (void)readObject(r);
                 WriteRule rule;

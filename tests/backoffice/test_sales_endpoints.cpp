@@ -243,10 +243,19 @@ private Q_SLOTS:
             << "loadSales"
             << R"(200 {"data":[{"id":"s1"},{"id":"s2","items":[{"name":"Non"},3]}]})"
             << "null";
-        QTest::newRow("sales: numbers as texts read as none")
+        QTest::newRow("sales: numbers as decimal texts are read")
             << "loadSales"
-            << R"(200 {"data":[{"id":"s1","total":"5000","paid":"5000","items":[{"quantity":"2"}]}]})"
-            << R"([{"id":"s1","paid":0,"items":[{"productId":"","name":"","quantity":0,"price":0}]}])";
+            << R"(200 {"data":[{"id":"s1","total":"5000.00","paid":"5000","items":[{"quantity":"2"}]}]})"
+            << R"([{"id":"s1","total":5000,"paid":5000,"items":[{"productId":"","name":"","quantity":2,"price":0}]}])";
+        // Shown as 0 it would look paid or free: the list is refused instead.
+        QTest::newRow("sales: an amount that is no number")
+            << "loadSales"
+            << R"(200 {"data":[{"id":"s1","total":5000},{"id":"s2","paid":"yoq"}]})"
+            << "null";
+        QTest::newRow("sales: a line's price that is no number")
+            << "loadSales"
+            << R"(200 {"data":[{"id":"s1","items":[{"quantity":1,"price":[5]}]}]})"
+            << "null";
 
         addReadRows(
             "salesRangeSummary",
@@ -285,7 +294,7 @@ private Q_SLOTS:
             << "saleDetail"
             << R"(200 {"data":{"id":7,"number":"A-7","paid":null,"paymentType":1,"counterparty":"Aziz",)"
                R"("sellerName":false,"retailPoint":[],"_count":{"items":"2"},"items":{"0":{}}}})"
-            << R"({"id":"","number":"A-7","items":[]})";
+            << R"({"id":"","number":"A-7","lineCount":2,"items":[]})";
         addReadRows("saleAudit", R"(200 {"data":[{"action":"UPDATE","createdAt":"2024-05-10T07:30:00Z"}]})",
                     R"([{"action":"UPDATE","userName":"","details":"","createdAt":"2024-05-10T07:30:00Z"}])",
                     "[]");

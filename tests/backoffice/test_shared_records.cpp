@@ -1,8 +1,14 @@
 #include "backoffice/catalog_rows.h"
+#include "backoffice/records/cash_account.h"
 #include "backoffice/records/cash_op.h"
+#include "backoffice/records/counterparty_payment.h"
+#include "backoffice/records/currency_rate.h"
 #include "backoffice/records/customer.h"
+#include "backoffice/records/expense.h"
+#include "backoffice/records/indicators.h"
 #include "backoffice/records/listed_product.h"
 #include "backoffice/records/notification.h"
+#include "backoffice/records/payment.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/product_hit.h"
@@ -10,15 +16,19 @@
 #include "backoffice/records/receiving_brief.h"
 #include "backoffice/records/record_reader.h"
 #include "backoffice/records/report_table.h"
+#include "backoffice/records/salary_entry.h"
 #include "backoffice/records/sale.h"
 #include "backoffice/records/sale_audit_entry.h"
 #include "backoffice/records/sale_values.h"
 #include "backoffice/records/shift_report.h"
 #include "backoffice/records/shift_summary.h"
 #include "backoffice/records/signed_in_device.h"
+#include "backoffice/records/staff_member.h"
 #include "backoffice/records/staff_user.h"
 #include "backoffice/records/stock_document.h"
+#include "backoffice/records/supplier_order.h"
 #include "backoffice/records/user_profile.h"
+#include "backoffice/sales_endpoints.h"
 #include "backoffice/shift_info.h"
 #include "backoffice/strict_json.h"
 #include "backoffice/task_item.h"
@@ -41,6 +51,89 @@ class SharedRecordsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The one rule by which records read a number: the value as the server
+    // wrote it ("" when the key is absent), and what a record makes of it.
+    void numberRule_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("read"); // "absent", "wrong", or the number read
+        QTest::addColumn<QString>("whole");
+        const auto row = [](const char *name, const QByteArray &json, const char *read, const char *whole) {
+            QTest::newRow(name) << json << QString(read) << QString(whole);
+        };
+        row("absent", "", "absent", "absent");
+        row("null", "null", "absent", "absent");
+        row("a number", "12500", "12500", "12500");
+        row("a fraction", "-12.75", "-12.75", "-12");
+        row("a decimal text", R"("12500.00")", "12500", "12500");
+        row("a negative decimal text", R"("-3.5")", "-3.5", "-3");
+        row("digits only", R"("007")", "7", "7");
+        row("an empty text", R"("")", "wrong", "wrong");
+        row("a word", "\"kop\"", "wrong", "wrong");
+        row("digits and a word", "\"12 som\"", "wrong", "wrong");
+        row("blanks around", R"(" 12")", "wrong", "wrong");
+        row("a plus sign", R"("+12")", "wrong", "wrong");
+        row("an exponent", R"("1e3")", "wrong", "wrong");
+        row("a comma", R"("1,5")", "wrong", "wrong");
+        row("no digits before the point", R"(".5")", "wrong", "wrong");
+        row("no digits after the point", R"("5.")", "wrong", "wrong");
+        row("other digits", R"("١٢")", "wrong", "wrong");
+        row("a text beyond a double", "\"1" + QByteArray(400, '0') + "\"", "wrong", "wrong");
+        row("a flag", "true", "wrong", "wrong");
+        row("an object", R"({"value":1})", "wrong", "wrong");
+        row("a list", "[1]", "wrong", "wrong");
+        row("beyond 64 bits", "1e19", "1e+19", "wrong");
+    }
+    void numberRule()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, read);
+        const QJsonValue value = json.isEmpty() ? QJsonValue(QJsonValue::Undefined)
+                                                : QJsonDocument::fromJson("[" + json + "]").array().at(0);
+        const auto shown = [](const records::NumberRead &r) {
+            if (r.state == records::NumberRead::Absent)
+                return QStringLiteral("absent");
+            if (r.state == records::NumberRead::Wrong)
+                return QStringLiteral("wrong");
+            return QString::number(r.value, 'g', 17);
+        };
+        QTEST(shown(records::numberOf(value)), "read");
+        QTEST(shown(records::wholeNumberOf(value)), "whole");
+
+        // Every record reads its figures by the same rule: a value of the
+        // wrong kind refuses it, an absent one takes the default.
+        const bool refused = read == u"wrong";
+        QJsonObject o{{"id", "x1"}, {"userId", "x1"}, {"productId", "x1"}};
+        if (!value.isUndefined())
+            for (const char *key : {"amount", "balance", "rate", "total", "paid", "price", "salaryPercent"})
+                o.insert(key, value);
+        QCOMPARE(!Payment::fromJson(o), refused);
+        QCOMPARE(!PaymentAllocation::fromJson(o), refused);
+        QCOMPARE(!CounterpartyPayment::fromJson(o), refused);
+        QCOMPARE(!CashOp::fromJson(o), refused);
+        QCOMPARE(!Expense::fromJson(o), refused);
+        QCOMPARE(!SalaryPayment::fromJson(o), refused);
+        QCOMPARE(!CashAccount::fromJson(o), refused);
+        QCOMPARE(!SalaryBalance::fromJson(o), refused);
+        QCOMPARE(!SalaryEntry::fromJson(o), refused);
+        QCOMPARE(!Customer::fromJson(o), refused);
+        QCOMPARE(!CurrencyRate::fromJson(o), refused);
+        QCOMPARE(!ReceivingBrief::fromJson(o), refused);
+        QCOMPARE(!ReorderLine::fromJson(o), refused);
+        QCOMPARE(!Sale::fromJson(o), refused);
+        QCOMPARE(!SaleLine::fromJson(o), refused);
+        QCOMPARE(!PaymentTotal::fromJson(o), refused);
+        QCOMPARE(!SalesSummary::fromJson(o), refused);
+        QJsonObject totals;
+        if (!value.isUndefined())
+            totals.insert("profit", value);
+        QCOMPARE(!Indicators::fromJson(QJsonObject{{"totals", totals}}), refused);
+        QCOMPARE(!Indicators::fromJson(QJsonObject{{"money", QJsonObject{{"net", QJsonArray{1, value}}}}}),
+                 refused);
+        if (!refused)
+            QCOMPARE(Payment::fromJson(o)->amount, read == u"absent" ? 0.0 : read.toDouble());
+    }
+
     void paymentLabels_data()
     {
         QTest::addColumn<QString>("code");
@@ -84,7 +177,8 @@ private Q_SLOTS:
         QTest::newRow("discount above total")
             << QByteArray(R"({"total":100,"discountAmount":500})") << 0.0 << 0.0;
         QTest::newRow("overpaid") << QByteArray(R"({"total":100,"paid":500})") << 100.0 << 0.0;
-        QTest::newRow("texts count as 0") << QByteArray(R"({"total":"100","paid":null})") << 0.0 << 0.0;
+        QTest::newRow("a decimal text is read")
+            << QByteArray(R"({"total":"100.00","paid":null})") << 100.0 << 100.0;
     }
 
     void saleFigures()
@@ -120,8 +214,10 @@ private Q_SLOTS:
         QTest::newRow("numeric id") << R"({"id":5})" << false << "" << kNone << 0.0 << 0.0;
         QTest::newRow("phone is a number")
             << R"({"id":"c1","phone":998})" << false << "" << kNone << 0.0 << 0.0;
-        QTest::newRow("balance is a text")
-            << R"({"id":"c1","balance":"10"})" << false << "" << kNone << 0.0 << 0.0;
+        QTest::newRow("balance as a decimal text")
+            << R"({"id":"c1","balance":"10.50"})" << true << "" << kNone << 10.5 << 0.0;
+        QTest::newRow("balance is a word")
+            << R"({"id":"c1","balance":"on"})" << false << "" << kNone << 0.0 << 0.0;
         QTest::newRow("name is an object")
             << R"({"id":"c1","name":{}})" << false << "" << kNone << 0.0 << 0.0;
     }
@@ -249,8 +345,8 @@ private Q_SLOTS:
         QTest::newRow("a fraction is cut, a text number kept")
             << R"({"_count":{"retailReturns":1.9},"items":[{"product":{"productNumber":"A9"}}]})" << qint64(1)
             << "A9";
-        QTest::newRow("wrong kinds") << R"({"_count":{"retailReturns":"2"},"items":[{"product":[1]}]})"
-                                     << qint64(0) << kNone;
+        QTest::newRow("a count as a text, a product of another shape")
+            << R"({"_count":{"retailReturns":"2"},"items":[{"product":[1]}]})" << qint64(2) << kNone;
         QTest::newRow("absent") << R"({"items":[{}]})" << qint64(0) << kNone;
     }
     void saleCountsAndProductNumbers()
@@ -350,6 +446,18 @@ private Q_SLOTS:
                 (void)UserProfile::fromJson(o);
                 (void)OrgSettings::fromJson(o);
                 (void)CashOp::fromJson(o);
+                (void)Payment::fromJson(o);
+                (void)PaymentAllocation::fromJson(o);
+                (void)CounterpartyPayment::fromJson(o);
+                (void)CashAccount::fromJson(o);
+                (void)CurrencyRate::fromJson(o);
+                (void)Expense::fromJson(o);
+                (void)SalaryEntry::fromJson(o);
+                (void)SalaryPayment::fromJson(o);
+                (void)SalaryBalance::fromJson(o);
+                (void)Indicators::fromJson(o);
+                (void)ReorderLine::fromJson(o);
+                (void)SalesSummary::fromJson(o);
                 (void)ProfitRow::fromJson(o);
                 (void)StaffUser::fromJson(o);
                 (void)ProfitReport::of(o, o.value("rows").toArray());

@@ -87,9 +87,12 @@ QJsonValue run(TestContext &t, const QString &op)
     }
     if (op == "orgSettings")
         return recordjson::of(await(StaffEndpoints::of(t.ctx()).orgSettings()));
-    if (op == "updateOrgSettings")
-        return toJson(await(StaffEndpoints::of(t.ctx()).updateOrgSettings(
-            {{"lowStockNotify", true}, {"lowStockEmail", "a@b.uz"}})));
+    if (op == "updateOrgSettings") {
+        OrgSettingsChange lowStock;
+        lowStock.lowStockNotify = true;
+        lowStock.lowStockEmail = false;
+        return toJson(await(StaffEndpoints::of(t.ctx()).updateOrgSettings(lowStock)));
+    }
     qFatal("unknown operation %s", qPrintable(op));
 }
 
@@ -211,7 +214,7 @@ private Q_SLOTS:
                                              << "PATCH"
                                              << "/api/organization"
                                              << ""
-                                             << R"({"lowStockNotify":true,"lowStockEmail":"a@b.uz"})";
+                                             << R"({"lowStockNotify":true,"lowStockEmail":false})";
     }
     void requests() { checkRequest(run); }
 
@@ -307,14 +310,20 @@ private Q_SLOTS:
         QTest::newRow("history: total alone") << "loadSalaryHistory"
                                               << R"(200 {"total":7})"
                                               << R"({"payments":[],"total":7})";
-        QTest::newRow("history: odd fields read as defaults")
+        QTest::newRow("history: odd fields read as defaults, an amount as written")
             << "loadSalaryHistory"
-            << R"(200 {"data":[{"paidAt":"kecha","amount":"5","note":3}],"total":0})"
-            << R"({"payments":[{"paidAt":"","amount":0,"account":"","note":""}],"total":0})";
+            << R"(200 {"data":[{"paidAt":"kecha","amount":"5000.00","note":3}],"total":0})"
+            << R"({"payments":[{"paidAt":"","amount":5000,"account":"","note":""}],"total":0})";
+        QTest::newRow("history: an amount that is no number")
+            << "loadSalaryHistory"
+            << R"(200 {"data":[{"amount":"besh"}],"total":0})" << noHistory;
         QTest::newRow("history: an element not an object") << "loadSalaryHistory"
                                                            << R"(200 {"data":[5],"total":0})" << noHistory;
-        QTest::newRow("history: total a text") << "loadSalaryHistory"
-                                               << R"(200 {"data":[],"total":"7"})" << noHistory;
+        QTest::newRow("history: total a decimal text") << "loadSalaryHistory"
+                                                       << R"(200 {"data":[],"total":"7.00"})"
+                                                       << R"({"payments":[],"total":7})";
+        QTest::newRow("history: total a word") << "loadSalaryHistory"
+                                               << R"(200 {"data":[],"total":"yetti"})" << noHistory;
         QTest::newRow("history: data an object") << "loadSalaryHistory"
                                                  << R"(200 {"data":{},"total":7})" << noHistory;
 

@@ -115,6 +115,13 @@ private Q_SLOTS:
                                                    << R"(200 {"data":[1]})" << err(server, zero);
         QTest::newRow("auto reorder: 201") << "runAutoReorder"
                                            << R"(201 {"data":{}})" << err("Xato", zero);
+        QTest::newRow("auto reorder: counts as decimal texts")
+            << "runAutoReorder"
+            << R"(200 {"data":{"orders":"2","items":"7.0"}})" << ok(R"("orders":2,"items":7)");
+        // Orders were made, but how many cannot be read: as a reply that could not be read.
+        QTest::newRow("auto reorder: a count that is no number")
+            << "runAutoReorder"
+            << R"(200 {"data":{"orders":2,"items":"yetti"}})" << err("Tarmoq xatosi", zero);
 
         addOutcomes("reorderDraft", R"(200 {"data":{"supplier":{"hasTelegram":true},"items":[]}})",
                     ok(R"("draft":{"supplier":{"hasTelegram":true},"items":[]})"), err("E"),

@@ -174,8 +174,8 @@ private Q_SLOTS:
                                                      << R"({"items":[],"unread":3})";
         QTest::newRow("notifications: items an object") << "notifications"
                                                         << R"(200 {"items":{},"unread":3})" << nothing;
-        QTest::newRow("notifications: unread a text") << "notifications"
-                                                      << R"(200 {"items":[],"unread":"3"})" << nothing;
+        QTest::newRow("notifications: unread a word") << "notifications"
+                                                      << R"(200 {"items":[],"unread":"uch"})" << nothing;
         // Neither member present: an answer with none, as their defaults say.
         QTest::newRow("notifications: under data") << "notifications"
                                                    << R"(200 {"data":{"items":[{}],"unread":1}})"

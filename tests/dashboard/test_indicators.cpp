@@ -119,27 +119,33 @@ private Q_SLOTS:
         QCOMPARE(IndicatorsScreenState::changeDown(pct), down);
     }
 
-    // Whatever shape the figures come in, a missing or odd member reads as
-    // missing: 0, an empty series, a point without its figures.
+    // A missing member, or one of another shape, reads as missing: 0, an
+    // empty series, a point without its figures; a null point keeps its
+    // place as 0 and a decimal text is read. A figure that is no number
+    // refuses the whole answer rather than show it as 0.
     void readsOddFigures()
     {
-        const Indicators odd = Indicators::fromJson(
+        const std::optional<Indicators> odd = Indicators::fromJson(
             QJsonObject{{"sales", QJsonArray{1, 2}},
                         {"money", QJsonObject{{"net", QJsonArray{1, "2", QJsonValue(), 4}}}},
                         {"labels", QJsonArray{"Du", 5, QJsonObject{}}},
-                        {"totals", QJsonObject{{"salesSum", "100"}, {"profit", 7}}},
-                        {"points", QJsonArray{7, QJsonObject{{"name", 12}, {"cashInRegister", "x"}}}}});
-        QVERIFY(odd.salesCurrent.isEmpty());
-        QCOMPARE(odd.moneyNet, (QList<double>{1, 0, 0, 4}));
-        QCOMPARE(odd.labels, (QStringList{"Du", "5", ""}));
-        QCOMPARE(odd.salesSum, 0.0);
-        QCOMPARE(odd.profit, 7.0);
-        QCOMPARE(odd.salesChangePct, 0.0);
-        QCOMPARE(odd.points.size(), 2);
-        QCOMPARE(odd.points.at(0), IndicatorPoint{});
-        QCOMPARE(odd.points.at(1).name, std::optional<QString>("12"));
-        QCOMPARE(odd.points.at(1).cashInRegister, 0.0);
-        QCOMPARE(Indicators::fromJson(QJsonObject{}), Indicators{});
+                        {"totals", QJsonObject{{"salesSum", "100.50"}, {"profit", 7}}},
+                        {"points", QJsonArray{7, QJsonObject{{"name", 12}, {"cashInRegister", "3"}}}}});
+        QVERIFY(odd);
+        QVERIFY(odd->salesCurrent.isEmpty());
+        QCOMPARE(odd->moneyNet, (QList<double>{1, 2, 0, 4}));
+        QCOMPARE(odd->labels, (QStringList{"Du", "5", ""}));
+        QCOMPARE(odd->salesSum, 100.5);
+        QCOMPARE(odd->profit, 7.0);
+        QCOMPARE(odd->salesChangePct, 0.0);
+        QCOMPARE(odd->points.size(), 2);
+        QCOMPARE(odd->points.at(0), IndicatorPoint{});
+        QCOMPARE(odd->points.at(1).name, std::optional<QString>("12"));
+        QCOMPARE(odd->points.at(1).cashInRegister, 3.0);
+        QCOMPARE(Indicators::fromJson(QJsonObject{}), std::optional<Indicators>(Indicators{}));
+        QVERIFY(!Indicators::fromJson(QJsonObject{{"totals", QJsonObject{{"profit", "x"}}}}));
+        QVERIFY(!Indicators::fromJson(
+            QJsonObject{{"money", QJsonObject{{"net", QJsonArray{1, QJsonObject{}}}}}}));
     }
 
     // Opening: the spinner and today's figures on the sales page; the

@@ -295,7 +295,7 @@ private Q_SLOTS:
                                     QJsonObject{{"id", "B"}}, "junk"}}})
             << "—"
             << "#8 · "
-            << "Jo'natma #3" << QString(QChar(0x2212)) + "0";
+            << "Jo'natma #3" << QString(QChar(0x2212)) + "12";
     }
     void rowTexts()
     {

@@ -129,9 +129,9 @@ private Q_SLOTS:
         QTest::newRow("discount over total")
             << obj(R"({"id":"s1","total":1000,"discountAmount":5000,"paid":0})") << "To'langan"
             << QStringList{"Chegirma=" + som("5 000"), "Jami=" + som("0"), "To'landi=" + som("0")};
-        QTest::newRow("overpaid, wrong types")
-            << obj(R"({"id":"s1","total":"100","paid":[1],"discountAmount":null})") << "To'langan"
-            << QStringList{"Jami=" + som("0"), "To'landi=" + som("0")};
+        QTest::newRow("overpaid, amounts as decimal texts")
+            << obj(R"({"id":"s1","total":"100.00","paid":"150","discountAmount":null})") << "To'langan"
+            << QStringList{"Jami=" + som("100"), "To'landi=" + som("150")};
     }
     void figures()
     {
@@ -320,8 +320,8 @@ private Q_SLOTS:
         lines.minus(0);
         lines.remove(1);
         lines.remove(7); // out of range: nothing
-        QCOMPARE(DocItemInput::toJson(lines.requestItems()),
-                 QJsonArray{obj(R"({"productId":"p3","quantity":2.5,"price":12000})")});
+        QCOMPARE(DocItemInput::body(lines.requestItems()).toJson(),
+                 QByteArray(R"([{"productId":"p3","quantity":2.5,"price":12000.0}])"));
         lines.remove(1);
         QVERIFY(lines.requestItems().isEmpty());
     }

@@ -116,7 +116,7 @@ private Q_SLOTS:
                                     << "45" + nb + "000 so'm" << true << ""
                                     << "";
         QTest::newRow("wrong types")
-            << obj(R"({"id":"c","total":"x","sellerName":5,"items":"no","_count":[]})") << "0 so'm" << false
+            << obj(R"({"id":"c","total":null,"sellerName":5,"items":"no","_count":[]})") << "0 so'm" << false
             << ""
             << "";
     }
@@ -137,7 +137,7 @@ private Q_SLOTS:
     void summaryTexts()
     {
         const SalesSummary debt =
-            SalesSummary::fromJson(obj(R"({"count":4,"total":100000,"paid":80000,"profit":1})"));
+            *SalesSummary::fromJson(obj(R"({"count":4,"total":100000,"paid":80000,"profit":1})"));
         const saleshistory::SummaryTexts t = saleshistory::summaryTexts(debt);
         QCOMPARE(t.count, "4 ta chek");
         QCOMPARE(t.total, "Jami: 100" + nb + "000 so'm");
@@ -145,8 +145,8 @@ private Q_SLOTS:
         QCOMPARE(t.returns, "");
         QCOMPARE(t.payments, "");
         const SalesSummary full =
-            SalesSummary::fromJson(obj(R"({"total":5,"paid":5,"returns":3000,"returnsCount":2,
-                    "byPayment":[{"type":"QR","total":7000},{"type":"FOO","total":1},{"type":"CASH","total":"x"}]})"));
+            *SalesSummary::fromJson(obj(R"({"total":5,"paid":5,"returns":3000,"returnsCount":2,
+                    "byPayment":[{"type":"QR","total":7000},{"type":"FOO","total":1},{"type":"CASH","total":null}]})"));
         const saleshistory::SummaryTexts f = saleshistory::summaryTexts(full);
         QCOMPARE(f.debt, "");
         QCOMPARE(f.returns, "Qaytarilgan: 3" + nb + "000 so'm (2 ta)");

@@ -47,7 +47,7 @@ inline void serveReport(TestContext &t, const QString &id, const QByteArray &rep
                              {"paymentType", "QR"},
                              {"counterparty", QJsonObject{{"name", "Aziz aka"}}}},
                  QJsonObject{{"number", 42}, {"total", 3000}},
-                 QJsonObject{{"total", "x"}, {"paymentType", "DEBT"}, {"counterparty", QJsonObject{}}}}}});
+                 QJsonObject{{"total", QJsonValue()}, {"paymentType", "DEBT"}, {"counterparty", QJsonObject{}}}}}});
     });
 }
 

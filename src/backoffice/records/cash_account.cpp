@@ -2,18 +2,18 @@
 
 #include "backoffice/records/record_reader.h"
 
-#include <cmath>
-
 std::optional<CashAccount> CashAccount::fromJson(const QJsonObject &json)
 {
     const std::optional<QString> id = records::idOf(json.value(QStringLiteral("id")));
     if (!id)
         return std::nullopt;
+    records::Numbers numbers(json);
     CashAccount a;
     a.id = *id;
     a.name = json::textOpt(json, QStringLiteral("name"));
     a.isBank = json.value(QStringLiteral("type")) == QJsonValue(QStringLiteral("BANK"));
-    const double balance = json::number(json, QStringLiteral("balance"));
-    a.balance = std::isfinite(balance) ? balance : 0;
+    a.balance = numbers.number(QStringLiteral("balance"));
+    if (!numbers.ok())
+        return std::nullopt;
     return a;
 }

@@ -2,8 +2,6 @@
 
 #include "backoffice/records/record_reader.h"
 
-#include <cmath>
-
 QDateTime CashOp::time() const
 {
     return date ? QDateTime::fromString(*date, Qt::ISODateWithMs) : QDateTime();
@@ -11,11 +9,12 @@ QDateTime CashOp::time() const
 
 std::optional<CashOp> CashOp::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     CashOp op;
     op.type = json::text(json, QStringLiteral("type"));
-    const QJsonValue amount = json.value(QStringLiteral("amount"));
-    if (amount.isDouble() && std::isfinite(amount.toDouble()))
-        op.amount = amount.toDouble();
+    op.amount = numbers.number(QStringLiteral("amount"));
+    if (!numbers.ok())
+        return std::nullopt;
     op.date = json::textOpt(json, QStringLiteral("date"));
     op.comment = json::text(json, QStringLiteral("comment"));
     const QJsonObject shift = records::member(json, QStringLiteral("shift"));

@@ -1,8 +1,6 @@
 #include "backoffice/records/counterparty_payment.h"
 
-#include "backoffice/reply.h"
-
-#include <cmath>
+#include "backoffice/records/record_reader.h"
 
 QDateTime CounterpartyPayment::time() const
 {
@@ -11,11 +9,12 @@ QDateTime CounterpartyPayment::time() const
 
 std::optional<CounterpartyPayment> CounterpartyPayment::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     CounterpartyPayment p;
     p.type = json::text(json, QStringLiteral("type"));
-    const QJsonValue amount = json.value(QStringLiteral("amount"));
-    if (amount.isDouble() && std::isfinite(amount.toDouble()))
-        p.amount = amount.toDouble();
+    p.amount = numbers.number(QStringLiteral("amount"));
+    if (!numbers.ok())
+        return std::nullopt;
     p.date = json::textOpt(json, QStringLiteral("date"));
     p.comment = json::text(json, QStringLiteral("comment"));
     return p;

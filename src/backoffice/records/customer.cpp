@@ -1,5 +1,6 @@
 #include "backoffice/records/customer.h"
 
+#include "backoffice/records/record_reader.h"
 #include "core/navigator.h"
 #include "core/routes.h"
 
@@ -17,20 +18,20 @@ std::optional<Customer> Customer::fromJson(const QJsonObject &json)
     const QJsonValue id = json.value(QStringLiteral("id"));
     const QJsonValue name = json.value(QStringLiteral("name"));
     const QJsonValue phone = json.value(QStringLiteral("phone"));
-    const QJsonValue balance = json.value(QStringLiteral("balance"));
-    const QJsonValue cashback = json.value(QStringLiteral("cashbackBalance"));
     if (!id.isString())
         return std::nullopt;
-    if ((!absent(name) && !name.isString()) || (!absent(phone) && !phone.isString()) ||
-        (!absent(balance) && !balance.isDouble()) || (!absent(cashback) && !cashback.isDouble()))
+    if ((!absent(name) && !name.isString()) || (!absent(phone) && !phone.isString()))
         return std::nullopt;
+    records::Numbers numbers(json);
     Customer c;
     c.id = id.toString();
     c.name = name.toString();
     if (phone.isString())
         c.phone = phone.toString();
-    c.balance = balance.toDouble();
-    c.cashbackBalance = cashback.toDouble();
+    c.balance = numbers.number(QStringLiteral("balance"));
+    c.cashbackBalance = numbers.number(QStringLiteral("cashbackBalance"));
+    if (!numbers.ok())
+        return std::nullopt;
     return c;
 }
 

@@ -27,7 +27,8 @@ public:
     QString phoneText() const { return phone.value_or(QString()); }
     bool hasPhone() const { return phone.has_value(); }
 
-    // None when "id" is not a text or a known key holds a value of the wrong kind.
+    // None when "id" is not a text or a known key holds a value of the wrong
+    // kind (the balances are read as every record reads a number).
     static std::optional<Customer> fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
     // The customer a page closed with: the record, or a map with a text "id".

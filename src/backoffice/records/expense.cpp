@@ -2,13 +2,13 @@
 
 #include "backoffice/records/record_reader.h"
 
-#include <cmath>
-
 std::optional<Expense> Expense::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     Expense e;
-    const double amount = json::number(json, QStringLiteral("amount"));
-    e.amount = std::isfinite(amount) ? amount : 0;
+    e.amount = numbers.number(QStringLiteral("amount"));
+    if (!numbers.ok())
+        return std::nullopt;
     e.article = json::text(json, QStringLiteral("article"));
     e.comment = json::text(json, QStringLiteral("comment"));
     e.date = json::text(json, QStringLiteral("date"));

@@ -12,14 +12,13 @@ QJsonArray listAt(const QJsonObject &o, const QString &key)
     return v.isArray() ? v.toArray() : QJsonArray();
 }
 
-// A series element that is no number counts as 0, so later points keep
-// their places under the labels.
-QList<double> numbers(const QJsonArray &list)
+// A null point counts as 0, so later points keep their places under the labels.
+QList<double> series(const QJsonArray &list, records::Numbers &numbers)
 {
     QList<double> out;
     out.reserve(list.size());
     for (const QJsonValue &v : list)
-        out << (v.isDouble() ? v.toDouble() : 0.0);
+        out << numbers.value(v).value_or(0.0);
     return out;
 }
 
@@ -36,18 +35,20 @@ std::optional<QString> shown(const QJsonValue &v)
 
 } // namespace
 
-Indicators Indicators::fromJson(const QJsonObject &data)
+std::optional<Indicators> Indicators::fromJson(const QJsonObject &data)
 {
+    records::Numbers numbers(data);
     Indicators out;
     const QJsonObject sales = records::member(data, QStringLiteral("sales"));
-    out.salesCurrent = numbers(listAt(sales, QStringLiteral("current")));
-    out.salesCompare = numbers(listAt(sales, QStringLiteral("compare")));
-    out.moneyNet = numbers(listAt(records::member(data, QStringLiteral("money")), QStringLiteral("net")));
+    out.salesCurrent = series(listAt(sales, QStringLiteral("current")), numbers);
+    out.salesCompare = series(listAt(sales, QStringLiteral("compare")), numbers);
+    out.moneyNet =
+        series(listAt(records::member(data, QStringLiteral("money")), QStringLiteral("net")), numbers);
     for (const QJsonValue &label : listAt(data, QStringLiteral("labels")))
         out.labels << shown(label).value_or(QString());
 
     const QJsonObject totals = records::member(data, QStringLiteral("totals"));
-    const auto total = [&totals](const char *key) { return json::number(totals, QString::fromLatin1(key)); };
+    const auto total = [&](const char *key) { return numbers.number(totals, QString::fromLatin1(key)); };
     out.salesCount = total("salesCount");
     out.salesSum = total("salesSum");
     out.salesChangePct = total("salesChangePct");
@@ -62,8 +63,10 @@ Indicators Indicators::fromJson(const QJsonObject &data)
     for (const QJsonValue &v : listAt(data, QStringLiteral("points"))) {
         const QJsonObject p = v.toObject(); // anything else reads as a point without figures
         out.points << IndicatorPoint{shown(p.value(QStringLiteral("name"))),
-                                     json::number(p, QStringLiteral("cashInRegister")),
-                                     json::number(p, QStringLiteral("revenue"))};
+                                     numbers.number(p, QStringLiteral("cashInRegister")),
+                                     numbers.number(p, QStringLiteral("revenue"))};
     }
+    if (!numbers.ok())
+        return std::nullopt;
     return out;
 }

@@ -17,7 +17,8 @@ struct IndicatorPoint
 
 // The organisation's key figures of one period, as the server sums them.
 // Every key may be missing: a missing figure is 0, a missing series or list
-// is empty, a member of the wrong kind counts as missing.
+// is empty, a member of the wrong shape counts as missing. A figure, or a
+// point of a series, that is not a number refuses the whole record.
 struct Indicators
 {
     QList<double> salesCurrent; // "sales"."current"
@@ -36,6 +37,6 @@ struct Indicators
     double moneyChangePct = 0;
     QList<IndicatorPoint> points;
 
-    static Indicators fromJson(const QJsonObject &data);
+    static std::optional<Indicators> fromJson(const QJsonObject &data);
     bool operator==(const Indicators &) const = default;
 };

@@ -23,11 +23,14 @@ std::optional<QString> nameOf(const QJsonObject &json, const QString &key)
 }
 } // namespace
 
-PaymentAllocation PaymentAllocation::fromJson(const QJsonObject &json)
+std::optional<PaymentAllocation> PaymentAllocation::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     PaymentAllocation a;
     a.id = records::idOf(json.value(QStringLiteral("id"))).value_or(QString());
-    a.amount = json::number(json, QStringLiteral("amount"));
+    a.amount = numbers.number(QStringLiteral("amount"));
+    if (!numbers.ok())
+        return std::nullopt;
     a.receivingNumber = documentNumber(json, QStringLiteral("receiving"));
     a.shipmentNumber = documentNumber(json, QStringLiteral("shipment"));
     a.invoiceNumber = documentNumber(json, QStringLiteral("invoice"));
@@ -52,18 +55,26 @@ std::optional<Payment> Payment::fromJson(const QJsonObject &json)
     const std::optional<QString> id = records::idOf(json.value(QStringLiteral("id")));
     if (!id)
         return std::nullopt;
+    records::Numbers numbers(json);
     Payment p;
     p.id = *id;
     p.type = json::text(json, QStringLiteral("type"));
     p.number = records::written(json, QStringLiteral("number")).value_or(QString());
     p.date = json::textOpt(json, QStringLiteral("date"));
-    p.amount = json::number(json, QStringLiteral("amount"));
+    p.amount = numbers.number(QStringLiteral("amount"));
     p.comment = json::textOpt(json, QStringLiteral("comment"));
     p.counterpartyName = nameOf(json, QStringLiteral("counterparty"));
     p.accountName = nameOf(json, QStringLiteral("account"));
     // Allocations that are not objects settle nothing the sheet could show.
-    for (const QJsonValue &v : json.value(QStringLiteral("allocations")).toArray())
-        if (v.isObject())
-            p.allocations.append(PaymentAllocation::fromJson(v.toObject()));
+    for (const QJsonValue &v : json.value(QStringLiteral("allocations")).toArray()) {
+        if (!v.isObject())
+            continue;
+        const std::optional<PaymentAllocation> a = PaymentAllocation::fromJson(v.toObject());
+        if (!a)
+            return std::nullopt;
+        p.allocations.append(*a);
+    }
+    if (!numbers.ok())
+        return std::nullopt;
     return p;
 }

@@ -13,12 +13,13 @@
 struct PaymentAllocation
 {
     QString id;
-    double amount = 0; // missing or not a number: 0
+    double amount = 0; // 0 when missing
     std::optional<QString> receivingNumber;
     std::optional<QString> shipmentNumber;
     std::optional<QString> invoiceNumber;
 
-    static PaymentAllocation fromJson(const QJsonObject &json);
+    // None when "amount" is not a number.
+    static std::optional<PaymentAllocation> fromJson(const QJsonObject &json);
     bool operator==(const PaymentAllocation &) const = default;
 };
 
@@ -42,7 +43,8 @@ struct Payment
     // The amount less what its allocations settle; below 0 when over-allocated.
     double unallocated() const;
 
-    // None without a text or numeric "id": every action on a payment needs it.
+    // None without a text or numeric "id" (every action on a payment needs
+    // it), or when an amount, its own or an allocation's, is not a number.
     static std::optional<Payment> fromJson(const QJsonObject &json);
     bool operator==(const Payment &) const = default;
 };

@@ -55,6 +55,54 @@ template <typename T> std::optional<T> readOneOf(const Reply &reply, bool status
     return T::fromJson(*o);
 }
 
+// The one rule by which a record reads a number. A JSON number is read; a
+// text that is wholly a decimal number ("12500.00", "-3") is read as that
+// number, since servers that keep amounts as decimals send them so; absent
+// and null are no value (the field's default). Anything else -- another text,
+// a flag, an object, a list, a number beyond a double -- is a value of the
+// wrong kind: the reply is malformed and the record holding it is refused.
+struct NumberRead
+{
+    enum State { Absent, Read, Wrong };
+    State state = Absent;
+    double value = 0;
+};
+NumberRead numberOf(const QJsonValue &v);
+// The same, the fraction dropped; a number outside 64 bits is of the wrong kind.
+NumberRead wholeNumberOf(const QJsonValue &v);
+
+// The number fields of one record read by that rule. A value of the wrong
+// kind is remembered: the reader then refuses the record (ok() is false).
+// Nested maps of the record are read through the same reader.
+class Numbers
+{
+public:
+    explicit Numbers(QJsonObject object)
+        : m_object(std::move(object))
+    {
+    }
+
+    double number(const QString &key, double def = 0) { return number(m_object, key, def); }
+    std::optional<double> numberOpt(const QString &key) { return numberOpt(m_object, key); }
+    qint64 integer(const QString &key, qint64 def = 0) { return integer(m_object, key, def); }
+    std::optional<qint64> integerOpt(const QString &key) { return integerOpt(m_object, key); }
+
+    double number(const QJsonObject &o, const QString &key, double def = 0);
+    std::optional<double> numberOpt(const QJsonObject &o, const QString &key);
+    qint64 integer(const QJsonObject &o, const QString &key, qint64 def = 0);
+    std::optional<qint64> integerOpt(const QJsonObject &o, const QString &key);
+    // A value already taken out of the record (an element of a series).
+    std::optional<double> value(const QJsonValue &v);
+
+    bool ok() const { return m_ok; }
+
+private:
+    std::optional<double> take(const NumberRead &read);
+
+    QJsonObject m_object;
+    bool m_ok = true;
+};
+
 // A text as it is, a number as its digits (whole ones without a fraction);
 // none for anything else.
 std::optional<QString> written(const QJsonObject &o, const QString &key);

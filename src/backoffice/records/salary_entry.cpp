@@ -2,36 +2,30 @@
 
 #include "backoffice/records/record_reader.h"
 
-#include <cmath>
-
-namespace {
-double finiteNumber(const QJsonObject &json, const QString &key)
-{
-    const double v = json::number(json, key);
-    return std::isfinite(v) ? v : 0;
-}
-} // namespace
-
 std::optional<SalaryEntry> SalaryEntry::fromJson(const QJsonObject &json)
 {
     const std::optional<QString> id = records::idOf(json.value(QStringLiteral("userId")));
     if (!id)
         return std::nullopt;
+    records::Numbers numbers(json);
     SalaryEntry e;
     e.userId = *id;
     e.name = json::textOpt(json, QStringLiteral("name"));
     e.warehouseMode = json.value(QStringLiteral("mode")) == QJsonValue(QStringLiteral("warehouse"));
-    e.percent = finiteNumber(json, QStringLiteral("salaryPercent"));
+    e.percent = numbers.number(QStringLiteral("salaryPercent"));
     e.warehouseName = json::textOpt(json, QStringLiteral("warehouseName"));
-    e.todayAccrued = finiteNumber(json, QStringLiteral("todayAccrued"));
-    e.accrued = finiteNumber(json, QStringLiteral("accrued"));
-    e.paid = finiteNumber(json, QStringLiteral("paid"));
-    e.balance = finiteNumber(json, QStringLiteral("balance"));
+    e.todayAccrued = numbers.number(QStringLiteral("todayAccrued"));
+    e.accrued = numbers.number(QStringLiteral("accrued"));
+    e.paid = numbers.number(QStringLiteral("paid"));
+    e.balance = numbers.number(QStringLiteral("balance"));
+    if (!numbers.ok())
+        return std::nullopt;
     return e;
 }
 
 std::optional<SalaryPayment> SalaryPayment::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     SalaryPayment p;
     const QJsonValue at = json.value(QStringLiteral("paidAt"));
     if (at.isString()) {
@@ -39,7 +33,9 @@ std::optional<SalaryPayment> SalaryPayment::fromJson(const QJsonObject &json)
         if (time.isValid())
             p.paidAt = time;
     }
-    p.amount = finiteNumber(json, QStringLiteral("amount"));
+    p.amount = numbers.number(QStringLiteral("amount"));
+    if (!numbers.ok())
+        return std::nullopt;
     p.account = json::text(json, QStringLiteral("account"));
     p.note = json::text(json, QStringLiteral("note"));
     return p;

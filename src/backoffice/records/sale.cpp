@@ -3,15 +3,17 @@
 #include "backoffice/records/record_reader.h"
 
 #include <QJsonArray>
-#include <cmath>
 
 std::optional<SaleLine> SaleLine::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     SaleLine l;
     l.productId = json::text(json, QStringLiteral("productId"));
     l.name = json::text(json, QStringLiteral("name"));
-    l.quantity = json::number(json, QStringLiteral("quantity"));
-    l.price = json::number(json, QStringLiteral("price"));
+    l.quantity = numbers.number(QStringLiteral("quantity"));
+    l.price = numbers.number(QStringLiteral("price"));
+    if (!numbers.ok())
+        return std::nullopt;
     const QJsonObject product = records::member(json, QStringLiteral("product"));
     l.imageUrl = json::text(product, QStringLiteral("imageUrl"));
     l.article = json::textOpt(product, QStringLiteral("article"));
@@ -34,6 +36,7 @@ QDateTime Sale::time() const
 
 std::optional<Sale> Sale::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     Sale s;
     const QJsonValue items = json.value(QStringLiteral("items"));
     if (items.isArray()) {
@@ -48,12 +51,10 @@ std::optional<Sale> Sale::fromJson(const QJsonObject &json)
         s.number = number.toDouble();
     s.numberText = records::written(json, QStringLiteral("number")).value_or(QString());
     s.date = json::textOpt(json, QStringLiteral("date"));
-    s.total = json::number(json, QStringLiteral("total"));
-    s.discountAmount = json::number(json, QStringLiteral("discountAmount"));
-    s.cashbackSpent = json::number(json, QStringLiteral("cashbackSpent"));
-    const QJsonValue paid = json.value(QStringLiteral("paid"));
-    if (!paid.isUndefined() && !paid.isNull())
-        s.paid = json::number(json, QStringLiteral("paid"));
+    s.total = numbers.number(QStringLiteral("total"));
+    s.discountAmount = numbers.number(QStringLiteral("discountAmount"));
+    s.cashbackSpent = numbers.number(QStringLiteral("cashbackSpent"));
+    s.paid = numbers.numberOpt(QStringLiteral("paid"));
     s.paymentType = json::text(json, QStringLiteral("paymentType"));
     const QJsonValue party = json.value(QStringLiteral("counterparty"));
     if (party.isObject()) {
@@ -68,16 +69,14 @@ std::optional<Sale> Sale::fromJson(const QJsonObject &json)
     s.pointName = json::textOpt(point, QStringLiteral("name"));
     s.warehouseId = json::text(point, QStringLiteral("warehouseId"));
     const QJsonObject counts = records::member(json, QStringLiteral("_count"));
-    const QJsonValue lines = counts.value(QStringLiteral("items"));
-    if (lines.isDouble() && std::isfinite(lines.toDouble()) && std::abs(lines.toDouble()) < 9.0e15)
-        s.lineCount = qint64(lines.toDouble());
-    const QJsonValue returns = counts.value(QStringLiteral("retailReturns"));
-    if (returns.isDouble() && std::isfinite(returns.toDouble()) && std::abs(returns.toDouble()) < 9.0e15)
-        s.returnCount = qint64(returns.toDouble());
+    s.lineCount = numbers.integerOpt(counts, QStringLiteral("items"));
+    s.returnCount = numbers.integer(counts, QStringLiteral("retailReturns"));
     s.fiscalQrUrl = records::written(json, QStringLiteral("fiscalQrUrl"));
     s.fiscalSign = records::written(json, QStringLiteral("fiscalSign"));
     s.fiscalReceiptSeq = records::written(json, QStringLiteral("fiscalReceiptSeq"));
     s.fiscalTerminalId = records::written(json, QStringLiteral("fiscalTerminalId"));
+    if (!numbers.ok())
+        return std::nullopt;
     return s;
 }
 
@@ -88,6 +87,9 @@ std::optional<Sale> Sale::fromVariant(const QVariant &value)
 
 std::optional<PaymentTotal> PaymentTotal::fromJson(const QJsonObject &json)
 {
-    return PaymentTotal{json::text(json, QStringLiteral("type")),
-                        json::number(json, QStringLiteral("total"))};
+    records::Numbers numbers(json);
+    const double total = numbers.number(QStringLiteral("total"));
+    if (!numbers.ok())
+        return std::nullopt;
+    return PaymentTotal{json::text(json, QStringLiteral("type")), total};
 }

@@ -60,7 +60,7 @@ public:
     double total = 0;             // before discount and cashback
     double discountAmount = 0;
     double cashbackSpent = 0;
-    std::optional<double> paid; // none when absent or null; another kind reads as 0
+    std::optional<double> paid; // none when absent or null
     QString paymentType;        // the code; empty when absent
     std::optional<SaleCounterparty> counterparty;
     std::optional<QString> sellerName;
@@ -78,6 +78,7 @@ public:
     // The time of "date"; invalid when absent or unparsable.
     QDateTime time() const;
 
+    // None when an amount, a count or a line's quantity or price is not a number.
     static std::optional<Sale> fromJson(const QJsonObject &json);
     // What a page or QML hands back: the record itself, or a sale map.
     static std::optional<Sale> fromVariant(const QVariant &value);

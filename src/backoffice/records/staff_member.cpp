@@ -26,7 +26,11 @@ std::optional<SalaryBalance> SalaryBalance::fromJson(const QJsonObject &json)
     const std::optional<QString> id = records::idOf(json.value(QStringLiteral("userId")));
     if (!id)
         return std::nullopt;
-    return SalaryBalance{*id, json::numberOpt(json, QStringLiteral("balance")).value_or(0)};
+    records::Numbers numbers(json);
+    const double balance = numbers.number(QStringLiteral("balance"));
+    if (!numbers.ok())
+        return std::nullopt;
+    return SalaryBalance{*id, balance};
 }
 
 std::optional<WorkEmployee> WorkEmployee::fromJson(const QJsonObject &json)

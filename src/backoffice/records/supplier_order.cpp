@@ -62,13 +62,16 @@ std::optional<ReorderLine> ReorderLine::fromJson(const QJsonObject &json)
     const std::optional<QString> id = records::idOf(json.value(QStringLiteral("productId")));
     if (!id)
         return std::nullopt;
+    records::Numbers numbers(json);
     ReorderLine l;
     l.productId = *id;
     l.name = json::text(json, QStringLiteral("name"));
-    l.available = json::number(json, QStringLiteral("available"));
-    l.minStock = json::number(json, QStringLiteral("minStock"));
-    l.quantity = json::number(json, QStringLiteral("quantity"), 1);
-    l.price = json::number(json, QStringLiteral("price"));
+    l.available = numbers.number(QStringLiteral("available"));
+    l.minStock = numbers.number(QStringLiteral("minStock"));
+    l.quantity = numbers.number(QStringLiteral("quantity"), 1);
+    l.price = numbers.number(QStringLiteral("price"));
+    if (!numbers.ok())
+        return std::nullopt;
     return l;
 }
 

@@ -58,7 +58,7 @@ struct ReorderLine
     double quantity = 1;
     double price = 0;
 
-    // None without a product id.
+    // None without a product id, or when a figure is not a number.
     static std::optional<ReorderLine> fromJson(const QJsonObject &json);
     bool operator==(const ReorderLine &) const = default;
 };

@@ -49,3 +49,20 @@ public:
     bool operator==(const OrgSettings &) const = default;
 };
 Q_DECLARE_METATYPE(OrgSettings)
+
+class OrderedJson;
+
+// The organisation settings a screen changes: only those set are sent, in
+// this order (the low-stock page sends the first two, the attendance page
+// the other four).
+struct OrgSettingsChange
+{
+    std::optional<bool> lowStockNotify;
+    std::optional<bool> lowStockEmail;
+    std::optional<bool> geoAttendance;
+    std::optional<double> workLat;
+    std::optional<double> workLng;
+    std::optional<qint64> workRadiusM;
+
+    OrderedJson body() const;
+};

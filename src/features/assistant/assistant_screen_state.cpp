@@ -232,10 +232,9 @@ QCoro::Task<> AssistantScreenState::sendTask(QString chip)
     append(AssistantMsg::kUser, question, photo);
 
     // Earlier photos are not sent again, only their questions.
-    QJsonArray conversation;
+    QList<AssistantTurn> conversation;
     for (const AssistantMsg &m : m_messages.items())
-        conversation.append(
-            QJsonObject{{QStringLiteral("role"), m.role}, {QStringLiteral("content"), m.text}});
+        conversation.append({m.role, m.text});
     std::optional<QString> image;
     if (!photo.isEmpty())
         image = photo;

@@ -139,7 +139,7 @@ QCoro::Task<> AttendanceScreenState::openGeo()
     const bool save = co_await open<bool>(Routes::GeoSettingsDialog, args, Navigator::Dialog);
     if (!alive || !ctx || !save)
         co_return;
-    const QJsonObject changes = form->changes();
+    const OrgSettingsChange changes = form->changes();
     const bool geoOn = form->enabled();
     form.reset();
     const ActionKey key;

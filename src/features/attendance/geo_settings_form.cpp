@@ -1,6 +1,5 @@
 #include "features/attendance/geo_settings_form.h"
 
-#include <QJsonObject>
 #include <cmath>
 
 namespace {
@@ -76,13 +75,14 @@ int GeoSettingsForm::radiusOf(const QString &text)
     return int(std::clamp<qint64>(typed, kMinRadius, kMaxRadius));
 }
 
-QJsonObject GeoSettingsForm::changes() const
+OrgSettingsChange GeoSettingsForm::changes() const
 {
-    QJsonObject out{{QStringLiteral("geoAttendance"), m_enabled}};
+    OrgSettingsChange out;
+    out.geoAttendance = m_enabled;
     if (m_point) {
-        out.insert(QStringLiteral("workLat"), m_point->latitude);
-        out.insert(QStringLiteral("workLng"), m_point->longitude);
+        out.workLat = m_point->latitude;
+        out.workLng = m_point->longitude;
     }
-    out.insert(QStringLiteral("workRadiusM"), radiusOf(m_radiusText));
+    out.workRadiusM = radiusOf(m_radiusText);
     return out;
 }

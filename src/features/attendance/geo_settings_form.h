@@ -43,8 +43,8 @@ public:
     // The radius sent: the trimmed text as a whole number, 150 when it is
     // not one, kept within 20..5000.
     static int radiusOf(const QString &text);
-    // The organisation's settings as they are sent, in the order written.
-    QJsonObject changes() const;
+    // The organisation's settings as they are sent.
+    OrgSettingsChange changes() const;
 
 Q_SIGNALS:
     void changed();

@@ -365,7 +365,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         p.saleCurrencyCode = nonEmpty(m_saleCurrency);
         p.buyCurrencyCode = nonEmpty(m_buyCurrency);
         // The same form saved again after a lost answer makes one product.
-        const ActionKey key = m_saveKey.forAttempt(QJsonDocument(p.toJson()).toJson(QJsonDocument::Compact));
+        const ActionKey key = m_saveKey.forAttempt(p.body().keyContent());
         result = co_await ProductEndpoints::of(*ctx).createProduct(p, key);
         id = result.text(QStringLiteral("id"));
     } else {
@@ -386,8 +386,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
         u.weight = weightToSend;
         u.productNumber = number;
         const QString productId = m_productId;
-        const ActionKey key = m_saveKey.forAttempt(productId.toUtf8() + ' ' +
-                                                   QJsonDocument(u.toJson()).toJson(QJsonDocument::Compact));
+        const ActionKey key = m_saveKey.forAttempt(productId.toUtf8() + ' ' + u.body().keyContent());
         result = co_await ProductEndpoints::of(*ctx).updateProductFull(productId, u, key);
         id = productId;
     }

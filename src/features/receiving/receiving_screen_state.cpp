@@ -737,8 +737,7 @@ QCoro::Task<> ReceivingScreenState::saveTask()
     const std::optional<QString> comment = orNone(m_comment.trimmed());
 
     // The same document sent again after a lost answer is the same action.
-    const QByteArray content = (id + '~' + snapshot()).toUtf8() +
-                               QJsonDocument(DocItemInput::toJson(items)).toJson(QJsonDocument::Compact);
+    const QByteArray content = (id + '~' + snapshot()).toUtf8() + DocItemInput::keyContent(items);
     const ActionKey key = m_saveKey.forAttempt(content);
     m_busy = true;
     Q_EMIT changed();

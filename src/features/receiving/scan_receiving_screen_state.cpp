@@ -547,14 +547,13 @@ QCoro::Task<> ScanReceivingScreenState::saveTask()
     const QString supplierId = m_supplier->id;
     const QString warehouseId = m_warehouseId;
     // The same document sent again after a lost answer is the same action.
-    const QStringList content{
-        supplierId,
-        warehouseId,
-        date,
-        number ? QString::number(*number) : QString(),
-        currency.value_or(QString()),
-        comment.value_or(QString()),
-        QString::fromUtf8(QJsonDocument(DocItemInput::toJson(items)).toJson(QJsonDocument::Compact))};
+    const QStringList content{supplierId,
+                              warehouseId,
+                              date,
+                              number ? QString::number(*number) : QString(),
+                              currency.value_or(QString()),
+                              comment.value_or(QString()),
+                              QString::fromLatin1(DocItemInput::keyContent(items).toHex())};
     const ActionKey key = m_saveKey.forAttempt(content.join(QChar(0)).toUtf8());
     m_saving = true;
     Q_EMIT changed();

@@ -191,11 +191,8 @@ QCoro::Task<> SaleActions::returnDialog(Sale sale)
         co_return;
     }
     const std::optional<QString> saleId = sale.id.isEmpty() ? std::nullopt : std::optional<QString>(sale.id);
-    QJsonObject attempt{{QStringLiteral("items"), DocItemInput::toJson(items)},
-                        {QStringLiteral("shiftId"), shiftId}};
-    if (saleId)
-        attempt.insert(QStringLiteral("saleId"), *saleId);
-    const QByteArray content = QJsonDocument(attempt).toJson(QJsonDocument::Compact);
+    const QByteArray content = shiftId.toUtf8() + ' ' + saleId.value_or(QStringLiteral("-")).toUtf8() + ' ' +
+                               DocItemInput::keyContent(items);
     const ActionKey key = m_returnKey.forAttempt(content);
     const WriteResult result = co_await SalesEndpoints::of(*ctx).createReturn(items, saleId, shiftId, key);
     if (!alive)

@@ -240,12 +240,7 @@ QCoro::Task<> SaleEditScreenState::saveTask()
     edit.number = saleNumber(m_sale);
 
     // The same form saved again after a lost answer is the same action.
-    const QJsonObject content{{QStringLiteral("id"), saleId},
-                              {QStringLiteral("items"), DocItemInput::toJson(edit.items)},
-                              {QStringLiteral("paymentType"), edit.paymentType},
-                              {QStringLiteral("paid"), edit.paid},
-                              {QStringLiteral("counterpartyId"), edit.counterpartyId.value_or(QString())}};
-    const ActionKey key = m_saveKey.forAttempt(QJsonDocument(content).toJson(QJsonDocument::Compact));
+    const ActionKey key = m_saveKey.forAttempt(saleId.toUtf8() + ' ' + edit.body().keyContent());
     setSaving(true);
     const WriteResult result = co_await SalesEndpoints::of(*ctx).updateSale(saleId, edit, key);
     if (!alive || !ctx)

@@ -42,6 +42,8 @@ QCoro::Task<> LowStockState::setEmailTask(bool on)
 QCoro::Task<> LowStockState::save()
 {
     AppContext &ctx = this->ctx();
-    const QJsonObject both{{QStringLiteral("lowStockNotify"), m_notify}, {QStringLiteral("lowStockEmail"), m_email}};
+    OrgSettingsChange both;
+    both.lowStockNotify = m_notify;
+    both.lowStockEmail = m_email;
     (void)co_await StaffEndpoints::of(ctx).updateOrgSettings(both);
 }
