@@ -31,7 +31,10 @@ public:
 
     explicit ImagePicker(AppContext &ctx);
 
-    // True when the computer has a camera to take a photo with.
+    // False when the computer is known to have no camera to take a photo
+    // with. Answers at once: the sheets that ask show on the click, and the
+    // first look at the devices loads the media stack, which can take
+    // seconds. Until the capture page has looked, a camera is offered.
     virtual bool hasCamera() const;
     // None when the user cancelled; `quality` is the JPEG quality (0-100).
     virtual QCoro::Task<std::optional<Picked>> pick(Source source, int quality, int maxWidth);
@@ -54,4 +57,7 @@ protected:
 
 private:
     QString workFolder() const;
+
+    // What the capture page last found; none before it has looked.
+    std::optional<bool> m_camera;
 };

@@ -6,8 +6,8 @@ import Dorvexa.Core
 
 // The camera's picture live and a button that takes the photo; a navigator
 // page that closes with the photo's file (saved in `folder`), or with
-// nothing when left by back or Escape. ImagePicker opens it only when the
-// computer has a camera.
+// nothing when left by back or Escape. ImagePicker opens it busy, looks for
+// the camera while it shows, then turns it live when there is one.
 Page {
     id: page
 
@@ -15,6 +15,8 @@ Page {
     // The camera starts only when asked: the picker asks once it knows the
     // computer has one.
     property bool live: false
+    // True while the picker looks for the camera.
+    property bool checking: false
     property bool failed: false
     readonly property var capture: session.item ? session.item.capture : null
 
@@ -61,9 +63,15 @@ Page {
     TextLabel {
         objectName: "cameraError"
         anchors.centerIn: parent
-        visible: page.failed || !page.live
+        visible: !page.checking && (page.failed || !page.live)
         text: "Kamera ishlamayapti"
         color: Theme.textOnPrimary
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: page.checking
+        visible: running
     }
 
     RoundButton {

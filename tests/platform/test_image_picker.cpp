@@ -1,5 +1,8 @@
+#include "core/navigator.h"
+#include "rtc/rtc_engine.h"
 #include "scripted_image_picker.h"
 #include "test_context.h"
+#include "using_media_backend.h"
 
 #include <QFile>
 #include <QImage>
@@ -26,6 +29,25 @@ QSize jpegSize(const QString &path)
     return reader.format() == "jpeg" ? reader.size() : QSize();
 }
 
+// A media stack that only tells whether there is a camera, and counts how
+// often it was asked.
+struct CameraOnly final : MediaBackend
+{
+    explicit CameraOnly(bool present) : present(present) {}
+    std::unique_ptr<SoundEffect> makeSoundEffect() override { return nullptr; }
+    std::unique_ptr<AudioRecorder> makeRecorder() override { return nullptr; }
+    bool hasCamera() override
+    {
+        ++asked;
+        return present;
+    }
+    bool hasMicrophone() override { return false; }
+    std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &) override { return nullptr; }
+
+    bool present;
+    int asked = 0;
+};
+
 } // namespace
 
 class ImagePickerTest : public QObject
@@ -50,6 +72,45 @@ private Q_SLOTS:
         QVERIFY(!picked.unreadable());
         QCOMPARE(jpegSize(picked.path), QSize(800, 533));
         QVERIFY2(frames >= 2, qPrintable(QString::number(frames)));
+    }
+
+    // The source sheets ask at once, before anything has looked at the
+    // devices; the capture page opens busy and looks, and what it found is
+    // the sheets' answer from then on.
+    void cameraIsLookedForOnTheCapturePage_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("shot");
+        QTest::newRow("photo taken") << true << true;
+        QTest::newRow("page left") << true << false;
+        QTest::newRow("no camera") << false << false;
+    }
+    void cameraIsLookedForOnTheCapturePage()
+    {
+        QFETCH(bool, present);
+        QFETCH(bool, shot);
+        TestContext t;
+        CameraOnly media(present);
+        UsingMediaBackend inUse(&media);
+        ImagePicker picker(t.ctx());
+        QVERIFY(picker.hasCamera());
+        QCOMPARE(media.asked, 0);
+
+        const QString photo = makeImage(t.dir.path(), QStringLiteral("shot.png"), 1600, 800, "png");
+        auto task = picker.pick(ImagePicker::Camera, 80, 800);
+        Navigator &nav = t->get<Navigator>();
+        const QUrl page(QStringLiteral("qrc:/qt/qml/Dorvexa/Ui/CameraCapture.qml"));
+        QTRY_COMPARE(nav.routes().last().url, page);
+        const QVariantMap props = nav.routes().last().properties;
+        QCOMPARE(props.value("checking").toBool(), true);
+        QCOMPARE(props.value("live").toBool(), false);
+        QVERIFY(answer(t, page, shot ? QVariant(photo) : QVariant()));
+        const std::optional<ImagePicker::Picked> picked = await(std::move(task));
+        QCOMPARE(picked.has_value(), shot);
+        if (picked)
+            QCOMPARE(jpegSize(picked->path), QSize(800, 400));
+        QCOMPARE(media.asked, 1);
+        QCOMPARE(picker.hasCamera(), present);
     }
 
     // source: gallery, many or camera; what the scripted dialogs answer; the
