@@ -74,15 +74,17 @@ Page {
         visible: running
     }
 
-    RoundButton {
+    FilledButton {
         objectName: "shutterButton"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 3 * Theme.unit
         width: 9 * Theme.unit
         height: 9 * Theme.unit
+        topInset: 0
+        bottomInset: 0
+        radius: width / 2
         enabled: page.capture !== null && page.capture.readyForCapture
-        highlighted: true
         Accessible.name: "Suratga olish"
         onClicked: page.capture.captureToFile(page.folder + "/camera-" + Date.now() + ".jpg")
 
@@ -90,7 +92,7 @@ Page {
             anchors.centerIn: parent
             name: "photo_camera"
             size: 32
-            color: Theme.textOnPrimary
+            color: parent.contentColor
         }
     }
 }

@@ -124,19 +124,13 @@ Page {
                             font.weight: Font.DemiBold
                         }
                     }
-                    ToolButton {
+                    AppBarAction {
                         objectName: "historyButton"
-                        Accessible.name: "To'lovlar tarixi"
-                        ToolTip.text: Accessible.name
-                        ToolTip.visible: hovered
+                        label: "To'lovlar tarixi"
+                        iconName: "history"
+                        iconSize: 22
+                        iconColor: Theme.muted
                         onClicked: state_.showHistory(card.index)
-                        contentItem: Icon {
-                            name: "history"
-                            size: 22
-                            color: Theme.muted
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
                     }
                 }
                 RowLayout {
@@ -163,6 +157,7 @@ Page {
                 }
                 RowLayout {
                     Layout.fillWidth: true
+                    spacing: 2 * Theme.unit
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: Theme.lineGap
@@ -179,11 +174,10 @@ Page {
                             color: card.owed ? Theme.gain : Theme.muted
                         }
                     }
-                    IconLabelButton {
+                    FilledButton {
                         objectName: "payButton"
                         iconName: "payments"
                         text: "Maosh berish"
-                        highlighted: true
                         onClicked: state_.pay(card.index)
                     }
                 }
