@@ -45,7 +45,20 @@ ImagePicker::ImagePicker(AppContext &ctx)
 
 bool ImagePicker::hasCamera() const
 {
-    return !MediaModule::missing() && m_camera.value_or(true);
+    if (MediaModule::missing())
+        return false;
+    return m_camera ? *m_camera : camerasListed();
+}
+
+bool ImagePicker::camerasListed() const
+{
+#ifdef Q_OS_LINUX
+    // Every camera the media stack opens here is a V4L2 device node.
+    return !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty();
+#else
+    MediaBackend *media = MediaModule::backend();
+    return media && media->hasCamera();
+#endif
 }
 
 QString ImagePicker::workFolder() const

@@ -145,7 +145,8 @@ private Q_SLOTS:
         QFETCH(int, drawn);
         QFETCH(int, points);
         const ChartLayout whole = ChartLayout::of({10, 20, 0, 0}, {5, 5, 5, 5}, false, {"a", "b", "c", "d"});
-        const ChartLayout part = ChartLayout::of({10, 20, 0, 0}, {5, 5, 5, 5}, false, {"a", "b", "c", "d"}, drawn);
+        const ChartLayout part =
+            ChartLayout::of({10, 20, 0, 0}, {5, 5, 5, 5}, false, {"a", "b", "c", "d"}, drawn);
         QCOMPARE(part.main, whole.main.mid(0, points));
         QCOMPARE(part.compare, whole.compare);
         QCOMPARE(part.bottomLabels, whole.bottomLabels);

@@ -5,8 +5,8 @@
 #include "qml_harness.h"
 #include "session/auth_controller.h"
 
-#include <QQuickItem>
 #include <QQmlProperty>
+#include <QQuickItem>
 #include <QtTest>
 
 namespace {
@@ -122,8 +122,10 @@ private:
             QQuickItem *remove = findItem(w, QStringLiteral("deleteReturn"));
             QVERIFY(remove);
             QTest::mouseMove(w, QPoint(1, 1));
-            QTest::mouseMove(w, remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)).toPoint());
-            auto *tip = QQmlProperty::read(remove, QStringLiteral("ToolTip.toolTip"), qmlContext(remove)).value<QObject *>();
+            QTest::mouseMove(
+                w, remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)).toPoint());
+            auto *tip = QQmlProperty::read(remove, QStringLiteral("ToolTip.toolTip"), qmlContext(remove))
+                            .value<QObject *>();
             QVERIFY(tip);
             QTRY_VERIFY(tip->property("opened").toBool());
             QCOMPARE(tip->property("text").toString(), QStringLiteral("O'chirish"));

@@ -190,18 +190,8 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         TestContext t;
         QmlHarness qml;
-        const QString source = QStringLiteral(R"(
-            import QtQuick
-            import QtQuick.Controls
-            import QtQuick.Controls.Material
-            import Dorvexa.Ui
-            import Dorvexa.Documents
-            ApplicationWindow {
-                width: 1024; height: 700
-                Material.theme: Material.%1
-                Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                DocumentsScreen { anchors.fill: parent }
-            })").arg(theme);
+        const QString source = themedWindow(QStringLiteral("import Dorvexa.Documents"), theme,
+                                            QStringLiteral("DocumentsScreen { anchors.fill: parent }"));
         QString error;
         auto window = qml.show(source.toUtf8(), &error);
         QVERIFY2(window, qPrintable(error));
@@ -210,10 +200,12 @@ private Q_SLOTS:
         // From outside the tile, as a pointer comes.
         QTest::mouseMove(window.get(), QPoint(1, 1));
         const QImage before = settledPicture(window.get());
-        QTest::mouseMove(window.get(), tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+        QTest::mouseMove(window.get(),
+                         tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
         QTRY_VERIFY(tile->property("hovered").toBool());
         const QImage after = settledPicture(window.get());
-        const QRect inTile = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height())).toAlignedRect();
+        const QRect inTile =
+            tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height())).toAlignedRect();
         int changedOutside = 0;
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x)
@@ -237,14 +229,16 @@ private Q_SLOTS:
         TestContext t;
         QmlHarness qml;
         // The pointer rests on a tile.
-        screenshotsInBothThemes(qml, "import Dorvexa.Documents", "DocumentsScreen { anchors.fill: parent }",
-                                "documents", [](QQuickWindow *w) {
-                                    QQuickItem *tile = findItem(w, QStringLiteral("docTile2"));
-                                    QVERIFY(tile);
-                                    QTest::mouseMove(w, QPoint(1, 1));
-                                    QTest::mouseMove(w, tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
-                                    QTRY_VERIFY(tile->property("hovered").toBool());
-                                });
+        screenshotsInBothThemes(
+            qml, "import Dorvexa.Documents", "DocumentsScreen { anchors.fill: parent }", "documents",
+            [](QQuickWindow *w) {
+                QQuickItem *tile = findItem(w, QStringLiteral("docTile2"));
+                QVERIFY(tile);
+                QTest::mouseMove(w, QPoint(1, 1));
+                QTest::mouseMove(w,
+                                 tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+                QTRY_VERIFY(tile->property("hovered").toBool());
+            });
     }
 };
 

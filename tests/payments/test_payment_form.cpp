@@ -254,7 +254,8 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(bool, pays);
         TestContext t;
-        t.server.on("POST", "/api/payments", FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "P1"}}}}));
+        t.server.on("POST", "/api/payments",
+                    FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "P1"}}}}));
         QmlHarness qml;
         t->attach(&qml.engine);
         QQuickItem *page = qml.load("import Dorvexa.Payments\nPaymentFormScreen {}");
@@ -262,7 +263,9 @@ private Q_SLOTS:
         auto *form = page->property("screenState").value<PaymentFormScreenState *>();
         QVERIFY(form);
         form->chooseCounterparty(customer());
-        const auto input = [&](const char *name) { return qml.find(name)->property("input").value<QQuickItem *>(); };
+        const auto input = [&](const char *name) {
+            return qml.find(name)->property("input").value<QQuickItem *>();
+        };
         qml.type(input("paymentAmount"), amount);
         qml.key(Qt::Key_Return);
         if (!pays) {

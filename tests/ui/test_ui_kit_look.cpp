@@ -77,15 +77,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("fill"); // a Theme role
-        QTest::newRow("filled") << "FilledButton { text: \"Kirim\" }" << "primary";
-        QTest::newRow("danger") << "FilledButton { text: \"Chiqim\"; danger: true }" << "error";
-        QTest::newRow("with icon")
-            << "FilledButton { text: \"Maosh berish\"; iconName: \"payments\" }" << "primary";
+        QTest::newRow("filled") << "FilledButton { text: \"Kirim\" }"
+                                << "primary";
+        QTest::newRow("danger") << "FilledButton { text: \"Chiqim\"; danger: true }"
+                                << "error";
+        QTest::newRow("with icon") << "FilledButton { text: \"Maosh berish\"; iconName: \"payments\" }"
+                                   << "primary";
         QTest::newRow("another role")
             << "FilledButton { text: \"Kirim\"; fill: Theme.success; textOnFill: Theme.textOnSuccess }"
             << "success";
         QTest::newRow("icon button, highlighted")
-            << "IconLabelButton { text: \"Saqlash\"; highlighted: true }" << "primary";
+            << "IconLabelButton { text: \"Saqlash\"; highlighted: true }"
+            << "primary";
     }
     void filledButtonsShowTheirFill()
     {
@@ -93,22 +96,10 @@ private Q_SLOTS:
         QFETCH(QString, fill);
         QmlHarness qml;
         for (const char *look : {"Light", "Dark"}) {
-            const QString source = QStringLiteral(R"(
-                import QtQuick
-                import QtQuick.Controls
-                import QtQuick.Controls.Material
-                import Dorvexa.Ui
-                ApplicationWindow {
-                    width: 400; height: 200
-                    Material.theme: Material.%1
-                    Material.primary: Theme.primary
-                    Material.accent: Theme.primary
-                    Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                    property color fill: Theme.%2
-                    %3
-                })")
-                                       .arg(QString::fromLatin1(look), fill,
-                                            QString(button).replace(u'{', QStringLiteral("{ objectName: \"probe\";")));
+            const QString body =
+                QStringLiteral("property color fill: Theme.%1\n%2")
+                    .arg(fill, QString(button).replace(u'{', QStringLiteral("{ objectName: \"probe\";")));
+            const QString source = themedWindow({}, QString::fromLatin1(look), body, 400, 200);
             QString error;
             auto window = qml.show(source.toUtf8(), &error);
             QVERIFY2(window, qPrintable(error));
@@ -117,12 +108,14 @@ private Q_SLOTS:
             QVERIFY(shown);
             QQuickItem *background = shown->property("background").value<QQuickItem *>();
             QVERIFY(background);
-            const QRectF area = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+            const QRectF area =
+                background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
             const QImage image = window->grabWindow();
             const QColor expected = window->property("fill").value<QColor>();
             const QColor got = mainColour(image, area.toAlignedRect().adjusted(2, 2, -2, -2));
-            QVERIFY2(near(got, expected), qPrintable(QStringLiteral("%1: %2 instead of %3")
-                                                          .arg(QString::fromLatin1(look), got.name(), expected.name())));
+            QVERIFY2(near(got, expected),
+                     qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                    .arg(QString::fromLatin1(look), got.name(), expected.name())));
             QVERIFY2(qml.warnings.isEmpty(), qml.why());
         }
     }

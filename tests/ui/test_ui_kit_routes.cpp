@@ -125,7 +125,8 @@ private Q_SLOTS:
         QTest::mouseMove(w.window.get(), centre(action));
         QTRY_VERIFY(action->property("hovered").toBool());
         // The one tooltip of the window, shown for this button.
-        auto *tip = QQmlProperty::read(action, QStringLiteral("ToolTip.toolTip"), qmlContext(action)).value<QObject *>();
+        auto *tip = QQmlProperty::read(action, QStringLiteral("ToolTip.toolTip"), qmlContext(action))
+                        .value<QObject *>();
         QVERIFY(tip);
         QTRY_VERIFY(tip->property("opened").toBool());
         QCOMPARE(tip->property("text").toString(), QStringLiteral("O'chirish"));
