@@ -5,8 +5,9 @@ import Dorvexa.Ui
 
 // The home route: a spinner while the saved sign-in loads, then the sign-in
 // screen, the saved-accounts lock screen or the main screen. A change of
-// screen cross-fades; the same screen is kept with its state.
-Item {
+// screen cross-fades; the same screen is kept with its state. The keyboard
+// focus passes through to the screen shown.
+FocusScope {
     id: root
 
     readonly property Item current: stack.currentItem
@@ -35,6 +36,7 @@ Item {
     StackView {
         id: stack
         anchors.fill: parent
+        focus: true
 
         replaceEnter: Transition {
             OpacityAnimator { from: 0; to: 1; duration: 200 }

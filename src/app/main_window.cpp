@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "core/routes.h"
+#include "ui/colour_emoji.h"
 #include "ui/icon_font.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ std::unique_ptr<QQuickWindow> load(QQmlEngine &engine, QString *error)
     // added later makes it lay out every text again. Registered ahead, it
     // is ready by now.
     IconFont::registered();
+    preferColourEmoji();
     std::unique_ptr<QObject> made(component.create());
     auto *window = qobject_cast<QQuickWindow *>(made.get());
     if (!window) {

@@ -1,5 +1,6 @@
 #include "core/format.h"
 
+#include "core/phone_input.h"
 #include "core/search_fold.h"
 
 #include <QLocale>
@@ -166,4 +167,9 @@ QDateTime FmtQml::toDateTime(const QVariant &time)
     if (time.typeId() == QMetaType::QDateTime)
         return time.toDateTime();
     return {};
+}
+
+QString FmtQml::phone(const QString &stored) const
+{
+    return phoneForDisplay(stored);
 }

@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE QString fmtDateTime(const QVariant &time) const { return fmt::fmtDateTime(toDateTime(time)); }
     Q_INVOKABLE QString fmtDateStr(const QVariant &text) const;
     Q_INVOKABLE QString normSearch(const QString &text) const { return fmt::normSearch(text); }
+    // A stored phone number as shown (phoneForDisplay).
+    Q_INVOKABLE QString phone(const QString &stored) const;
 
 private:
     static QDateTime toDateTime(const QVariant &time);

@@ -19,6 +19,25 @@ QString digitsOf(const QString &text)
 
 } // namespace
 
+QString phoneForDisplay(const QString &stored)
+{
+    const QString text = stored.trimmed();
+    static constexpr int kNational = 9;
+    for (const QChar c : text)
+        if (!c.isDigit() && !QStringLiteral("+ -()").contains(c))
+            return text;
+    const QString digits = digitsOf(text);
+    const bool international = text.startsWith(QLatin1Char('+'));
+    const bool whole = digits.size() == uzPrefix.size() + kNational && digits.startsWith(uzPrefix);
+    const bool national = !international && digits.size() == kNational;
+    if (!whole && !national)
+        return text;
+    // The code goes in front of a national number, so one that itself
+    // begins with 998 keeps those digits.
+    const QString full = whole ? digits : uzPrefix + digits;
+    return UzPhoneFormatter::formatEditUpdate({}, {full, int(full.size())}).text;
+}
+
 PhoneEditValue UzPhoneFormatter::formatEditUpdate(const PhoneEditValue &oldValue,
                                                   const PhoneEditValue &newValue)
 {

@@ -18,6 +18,12 @@ struct PhoneEditValue
 // holds only the "+998" the field starts with.
 std::optional<QString> phoneToSend(const QString &typed);
 
+// A stored number as the app shows it: a whole Uzbek number, with or
+// without "+998", in the form "+998 90 123 45 67"; anything else (another
+// country, a short or long number, words) exactly as stored, trimmed, so
+// no digit is lost or made up.
+QString phoneForDisplay(const QString &stored);
+
 // Keeps an Uzbek number in the form "+998 90 123 45 67" while it is typed,
 // pasted or deleted; a "+" number of another country stays as typed.
 class UzPhoneFormatter

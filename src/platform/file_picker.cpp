@@ -1,8 +1,6 @@
 #include "platform/file_picker.h"
 
-#include <QCoroSignal>
-#include <QFileDialog>
-#include <QPointer>
+#include "platform/open_file_dialog.h"
 
 FilePicker::FilePicker(AppContext &) {}
 
@@ -11,16 +9,9 @@ QCoro::Task<std::optional<QString>> FilePicker::pickFile(QString label, QStringL
     QStringList patterns;
     for (const QString &e : extensions)
         patterns << QStringLiteral("*.") + e;
-    const QString filter = label + QStringLiteral(" (") + patterns.join(u' ') + u')';
-
-    // Opened without a nested event loop, so the window keeps running meanwhile.
-    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, QString(), QString(), filter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->open();
-    const int code = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (!dialog || code != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    OpenFileRequest request{QString(), QString(), label + QStringLiteral(" (") + patterns.join(u' ') + u')'};
+    const QStringList files = co_await chooseExistingFiles(std::move(request));
+    if (files.isEmpty())
         co_return std::nullopt;
-    co_return dialog->selectedFiles().first();
+    co_return files.first();
 }

@@ -3,22 +3,39 @@
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "platform/media_backend.h"
+#include "platform/open_file_dialog.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 const char *const kCapturePage = "qrc:/qt/qml/Dorvexa/Ui/CameraCapture.qml";
+// A window that draws no frame in this time is not showing: go on.
+constexpr std::chrono::milliseconds kFrameWait{500};
+
+// Once `item` is on screen: two frames, as the one under way when it was
+// added may have been synchronised without it.
+QCoro::Task<> drawn(QPointer<QQuickItem> item)
+{
+    for (int frame = 0; frame < 2; ++frame) {
+        QQuickWindow *window = item ? item->window() : nullptr;
+        if (!window || !window->isExposed())
+            co_return;
+        window->update();
+        co_await qCoro(window, &QQuickWindow::frameSwapped, kFrameWait);
+    }
+}
 } // namespace
 
 ImagePicker::ImagePicker(AppContext &ctx)
@@ -28,8 +45,20 @@ ImagePicker::ImagePicker(AppContext &ctx)
 
 bool ImagePicker::hasCamera() const
 {
+    if (MediaModule::missing())
+        return false;
+    return m_camera ? *m_camera : camerasListed();
+}
+
+bool ImagePicker::camerasListed() const
+{
+#ifdef Q_OS_LINUX
+    // Every camera the media stack opens here is a V4L2 device node.
+    return !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty();
+#else
     MediaBackend *media = MediaModule::backend();
     return media && media->hasCamera();
+#endif
 }
 
 QString ImagePicker::workFolder() const
@@ -77,25 +106,35 @@ QCoro::Task<QList<ImagePicker::Picked>> ImagePicker::pickMany(int quality, int m
 
 QCoro::Task<QStringList> ImagePicker::chooseFiles(bool many)
 {
-    // Not blocking: the dialog runs while the event loop goes on.
-    QPointer<QFileDialog> dialog =
-        new QFileDialog(nullptr, many ? QStringLiteral("Rasmlarni tanlang") : QStringLiteral("Rasm tanlang"),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                        QStringLiteral("Rasmlar (*.jpg *.jpeg *.png *.webp *.bmp *.gif)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    QStringList files = dialog && result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-    co_return files;
+    OpenFileRequest request{many ? QStringLiteral("Rasmlarni tanlang") : QStringLiteral("Rasm tanlang"),
+                            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                            QStringLiteral("Rasmlar (*.jpg *.jpeg *.png *.webp *.bmp *.gif)"), many};
+    return chooseExistingFiles(std::move(request));
 }
 
 QCoro::Task<std::optional<QString>> ImagePicker::takePhoto(QString folder)
 {
+    QPointer<ImagePicker> self(this);
+    Navigator &navigator = m_ctx.get<Navigator>();
     const QUrl page(QString::fromLatin1(kCapturePage));
-    const QVariantMap properties{{QStringLiteral("folder"), folder}, {QStringLiteral("live"), true}};
-    const QVariant shot = co_await m_ctx.get<Navigator>().push(page, properties, Navigator::Page);
+    // The page shows first, busy, with the camera off: the look at the
+    // devices below holds the UI thread, for seconds the first time.
+    const QVariantMap properties{{QStringLiteral("folder"), folder},
+                                 {QStringLiteral("live"), false},
+                                 {QStringLiteral("checking"), true}};
+    QCoro::Task<QVariant> closed = navigator.push(page, properties, Navigator::Page);
+    const QPointer<QQuickItem> item = navigator.topItem();
+    co_await drawn(item);
+    if (self) {
+        MediaBackend *media = MediaModule::backend();
+        const bool camera = media && media->hasCamera();
+        m_camera = camera;
+        if (item) {
+            item->setProperty("live", camera);
+            item->setProperty("checking", false);
+        }
+    }
+    const QVariant shot = co_await std::move(closed);
     const QString path = shot.toString();
     if (path.isEmpty())
         co_return std::nullopt;

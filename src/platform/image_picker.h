@@ -31,7 +31,11 @@ public:
 
     explicit ImagePicker(AppContext &ctx);
 
-    // True when the computer has a camera to take a photo with.
+    // True when the computer has a camera to take a photo with. Answers at
+    // once, as the sheets that ask show on the click: the media stack's own
+    // look at the devices loads it and its device monitor, seconds the
+    // first time, so it is asked on the capture page, which shows first.
+    // Until then the system's list of camera devices answers.
     virtual bool hasCamera() const;
     // None when the user cancelled; `quality` is the JPEG quality (0-100).
     virtual QCoro::Task<std::optional<Picked>> pick(Source source, int quality, int maxWidth);
@@ -44,6 +48,8 @@ public:
     static QString prepare(const QString &path, const QString &folder, int quality, int maxWidth);
 
 protected:
+    // Whether the system lists a camera device, without the media stack.
+    virtual bool camerasListed() const;
     // The files the user chose (one unless `many`); empty when cancelled.
     virtual QCoro::Task<QStringList> chooseFiles(bool many);
     // A photo taken on the capture page, saved in `folder`; none when the
@@ -54,4 +60,7 @@ protected:
 
 private:
     QString workFolder() const;
+
+    // What the capture page last found; none before it has looked.
+    std::optional<bool> m_camera;
 };

@@ -30,6 +30,12 @@ MediaBackend *MediaModule::backend()
     return c.backend;
 }
 
+bool MediaModule::missing()
+{
+    const Chosen &c = chosen();
+    return c.decided && !c.backend;
+}
+
 std::unique_ptr<SoundEffect> MediaModule::soundEffect()
 {
     MediaBackend *media = backend();

@@ -64,6 +64,9 @@ public:
     // The module beside the executable, opened on the first call; null
     // when it cannot be loaded.
     static MediaBackend *backend();
+    // True once the module was looked for and could not be loaded; never
+    // loads it.
+    static bool missing();
     // A sound effect of the backend; null without one.
     static std::unique_ptr<SoundEffect> soundEffect();
     // Opens the module at `path` (without its platform's prefix and suffix,

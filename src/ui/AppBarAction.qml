@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// An icon button of a bar or a row: `label` is its accessible name and the
-// tooltip shown after the pointer rests on it.
+// The kit's icon button, in a bar, a row, a sheet or a dialog: `label` is its
+// accessible name and the tooltip shown after the pointer rests on it.
 ToolButton {
     id: action
 
@@ -14,6 +14,9 @@ ToolButton {
     // False while a menu the button opened is showing.
     property bool tipAllowed: true
 
+    // Its name shows only on hover, so it takes hover whatever the controls
+    // around it (a sheet, a page) were told.
+    hoverEnabled: true
     Accessible.name: label
     ToolTip.text: label
     ToolTip.visible: hovered && tipAllowed && label !== ""

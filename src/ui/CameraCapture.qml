@@ -6,8 +6,8 @@ import Dorvexa.Core
 
 // The camera's picture live and a button that takes the photo; a navigator
 // page that closes with the photo's file (saved in `folder`), or with
-// nothing when left by back or Escape. ImagePicker opens it only when the
-// computer has a camera.
+// nothing when left by back or Escape. ImagePicker opens it busy, looks for
+// the camera while it shows, then turns it live when there is one.
 Page {
     id: page
 
@@ -15,6 +15,8 @@ Page {
     // The camera starts only when asked: the picker asks once it knows the
     // computer has one.
     property bool live: false
+    // True while the picker looks for the camera.
+    property bool checking: false
     property bool failed: false
     readonly property var capture: session.item ? session.item.capture : null
 
@@ -61,20 +63,28 @@ Page {
     TextLabel {
         objectName: "cameraError"
         anchors.centerIn: parent
-        visible: page.failed || !page.live
+        visible: !page.checking && (page.failed || !page.live)
         text: "Kamera ishlamayapti"
         color: Theme.textOnPrimary
     }
 
-    RoundButton {
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: page.checking
+        visible: running
+    }
+
+    FilledButton {
         objectName: "shutterButton"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 3 * Theme.unit
         width: 9 * Theme.unit
         height: 9 * Theme.unit
+        topInset: 0
+        bottomInset: 0
+        radius: width / 2
         enabled: page.capture !== null && page.capture.readyForCapture
-        highlighted: true
         Accessible.name: "Suratga olish"
         onClicked: page.capture.captureToFile(page.folder + "/camera-" + Date.now() + ".jpg")
 
@@ -82,7 +92,7 @@ Page {
             anchors.centerIn: parent
             name: "photo_camera"
             size: 32
-            color: Theme.textOnPrimary
+            color: parent.contentColor
         }
     }
 }

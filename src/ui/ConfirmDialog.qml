@@ -80,13 +80,11 @@ Pane {
                 Material.foreground: Theme.error
                 onClicked: Navigator.pop("second")
             }
-            Button {
+            FilledButton {
                 objectName: "confirmButton"
                 text: dialog.confirmText
-                Accessible.name: text
                 flat: !dialog.destructive && !dialog.confirmFocused
-                highlighted: true
-                Material.accent: dialog.destructive ? Theme.error : dialog.Material.accent
+                danger: dialog.destructive
                 focus: dialog.confirmFocused
                 Component.onCompleted: {
                     if (focus)

@@ -128,6 +128,8 @@ FocusScope {
             inputMethodHints: field.inputMethodHints
             selectByMouse: true
             echoMode: field.kind === "password" && !field.passwordShown ? TextInput.Password : TextInput.Normal
+            // The mask is the same dot on every system.
+            passwordCharacter: "•"
             leftPadding: field.iconName !== "" ? 4 * Theme.unit : 0
             rightPadding: field.kind === "password" ? 5 * Theme.unit : 0
             Material.accent: field.errorText !== "" ? Theme.error : Theme.primary
@@ -154,18 +156,14 @@ FocusScope {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 active: field.kind === "password"
-                sourceComponent: ToolButton {
+                sourceComponent: AppBarAction {
                     objectName: "showPassword"
                     focusPolicy: Qt.NoFocus
-                    Accessible.name: field.passwordShown ? "Parolni yashirish" : "Parolni ko'rsatish"
+                    label: field.passwordShown ? "Parolni yashirish" : "Parolni ko'rsatish"
+                    iconName: field.passwordShown ? "visibility_off" : "visibility"
+                    iconSize: 20
+                    iconColor: Theme.muted
                     onClicked: field.passwordShown = !field.passwordShown
-
-                    Icon {
-                        anchors.centerIn: parent
-                        name: field.passwordShown ? "visibility_off" : "visibility"
-                        size: 20
-                        color: Theme.muted
-                    }
                 }
             }
 

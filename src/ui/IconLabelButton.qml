@@ -2,25 +2,54 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// A button with a leading icon. `busy` swaps the icon for a small spinner and
-// disables the button; `outlined` draws the outlined variant.
+// The kit's button, with an optional leading icon. `busy` swaps the icon for
+// a small spinner and disables the button; `outlined` draws the outlined
+// variant; `highlighted` fills it with `fill` (FilledButton is that variant).
+// It draws its own surface, flat in the Material 3 way: the style's raised
+// button shades itself through a layer that the software renderer leaves
+// blank, which left white text on white.
 Button {
     id: button
 
     property string iconName
+    property real iconSize: 18
     property bool busy: false
     property bool outlined: false
     // The text and icon colour of the outlined variant.
     property color outlinedColor: Theme.primary
+    // The surface of the highlighted button and the text and icon on it;
+    // a flat highlighted button writes in `fill`.
+    property color fill: Theme.primary
+    property color textOnFill: Theme.textOnPrimary
+    property real radius: Theme.radiusSmall
 
     readonly property color contentColor: !enabled ? Material.hintTextColor
-                                        : highlighted ? Material.primaryHighlightedTextColor
+                                        : highlighted && !flat ? textOnFill
+                                        : highlighted ? fill
                                         : outlined ? outlinedColor
                                         : Material.foreground
 
     enabled: !busy
     flat: outlined
     Accessible.name: text
+
+    background: Rectangle {
+        readonly property color surface: button.highlighted ? button.fill : button.Material.buttonColor
+
+        implicitWidth: 8 * Theme.unit
+        implicitHeight: button.Material.buttonHeight
+        radius: button.radius
+        color: button.flat ? (!button.enabled ? "transparent"
+                              : button.down ? Theme.tint(button.contentColor, 0.16)
+                              : button.hovered || button.visualFocus ? Theme.tint(button.contentColor, 0.08)
+                              : "transparent")
+             : !button.enabled ? button.Material.buttonDisabledColor
+             : button.down ? Theme.pressedShade(surface)
+             : button.hovered || button.visualFocus ? Theme.hoverShade(surface)
+             : surface
+        border.width: button.outlined ? Theme.hairline : 0
+        border.color: Theme.outline
+    }
 
     contentItem: Item {
         implicitWidth: row.implicitWidth
@@ -32,8 +61,8 @@ Button {
             spacing: Theme.unit
 
             Item {
-                width: 18
-                height: 18
+                width: button.iconSize
+                height: button.iconSize
                 anchors.verticalCenter: parent.verticalCenter
                 visible: button.iconName !== "" || button.busy
 
@@ -41,34 +70,28 @@ Button {
                     anchors.centerIn: parent
                     visible: !button.busy
                     name: button.iconName
-                    size: 18
+                    size: button.iconSize
                     color: button.contentColor
                 }
-                BusyIndicator {
+                // Made only while busy: a screen's first frame does without it.
+                Loader {
                     anchors.centerIn: parent
-                    visible: button.busy
-                    running: button.busy
-                    width: 22
-                    height: 22
-                    Material.accent: button.contentColor
+                    active: button.busy
+                    sourceComponent: BusyIndicator {
+                        objectName: "spinner"
+                        width: button.iconSize + 4
+                        height: button.iconSize + 4
+                        Material.accent: button.contentColor
+                    }
                 }
             }
             TextLabel {
                 anchors.verticalCenter: parent.verticalCenter
+                visible: text !== ""
                 text: button.text
                 font: button.font
                 color: button.contentColor
             }
         }
-    }
-
-    Rectangle {
-        parent: button.background
-        anchors.fill: parent
-        visible: button.outlined
-        color: "transparent"
-        radius: 4
-        border.width: 1
-        border.color: Theme.outline
     }
 }

@@ -28,6 +28,10 @@ ItemDelegate {
     rightPadding: 2 * Theme.unit
     Accessible.name: subtitle !== "" ? title + ", " + subtitle : title
 
+    background: RowBackground {
+        control: row
+    }
+
     contentItem: RowLayout {
         spacing: 2 * Theme.unit
 

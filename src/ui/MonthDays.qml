@@ -63,13 +63,11 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        ToolButton {
+        AppBarAction {
             objectName: "previousMonth"
-            contentItem: Icon {
-            name: "chevron_left"
-        }
+            iconName: "chevron_left"
             enabled: new Date(month.shownYear, month.shownMonth, 1) > month.dayOf(month.firstDate)
-            Accessible.name: "Previous month"
+            label: "Previous month"
             onClicked: month.moveFocus(month.addMonths(month.focusDay, -1))
         }
         TextLabel {
@@ -79,11 +77,11 @@ ColumnLayout {
             text: month.enUs.standaloneMonthName(month.shownMonth) + " " + month.shownYear
             font.weight: Font.Medium
         }
-        ToolButton {
+        AppBarAction {
             objectName: "nextMonth"
-            contentItem: Icon { name: "chevron_right" }
+            iconName: "chevron_right"
             enabled: new Date(month.shownYear, month.shownMonth + 1, 1) <= month.dayOf(month.lastDate)
-            Accessible.name: "Next month"
+            label: "Next month"
             onClicked: month.moveFocus(month.addMonths(month.focusDay, 1))
         }
     }

@@ -84,16 +84,18 @@ Page {
         color: Theme.textOnPrimary
     }
 
-    RoundButton {
+    FilledButton {
         objectName: "recordVideoButton"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 3 * Theme.unit
         width: 9 * Theme.unit
         height: 9 * Theme.unit
+        topInset: 0
+        bottomInset: 0
+        radius: width / 2
         enabled: page.recorder !== null && !page.failed
-        highlighted: true
-        Material.accent: page.recording ? Theme.error : Theme.primary
+        danger: page.recording
         Accessible.name: page.recording ? "To'xtatish" : "Yozish"
         onClicked: page.toggle()
 
@@ -101,7 +103,7 @@ Page {
             anchors.centerIn: parent
             name: page.recording ? "stop" : "videocam"
             size: 32
-            color: Theme.textOnPrimary
+            color: parent.contentColor
         }
     }
 }

@@ -371,6 +371,20 @@ private Q_SLOTS:
         QTRY_VERIFY(label->property("color").value<QColor>().lightness() > 128);
     }
 
+    // The sign-in screen opens with the e-mail field taking the keyboard:
+    // what is typed at once goes there.
+    void signInTakesTypingAtOnce()
+    {
+        TestContext t;
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        QTRY_VERIFY(w.find("loginScreen"));
+        QTRY_VERIFY(w.window->activeFocusItem());
+        type(w.window, "a@x.uz");
+        QTRY_COMPARE(w.find("emailField")->property("text").toString(), "a@x.uz");
+        QCOMPARE(w.find("passwordField")->property("text").toString(), QString());
+    }
+
     // Every part of the frame comes up, and goes, without a QML warning.
     void frameLoadsWithoutWarnings()
     {

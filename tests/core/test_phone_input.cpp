@@ -55,6 +55,42 @@ private Q_SLOTS:
         QCOMPARE(UzPhoneFormatter::initialValue(initial), start);
     }
 
+    // Stored numbers as lists and cards show them: a whole Uzbek number
+    // grouped, anything else as stored.
+    void shownNumbers_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("as the server keeps it") << "+998901001010"
+                                                << "+998 90 100 10 10";
+        QTest::newRow("without the plus") << "998901001010"
+                                          << "+998 90 100 10 10";
+        QTest::newRow("national") << " 901001010 "
+                                  << "+998 90 100 10 10";
+        QTest::newRow("national beginning with 998") << "998123456"
+                                                     << "+998 99 812 34 56";
+        QTest::newRow("punctuated") << "+998 (90) 100-10-10"
+                                    << "+998 90 100 10 10";
+        QTest::newRow("already grouped") << "+998 90 100 10 10"
+                                         << "+998 90 100 10 10";
+        QTest::newRow("another country") << "+79991234567"
+                                         << "+79991234567";
+        QTest::newRow("too short") << "+99890100"
+                                   << "+99890100";
+        QTest::newRow("too long") << "+9989010010101"
+                                  << "+9989010010101";
+        QTest::newRow("words") << "90 100 10 10 (uy)"
+                               << "90 100 10 10 (uy)";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void shownNumbers()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(phoneForDisplay(stored), shown);
+    }
+
     // The formatter alone, with proposed values as a paste or edit makes them.
     void formatsProposedValue_data()
     {

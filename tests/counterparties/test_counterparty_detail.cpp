@@ -207,14 +207,14 @@ private Q_SLOTS:
         const int base = nav.depth();
         QQuickItem *button = qml.find("acceptPaymentButton");
         QVERIFY(button && button->isEnabled());
-        QVERIFY(!qml.shows("payingIndicator"));
+        QVERIFY(!button->property("busy").toBool());
 
         qml.click(button);
         QVERIFY(answer(t, KitDialogs::inputDialogUrl(), QStringLiteral("50000")));
         QTRY_COMPARE(t.server.count("POST", "/api/payments"), 1);
         QVERIFY(s->paying());
         QVERIFY(!button->isEnabled());
-        QVERIFY(qml.shows("payingIndicator"));
+        QVERIFY(button->property("busy").toBool());
         // Pressed again while the answer is held: by the button and by the action itself.
         qml.click(button);
         s->acceptPayment();
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(s->balance(), 50000.0);
         QCOMPARE(qml.find("balanceText")->property("text").toString(), QStringLiteral("50 000 so'm"));
         QVERIFY(button->isEnabled());
-        QVERIFY(!qml.shows("payingIndicator"));
+        QVERIFY(!button->property("busy").toBool());
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 

@@ -310,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(debt->property("color").value<QColor>() != owed->property("color").value<QColor>());
         QVERIFY(!findItem(w.find("customerRow2"), "balanceLabel")->isVisible());
         QCOMPARE(findItem(w.find("customerRow0"), "customerSubtitle")->property("text").toString(),
-                 "+998901001010 · Keshbek: " + fmt::moneySpaced(1200));
+                 "+998 90 100 10 10 · Keshbek: " + fmt::moneySpaced(1200));
         QTest::keyClick(w.window, Qt::Key_Down);
         saveScreenshot(w.window, "customer-picker-" + theme);
         QTest::keyClick(w.window, Qt::Key_Enter);

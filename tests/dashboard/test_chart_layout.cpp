@@ -128,6 +128,31 @@ private Q_SLOTS:
         QVERIFY(layout.bottomLabels.isEmpty());
     }
 
+    // The line stops at the points drawn, over an axis that still spans
+    // the whole series; a count outside the series draws every point.
+    void drawnPart_data()
+    {
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("points");
+        QTest::newRow("all") << -1 << 4;
+        QTest::newRow("first two") << 2 << 2;
+        QTest::newRow("only the first") << 1 << 1;
+        QTest::newRow("none asked") << 0 << 4;
+        QTest::newRow("beyond the series") << 9 << 4;
+    }
+    void drawnPart()
+    {
+        QFETCH(int, drawn);
+        QFETCH(int, points);
+        const ChartLayout whole = ChartLayout::of({10, 20, 0, 0}, {5, 5, 5, 5}, false, {"a", "b", "c", "d"});
+        const ChartLayout part =
+            ChartLayout::of({10, 20, 0, 0}, {5, 5, 5, 5}, false, {"a", "b", "c", "d"}, drawn);
+        QCOMPARE(part.main, whole.main.mid(0, points));
+        QCOMPARE(part.compare, whole.compare);
+        QCOMPARE(part.bottomLabels, whole.bottomLabels);
+        QCOMPARE(part.ticks, whole.ticks);
+    }
+
     // Points span the plot: x by position, y between the axis bounds; the
     // comparison is cut at the main series' width.
     void pointsSpanThePlot()

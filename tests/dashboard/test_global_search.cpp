@@ -292,7 +292,8 @@ private Q_SLOTS:
         const SearchPartyRow owes = s.state->parties().at(1);
         QCOMPARE(owes.amount, "5,000 so'm");
         QVERIFY(owes.owes);
-        QCOMPARE(owes.phone, "+998901234567");
+        // Shown grouped, as the phone fields write it.
+        QCOMPARE(owes.phone, "+998 90 123 45 67");
         QCOMPARE(owes.initial, "Q");
         const SearchPartyRow owed = s.state->parties().at(2);
         QCOMPARE(owed.amount, "-5,000 so'm");

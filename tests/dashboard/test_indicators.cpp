@@ -368,6 +368,52 @@ private Q_SLOTS:
     }
 
     // New values move the lines from where they were, in 150 ms of frames.
+    // Today's hourly lines end at the hour under way (13:20 in Tashkent:
+    // fourteen hours begun) instead of running on as zeros; other ranges
+    // and other series draw every point.
+    void todaysLinesEndAtTheHourUnderWay_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("today, by hours") << "today" << 24 << 14;
+        QTest::newRow("today, other points") << "today" << 7 << -1;
+        QTest::newRow("week") << "week" << 24 << -1;
+    }
+    void todaysLinesEndAtTheHourUnderWay()
+    {
+        QFETCH(QString, range);
+        QFETCH(int, points);
+        QFETCH(int, drawn);
+        TestContext t;
+        t.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 17), QTime(8, 20), Qt::UTC));
+        t.restart();
+        QJsonArray series;
+        for (int i = 0; i < points; ++i)
+            series.append(i < 14 ? 100 + i : 0);
+        QJsonObject data = sample();
+        data["sales"] = QJsonObject{{"current", series}, {"compare", series}};
+        data["money"] = QJsonObject{{"net", series}};
+        serve(t, data);
+        Tab tab(t);
+        QTRY_VERIFY(tab.shows("indicatorsPager"));
+        if (range != "today") {
+            tab.qml.click(tab.qml.find("range_" + range));
+            QTRY_COMPARE(rangesAsked(t), (QStringList{"today", range}));
+        }
+        QTRY_COMPARE(tab.state->hoursSoFar(), drawn);
+        for (const char *name : {"salesChart", "moneyChart"}) {
+            QQuickItem *chart = tab.qml.find(name);
+            QVERIFY(chart);
+            auto *geometry = chart->findChild<ChartGeometry *>();
+            QVERIFY(geometry);
+            QTRY_COMPARE(geometry->drawnPoints(), drawn);
+            QCOMPARE(geometry->layout().main.size(), drawn > 0 ? drawn : points);
+            QCOMPARE(geometry->layout().main.last().x(), drawn > 0 ? double(drawn - 1) / (points - 1) : 1.0);
+        }
+        QVERIFY2(tab.qml.warnings.isEmpty(), tab.qml.why());
+    }
+
     void chartMovesToNewValues()
     {
         ChartGeometry g;

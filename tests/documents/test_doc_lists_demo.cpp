@@ -5,6 +5,7 @@
 #include "qml_harness.h"
 #include "session/auth_controller.h"
 
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -115,6 +116,19 @@ private:
                                      DemoFixture::kWaitMs);
             QCOMPARE(sheetOf(w)->priced(), kind != u"transfers");
             QCOMPARE(sheetOf(w)->returnActions(), kind == u"retail-returns");
+            if (kind != u"retail-returns")
+                return;
+            // The icon buttons name themselves once the pointer rests on one.
+            QQuickItem *remove = findItem(w, QStringLiteral("deleteReturn"));
+            QVERIFY(remove);
+            QTest::mouseMove(w, QPoint(1, 1));
+            QTest::mouseMove(
+                w, remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)).toPoint());
+            auto *tip = QQmlProperty::read(remove, QStringLiteral("ToolTip.toolTip"), qmlContext(remove))
+                            .value<QObject *>();
+            QVERIFY(tip);
+            QTRY_VERIFY(tip->property("opened").toBool());
+            QCOMPARE(tip->property("text").toString(), QStringLiteral("O'chirish"));
         });
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }

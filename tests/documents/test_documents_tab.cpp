@@ -22,6 +22,22 @@ QStringList rowsOf(QQuickItem *screen)
     }
     return out;
 }
+// What the window shows once two frames in a row look the same, so any
+// hover effect has grown (a second of frames at most).
+QImage settledPicture(QQuickWindow *window)
+{
+    QImage shown = window->grabWindow();
+    for (int frame = 0; frame < 60; ++frame) {
+        if (!nextFrame(window))
+            break;
+        QImage next = window->grabWindow();
+        const bool still = next == shown;
+        shown = std::move(next);
+        if (still && frame > 0)
+            break;
+    }
+    return shown;
+}
 } // namespace
 
 class DocumentsTabTest : public QObject
@@ -161,6 +177,50 @@ private Q_SLOTS:
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
+    // A hovered tile gets an even wash and nothing outside it changes: no
+    // line through its title, no grey disc over the tiles around it.
+    void hoveredTileStaysClean_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "Light";
+        QTest::newRow("dark") << "Dark";
+    }
+    void hoveredTileStaysClean()
+    {
+        QFETCH(QString, theme);
+        TestContext t;
+        QmlHarness qml;
+        const QString source = themedWindow(QStringLiteral("import Dorvexa.Documents"), theme,
+                                            QStringLiteral("DocumentsScreen { anchors.fill: parent }"));
+        QString error;
+        auto window = qml.show(source.toUtf8(), &error);
+        QVERIFY2(window, qPrintable(error));
+        QQuickItem *tile = findItem(window.get(), QStringLiteral("docTile2"));
+        QVERIFY(tile);
+        // From outside the tile, as a pointer comes.
+        QTest::mouseMove(window.get(), QPoint(1, 1));
+        const QImage before = settledPicture(window.get());
+        QTest::mouseMove(window.get(),
+                         tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+        QTRY_VERIFY(tile->property("hovered").toBool());
+        const QImage after = settledPicture(window.get());
+        const QRect inTile =
+            tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height())).toAlignedRect();
+        int changedOutside = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (!inTile.contains(x, y) && after.pixel(x, y) != before.pixel(x, y))
+                    ++changedOutside;
+        QCOMPARE(changedOutside, 0);
+        // The blank run between the title and the chevron is one colour.
+        const int mid = inTile.center().y();
+        const QRgb wash = after.pixel(inTile.center().x(), mid);
+        for (int x = inTile.left() + inTile.width() / 3; x < inTile.right() - inTile.width() / 8; ++x)
+            QCOMPARE(after.pixel(x, mid), wash);
+        QVERIFY(wash != before.pixel(inTile.center().x(), mid));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     // A picture of the tab for people: DORVEXA_SCREENSHOTS=<folder>.
     void screenshots()
     {
@@ -168,8 +228,17 @@ private Q_SLOTS:
             QSKIP("DORVEXA_SCREENSHOTS not set");
         TestContext t;
         QmlHarness qml;
-        screenshotsInBothThemes(qml, "import Dorvexa.Documents", "DocumentsScreen { anchors.fill: parent }",
-                                "documents");
+        // The pointer rests on a tile.
+        screenshotsInBothThemes(
+            qml, "import Dorvexa.Documents", "DocumentsScreen { anchors.fill: parent }", "documents",
+            [](QQuickWindow *w) {
+                QQuickItem *tile = findItem(w, QStringLiteral("docTile2"));
+                QVERIFY(tile);
+                QTest::mouseMove(w, QPoint(1, 1));
+                QTest::mouseMove(w,
+                                 tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+                QTRY_VERIFY(tile->property("hovered").toBool());
+            });
     }
 };
 

@@ -1,3 +1,4 @@
+#include "../support/qml_harness.h"
 #include "../support/snack_history.h"
 #include "../support/test_context.h"
 #include "backoffice/records/customer.h"
@@ -237,6 +238,47 @@ private Q_SLOTS:
             QCOMPARE(form.state.direction(), direction);
             QVERIFY(form.state.hasCounterparty());
         }
+    }
+
+    // Enter in the amount field pays once the amount is a number above
+    // zero; otherwise it goes on to the comment, where Enter pays too.
+    void enterInTheAmount_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("pays");
+        QTest::newRow("valid") << "250000" << true;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("letters") << "abc" << false;
+    }
+    void enterInTheAmount()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, pays);
+        TestContext t;
+        t.server.on("POST", "/api/payments",
+                    FakeReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "P1"}}}}));
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *page = qml.load("import Dorvexa.Payments\nPaymentFormScreen {}");
+        QVERIFY2(page, qml.why());
+        auto *form = page->property("screenState").value<PaymentFormScreenState *>();
+        QVERIFY(form);
+        form->chooseCounterparty(customer());
+        const auto input = [&](const char *name) {
+            return qml.find(name)->property("input").value<QQuickItem *>();
+        };
+        qml.type(input("paymentAmount"), amount);
+        qml.key(Qt::Key_Return);
+        if (!pays) {
+            QTRY_VERIFY(input("paymentComment")->hasActiveFocus());
+            settleNetwork(t);
+            QCOMPARE(t.server.count("POST", "/api/payments"), 0);
+            qml.key(Qt::Key_Return);
+            QTRY_COMPARE(lastSnack(t->get<Snackbar>()), QStringLiteral("Summani kiriting"));
+        }
+        settleNetwork(t);
+        QCOMPARE(t.server.count("POST", "/api/payments"), pays ? 1 : 0);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     // The picker's search: the number as text, or the counterparty's name

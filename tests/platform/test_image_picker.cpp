@@ -1,5 +1,8 @@
+#include "core/navigator.h"
+#include "rtc/rtc_engine.h"
 #include "scripted_image_picker.h"
 #include "test_context.h"
+#include "using_media_backend.h"
 
 #include <QFile>
 #include <QImage>
@@ -26,6 +29,45 @@ QSize jpegSize(const QString &path)
     return reader.format() == "jpeg" ? reader.size() : QSize();
 }
 
+// A media stack that only tells whether there is a camera, and counts how
+// often it was asked.
+struct CameraOnly final : MediaBackend
+{
+    explicit CameraOnly(bool present)
+        : present(present)
+    {
+    }
+    std::unique_ptr<SoundEffect> makeSoundEffect() override { return nullptr; }
+    std::unique_ptr<AudioRecorder> makeRecorder() override { return nullptr; }
+    bool hasCamera() override
+    {
+        ++asked;
+        return present;
+    }
+    bool hasMicrophone() override { return false; }
+    std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &) override { return nullptr; }
+
+    bool present;
+    int asked = 0;
+};
+
+// The real picker with the system's device list given.
+class ListedCameras final : public ImagePicker
+{
+public:
+    ListedCameras(AppContext &ctx, bool listed)
+        : ImagePicker(ctx)
+        , m_listed(listed)
+    {
+    }
+
+protected:
+    bool camerasListed() const override { return m_listed; }
+
+private:
+    bool m_listed;
+};
+
 } // namespace
 
 class ImagePickerTest : public QObject
@@ -50,6 +92,51 @@ private Q_SLOTS:
         QVERIFY(!picked.unreadable());
         QCOMPARE(jpegSize(picked.path), QSize(800, 533));
         QVERIFY2(frames >= 2, qPrintable(QString::number(frames)));
+    }
+
+    // The source sheets ask at once, without the media stack: the system's
+    // camera devices answer. The capture page opens busy and asks the media
+    // stack, and what it found answers from then on.
+    void cameraIsLookedForOnTheCapturePage_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("shot");
+        QTest::newRow("photo taken") << true << true << true;
+        QTest::newRow("page left") << true << true << false;
+        QTest::newRow("listed, but the stack finds none") << true << false << false;
+        QTest::newRow("none listed") << false << true << false;
+    }
+    void cameraIsLookedForOnTheCapturePage()
+    {
+        QFETCH(bool, listed);
+        QFETCH(bool, present);
+        QFETCH(bool, shot);
+        TestContext t;
+        CameraOnly media(present);
+        UsingMediaBackend inUse(&media);
+        ListedCameras picker(t.ctx(), listed);
+        QCOMPARE(picker.hasCamera(), listed);
+        QCOMPARE(media.asked, 0);
+
+        const QString photo = makeImage(t.dir.path(), QStringLiteral("shot.png"), 1600, 800, "png");
+        auto task = picker.pick(ImagePicker::Camera, 80, 800);
+        Navigator &nav = t->get<Navigator>();
+        const QUrl page(QStringLiteral("qrc:/qt/qml/Dorvexa/Ui/CameraCapture.qml"));
+        if (listed) {
+            QTRY_COMPARE(nav.routes().last().url, page);
+            const QVariantMap props = nav.routes().last().properties;
+            QCOMPARE(props.value("checking").toBool(), true);
+            QCOMPARE(props.value("live").toBool(), false);
+            QVERIFY(answer(t, page, shot ? QVariant(photo) : QVariant()));
+        }
+        const std::optional<ImagePicker::Picked> picked = await(std::move(task));
+        QCOMPARE(picked.has_value(), shot);
+        if (picked)
+            QCOMPARE(jpegSize(picked->path), QSize(800, 400));
+        QCOMPARE(nav.depth(), 1);
+        QCOMPARE(media.asked, listed ? 1 : 0);
+        QCOMPARE(picker.hasCamera(), listed && present);
     }
 
     // source: gallery, many or camera; what the scripted dialogs answer; the

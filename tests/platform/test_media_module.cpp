@@ -8,6 +8,7 @@
 #include "platform/voice_recorder.h"
 #include "rtc/module_rtc_engine.h"
 #include "test_context.h"
+#include "using_media_backend.h"
 
 #include <QLibrary>
 #include <QRegularExpression>
@@ -16,13 +17,6 @@
 
 namespace {
 const QString kAlert = QStringLiteral("assets/ringtones/alert.wav");
-
-// What backend() hands out while alive; the linked-in code again after.
-struct UsingBackend
-{
-    explicit UsingBackend(MediaBackend *backend) { MediaModule::use(backend); }
-    ~UsingBackend() { MediaModule::use(&QtMediaBackend::instance()); }
-};
 } // namespace
 
 class MediaModuleTest : public QObject
@@ -55,7 +49,7 @@ private Q_SLOTS:
         QCOMPARE(sound->metaObject(), &SoundEffect::staticMetaObject);
 
         TestContext t;
-        UsingBackend inUse(media);
+        UsingMediaBackend inUse(media);
         // Whether it sounds depends on this computer's audio device.
         RingPlayer ring(t.ctx());
         ring.playLooping(kAlert);
@@ -85,7 +79,7 @@ private Q_SLOTS:
     void missingModuleIsAMissingDevice()
     {
         TestContext t;
-        UsingBackend none(nullptr);
+        UsingMediaBackend none(nullptr);
         RingPlayer ring(t.ctx());
         QVERIFY(!ring.playLooping(kAlert));
         ring.stop();

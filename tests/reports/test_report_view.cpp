@@ -308,6 +308,13 @@ private Q_SLOTS:
             QCOMPARE(qml.find("periodText")->property("text").toString(), "01.03.2025 — 17.03.2025");
         QVERIFY(qml.find("copyButton")->isEnabled());
         QTRY_VERIFY(qml.find("reportHeading1"));
+        // The four narrow columns share the window's width.
+        QQuickItem *cells = qml.find("reportCells");
+        const auto spanned = [&] {
+            QQuickItem *last = qml.find("reportHeading3");
+            return last && qAbs(last->mapToItem(cells, QPointF(last->width(), 0)).x() - cells->width()) <= 4;
+        };
+        QTRY_VERIFY(spanned());
         qml.click(qml.find("reportHeading1"));
         auto *model = qml.root->property("screenState").value<ReportViewScreenState *>()->table();
         QTRY_COMPARE(model->sortColumn(), 1);
@@ -318,6 +325,7 @@ private Q_SLOTS:
         QTRY_COMPARE(findItem(qml.find("reportHeading1"), "sortArrow")->property("name").toString(),
                      "arrow_downward");
         QVERIFY(!findItem(qml.find("reportHeading0"), "sortArrow")->isVisible());
+        QVERIFY(spanned());
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
 
         t.server.on("GET", path("abc"), FakeReply::json(json(R"({"columns":[],"rows":[]})")));

@@ -286,6 +286,28 @@ inline void typeText(QWindow *into, const QString &text)
     QmlHarness::typeText(into, text);
 }
 
+// A window in the app's look (`look`: "Light" or "Dark") of width x height
+// holding `body`, from the modules `imports` names (Dorvexa.Ui comes anyway).
+inline QString themedWindow(const QString &imports, const QString &look, const QString &body,
+                            int width = 1024, int height = 700)
+{
+    return QStringLiteral(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import QtQuick.Controls.Material
+        import Dorvexa.Ui
+        %1
+        ApplicationWindow {
+            width: %2; height: %3
+            Material.theme: Material.%4
+            Material.primary: Theme.primary
+            Material.accent: Theme.primary
+            Component.onCompleted: Theme.dark = Material.theme === Material.Dark
+            %5
+        })")
+        .arg(imports, QString::number(width), QString::number(height), look, body);
+}
+
 // Pictures of a page for people, in the app's look, light then dark: `page`
 // is the window's QML content, from the modules `imports` names (Dorvexa.Ui
 // comes anyway); `ready` waits for what the picture should show. Saved as
@@ -296,21 +318,7 @@ inline void screenshotsInBothThemes(QmlHarness &qml, const QString &imports, con
 {
     for (const char *look : {"Light", "Dark"}) {
         const QString theme = QString::fromLatin1(look);
-        const QString source = QStringLiteral(R"(
-            import QtQuick
-            import QtQuick.Controls
-            import QtQuick.Controls.Material
-            import Dorvexa.Ui
-            %1
-            ApplicationWindow {
-                width: 1024; height: %2
-                Material.theme: Material.%3
-                Material.primary: Theme.primary
-                Material.accent: Theme.primary
-                Component.onCompleted: Theme.dark = Material.theme === Material.Dark
-                %4
-            })")
-                                   .arg(imports, QString::number(height), theme, page);
+        const QString source = themedWindow(imports, theme, page, 1024, height);
         QString error;
         auto window = qml.show(source.toUtf8(), &error);
         QVERIFY2(window, qPrintable(error));

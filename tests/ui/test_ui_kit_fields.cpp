@@ -129,6 +129,7 @@ private Q_SLOTS:
         QQuickItem *pin = findItem(window.get(), QStringLiteral("pin"));
         auto *pinInput = pin->property("input").value<QQuickItem *>();
         QCOMPARE(pinInput->property("echoMode").toInt(), 2); // TextInput.Password
+        QCOMPARE(pinInput->property("passwordCharacter").toString(), QStringLiteral("•"));
         clickItem(window.get(), findItem(pin, QStringLiteral("showPassword")));
         QCOMPARE(pinInput->property("echoMode").toInt(), 0);
         clickItem(window.get(), findItem(pin, QStringLiteral("showPassword")));

@@ -18,6 +18,7 @@ QString probeSettings(const QString &name)
          QStringLiteral("title: 'Tur'; options: ['Naqd', 'Karta']; current: 1")},
         {QStringLiteral("BusyOverlay"), QStringLiteral("running: true; text: 'Yuklanmoqda'")},
         {QStringLiteral("Avatar"), QStringLiteral("name: 'Ali'")},
+        {QStringLiteral("RowBackground"), QStringLiteral("control: ItemDelegate { hoverEnabled: true }")},
         {QStringLiteral("BottomSheet"), QStringLiteral("title: 'Saralash'; width: 400")},
         {QStringLiteral("ConfirmDialog"),
          QStringLiteral("title: 'Savdo'; text: 'O\\'chirilsinmi?'; confirmText: 'Ha'; cancelText: 'Yo\\'q'")},

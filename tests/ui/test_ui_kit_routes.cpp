@@ -4,6 +4,8 @@
 #include "test_context.h"
 #include "ui/kit_dialogs.h"
 
+#include <QQmlProperty>
+
 namespace {
 
 QUrl testFile(const char *name)
@@ -105,6 +107,32 @@ private Q_SLOTS:
             QCOMPARE(await(std::move(sheet)), QVariant(QStringLiteral("picked")));
             QCOMPARE(w.nav.depth(), 1);
         }
+        QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
+    }
+
+    // An icon button inside a sheet names itself in a tooltip once the
+    // pointer rests on it, as it does in the app bar, even where the
+    // controls around it take no hover (the offscreen platform turns hover
+    // effects off for controls that do not ask for them).
+    void iconButtonInASheetShowsItsTooltip()
+    {
+        RouteWindow w;
+        QVERIFY(w.window);
+        auto sheet = w.kit.openSheet(testFile("TestSheet.qml"), {});
+        QTRY_VERIFY(w.find(QStringLiteral("sheetAction")));
+        QQuickItem *action = w.find(QStringLiteral("sheetAction"));
+        QTest::mouseMove(w.window.get(), QPoint(1, 1));
+        QTest::mouseMove(w.window.get(), centre(action));
+        QTRY_VERIFY(action->property("hovered").toBool());
+        // The one tooltip of the window, shown for this button.
+        auto *tip = QQmlProperty::read(action, QStringLiteral("ToolTip.toolTip"), qmlContext(action))
+                        .value<QObject *>();
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->property("opened").toBool());
+        QCOMPARE(tip->property("text").toString(), QStringLiteral("O'chirish"));
+        saveScreenshot(w.window.get(), QStringLiteral("kit-sheet-tooltip"));
+        w.nav.pop();
+        QVERIFY(!await(std::move(sheet)).isValid());
         QVERIFY2(w.catcher.warnings().isEmpty(), qPrintable(w.catcher.warnings().join('\n')));
     }
 

@@ -114,42 +114,14 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "createButton"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 2 * Theme.unit
-        enabled: !state_.saving
-        highlighted: true
         text: "Yaratish"
-        font.capitalization: Font.MixedCase
-        radius: 2 * Theme.unit
-        leftPadding: 3 * Theme.unit
-        rightPadding: 3.5 * Theme.unit
-        Accessible.name: text
-        contentItem: RowLayout {
-            spacing: Theme.unit
-
-            BusyIndicator {
-                objectName: "savingSpinner"
-                visible: state_.saving
-                running: visible
-                implicitWidth: 2.25 * Theme.unit
-                implicitHeight: 2.25 * Theme.unit
-                padding: 0
-                Material.accent: Theme.textOnPrimary
-            }
-            Icon {
-                visible: !state_.saving
-                name: "check"
-                color: page.Material.primaryHighlightedTextColor
-            }
-            Label {
-                text: "Yaratish"
-                color: page.Material.primaryHighlightedTextColor
-                font.weight: Font.Medium
-            }
-        }
+        iconName: "check"
+        busy: state_.saving
         onClicked: state_.save()
     }
 }

@@ -24,10 +24,9 @@ DialogFrame {
     }
 
     buttons: [
-        Button {
+        FilledButton {
             objectName: "okButton"
             text: "OK"
-            highlighted: true
             Accessible.name: text
             onClicked: Navigator.pop()
         }

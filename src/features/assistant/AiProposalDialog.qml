@@ -58,11 +58,10 @@ Pane {
                 flat: true
                 onClicked: Navigator.pop(false)
             }
-            Button {
+            FilledButton {
                 objectName: "confirmButton"
                 text: "Tasdiqlash va bajarish"
                 Accessible.name: text
-                highlighted: true
                 focus: true
                 Component.onCompleted: forceActiveFocus()
                 onClicked: Navigator.pop(true)

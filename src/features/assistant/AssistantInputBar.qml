@@ -60,24 +60,18 @@ Pane {
                 source: bar.screenState.pendingImageUrl
                 radius: Theme.radius
             }
-            RoundButton {
+            FloatingButton {
                 objectName: "removePhotoButton"
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.margins: -Theme.unit
-                implicitWidth: 3 * Theme.unit
-                implicitHeight: 3 * Theme.unit
-                padding: 0
+                anchors.margins: -Theme.unit / 2
+                diameter: 2.5 * Theme.unit
+                fill: Theme.inverseSurface
+                textOnFill: Theme.textOnInverse
+                iconName: "close"
+                iconSize: 14
                 Accessible.name: "Rasmni olib tashlash"
-                Material.background: Theme.inverseSurface
                 onClicked: bar.screenState.removePendingImage()
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: "close"
-                    size: 14
-                    color: Theme.textOnInverse
-                }
             }
         }
 
@@ -134,27 +128,16 @@ Pane {
                     }
                 }
             }
-            RoundButton {
+            FloatingButton {
                 id: sendButton
                 objectName: "sendButton"
                 Layout.alignment: Qt.AlignBottom
-                implicitWidth: 6 * Theme.unit
-                implicitHeight: 6 * Theme.unit
+                diameter: 6 * Theme.unit
+                iconName: "send"
+                iconSize: 20
                 enabled: bar.screenState.canSend
                 Accessible.name: "Yuborish"
                 onClicked: bar.screenState.send("")
-
-                // Filled with the primary colour, grey while it rests.
-                background: Rectangle {
-                    radius: width / 2
-                    color: sendButton.enabled ? Theme.primary : Theme.placeholderSurface
-                    opacity: sendButton.down ? 0.8 : 1
-                }
-                contentItem: Icon {
-                    name: "send"
-                    size: 20
-                    color: sendButton.enabled ? Theme.textOnPrimary : Theme.disabled
-                }
             }
         }
     }

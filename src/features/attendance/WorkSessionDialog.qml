@@ -45,10 +45,9 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop()
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: "Saqlash"
-            highlighted: true
             Accessible.name: text
             onClicked: dialog.confirm()
         }

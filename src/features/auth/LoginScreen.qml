@@ -17,6 +17,9 @@ Page {
         id: form
     }
 
+    // The first empty field takes the keyboard: typing at once goes there.
+    Component.onCompleted: (form.email === "" ? emailField : passwordField).forceActiveFocus()
+
     AuthFrame {
         anchors.fill: parent
 
@@ -46,12 +49,12 @@ Page {
             iconName: "email"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             enabled: !form.twoFactorStep
-            focus: true
             text: form.email
             onEdited: text => form.email = text
         }
 
         FormField {
+            id: passwordField
             objectName: "passwordField"
             label: "Parol"
             iconName: "lock"

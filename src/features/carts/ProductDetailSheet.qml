@@ -147,14 +147,11 @@ BottomSheet {
                 text: "Miqdor:"
                 font.pixelSize: Theme.subtitleSize
             }
-            ToolButton {
+            AppBarAction {
                 objectName: "qtyMinus"
-                Accessible.name: "Kamaytirish"
+                label: "Kamaytirish"
+                iconName: "remove_circle_outline"
                 onClicked: state_.minus()
-                Icon {
-                    anchors.centerIn: parent
-                    name: "remove_circle_outline"
-                }
             }
             TextField {
                 objectName: "qtyField"
@@ -168,51 +165,26 @@ BottomSheet {
                 Accessible.name: "Miqdor"
                 onTextEdited: state_.qtyText = text
             }
-            ToolButton {
+            AppBarAction {
                 objectName: "qtyPlus"
-                Accessible.name: "Ko'paytirish"
+                label: "Ko'paytirish"
+                iconName: "add_circle_outline"
                 onClicked: state_.plus()
-                Icon {
-                    anchors.centerIn: parent
-                    name: "add_circle_outline"
-                }
             }
             Item {
                 Layout.fillWidth: true
             }
         }
 
-        Button {
+        FilledButton {
             id: addButton
             objectName: "addToCartButton"
             Layout.fillWidth: true
             Layout.topMargin: 2 * Theme.unit
             text: state_.addText
+            iconName: "add_shopping_cart"
             enabled: state_.canAdd
-            highlighted: true
-            Material.background: Theme.primary
-            Material.foreground: Theme.textOnPrimary
-            Accessible.name: text
             onClicked: state_.addToCart()
-            contentItem: RowLayout {
-                spacing: Theme.unit
-                Item {
-                    Layout.fillWidth: true
-                }
-                Icon {
-                    name: "add_shopping_cart"
-                    size: 18
-                    color: addButton.enabled ? Theme.textOnPrimary : Theme.disabled
-                }
-                TextLabel {
-                    text: addButton.text
-                    color: addButton.enabled ? Theme.textOnPrimary : Theme.disabled
-                    font.weight: Font.Medium
-                }
-                Item {
-                    Layout.fillWidth: true
-                }
-            }
         }
     }
 }

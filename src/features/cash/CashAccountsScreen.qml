@@ -162,26 +162,25 @@ Page {
             Layout.fillWidth: true
             Layout.margins: 2 * Theme.unit
             spacing: 2 * Theme.unit
-            IconLabelButton {
+            FilledButton {
                 objectName: "incomeButton"
                 iconName: "add"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Kirim"
                 enabled: state_.canRecord
-                highlighted: true
-                Material.accent: Theme.success
+                fill: Theme.success
+                textOnFill: Theme.textOnSuccess
                 onClicked: state_.record(true)
             }
-            IconLabelButton {
+            FilledButton {
                 objectName: "expenseButton"
                 iconName: "remove"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Chiqim"
                 enabled: state_.canRecord
-                highlighted: true
-                Material.accent: Theme.error
+                danger: true
                 onClicked: state_.record(false)
             }
         }

@@ -62,11 +62,11 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop()
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: dialog.income ? "Kirim" : "Chiqim"
-            highlighted: true
-            Material.accent: dialog.tone
+            fill: dialog.tone
+            textOnFill: dialog.income ? Theme.textOnSuccess : Theme.textOnError
             Accessible.name: text
             onClicked: dialog.confirm()
         }

@@ -97,13 +97,12 @@ BottomSheet {
                 Accessible.name: text
                 onClicked: Navigator.pop()
             }
-            Button {
+            FilledButton {
                 objectName: "saveButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Saqlash"
-                highlighted: true
-                Material.accent: Theme.error
+                danger: true
                 Accessible.name: text
                 onClicked: sheet.confirm()
             }

@@ -165,15 +165,14 @@ Page {
                 onRefresh: state_.reload()
             }
 
-            IconLabelButton {
+            FilledButton {
                 objectName: "addExpenseButton"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 2 * Theme.unit
                 iconName: "add"
                 text: "Xarajat"
-                highlighted: true
-                Material.accent: Theme.error
+                danger: true
                 onClicked: state_.add()
             }
         }

@@ -146,35 +146,13 @@ Page {
         emptyText: "Topilmadi"
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "newCounterparty"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 2 * Theme.unit
-        highlighted: true
-        background: Rectangle {
-            implicitHeight: 7 * Theme.unit
-            radius: Theme.radiusLarge
-            color: parent.down ? Theme.primaryStrong : Theme.primary
-        }
         text: "Yangi"
-        Accessible.name: text
+        iconName: "person_add"
         onClicked: state_.create()
-        contentItem: Row {
-            spacing: Theme.unit
-            leftPadding: Theme.unit
-            rightPadding: Theme.unit
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "person_add"
-                color: Theme.textOnPrimary
-            }
-            TextLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Yangi"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
     }
 }

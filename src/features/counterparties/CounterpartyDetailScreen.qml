@@ -176,73 +176,31 @@ Page {
                             onToggled: state_.toggleTask(index)
                         }
                     }
-                    RoundButton {
+                    FloatingButton {
                         objectName: "addTaskButton"
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         anchors.margins: 2 * Theme.unit
-                        highlighted: true
+                        diameter: 5 * Theme.unit
+                        iconName: "add"
                         Accessible.name: "Vazifa qo'shish"
-                        background: Rectangle {
-                            implicitWidth: 5 * Theme.unit
-                            implicitHeight: 5 * Theme.unit
-                            radius: width / 2
-                            color: parent.down ? Theme.primaryStrong : Theme.primary
-                        }
                         onClicked: state_.addTask()
-                        Icon {
-                            anchors.centerIn: parent
-                            name: "add"
-                            color: Theme.textOnPrimary
-                        }
                     }
                 }
             }
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "acceptPaymentButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 2 * Theme.unit
         anchors.bottomMargin: state_.tab === 2 ? 10 * Theme.unit : 2 * Theme.unit
-        highlighted: true
-        background: Rectangle {
-            implicitHeight: 7 * Theme.unit
-            radius: Theme.radiusLarge
-            color: parent.down ? Theme.primaryStrong : Theme.primary
-        }
         text: "To'lov qabul qilish"
-        Accessible.name: text
         // One payment at a time: the button waits for the answer.
-        enabled: !state_.paying
+        busy: state_.paying
+        iconName: "payments"
         onClicked: state_.acceptPayment()
-        contentItem: Row {
-            spacing: Theme.unit
-            leftPadding: Theme.unit
-            rightPadding: Theme.unit
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: !state_.paying
-                name: "payments"
-                color: Theme.textOnPrimary
-            }
-            BusyIndicator {
-                objectName: "payingIndicator"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: state_.paying
-                running: visible
-                width: 3 * Theme.unit
-                height: 3 * Theme.unit
-                Material.accent: Theme.textOnPrimary
-            }
-            TextLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "To'lov qabul qilish"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
     }
 }

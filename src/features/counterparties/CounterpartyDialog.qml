@@ -77,10 +77,9 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop(false)
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: "Saqlash"
-            highlighted: true
             font.capitalization: Font.MixedCase
             Accessible.name: text
             onClicked: dialog.confirm()

@@ -63,15 +63,12 @@ DialogFrame {
             font.capitalization: Font.MixedCase
             onClicked: if (dialog.host) dialog.host.pickTaskDue()
         }
-        ToolButton {
+        AppBarAction {
             objectName: "clearDue"
             visible: dialog.host !== null && dialog.host.hasTaskDue
-            Accessible.name: "Muddatni olib tashlash"
+            label: "Muddatni olib tashlash"
+            iconName: "close"
             onClicked: dialog.host.clearTaskDue()
-            Icon {
-                anchors.centerIn: parent
-                name: "close"
-            }
         }
     }
 
@@ -84,10 +81,9 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop(false)
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: "Qo'shish"
-            highlighted: true
             font.capitalization: Font.MixedCase
             Accessible.name: text
             onClicked: dialog.confirm()

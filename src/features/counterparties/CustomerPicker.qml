@@ -48,27 +48,11 @@ Pane {
                 pick: () => picker.enter()
             }
 
-            Button {
+            FilledButton {
                 objectName: "newCustomer"
-                highlighted: true
                 text: "Yangi"
-                Accessible.name: text
+                iconName: "person_add"
                 onClicked: picker.createNew()
-                contentItem: Row {
-                    spacing: Theme.unit / 2
-                    Icon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "person_add"
-                        size: 18
-                        color: Theme.textOnPrimary
-                    }
-                    TextLabel {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Yangi"
-                        color: Theme.textOnPrimary
-                        font.weight: Font.Medium
-                    }
-                }
             }
         }
 

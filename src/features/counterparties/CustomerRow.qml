@@ -62,7 +62,7 @@ ItemDelegate {
             TextLabel {
                 objectName: "customerSubtitle"
                 Layout.fillWidth: true
-                text: (row.hasPhone && row.phone !== "" ? row.phone + " · " : "")
+                text: (row.hasPhone && row.phone !== "" ? Fmt.phone(row.phone) + " · " : "")
                       + "Keshbek: " + Fmt.moneySpaced(row.cashbackBalance)
                 color: Theme.muted
                 font.pixelSize: Theme.captionSize

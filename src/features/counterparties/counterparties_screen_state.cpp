@@ -27,7 +27,7 @@ CounterpartyRow CounterpartyRow::of(const Customer &c)
     CounterpartyRow r;
     r.id = c.id;
     r.name = c.name;
-    r.phone = c.phoneText();
+    r.phone = phoneForDisplay(c.phoneText());
     r.initial = c.name.isEmpty() ? QStringLiteral("?") : c.name.left(1).toUpper();
     r.amountText = counterparties::som(c.balance);
     r.sign = c.balance > 0 ? 1 : (c.balance < 0 ? -1 : 0);

@@ -5,6 +5,7 @@
 #include "backoffice/records/customer.h"
 #include "backoffice/records/sale.h"
 #include "backoffice/task_item.h"
+#include "core/phone_input.h"
 #include "ui/latest_request.h"
 #include "ui/record_list_model.h"
 #include "ui/screen_state.h"
@@ -115,7 +116,7 @@ public:
     QVariant customerValue() const { return QVariant::fromValue(m_customer); }
     void setCustomer(const QVariant &customer);
     QString name() const { return m_customer.name; }
-    QString phone() const { return m_customer.phoneText(); }
+    QString phone() const { return phoneForDisplay(m_customer.phoneText()); }
     double balance() const { return m_balance; }
     QString balanceText() const;
     int balanceSign() const { return m_balance > 0 ? 1 : (m_balance < 0 ? -1 : 0); }

@@ -84,25 +84,23 @@ Page {
         color: Theme.muted
     }
 
-    component CreateButton: Button {
+    component CreateButton: FilledButton {
+        id: create
         objectName: "createProductButton"
-        highlighted: true
-        icon.name: ""
         text: screen.createLabel
-        font.capitalization: Font.MixedCase
-        Accessible.name: text
         onClicked: screen.createProduct()
+        // The label may be long: its middle gives way.
         contentItem: RowLayout {
             spacing: Theme.unit
             Icon {
                 name: "add"
                 size: 20
-                color: Theme.textOnPrimary
+                color: create.contentColor
             }
             Label {
                 Layout.fillWidth: true
                 text: screen.createLabel
-                color: Theme.textOnPrimary
+                color: create.contentColor
                 elide: Text.ElideMiddle
             }
         }

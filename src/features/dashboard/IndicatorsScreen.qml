@@ -113,6 +113,7 @@ Page {
                     values: screen.salesSeries
                     compare: screen.salesCompare
                     labels: screen.labels
+                    drawnPoints: screen.hoursSoFar
                     negativeHeadroom: false
                 }
                 StatsRow {
@@ -169,6 +170,7 @@ Page {
                     values: screen.moneySeries
                     negativeHeadroom: true
                     labels: screen.labels
+                    drawnPoints: screen.hoursSoFar
                 }
                 StatsRow {
                     objectName: "moneyStats"

@@ -14,6 +14,7 @@ Item {
     property alias compare: geometry.compare
     property alias labels: geometry.labels
     property alias negativeHeadroom: geometry.negativeHeadroom
+    property alias drawnPoints: geometry.drawnPoints
     // False while a pager keeps the chart off screen. The smoothing layer
     // (four samples a pixel, megabytes at this size) is held only while the
     // chart can be seen.

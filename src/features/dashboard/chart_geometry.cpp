@@ -35,6 +35,14 @@ void ChartGeometry::setNegativeHeadroom(bool on)
     relayout();
 }
 
+void ChartGeometry::setDrawnPoints(int points)
+{
+    if (points == m_drawnPoints)
+        return;
+    m_drawnPoints = points;
+    relayout();
+}
+
 void ChartGeometry::setProgress(double progress)
 {
     progress = std::clamp(progress, 0.0, 1.0);
@@ -49,7 +57,7 @@ void ChartGeometry::relayout()
     // The lines move on from where they are drawn now.
     m_fromMain = between(m_fromMain, m_layout.main, m_progress);
     m_fromCompare = between(m_fromCompare, m_layout.compare, m_progress);
-    m_layout = ChartLayout::of(m_values, m_compare, m_negativeHeadroom, m_labels);
+    m_layout = ChartLayout::of(m_values, m_compare, m_negativeHeadroom, m_labels, m_drawnPoints);
     m_progress = 0;
     Q_EMIT inputChanged();
     Q_EMIT layoutChanged();

@@ -20,6 +20,8 @@ class ChartGeometry : public QObject
     Q_PROPERTY(QList<double> compare READ compare WRITE setCompare NOTIFY inputChanged)
     Q_PROPERTY(QStringList labels READ labels WRITE setLabels NOTIFY inputChanged)
     Q_PROPERTY(bool negativeHeadroom READ negativeHeadroom WRITE setNegativeHeadroom NOTIFY inputChanged)
+    // How many of the first values the main line reaches; -1: all.
+    Q_PROPERTY(int drawnPoints READ drawnPoints WRITE setDrawnPoints NOTIFY inputChanged)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY linesChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY layoutChanged)
     Q_PROPERTY(bool hasCompare READ hasCompare NOTIFY layoutChanged)
@@ -38,6 +40,8 @@ public:
     void setLabels(const QStringList &labels);
     bool negativeHeadroom() const { return m_negativeHeadroom; }
     void setNegativeHeadroom(bool on);
+    int drawnPoints() const { return m_drawnPoints; }
+    void setDrawnPoints(int points);
     double progress() const { return m_progress; }
     void setProgress(double progress);
 
@@ -69,6 +73,7 @@ private:
     QList<double> m_compare;
     QStringList m_labels;
     bool m_negativeHeadroom = false;
+    int m_drawnPoints = -1;
     double m_progress = 1;
     ChartLayout m_layout;
     QList<QPointF> m_fromMain;

@@ -105,7 +105,7 @@ QString ChartLayout::shortM(double x)
 }
 
 ChartLayout ChartLayout::of(const QList<double> &main, const QList<double> &compare, bool negativeHeadroom,
-                            const QStringList &labels)
+                            const QStringList &labels, int drawn)
 {
     ChartLayout out;
     const int n = int(main.size());
@@ -119,6 +119,8 @@ ChartLayout ChartLayout::of(const QList<double> &main, const QList<double> &comp
         out.bottomLabels << BottomLabel{i, n > 1 ? double(i) / (n - 1) : 0,
                                         i < labels.size() ? labels.at(i) : QString()};
     out.main = pointsOf(main, n, out.minY, out.maxY);
+    if (drawn >= 1 && drawn < n)
+        out.main.resize(drawn);
     out.compare = pointsOf(compare, n, out.minY, out.maxY);
     return out;
 }

@@ -40,8 +40,10 @@ struct ChartLayout
     QList<QPointF> main;
     QList<QPointF> compare; // only the points within the main series' width
 
+    // `drawn`: how many of the main series' first points the line reaches
+    // (the axis still spans them all); -1 for every point.
     static ChartLayout of(const QList<double> &main, const QList<double> &compare, bool negativeHeadroom,
-                          const QStringList &labels);
+                          const QStringList &labels, int drawn = -1);
 
     // The bounds of the vertical axis over both series.
     static std::pair<double, double> yRange(const QList<double> &main, const QList<double> &compare,

@@ -9,6 +9,7 @@
 #include "core/app_context.h"
 #include "core/format.h"
 #include "core/navigator.h"
+#include "core/phone_input.h"
 #include "session/auth_controller.h"
 #include "session/roles.h"
 
@@ -33,7 +34,7 @@ SearchPartyRow SearchPartyRow::of(const Customer &c)
     SearchPartyRow row;
     row.name = c.name;
     row.initial = c.name.isEmpty() ? QStringLiteral("?") : c.name.left(1).toUpper();
-    row.phone = c.phoneText();
+    row.phone = phoneForDisplay(c.phoneText());
     if (c.balance != 0)
         row.amount = fmt::money(c.balance) + kSoM;
     row.owes = c.balance > 0;

@@ -13,6 +13,7 @@ namespace {
 
 const QString kWeek = QStringLiteral("week");
 const QString kMonth = QStringLiteral("month");
+constexpr int kHoursInDay = 24;
 
 IndicatorStat stat(const QString &label, const QString &value)
 {
@@ -123,6 +124,8 @@ QCoro::Task<> IndicatorsScreenState::load()
 void IndicatorsScreenState::show(const Indicators &f)
 {
     m_figures = f;
+    const bool hourly = m_rangeKey != kWeek && m_rangeKey != kMonth && f.salesCurrent.size() == kHoursInDay;
+    m_hoursSoFar = hourly ? fmt::toTashkent(ctx().clock().now()).time().hour() + 1 : -1;
     m_salesStats.replace({stat(QStringLiteral("Miqdor"), countText(f.salesCount)),
                           stat(QStringLiteral("Summa"), f.salesSum, f.salesChangePct),
                           stat(QStringLiteral("Foyda"), f.profit, f.profitChangePct)});

@@ -65,6 +65,10 @@ class IndicatorsScreenState : public ScreenState
     Q_PROPERTY(QList<double> salesCompare READ salesCompare NOTIFY figuresChanged)
     Q_PROPERTY(QList<double> moneySeries READ moneySeries NOTIFY figuresChanged)
     Q_PROPERTY(QStringList labels READ labels NOTIFY figuresChanged)
+    // Today's series hold the day's hours: how many have begun, so the
+    // lines end at the hour under way instead of running on as zeros; -1
+    // for the other ranges (every point is drawn).
+    Q_PROPERTY(int hoursSoFar READ hoursSoFar NOTIFY figuresChanged)
     Q_PROPERTY(QString balance READ balance NOTIFY figuresChanged)
     Q_PROPERTY(RecordListModelBase *salesStats READ salesStatsModel CONSTANT)
     Q_PROPERTY(RecordListModelBase *moneyStats READ moneyStatsModel CONSTANT)
@@ -86,6 +90,7 @@ public:
     QList<double> salesCompare() const { return m_figures.salesCompare; }
     QList<double> moneySeries() const { return m_figures.moneyNet; }
     QStringList labels() const { return m_figures.labels; }
+    int hoursSoFar() const { return m_hoursSoFar; }
     QString balance() const;
     const QList<IndicatorStat> &salesStats() const { return m_salesStats.items(); }
     const QList<IndicatorStat> &moneyStats() const { return m_moneyStats.items(); }
@@ -131,6 +136,7 @@ private:
     QString m_rangeKey = QStringLiteral("today");
     int m_pageIndex = 0;
     Indicators m_figures;
+    int m_hoursSoFar = -1;
     RecordListModel<IndicatorStat> m_salesStats;
     RecordListModel<IndicatorStat> m_moneyStats;
     RecordListModel<IndicatorPointRow> m_points;

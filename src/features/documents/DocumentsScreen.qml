@@ -114,6 +114,9 @@ Page {
             text: entry.title
             Accessible.name: entry.title
             onClicked: page.open(entry)
+            background: RowBackground {
+                control: row
+            }
             contentItem: RowLayout {
                 spacing: 2 * Theme.unit
                 Rectangle {

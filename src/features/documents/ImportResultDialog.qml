@@ -63,12 +63,11 @@ Pane {
                 wrapMode: Text.Wrap
             }
         }
-        Button {
+        FilledButton {
             objectName: "okButton"
             Layout.alignment: Qt.AlignRight
             Layout.topMargin: Theme.unit
             text: "OK"
-            highlighted: true
             Accessible.name: text
             onClicked: Navigator.pop()
         }

@@ -116,10 +116,9 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop()
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: "Qo'shish"
-            highlighted: true
             Accessible.name: text
             onClicked: dialog.confirm()
         }

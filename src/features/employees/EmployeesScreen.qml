@@ -62,30 +62,13 @@ Page {
         onRefresh: state_.reload()
     }
 
-    Button {
+    FloatingButton {
         objectName: "addButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 2 * Theme.unit
-        highlighted: true
         text: "Xodim"
-        Accessible.name: text
-        leftPadding: 2 * Theme.unit
-        rightPadding: 2.5 * Theme.unit
-        topPadding: 1.5 * Theme.unit
-        bottomPadding: 1.5 * Theme.unit
-        contentItem: RowLayout {
-            spacing: Theme.unit
-            Icon {
-                name: "person_add"
-                color: Theme.textOnPrimary
-            }
-            TextLabel {
-                text: "Xodim"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
+        iconName: "person_add"
         onClicked: state_.add()
     }
 }

@@ -125,13 +125,12 @@ Page {
                         enabled: !fiscal.testing
                         onClicked: fiscal.save()
                     }
-                    IconLabelButton {
+                    FilledButton {
                         objectName: "testButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         text: "Test ulanish"
                         iconName: "network_check"
-                        highlighted: true
                         busy: fiscal.testing
                         onClicked: fiscal.test()
                     }

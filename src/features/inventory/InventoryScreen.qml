@@ -196,11 +196,10 @@ Page {
                     text: state_.summary
                     elide: Text.ElideRight
                 }
-                IconLabelButton {
+                FilledButton {
                     objectName: "saveButton"
                     text: "Saqlash"
                     iconName: "save"
-                    highlighted: true
                     busy: state_.saving
                     onClicked: state_.save()
                 }

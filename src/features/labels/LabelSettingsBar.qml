@@ -162,11 +162,10 @@ Pane {
                 label: "Markaziy printerga yuborish"
                 onClicked: bar.labels.printCentral()
             }
-            IconLabelButton {
+            FilledButton {
                 objectName: "printButton"
                 text: "Chop etish"
                 iconName: "print"
-                highlighted: true
                 busy: bar.labels.printing
                 enabled: bar.labels.canPrint
                 onClicked: bar.labels.print()

@@ -56,10 +56,9 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop(false)
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: "Saqlash"
-            highlighted: true
             Accessible.name: text
             onClicked: dialog.confirm()
         }

@@ -118,7 +118,8 @@ Page {
                     text: state_.amount
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     onEdited: text => state_.amount = text
-                    onAccepted: commentField.forceActiveFocus()
+                    // A valid amount pays at once; otherwise on to the comment.
+                    onAccepted: state_.amountValid ? state_.save() : commentField.forceActiveFocus()
                     focus: true
                     Component.onCompleted: forceActiveFocus()
                 }
@@ -130,6 +131,7 @@ Page {
                     label: "Izoh (ixtiyoriy)"
                     text: state_.comment
                     onEdited: text => state_.comment = text
+                    onAccepted: state_.save()
                 }
 
                 Card {
@@ -183,10 +185,9 @@ Page {
                     }
                 }
 
-                IconLabelButton {
+                FilledButton {
                     objectName: "savePayment"
                     Layout.fillWidth: true
-                    highlighted: true
                     iconName: "save"
                     text: "Saqlash"
                     busy: state_.saving

@@ -141,35 +141,13 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "newPayment"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 2 * Theme.unit
-        highlighted: true
-        background: Rectangle {
-            implicitHeight: 7 * Theme.unit
-            radius: Theme.radiusLarge
-            color: parent.down ? Theme.primaryStrong : Theme.primary
-        }
         text: "To'lov"
-        Accessible.name: text
+        iconName: "add"
         onClicked: state_.newPayment()
-        contentItem: Row {
-            spacing: Theme.unit
-            leftPadding: Theme.unit
-            rightPadding: Theme.unit
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "add"
-                color: Theme.textOnPrimary
-            }
-            TextLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "To'lov"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
     }
 }

@@ -33,6 +33,12 @@ QString PaymentFormScreenState::counterpartySubtitle() const
                : QString();
 }
 
+bool PaymentFormScreenState::amountValid() const
+{
+    const std::optional<double> amount = parseTypedNumber(m_amount);
+    return amount && *amount > 0;
+}
+
 void PaymentFormScreenState::setAmount(const QString &amount)
 {
     if (amount == m_amount)
@@ -110,11 +116,11 @@ QCoro::Task<> PaymentFormScreenState::saveTask()
         snack(QStringLiteral("Kontragentni tanlang"));
         co_return;
     }
-    const std::optional<double> amount = parseTypedNumber(m_amount);
-    if (!amount || *amount <= 0) {
+    if (!amountValid()) {
         snack(QStringLiteral("Summani kiriting"));
         co_return;
     }
+    const std::optional<double> amount = parseTypedNumber(m_amount);
     const auto alive = this->alive();
     const QString trimmed = m_comment.trimmed();
     const std::optional<QString> comment = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);

@@ -23,6 +23,8 @@ class PaymentFormScreenState : public ScreenState
     Q_PROPERTY(QString counterpartyTitle READ counterpartyTitle NOTIFY changed)
     Q_PROPERTY(QString counterpartySubtitle READ counterpartySubtitle NOTIFY changed)
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY changed)
+    // The amount is a number above zero: Enter in its field then pays.
+    Q_PROPERTY(bool amountValid READ amountValid NOTIFY changed)
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY changed)
     Q_PROPERTY(bool linked READ linked NOTIFY changed)
     Q_PROPERTY(QString receivingTitle READ receivingTitle NOTIFY changed)
@@ -39,6 +41,7 @@ public:
     QString counterpartySubtitle() const;
     QString amount() const { return m_amount; }
     void setAmount(const QString &amount);
+    bool amountValid() const;
     QString comment() const { return m_comment; }
     void setComment(const QString &comment);
     bool linked() const { return m_receiving.has_value(); }

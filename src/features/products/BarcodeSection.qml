@@ -45,36 +45,24 @@ ColumnLayout {
                 errorText: section.form.badFields.indexOf("barcode") >= 0 ? "Shtrix-kod kiriting" : ""
                 onEdited: text => section.form.setBarcode(row.index, text)
             }
-            ToolButton {
+            AppBarAction {
                 objectName: "generateBarcode"
                 Layout.alignment: Qt.AlignBottom
-                Accessible.name: "Avtomatik shtrix-kod yaratish"
-                ToolTip.text: Accessible.name
-                ToolTip.visible: hovered
+                label: "Avtomatik shtrix-kod yaratish"
+                iconName: "auto_awesome"
+                iconSize: 22
+                iconColor: Theme.primary
                 onClicked: section.form.generateBarcode(row.index)
-                contentItem: Icon {
-                    name: "auto_awesome"
-                    size: 22
-                    color: Theme.primary
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
             }
-            ToolButton {
+            AppBarAction {
                 objectName: "removeBarcode"
                 Layout.alignment: Qt.AlignBottom
                 visible: row.removable
-                Accessible.name: "Shtrix-kodni olib tashlash"
-                ToolTip.text: Accessible.name
-                ToolTip.visible: hovered
+                label: "Shtrix-kodni olib tashlash"
+                iconName: "remove_circle_outline"
+                iconSize: 22
+                iconColor: Theme.error
                 onClicked: section.form.removeBarcode(row.index)
-                contentItem: Icon {
-                    name: "remove_circle_outline"
-                    size: 22
-                    color: Theme.error
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
             }
         }
     }

@@ -42,9 +42,8 @@ ToolBar {
     }
 
     // Filled in the error colour: the one action here that destroys.
-    component DangerAction: Button {
+    component DangerAction: FilledButton {
         id: danger
-        property string iconName
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         Layout.maximumWidth: bar.width / 4
@@ -55,28 +54,21 @@ ToolBar {
         bottomInset: Theme.unit / 2
         topPadding: Theme.unit
         bottomPadding: Theme.unit
-        highlighted: true
-        // Drawn here: the style left this button in the tool bar unfilled.
-        background: Rectangle {
-            radius: Theme.radiusSmall
-            color: Theme.error
-            opacity: !danger.enabled ? 0.38 : danger.down ? 0.85 : 1
-        }
-        Accessible.name: text
-        font.capitalization: Font.MixedCase
+        danger: true
+        // The icon over the label, as the bar's other actions.
         contentItem: ColumnLayout {
             spacing: Theme.lineGap
             Icon {
                 Layout.alignment: Qt.AlignHCenter
                 name: danger.iconName
-                color: Theme.textOnError
+                color: danger.contentColor
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: danger.text
                 font.pixelSize: Theme.captionSize
                 font.weight: Font.Medium
-                color: Theme.textOnError
+                color: danger.contentColor
             }
         }
     }

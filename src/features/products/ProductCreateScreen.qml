@@ -233,43 +233,13 @@ Page {
                 wrapMode: Text.Wrap
             }
 
-            Button {
+            FilledButton {
                 objectName: "saveButton"
                 Layout.fillWidth: true
                 text: "Saqlash"
-                highlighted: true
-                enabled: !form.saving
-                Material.background: Theme.primary
-                Material.foreground: Theme.textOnPrimary
-                Accessible.name: text
+                iconName: "save"
+                busy: form.saving
                 onClicked: form.save()
-                contentItem: RowLayout {
-                    spacing: Theme.unit
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                    Icon {
-                        visible: !form.saving
-                        name: "save"
-                        size: 18
-                        color: Theme.textOnPrimary
-                    }
-                    BusyIndicator {
-                        visible: form.saving
-                        running: visible
-                        implicitWidth: 18
-                        implicitHeight: 18
-                        padding: 0
-                    }
-                    TextLabel {
-                        text: "Saqlash"
-                        color: Theme.textOnPrimary
-                        font.weight: Font.Medium
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                }
             }
 
             Item {

@@ -80,23 +80,16 @@ Item {
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "removeImageButton"
         x: box.width - width / 2 - 6 - 4 + 4
         y: 6 - 4 - height / 2 + 4
-        width: 28
-        height: 28
-        padding: 0
+        diameter: 20
+        danger: true
+        iconName: "close"
+        iconSize: 16
         visible: box.form.imageRemovable
-        Material.background: Theme.error
         Accessible.name: "Rasmni olib tashlash"
         onClicked: box.form.removeImage()
-        contentItem: Icon {
-            name: "close"
-            size: 16
-            color: Theme.textOnPrimary
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
     }
 }

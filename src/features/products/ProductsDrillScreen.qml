@@ -220,31 +220,14 @@ Page {
                 target: list
                 onRefresh: state_.reload()
             }
-            RoundButton {
+            FloatingButton {
                 objectName: "createProduct"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 2 * Theme.unit
                 visible: state_.canSeeAll && !state_.selecting
-                highlighted: true
                 text: "Mahsulot"
-                font.capitalization: Font.MixedCase
-                radius: 2 * Theme.unit
-                leftPadding: 2 * Theme.unit
-                rightPadding: 2.5 * Theme.unit
-                Accessible.name: text
-                contentItem: RowLayout {
-                    spacing: Theme.unit
-                    Icon {
-                        name: "add"
-                        color: page.Material.primaryHighlightedTextColor
-                    }
-                    Label {
-                        text: "Mahsulot"
-                        color: page.Material.primaryHighlightedTextColor
-                        font.weight: Font.Medium
-                    }
-                }
+                iconName: "add"
                 onClicked: state_.create()
             }
         }

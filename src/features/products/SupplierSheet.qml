@@ -33,34 +33,12 @@ PickerSheet {
         suppliersOnly: sheet.suppliersOnly
     }
 
-    searchActions: Button {
+    searchActions: FilledButton {
         objectName: "newSupplier"
         visible: sheet.creatable
-        highlighted: true
         text: "Yangi"
-        Accessible.name: text
+        iconName: "add"
         onClicked: suppliers.create()
-        // Drawn here: the style's raised fill needs shader effects.
-        background: Rectangle {
-            implicitHeight: 40
-            radius: Theme.radius
-            color: Theme.primary
-        }
-        contentItem: Row {
-            spacing: Theme.unit / 2
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "add"
-                size: 18
-                color: Theme.textOnPrimary
-            }
-            TextLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Yangi"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
     }
 
     delegate: ItemDelegate {
@@ -103,7 +81,7 @@ PickerSheet {
                 TextLabel {
                     Layout.fillWidth: true
                     visible: row.hasPhone && row.phone !== ""
-                    text: row.phone
+                    text: Fmt.phone(row.phone)
                     color: Theme.muted
                     font.pixelSize: Theme.captionSize
                 }

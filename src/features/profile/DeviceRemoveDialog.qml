@@ -34,11 +34,10 @@ DialogFrame {
             Keys.onReturnPressed: Navigator.pop(false)
             Keys.onEnterPressed: Navigator.pop(false)
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: "Chiqarish"
-            highlighted: true
-            Material.accent: Theme.error
+            danger: true
             Accessible.name: text
             onClicked: Navigator.pop(true)
         }

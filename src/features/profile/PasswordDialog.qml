@@ -49,10 +49,9 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop()
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: "O'zgartirish"
-            highlighted: true
             Accessible.name: text
             onClicked: dialog.confirm()
         }

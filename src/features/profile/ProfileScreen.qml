@@ -53,36 +53,17 @@ Page {
                     name: profile.name
                     source: Media.imageUrl(profile.avatarUrl)
                 }
-                RoundButton {
+                FloatingButton {
                     objectName: "avatarButton"
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    anchors.margins: -Theme.unit / 2
-                    width: 5 * Theme.unit
-                    height: 5 * Theme.unit
-                    padding: 0
-                    enabled: !profile.uploading
-                    Material.background: Theme.primary
+                    anchors.margins: Theme.unit / 4
+                    diameter: 3.5 * Theme.unit
+                    iconName: "photo_camera"
+                    iconSize: 18
+                    busy: profile.uploading
                     Accessible.name: "Rasmni o'zgartirish"
                     onClicked: profile.changeAvatar()
-
-                    contentItem: Item {
-                        Icon {
-                            anchors.centerIn: parent
-                            visible: !profile.uploading
-                            name: "photo_camera"
-                            size: 18
-                            color: Theme.textOnPrimary
-                        }
-                        BusyIndicator {
-                            anchors.centerIn: parent
-                            visible: profile.uploading
-                            running: visible
-                            width: 24
-                            height: 24
-                            Material.accent: Theme.textOnPrimary
-                        }
-                    }
                 }
             }
 
@@ -137,12 +118,11 @@ Page {
                 }
             }
 
-            IconLabelButton {
+            FilledButton {
                 objectName: "saveButton"
                 Layout.fillWidth: true
                 text: "Saqlash"
                 iconName: "save"
-                highlighted: true
                 busy: profile.saving
                 onClicked: profile.save()
             }

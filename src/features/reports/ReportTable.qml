@@ -5,18 +5,43 @@ import Dorvexa.Ui
 import Dorvexa.Reports
 
 // The report's headings over its cells, scrolling both ways. Each column is
-// as wide as its widest text; a heading's tap sorts by it.
+// as wide as its widest text, and the columns share what room is left over,
+// so a narrow report spans a wide window; a heading's tap sorts by it.
 Item {
     id: root
 
     property ReportTableModel tableModel
 
     readonly property int cellPadding: 1.5 * Theme.unit
+    // The widest text of each column, measured once per change of the table.
+    property var naturalWidths: []
+    readonly property real naturalTotal: naturalWidths.reduce((sum, w) => sum + w, 0)
+
+    function measure() {
+        const widths = [];
+        const count = root.tableModel ? root.tableModel.columnCount() : 0;
+        for (let column = 0; column < count; ++column)
+            widths.push(Math.ceil(boldMetrics.advanceWidth(root.tableModel.widestText(column)))
+                        + 2 * root.cellPadding);
+        root.naturalWidths = widths;
+        cells.forceLayout();
+    }
 
     function widthOf(column) {
-        if (!root.tableModel)
-            return 0;
-        return Math.ceil(boldMetrics.advanceWidth(root.tableModel.widestText(column))) + 2 * root.cellPadding;
+        const natural = root.naturalWidths[column] || 0;
+        if (root.naturalTotal <= 0 || root.naturalTotal >= cells.width)
+            return natural;
+        return Math.floor(natural * cells.width / root.naturalTotal);
+    }
+
+    onTableModelChanged: measure()
+    Component.onCompleted: measure()
+
+    Connections {
+        target: root.tableModel
+        function onModelReset() {
+            root.measure();
+        }
     }
 
     FontMetrics {
@@ -89,6 +114,7 @@ Item {
         model: root.tableModel
         boundsBehavior: Flickable.StopAtBounds
         columnWidthProvider: column => root.widthOf(column)
+        onWidthChanged: forceLayout()
         ScrollBar.horizontal: ScrollBar {}
         ScrollBar.vertical: ScrollBar {}
 

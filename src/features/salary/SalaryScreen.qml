@@ -123,19 +123,13 @@ Page {
                             font.weight: Font.DemiBold
                         }
                     }
-                    ToolButton {
+                    AppBarAction {
                         objectName: "historyButton"
-                        Accessible.name: "To'lovlar tarixi"
-                        ToolTip.text: Accessible.name
-                        ToolTip.visible: hovered
+                        label: "To'lovlar tarixi"
+                        iconName: "history"
+                        iconSize: 22
+                        iconColor: Theme.muted
                         onClicked: state_.showHistory(card.index)
-                        contentItem: Icon {
-                            name: "history"
-                            size: 22
-                            color: Theme.muted
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
                     }
                 }
                 RowLayout {
@@ -162,6 +156,7 @@ Page {
                 }
                 RowLayout {
                     Layout.fillWidth: true
+                    spacing: 2 * Theme.unit
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: Theme.lineGap
@@ -178,11 +173,10 @@ Page {
                             color: card.owed ? Theme.gain : Theme.muted
                         }
                     }
-                    IconLabelButton {
+                    FilledButton {
                         objectName: "payButton"
                         iconName: "payments"
                         text: "Maosh berish"
-                        highlighted: true
                         onClicked: state_.pay(card.index)
                     }
                 }

@@ -76,16 +76,12 @@ BottomSheet {
                             elide: Text.ElideRight
                         }
                     }
-                    ToolButton {
+                    AppBarAction {
                         objectName: "minusButton"
                         enabled: row.ret > 0
-                        Accessible.name: "Kamaytirish"
+                        label: "Kamaytirish"
+                        iconName: "remove"
                         onClicked: sheet.lines.minus(row.index)
-                        Icon {
-                            anchors.centerIn: parent
-                            name: "remove"
-                            color: parent.enabled ? Theme.textOnSurface : Theme.disabled
-                        }
                     }
                     Label {
                         objectName: "returnQty"
@@ -93,16 +89,12 @@ BottomSheet {
                         font.pixelSize: Theme.subtitleSize
                         font.weight: Font.Bold
                     }
-                    ToolButton {
+                    AppBarAction {
                         objectName: "plusButton"
                         enabled: row.ret < row.sold
-                        Accessible.name: "Ko'paytirish"
+                        label: "Ko'paytirish"
+                        iconName: "add"
                         onClicked: sheet.lines.plus(row.index)
-                        Icon {
-                            anchors.centerIn: parent
-                            name: "add"
-                            color: parent.enabled ? Theme.textOnSurface : Theme.disabled
-                        }
                     }
                     AppBarAction {
                         objectName: "removeButton"
@@ -143,18 +135,12 @@ BottomSheet {
             Accessible.name: text
             onClicked: sheet.close(false)
         }
-        IconLabelButton {
+        FilledButton {
             objectName: "returnConfirm"
             text: "Qaytarish"
             iconName: "assignment_return"
-            highlighted: true
-            // Drawn here: the raised style does not paint inside a sheet's clipped list.
-            background: Rectangle {
-                implicitHeight: 4.5 * Theme.unit
-                radius: Theme.radiusSmall
-                color: Theme.warning
-                opacity: parent.down ? 0.8 : 1
-            }
+            fill: Theme.warning
+            textOnFill: Theme.textOnWarning
             onClicked: sheet.close(true)
         }
     }

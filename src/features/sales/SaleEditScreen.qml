@@ -162,36 +162,12 @@ Page {
                     elide: Text.ElideRight
                 }
 
-                Button {
+                FilledButton {
                     objectName: "saveButton"
                     text: "Saqlash"
-                    highlighted: true
-                    enabled: !saleEditor.saving
-                    Material.background: Theme.primary
-                    Material.foreground: Theme.textOnPrimary
-                    Accessible.name: text
+                    iconName: "save"
+                    busy: saleEditor.saving
                     onClicked: saleEditor.save()
-                    contentItem: RowLayout {
-                        spacing: Theme.unit
-                        Icon {
-                            visible: !saleEditor.saving
-                            name: "save"
-                            size: 18
-                            color: Theme.textOnPrimary
-                        }
-                        BusyIndicator {
-                            visible: saleEditor.saving
-                            running: visible
-                            implicitWidth: 18
-                            implicitHeight: 18
-                            padding: 0
-                        }
-                        TextLabel {
-                            text: "Saqlash"
-                            color: Theme.textOnPrimary
-                            font.weight: Font.Medium
-                        }
-                    }
                 }
             }
         }

@@ -231,18 +231,10 @@ BottomSheet {
                 Layout.bottomMargin: 1.5 * Theme.unit
                 spacing: Theme.unit
 
-                IconLabelButton {
+                FilledButton {
                     objectName: "printButton"
                     text: "Chop etish"
                     iconName: "print"
-                    highlighted: true
-                    // Drawn here: the raised style does not paint inside a sheet's clipped list.
-                    background: Rectangle {
-                        implicitHeight: 4.5 * Theme.unit
-                        radius: Theme.radiusSmall
-                        color: Theme.primary
-                        opacity: parent.down ? 0.8 : 1
-                    }
                     onClicked: sheet.actions.print(sheet.sale)
                 }
                 IconLabelButton {

@@ -67,18 +67,14 @@ DialogFrame {
                             name: "ring_volume"
                             color: Theme.muted
                         }
-                        ToolButton {
+                        AppBarAction {
                             objectName: "preview_" + toneRow.modelData.id
                             anchors.centerIn: parent
                             visible: toneRow.modelData.hasSound
-                            Accessible.name: toneRow.isPlaying ? "To'xtatish" : "Eshitish"
+                            label: toneRow.isPlaying ? "To'xtatish" : "Eshitish"
+                            iconName: toneRow.isPlaying ? "stop" : "play_arrow"
+                            iconColor: Theme.primary
                             onClicked: tones.togglePreview(toneRow.modelData.id)
-
-                            Icon {
-                                anchors.centerIn: parent
-                                name: toneRow.isPlaying ? "stop" : "play_arrow"
-                                color: Theme.primary
-                            }
                         }
                     }
                     TextLabel {

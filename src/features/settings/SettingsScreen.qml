@@ -52,18 +52,12 @@ Page {
     }
 
     // The cross that empties a chosen value.
-    component ClearButton: ToolButton {
+    component ClearButton: AppBarAction {
         property string tip
 
-        ToolTip.visible: hovered
-        ToolTip.text: tip
-        Accessible.name: tip
-
-        Icon {
-            anchors.centerIn: parent
-            name: "close"
-            color: Theme.muted
-        }
+        label: tip
+        iconName: "close"
+        iconColor: Theme.muted
     }
 
     ScrollView {

@@ -192,42 +192,20 @@ Page {
         background: Rectangle {
             color: Theme.background
         }
-        Button {
+        FilledButton {
             id: closeButton
             objectName: "closeShiftButton"
             width: parent.width
+            implicitHeight: 6 * Theme.unit
+            topInset: 0
+            bottomInset: 0
+            danger: true
             enabled: !state_.loading && !state_.noShift
-            Accessible.name: "Smenani yopish"
-            // Drawn here: the style's filled button shades itself through a layer
-            // that some renderers leave blank.
-            background: Rectangle {
-                implicitHeight: 6 * Theme.unit
-                radius: Theme.radiusSmall
-                color: !closeButton.enabled ? Theme.disabled
-                       : closeButton.down ? Theme.pressedShade(Theme.error)
-                       : closeButton.hovered ? Theme.hoverShade(Theme.error)
-                       : Theme.error
-            }
+            text: "Smenani yopish"
+            iconName: "lock"
+            iconSize: 24
+            font.pixelSize: Theme.subtitleSize
             onClicked: state_.close()
-            contentItem: RowLayout {
-                spacing: Theme.unit
-                Item {
-                    Layout.fillWidth: true
-                }
-                Icon {
-                    name: "lock"
-                    color: Theme.textOnError
-                }
-                Label {
-                    text: "Smenani yopish"
-                    color: Theme.textOnError
-                    font.pixelSize: Theme.subtitleSize
-                    font.weight: Font.Medium
-                }
-                Item {
-                    Layout.fillWidth: true
-                }
-            }
         }
     }
 }

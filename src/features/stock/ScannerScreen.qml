@@ -76,12 +76,11 @@ Page {
                 focusPolicy: Qt.TabFocus
                 onClicked: Navigator.pop()
             }
-            Button {
+            FilledButton {
                 objectName: "scanSubmit"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Qidirish"
-                highlighted: true
                 focusPolicy: Qt.TabFocus
                 onClicked: page.submit(page.typed)
             }

@@ -215,11 +215,10 @@ Page {
                         elide: Text.ElideRight
                     }
                 }
-                IconLabelButton {
+                FilledButton {
                     objectName: "saveButton"
                     text: state_.saveText
                     iconName: state_.saveIcon
-                    highlighted: true
                     enabled: !state_.saving
                     busy: state_.saving
                     onClicked: state_.save()

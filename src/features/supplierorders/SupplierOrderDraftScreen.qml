@@ -176,11 +176,10 @@ Page {
                         elide: Text.ElideRight
                     }
                 }
-                IconLabelButton {
+                FilledButton {
                     objectName: "saveButton"
                     text: "Saqlash"
                     iconName: "save"
-                    highlighted: true
                     busy: state_.saving
                     onClicked: state_.save()
                 }

@@ -137,12 +137,11 @@ BottomSheet {
             iconColor: Theme.info
             onClicked: sheet.close("send")
         }
-        IconLabelButton {
+        FilledButton {
             objectName: "receiveButton"
             visible: sheet.isOpen
             text: "Kirim qilish"
             iconName: "call_received"
-            highlighted: true
             onClicked: sheet.close("receive")
         }
         Rectangle {

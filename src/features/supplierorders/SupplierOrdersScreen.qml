@@ -154,14 +154,13 @@ Page {
         onRefresh: if (!state_.busy) state_.reload()
     }
 
-    IconLabelButton {
+    FilledButton {
         objectName: "newOrderButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 2 * Theme.unit
         text: "Buyurtma"
         iconName: "add_shopping_cart"
-        highlighted: true
         enabled: !state_.busy
         onClicked: state_.newOrder()
     }

@@ -118,12 +118,11 @@ BottomSheet {
             text: editor.counterpartyText
             onClicked: editor.pickCounterparty()
         }
-        IconLabelButton {
+        FilledButton {
             objectName: "saveTask"
             Layout.fillWidth: true
             Layout.topMargin: Theme.unit
             text: "Saqlash"
-            highlighted: true
             busy: editor.saving
             onClicked: editor.save()
         }

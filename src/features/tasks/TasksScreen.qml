@@ -122,35 +122,13 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "newTask"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 2 * Theme.unit
-        highlighted: true
-        background: Rectangle {
-            implicitHeight: 7 * Theme.unit
-            radius: Theme.radiusLarge
-            color: parent.down ? Theme.primaryStrong : Theme.primary
-        }
         text: "Vazifa"
-        Accessible.name: text
+        iconName: "add"
         onClicked: state_.openEditor(-1)
-        contentItem: Row {
-            spacing: Theme.unit
-            leftPadding: Theme.unit
-            rightPadding: Theme.unit
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "add"
-                color: Theme.textOnPrimary
-            }
-            TextLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Vazifa"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
     }
 }

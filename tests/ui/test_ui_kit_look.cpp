@@ -1,0 +1,153 @@
+#include "qml_harness.h"
+#include "ui/colour_emoji.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+// The colour most of the pixels of `area` have: a button's fill around its
+// label, whatever the label's anti-aliasing.
+QColor mainColour(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            best = it.key();
+            most = it.value();
+        }
+    return QColor::fromRgb(best);
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
+}
+
+} // namespace
+
+// How the kit draws, on the software renderer this test runs under (what a
+// computer without a usable GPU gets).
+class UiKitLookTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Emoji in texts come from the colour emoji font, the letters around
+    // them from the text's own face.
+    void emojiDrawInColour()
+    {
+        const QString emoji = QString::fromLatin1(colourEmojiFamily());
+        if (emoji.isEmpty())
+            QSKIP("the system's own font fallback draws emoji here");
+        QVERIFY2(QFontDatabase::families().contains(emoji), "fonts-noto-color-emoji is not installed");
+        preferColourEmoji();
+
+        QTextLayout layout(QStringLiteral("🟢 Online"), QGuiApplication::font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList faces;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            faces << run.rawFont().familyName();
+        QVERIFY2(faces.contains(emoji), qPrintable(faces.join(", ")));
+        QVERIFY2(faces.size() > 1, qPrintable(faces.join(", ")));
+
+        QmlHarness qml;
+        screenshotsInBothThemes(qml, {}, QStringLiteral(R"(
+            Column {
+                anchors.centerIn: parent
+                spacing: Theme.unit
+                TextLabel { text: "🟢 Online   🟢 ishda   💬 3 ta yangi xabar" }
+                TextLabel { text: "✅ Saqlandi   🙏 👍"; font.pixelSize: Theme.titleSize }
+            })"),
+                                QStringLiteral("kit-emoji"), {}, 200);
+    }
+
+    // A raised button shows its fill, in light and dark, where the style's
+    // shadow layer draws nothing.
+    void filledButtonsShowTheirFill_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("fill"); // a Theme role
+        QTest::newRow("filled") << "FilledButton { text: \"Kirim\" }"
+                                << "primary";
+        QTest::newRow("danger") << "FilledButton { text: \"Chiqim\"; danger: true }"
+                                << "error";
+        QTest::newRow("with icon") << "FilledButton { text: \"Maosh berish\"; iconName: \"payments\" }"
+                                   << "primary";
+        QTest::newRow("another role")
+            << "FilledButton { text: \"Kirim\"; fill: Theme.success; textOnFill: Theme.textOnSuccess }"
+            << "success";
+        QTest::newRow("icon button, highlighted")
+            << "IconLabelButton { text: \"Saqlash\"; highlighted: true }"
+            << "primary";
+    }
+    void filledButtonsShowTheirFill()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, fill);
+        QmlHarness qml;
+        for (const char *look : {"Light", "Dark"}) {
+            const QString body =
+                QStringLiteral("property color fill: Theme.%1\n%2")
+                    .arg(fill, QString(button).replace(u'{', QStringLiteral("{ objectName: \"probe\";")));
+            const QString source = themedWindow({}, QString::fromLatin1(look), body, 400, 200);
+            QString error;
+            auto window = qml.show(source.toUtf8(), &error);
+            QVERIFY2(window, qPrintable(error));
+            QVERIFY(nextFrame(window.get()));
+            QQuickItem *shown = findItem(window.get(), QStringLiteral("probe"));
+            QVERIFY(shown);
+            QQuickItem *background = shown->property("background").value<QQuickItem *>();
+            QVERIFY(background);
+            const QRectF area =
+                background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+            const QImage image = window->grabWindow();
+            const QColor expected = window->property("fill").value<QColor>();
+            const QColor got = mainColour(image, area.toAlignedRect().adjusted(2, 2, -2, -2));
+            QVERIFY2(near(got, expected),
+                     qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                    .arg(QString::fromLatin1(look), got.name(), expected.name())));
+            QVERIFY2(qml.warnings.isEmpty(), qml.why());
+        }
+    }
+
+    // Every variant side by side, for people to look at.
+    void buttonsInBothLooks()
+    {
+        QmlHarness qml;
+        screenshotsInBothThemes(qml, {}, QStringLiteral(R"(
+            Column {
+                anchors.centerIn: parent
+                spacing: Theme.unit
+                Row {
+                    spacing: Theme.unit
+                    FilledButton { text: "Maosh berish"; iconName: "payments" }
+                    FilledButton { text: "Kirim"; iconName: "add"; fill: Theme.success; textOnFill: Theme.textOnSuccess }
+                    FilledButton { text: "Chiqim"; iconName: "remove"; danger: true }
+                    FilledButton { text: "O'chirilgan"; enabled: false }
+                    FilledButton { text: "Band"; busy: true }
+                }
+                Row {
+                    spacing: Theme.unit
+                    IconLabelButton { text: "Oddiy" }
+                    IconLabelButton { text: "Chegarali"; outlined: true; iconName: "print" }
+                    FilledButton { text: "Tekis"; flat: true }
+                    FilledButton { text: "O'chirish"; flat: true; danger: true }
+                }
+            })"),
+                                QStringLiteral("kit-buttons"), {}, 200);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+};
+
+QTEST_MAIN(UiKitLookTest)
+#include "test_ui_kit_look.moc"
