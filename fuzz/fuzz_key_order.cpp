@@ -1,6 +1,6 @@
 // The key order read from the shift report's raw text against the parsed
 // object it orders: along every path made of the input's own keys, the
-// listed keys are the parsed object's keys, each once.
+// listed keys are the parsed object's keys, as many as it holds.
 #include "backoffice/json_key_order.h"
 #include "fuzz_support.h"
 
@@ -8,8 +8,22 @@
 
 namespace {
 
+// QJsonObject::keys() shows a key written with a raw byte-order mark opening
+// it without the mark, and of two that differ only in how the mark is written
+// (raw, escaped) either one: keys are compared without opening marks.
+QSet<QString> unmarked(const QStringList &keys)
+{
+    QSet<QString> out;
+    for (QString key : keys) {
+        while (key.startsWith(QChar(0xFEFF)))
+            key.remove(0, 1);
+        out.insert(key);
+    }
+    return out;
+}
+
 // The keys of the object the path leads to in the parsed document.
-QSet<QString> parsedKeys(const QJsonValue &top, const QStringList &path)
+QStringList parsedKeys(const QJsonValue &top, const QStringList &path)
 {
     QJsonValue at = top;
     for (const QString &key : path) {
@@ -19,16 +33,15 @@ QSet<QString> parsedKeys(const QJsonValue &top, const QStringList &path)
     }
     if (!at.isObject())
         return {};
-    const QStringList keys = at.toObject().keys();
-    return QSet<QString>(keys.begin(), keys.end());
+    return at.toObject().keys();
 }
 
 void check(const QByteArray &bytes, const QJsonValue &json, const QStringList &path)
 {
     const QStringList order = jsonKeysInOrder(bytes, path);
-    const QSet<QString> listed(order.begin(), order.end());
-    FUZZ_REQUIRE(listed.size() == order.size());
-    FUZZ_REQUIRE(listed == parsedKeys(json, path));
+    const QStringList parsed = parsedKeys(json, path);
+    FUZZ_REQUIRE(order.size() == parsed.size());
+    FUZZ_REQUIRE(unmarked(order) == unmarked(parsed));
 }
 
 } // namespace

@@ -116,6 +116,7 @@ QStringList jsonKeysInOrder(const QByteArray &json, const QStringList &path)
             return {};
         const bool target = level == path.size();
         QStringList keys;
+        QStringList exactKeys; // a name written twice, once escaped, is one
         // A name written twice: the last one holds, as in the parsed object.
         qsizetype next = -1;
         if (!s.peek('}')) {
@@ -124,8 +125,10 @@ QStringList jsonKeysInOrder(const QByteArray &json, const QStringList &path)
                 QString exact;
                 if (!s.string(&key, &exact) || !s.take(':'))
                     return {};
-                if (target && !keys.contains(key))
+                if (target && !exactKeys.contains(exact)) {
+                    exactKeys.append(exact);
                     keys.append(key);
+                }
                 if (!target && exact == path.at(level)) {
                     s.blanks();
                     next = s.peek('{') ? s.at() : -1;
