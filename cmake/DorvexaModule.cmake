@@ -83,7 +83,7 @@ function(dorvexa_module target)
   if(DORVEXA_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     # GCC takes a batch's sources for headers and warns of their local types.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     # The module's moc output joins its last batch instead of being a unit
     # of its own that parses the module's headers once more.
     set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
@@ -448,7 +448,7 @@ function(dorvexa_test_program out)
   endif()
   if(DORVEXA_UNITY)
     set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
-    target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   # A test is never deployed: no scan of its QML imports for an installer.
   set_target_properties(${program} PROPERTIES QT_QML_MODULE_NO_IMPORT_SCAN TRUE)

@@ -1,7 +1,9 @@
 // The catalogue reader against the document parser it stands in for: any
 // input on which they disagree (refused by one, or other rows) is a finding.
+// Both with and without room after the body, which the reader pads for.
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
+#include "backoffice/text_marks.h"
 #include "fuzz_support.h"
 
 #include <QLoggingCategory>
@@ -28,14 +30,16 @@ std::optional<std::string> own(const std::optional<std::string_view> &v)
 {
     return v ? std::optional<std::string>(std::string(*v)) : std::nullopt;
 }
-// As stored: through UTF-8, where a lone surrogate becomes '?'.
-std::string own(const QString &v)
+// As stored: through UTF-8, where a lone surrogate becomes '?', without the
+// byte-order marks that open it (the document parser keeps escaped ones).
+std::string own(QString v)
 {
+    dropOpeningMarks(v);
     return v.toStdString();
 }
 std::optional<std::string> own(const std::optional<QString> &v)
 {
-    return v ? std::optional<std::string>(v->toStdString()) : std::nullopt;
+    return v ? std::optional<std::string>(own(*v)) : std::nullopt;
 }
 
 class Collect final : public ProductWriter

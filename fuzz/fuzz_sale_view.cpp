@@ -3,6 +3,13 @@
 #include "features/sales/sale_view.h"
 #include "fuzz_support.h"
 
+// fontconfig's blocks for the process, still held at exit: the application
+// is never destroyed (see fuzzApplication).
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzzApplication();

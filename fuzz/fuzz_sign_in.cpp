@@ -1,5 +1,5 @@
-// Sign-in replies: the user and the saved account read from a reply or from
-// what the store keeps.
+// Sign-in replies: the user and the saved account read from a reply, and
+// each back unchanged from the text the secure store keeps.
 #include "session/auth_records.h"
 #include "fuzz_support.h"
 
@@ -9,12 +9,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonValue json = fuzzJson(bytes);
     QString error;
     if (const auto user = AuthUser::fromJson(json, &error))
-        (void)AuthUser::decode(user->encode());
+        FUZZ_REQUIRE(AuthUser::decode(user->encode()) == user);
     if (json.isObject()) {
-        (void)AuthUser::fromJson(json.toObject().value(QStringLiteral("user")), &error);
+        if (const auto user = AuthUser::fromJson(json.toObject().value(QStringLiteral("user")), &error))
+            FUZZ_REQUIRE(AuthUser::decode(user->encode()) == user);
         if (const auto account = SavedAccount::fromJson(json, &error))
-            (void)SavedAccount::fromJson(account->toJson());
+            FUZZ_REQUIRE(SavedAccount::fromJson(account->toJson()) == account);
     }
-    (void)AuthUser::decode(QString::fromUtf8(bytes), &error);
+    // What the store hands back may be anything: read, it keeps.
+    if (const auto user = AuthUser::decode(QString::fromUtf8(bytes), &error))
+        FUZZ_REQUIRE(AuthUser::decode(user->encode()) == user);
     return 0;
 }

@@ -28,13 +28,18 @@ inline QJsonValue fuzzJson(const QByteArray &body)
 }
 
 // An application object for code that measures text (offscreen, no window).
+// Never destroyed: libFuzzer ends the process with exit(), and an application
+// torn down among the static destructors takes Qt's font engines with it in
+// an order they do not survive. What fontconfig keeps for the process is then
+// still held at exit, as the tests' leak suppressions also allow.
 inline void fuzzApplication()
 {
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 // A disagreement between two readers is a finding, like a crash.

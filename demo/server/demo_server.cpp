@@ -64,24 +64,28 @@ QString DemoServer::baseUrl() const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
-void DemoServer::setTimeouts(int headerMs, int bodyIdleMs)
+void DemoServer::setTimeouts(int headerMs, int bodyIdleMs, int bodyMs)
 {
     if (m_guard)
-        m_guard->setTimeouts(headerMs, bodyIdleMs);
+        m_guard->setTimeouts(headerMs, bodyIdleMs, bodyMs);
 }
 
-std::optional<std::pair<int, QString>> DemoServer::admit(const QByteArray &method, const QByteArray &target,
-                                                         const QByteArray &authorization)
+SizeGuardServer::Verdict DemoServer::admit(const QByteArray &method, const QByteArray &target,
+                                           const QByteArray &authorization)
 {
     const qsizetype query = target.indexOf('?');
     const DemoRouter::Match match =
         m_router.match(method, pathSegments(query < 0 ? target : target.left(query)));
-    if (!match.route || match.route->access == DemoRouter::Access::Public)
-        return std::nullopt;
-    if (authorization.startsWith("Bearer ") &&
-        m_org->userForToken(QString::fromLatin1(authorization.mid(7).trimmed())))
-        return std::nullopt;
-    return std::pair{401, QStringLiteral("Avtorizatsiya kerak")};
+    // No route reads this body: the answer the dispatch would give, now.
+    if (!match.route)
+        return {match.pathKnown ? std::pair{405, QStringLiteral("Bu so'rov turi qo'llanmaydi")}
+                                : std::pair{404, QStringLiteral("Topilmadi")},
+                false};
+    const bool signedIn = authorization.startsWith("Bearer ") &&
+                          m_org->userForToken(QString::fromLatin1(authorization.mid(7).trimmed()));
+    if (signedIn || match.route->access == DemoRouter::Access::Public)
+        return {std::nullopt, signedIn};
+    return {std::pair{401, QStringLiteral("Avtorizatsiya kerak")}, false};
 }
 
 DemoReply DemoServer::dispatch(DemoRequest &request)

@@ -3,6 +3,7 @@
 #include "idempotency.h"
 #include "organisation.h"
 #include "router.h"
+#include "size_guard.h"
 
 #include <QAbstractHttpServer>
 #include <memory>
@@ -22,9 +23,9 @@ public:
     // Listens on 127.0.0.1; 0 picks a free port. Returns the port, 0 on failure.
     quint16 listenLocal(quint16 port = 0);
     QString baseUrl() const;
-    // The header and body time-outs of connections accepted from now on
-    // (shorter in tests).
-    void setTimeouts(int headerMs, int bodyIdleMs);
+    // The header, body stall and whole body time-outs of connections
+    // accepted from now on (shorter in tests).
+    void setTimeouts(int headerMs, int bodyIdleMs, int bodyMs = SizeGuardServer::kBodyTimeoutMs);
 
     Organisation &organisation() { return *m_org; }
 
@@ -34,14 +35,15 @@ protected:
 
 private:
     DemoReply dispatch(DemoRequest &request);
-    // A signed route's body is not read without a live session.
-    std::optional<std::pair<int, QString>> admit(const QByteArray &method, const QByteArray &target,
-                                                 const QByteArray &authorization);
+    // Judged on a request's header block, before its body is read: no body
+    // for an unknown route, nor for a signed one without a live session.
+    SizeGuardServer::Verdict admit(const QByteArray &method, const QByteArray &target,
+                                   const QByteArray &authorization);
 
     std::unique_ptr<Organisation> m_org;
     std::unique_ptr<MediaStore> m_media;
     DemoRouter m_router;
     quint16 m_port = 0;
-    class SizeGuardServer *m_guard = nullptr;
+    SizeGuardServer *m_guard = nullptr;
     IdempotencyStore m_idempotent;
 };

@@ -1,3 +1,4 @@
+#include "report_tables.h"
 #include "routes.h"
 #include "sales_math.h"
 #include "views.h"
@@ -9,8 +10,9 @@
 namespace {
 using views::str;
 
-// Buckets of a period in Tashkent time: hours of today, or days of the last
-// week or month; the comparison period is the one just before.
+// Buckets of a period in Tashkent time: the hours of a day, or the days of a
+// calendar week (from Monday) or month (from the 1st), as the app's "today",
+// "this week" and "this month" mean them.
 struct Period
 {
     QDateTime start; // UTC
@@ -23,29 +25,46 @@ struct Period
         const qint64 s = start.secsTo(t);
         return s < 0 ? -1 : s / bucketSecs < buckets ? int(s / bucketSecs) : -1;
     }
-    Period previous() const { return {start.addSecs(-bucketSecs * buckets), bucketSecs, buckets, labels}; }
+    reports::Window window() const { return {start, start.addSecs(bucketSecs * buckets)}; }
 };
 
-Period periodOf(const QString &range, const QDateTime &now)
+QDateTime midnight(const QDate &d)
 {
-    const QDate today = now.addSecs(Organisation::kTashkentSecs).date();
-    const auto midnight = [](const QDate &d) {
-        return QDateTime(d, QTime(0, 0), Qt::UTC).addSecs(-Organisation::kTashkentSecs);
-    };
-    Period p;
-    if (range == QLatin1String("today")) {
-        p = {midnight(today), 3600, 24, {}};
-        for (int h = 0; h < 24; ++h)
-            p.labels.append(QStringLiteral("%1:00").arg(h, 2, 10, QChar(u'0')));
-        return p;
-    }
-    const int days = range == QLatin1String("week") ? 7 : range == QLatin1String("month") ? 30 : 0;
-    if (days == 0)
-        refuse(400, QStringLiteral("\"range\" noto'g'ri"));
-    p = {midnight(today.addDays(1 - days)), 86400, days, {}};
-    for (int d = 0; d < days; ++d)
-        p.labels.append(today.addDays(1 - days + d).toString(QStringLiteral("dd.MM")));
+    return QDateTime(d, QTime(0, 0), Qt::UTC).addSecs(-Organisation::kTashkentSecs);
+}
+
+Period hoursOf(const QDate &day)
+{
+    Period p{midnight(day), 3600, 24, {}};
+    for (int h = 0; h < 24; ++h)
+        p.labels.append(QStringLiteral("%1:00").arg(h, 2, 10, QChar(u'0')));
     return p;
+}
+
+Period daysOf(const QDate &first, int days)
+{
+    Period p{midnight(first), 86400, days, {}};
+    for (int d = 0; d < days; ++d)
+        p.labels.append(first.addDays(d).toString(QStringLiteral("dd.MM")));
+    return p;
+}
+
+// The period of the range and the one just before it.
+std::pair<Period, Period> periodsOf(const QString &range, const QDateTime &now)
+{
+    const QDate today = reports::tashkentDay(now);
+    if (range == QLatin1String("today"))
+        return {hoursOf(today), hoursOf(today.addDays(-1))};
+    if (range == QLatin1String("week")) {
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        return {daysOf(monday, 7), daysOf(monday.addDays(-7), 7)};
+    }
+    if (range == QLatin1String("month")) {
+        const QDate first(today.year(), today.month(), 1);
+        const QDate before = first.addMonths(-1);
+        return {daysOf(first, first.daysInMonth()), daysOf(before, before.daysInMonth())};
+    }
+    refuse(400, QStringLiteral("\"range\" noto'g'ri"));
 }
 
 struct Figures
@@ -70,15 +89,16 @@ Figures figures(const Organisation &org, const Period &p)
             (sign > 0 ? f.in : f.out) += amount;
         }
     };
-    for (const QJsonObject &s : org.sales.rows()) {
-        const int b = p.bucketOf(views::time(s.value(QStringLiteral("date"))));
-        if (b < 0 || s.value(QStringLiteral("voided")).toBool())
-            continue;
+    const QList<QJsonObject> sold = reports::salesIn(org, p.window());
+    for (const QJsonObject &s : sold) {
         ++f.count;
         f.sum += s.value(QStringLiteral("total")).toDouble();
-        f.profit += sales::profit(s);
-        f.sales[b] += s.value(QStringLiteral("total")).toDouble();
+        f.sales[p.bucketOf(views::time(s.value(QStringLiteral("date"))))] +=
+            s.value(QStringLiteral("total")).toDouble();
     }
+    // Profit as the profit analysis counts it, so the two agree on the same days.
+    for (const reports::SoldLine &l : reports::linesOf(org, sold))
+        f.profit += l.revenue - l.cost;
     money(org.sales, +1, "paid");
     money(org.returns, -1, "total");
     money(org.expenses, -1, "amount");
@@ -106,9 +126,9 @@ void addIndicatorRoutes(RouteContext c)
     c.router.add("GET", "/api/indicators", [&org](DemoRequest &req) {
         const QString range = req.hasQuery(QStringLiteral("range")) ? req.queryValue(QStringLiteral("range"))
                                                                     : QStringLiteral("today");
-        const Period period = periodOf(range, org.now());
+        const auto [period, before] = periodsOf(range, org.now());
         const Figures cur = figures(org, period);
-        const Figures prev = figures(org, period.previous());
+        const Figures prev = figures(org, before);
         double cashBalance = 0;
         for (const QJsonObject &a : org.cashAccounts.rows())
             cashBalance += a.value(QStringLiteral("balance")).toDouble();

@@ -1,5 +1,6 @@
 #include "size_guard.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
@@ -16,13 +17,14 @@ class StreamWatch : public QObject
 {
 public:
     StreamWatch(QTcpSocket *socket, QObject *httpLayer, SizeGuardServer::Admission admit, int headerMs,
-                int bodyIdleMs)
+                int bodyIdleMs, int bodyMs)
         : QObject(socket)
         , m_socket(socket)
         , m_httpLayer(httpLayer)
         , m_admit(std::move(admit))
         , m_headerMs(headerMs)
         , m_bodyIdleMs(bodyIdleMs)
+        , m_bodyMs(bodyMs)
     {
         // Connected before the HTTP layer sees the socket, so this runs first
         // on every arrival, while the bytes are still in the socket's buffer.
@@ -40,8 +42,8 @@ public:
 private:
     void inspect()
     {
+        // A refused body has its one deadline, set at the refusal.
         if (m_refused) {
-            m_timer.start(m_bodyIdleMs);
             discard();
             return;
         }
@@ -74,9 +76,10 @@ private:
             m_head.clear();
             completed = m_bodyLeft == 0;
         }
-        // A body is given time while it keeps coming; a header only once.
+        // A body is given time while it keeps coming, up to its deadline; a
+        // header only once.
         if (m_bodyLeft > 0)
-            m_timer.start(m_bodyIdleMs);
+            m_timer.start(int(qBound(qint64(0), m_bodyDeadline.remainingTime(), qint64(m_bodyIdleMs))));
         else if (completed)
             m_timer.start(m_headerMs);
     }
@@ -133,23 +136,32 @@ private:
             lines.isEmpty() ? QList<QByteArray>() : lines.first().split(' ');
         if (requestLine.size() > 1 && requestLine.at(1).startsWith("/api/assistant"))
             upload = true;
-        const qint64 limit = upload ? SizeGuardServer::kUploadLimit : SizeGuardServer::kJsonLimit;
+        // Whoever may not send it is answered before the body is read; the
+        // admission also tells who gets the full limits.
+        bool signedIn = !m_admit;
+        if (length > 0 && m_admit) {
+            const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+            const SizeGuardServer::Verdict verdict = m_admit(start.value(0), start.value(1), authorization);
+            if (verdict.refusal) {
+                refuse(verdict.refusal->first, verdict.refusal->second, length);
+                return false;
+            }
+            signedIn = verdict.signedIn;
+        }
+        const qint64 limit = !signedIn ? SizeGuardServer::kPublicLimit
+                             : upload  ? SizeGuardServer::kUploadLimit
+                                       : SizeGuardServer::kJsonLimit;
         if (length > limit) {
             // The body is read and dropped, so the client gets to read the answer.
             refuse(413,
-                   upload ? QStringLiteral("Fayl juda katta (ko'pi bilan 20 MB)")
-                          : QStringLiteral("So'rov juda katta (ko'pi bilan 1 MB)"),
+                   !signedIn ? QStringLiteral("So'rov juda katta (ko'pi bilan 64 KB)")
+                   : upload  ? QStringLiteral("Fayl juda katta (ko'pi bilan 20 MB)")
+                             : QStringLiteral("So'rov juda katta (ko'pi bilan 1 MB)"),
                    length);
             return false;
         }
-        // Whoever may not send it is answered before the body is read.
-        if (length > 0 && m_admit) {
-            const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
-            if (const auto refusal = m_admit(start.value(0), start.value(1), authorization)) {
-                refuse(refusal->first, refusal->second, length);
-                return false;
-            }
-        }
+        // A small body from someone not signed in has a header's time.
+        m_bodyDeadline = QDeadlineTimer(signedIn ? m_bodyMs : m_headerMs);
         m_bodyLeft = length;
         return true;
     }
@@ -159,8 +171,10 @@ private:
         m_refused = true;
         // Only peeked so far: what precedes the body in the buffer is read and
         // dropped too, and must not count as body, or the socket closes while
-        // the client is still sending and it never reads the answer.
-        m_drainLeft = drain > 0 ? drain + m_bodyStart : 0;
+        // the client is still sending and it never reads the answer. Past
+        // the drain's bytes or time the connection is closed all the same.
+        m_drainLeft = drain > 0 ? qMin(drain, SizeGuardServer::kDrainLimit) + m_bodyStart : 0;
+        m_timer.start(m_headerMs);
         // The HTTP layer never sees this request or anything after it.
         QObject::disconnect(m_socket, nullptr, m_httpLayer, nullptr);
         const QByteArray body =
@@ -169,6 +183,8 @@ private:
                                   : status == 411 ? "Length Required"
                                   : status == 408 ? "Request Timeout"
                                   : status == 401 ? "Unauthorized"
+                                  : status == 404 ? "Not Found"
+                                  : status == 405 ? "Method Not Allowed"
                                   : status == 431 ? "Request Header Fields Too Large"
                                                   : "Refused";
         m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
@@ -181,8 +197,12 @@ private:
     // body is through.
     void discard()
     {
-        while (m_socket->bytesAvailable() > 0)
-            m_drainLeft -= m_socket->read(m_socket->bytesAvailable()).size();
+        while (m_socket->bytesAvailable() > 0) {
+            const qint64 skipped = m_socket->skip(m_socket->bytesAvailable());
+            if (skipped <= 0)
+                break;
+            m_drainLeft -= skipped;
+        }
         if (m_drainLeft <= 0 && m_socket->state() == QAbstractSocket::ConnectedState)
             m_socket->disconnectFromHost();
     }
@@ -192,7 +212,9 @@ private:
     SizeGuardServer::Admission m_admit;
     int m_headerMs;
     int m_bodyIdleMs;
+    int m_bodyMs;
     QTimer m_timer;
+    QDeadlineTimer m_bodyDeadline;
     QByteArray m_head;
     qint64 m_bodyLeft = 0;
     qint64 m_drainLeft = 0;
@@ -209,10 +231,11 @@ SizeGuardServer::SizeGuardServer(QObject *httpLayer, Admission admit, QObject *p
 {
 }
 
-void SizeGuardServer::setTimeouts(int headerMs, int bodyIdleMs)
+void SizeGuardServer::setTimeouts(int headerMs, int bodyIdleMs, int bodyMs)
 {
     m_headerMs = headerMs;
     m_bodyIdleMs = bodyIdleMs;
+    m_bodyMs = bodyMs;
 }
 
 void SizeGuardServer::incomingConnection(qintptr descriptor)
@@ -223,6 +246,6 @@ void SizeGuardServer::incomingConnection(qintptr descriptor)
         return;
     }
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    new StreamWatch(socket, m_httpLayer, m_admit, m_headerMs, m_bodyIdleMs);
+    new StreamWatch(socket, m_httpLayer, m_admit, m_headerMs, m_bodyIdleMs, m_bodyMs);
     addPendingConnection(socket);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/json_grammar.h"
 #include "data/db/product_text.h"
 
 #include <QByteArray>
@@ -9,7 +10,8 @@
 // to hold as rows: the same rules as catalogRows() (each element of "data" an
 // object with text "id" and "name" and the other keys of their kinds; any
 // other body, list or element refuses the whole reply; a repeated key counts
-// once, the last time), the same results, without QJsonDocument.
+// once, the last time), the same results, without QJsonDocument; a text
+// never opens with a byte-order mark (text_marks.h).
 // The whole body is checked before the first row is handed over; rows then
 // reach the writer in the server's order, and a reply refused later (a
 // later element of another kind) may have handed some over: write inside a
@@ -20,11 +22,3 @@ bool readCatalogue(const QByteArray &body, ProductWriter &writer);
 // Room after the body for the parser's look-ahead; grows the allocation in
 // place where it can. Without it readCatalogue reads from a padded copy.
 void padForReading(QByteArray &body);
-
-// True when QJsonDocument would read the body (nesting, texts and numbers
-// by its rules), checked without recursion.
-bool catalogueWellFormed(const QByteArray &body);
-
-// A JSON number token as QJsonDocument reads it: every digit counts; one
-// beyond a double, or too small for one though not written as zero, fails.
-bool readNumber(std::string_view token, double &out);

@@ -4,6 +4,8 @@
 // readers. Each assumes the whole body already passed the grammar
 // (catalogueWellFormed), so a closing quote is always there.
 
+#include "backoffice/text_marks.h"
+
 #include <simdjson.h>
 #include <string_view>
 
@@ -38,16 +40,29 @@ inline std::string_view trimmedToken(sj::value &value)
     return token;
 }
 
-// A text, from the body itself unless it holds an escape.
+// A body may open with a byte-order mark, which the document parser skips.
+inline size_t markLength(const char *body, size_t size)
+{
+    return size > kByteOrderMarkUtf8.size() &&
+                   std::string_view(body, kByteOrderMarkUtf8.size()) == kByteOrderMarkUtf8
+               ? kByteOrderMarkUtf8.size()
+               : 0;
+}
+
+// A text, from the body itself unless it holds an escape, without the
+// byte-order marks that open it (text_marks.h).
 inline bool textOf(sj::value &value, std::string_view &text)
 {
     const std::string_view token = trimmedToken(value);
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"' &&
         token.find('\\') == std::string_view::npos) {
-        text = token.substr(1, token.size() - 2);
+        text = withoutOpeningMarks(token.substr(1, token.size() - 2));
         return true;
     }
-    return !value.get_string().get(text);
+    if (value.get_string().get(text))
+        return false;
+    text = withoutOpeningMarks(text);
+    return true;
 }
 
 } // namespace fastjson

@@ -36,8 +36,11 @@ public:
         blanks();
         return m_i < m_s.size() && m_s[m_i] == c;
     }
-    // A string at the cursor, decoded; false when there is none.
-    bool string(QString *out)
+    // A string at the cursor, decoded as QJsonObject::keys() shows it;
+    // false when there is none. `exact` also keeps a byte-order mark that
+    // opens it unescaped, which that decoding drops but a lookup by name
+    // does not: "\xEF\xBB\xBFdata" is not "data".
+    bool string(QString *out, QString *exact = nullptr)
     {
         blanks();
         if (m_i >= m_s.size() || m_s[m_i] != '"')
@@ -48,10 +51,17 @@ public:
         if (m_i >= m_s.size())
             return false;
         ++m_i;
+        const QByteArrayView raw(m_s.constData() + start + 1, m_i - start - 2);
         const QByteArray quoted = '[' + m_s.mid(start, m_i - start) + ']';
         *out = QJsonDocument::fromJson(quoted).array().at(0).toString();
+        if (exact) {
+            const bool marked = raw.startsWith("\xEF\xBB\xBF") && !raw.contains('\\');
+            *exact = marked ? QChar(0xFEFF) + *out : *out;
+        }
         return true;
     }
+    qsizetype at() const { return m_i; }
+    void moveTo(qsizetype i) { m_i = i; }
     // Passes over one value of any kind.
     bool skipValue()
     {
@@ -98,6 +108,9 @@ QStringList jsonKeysInOrder(const QByteArray &json, const QStringList &path)
     if (!QJsonDocument::fromJson(json, &error).isObject())
         return {};
     Scanner s(json);
+    // The parser skips a byte-order mark before the text.
+    if (json.startsWith("\xEF\xBB\xBF"))
+        s.moveTo(3);
     // Each step moves the cursor to the value it names.
     for (const QString &step : path) {
         if (s.take('[')) {
@@ -112,33 +125,39 @@ QStringList jsonKeysInOrder(const QByteArray &json, const QStringList &path)
         }
         if (!s.take('{') || s.peek('}'))
             return {};
-        bool found = false;
+        // A name written twice: the last one holds, as in the parsed object.
+        qsizetype next = -1;
         do {
             QString key;
-            if (!s.string(&key) || !s.take(':'))
+            QString exact;
+            if (!s.string(&key, &exact) || !s.take(':'))
                 return {};
-            // A name written twice: the first one that holds an object or a list is followed.
-            if (key == step && (s.peek('{') || s.peek('['))) {
-                found = true;
-                break;
+            if (exact == step) {
+                s.blanks();
+                next = s.peek('{') || s.peek('[') ? s.at() : -1;
             }
             if (!s.skipValue())
                 return {};
         } while (s.take(','));
-        if (!found)
+        if (next < 0)
             return {};
+        s.moveTo(next);
     }
     if (!s.take('{'))
         return {};
     QStringList keys;
+    QStringList exactKeys; // a name written twice, once escaped, is one
     if (s.peek('}'))
         return keys;
     do {
         QString key;
-        if (!s.string(&key) || !s.take(':'))
+        QString exact;
+        if (!s.string(&key, &exact) || !s.take(':'))
             return {};
-        if (!keys.contains(key))
+        if (!exactKeys.contains(exact)) {
+            exactKeys.append(exact);
             keys.append(key);
+        }
         if (!s.skipValue())
             return {};
     } while (s.take(','));

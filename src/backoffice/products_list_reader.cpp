@@ -3,6 +3,7 @@
 #include "backoffice/catalog_reader.h"
 #include "backoffice/fast_json.h"
 #include "backoffice/reply.h"
+#include "backoffice/text_marks.h"
 #include "core/format.h"
 
 #include <QJsonArray>
@@ -299,7 +300,7 @@ Read readFast(const QByteArray &body, ProductsList &out)
     if (!catalogueWellFormed(body))
         return Read::Declined;
     const Skipper k(body);
-    size_t i = k.blank(0);
+    size_t i = k.blank(fastjson::markLength(body.constData(), size_t(body.size())));
     if (k.at(i) != '{')
         return Read::Refused;
     PartReader parts;
@@ -374,8 +375,11 @@ ProductsList readProductsListDocument(const QByteArray &body)
         json::number(top.value(QStringLiteral("stats")).toObject(), QStringLiteral("stockValue"));
     // An element that is not an object refuses the whole list.
     for (const QJsonValue &v : *products) {
-        const std::optional<ListedProduct> p =
-            v.isObject() ? ListedProduct::fromJson(v.toObject()) : std::nullopt;
+        std::optional<ListedProduct> p = v.isObject() ? ListedProduct::fromJson(v.toObject()) : std::nullopt;
+        if (p)
+            for (QString *text : {&p->id, &p->name, &p->article, &p->barcode, &p->unit, &p->imageUrl,
+                                  &p->saleCurrencyCode, &p->buyCurrencyCode, &p->supplierName, &p->groupId})
+                dropOpeningMarks(*text);
         if (!p || !out.products.append(*p)) {
             out.products.clear();
             break;

@@ -16,7 +16,8 @@ struct ProductsList
 // QJsonDocument and without a text object per field: a whole catalogue as a
 // document is several times the reply in small blocks, which leave the
 // records scattered over a heap that stays that large. A body the fast parser
-// declines is read as a document, with the same results.
+// declines is read as a document, with the same results. A body may open
+// with a byte-order mark; a text never does (text_marks.h).
 ProductsList readProductsList(QByteArray body);
 
 // The same through QJsonDocument.

@@ -1,5 +1,6 @@
 #include "core/free_memory.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #if defined(__GLIBC__)

@@ -70,12 +70,14 @@ QByteArray fontData(const TextStyle &style)
 
 QRawFont rawFont(const TextStyle &style)
 {
-    // Raw fonts are cheap to copy; keep one per face and size.
-    static QHash<QString, QRawFont> cache;
+    // Raw fonts are cheap to copy; keep one per face and size. Never freed:
+    // at exit Qt's font engines go before a static would, and freeing a raw
+    // font after them crashes.
+    static auto *cache = new QHash<QString, QRawFont>();
     const QString key = QStringLiteral("%1/%2/%3").arg(style.size).arg(style.bold).arg(style.mono);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, QRawFont(fontData(style), style.size, QFont::PreferNoHinting));
+    auto it = cache->find(key);
+    if (it == cache->end())
+        it = cache->insert(key, QRawFont(fontData(style), style.size, QFont::PreferNoHinting));
     return *it;
 }
 

@@ -56,7 +56,11 @@ std::optional<AuthUser> AuthUser::fromJson(const QJsonValue &json, QString *erro
 
 QString AuthUser::encode() const
 {
-    return QString::fromUtf8(QJsonDocument(toJson()).toJson(QJsonDocument::Compact));
+    // The parser drops a byte-order mark that opens a text it reads unescaped
+    // (a name the server sent as "\ufeff..."): written escaped, it comes back.
+    QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+    text.replace("\xEF\xBB\xBF", "\\ufeff");
+    return QString::fromUtf8(text);
 }
 
 std::optional<AuthUser> AuthUser::decode(const QString &text, QString *error)

@@ -95,6 +95,11 @@ private Q_SLOTS:
             << QByteArray(
                    R"({"data":{"rows":[{"name":"Olma","sale\u0050rice":1.0,"quantity":3,"quantity":4.0}]}})")
             << QStringList{"Olma"} << QStringList{"1.0"} << QStringList{"4.0"};
+        // A key opening with a byte-order mark is another key, as parsed.
+        QTest::newRow("a key opening with a byte-order mark")
+            << QByteArray("{\"data\":{\"rows\":[{\"name\":\"Olma\",\"salePrice\":1.0,\"\xEF\xBB\xBF"
+                          "salePrice\":2.50,\"quantity\":3}]}}")
+            << QStringList{"Olma"} << QStringList{"1.0"} << QStringList{"3"};
     }
     void rowTexts()
     {

@@ -474,6 +474,11 @@ private Q_SLOTS:
                  (QJsonObject{
                      {"id", "7"}, {"name", ""}, {"email", ""}, {"role", "CASHIER"}, {"organizationId", ""}}));
         QCOMPARE(AuthUser::decode(u->encode()), u);
+        // Every text comes back from the store as sent, a byte-order mark
+        // that opens it (which the JSON parser drops when written raw) too.
+        const QString marked = QStringLiteral("\uFEFFAli \uFEFF\u200B");
+        const AuthUser m = u->copyWith(marked);
+        QCOMPARE(AuthUser::decode(m.encode())->name, marked);
         QCOMPARE(u->copyWith("N").name, QStringLiteral("N"));
         QVERIFY(!AuthUser::fromJson(QJsonObject{{"id", "7"}, {"role", true}}));
         QVERIFY(!SavedAccount::fromJson(QJsonObject{{"user", userJson("a")}}));

@@ -1,11 +1,21 @@
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
+#include "backoffice/products_list_reader.h"
+#include "backoffice/text_marks.h"
 
 #include <QDirIterator>
+#include <QStringDecoder>
 #include <QtTest>
 
 namespace test_catalog_reader {
 namespace {
+
+// UTF-8 as it is, a byte-order mark that opens it included.
+QString exactText(std::string_view v)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(v.data(), qsizetype(v.size())));
+}
 
 // The rows the reader hands over, as the companions the other path builds.
 class Collect final : public ProductWriter
@@ -15,7 +25,7 @@ public:
 
     void add(const ProductText &t) override
     {
-        const auto text = [](std::string_view v) { return QString::fromUtf8(v.data(), qsizetype(v.size())); };
+        const auto text = [](std::string_view v) { return exactText(v); };
         const auto optional = [&](const std::optional<std::string_view> &v) {
             return v ? std::optional<QString>(text(*v)) : std::nullopt;
         };
@@ -46,12 +56,15 @@ std::optional<QList<ProductsCompanion>> read(QByteArray body)
 }
 
 // The rows as stored: a text goes through UTF-8, where a lone surrogate the
-// document parser let in becomes '?'.
+// document parser let in becomes '?', and opens with no byte-order mark.
 std::optional<QList<ProductsCompanion>> stored(std::optional<QList<ProductsCompanion>> rows)
 {
     if (!rows)
         return rows;
-    const auto utf8 = [](const QString &s) { return QString::fromUtf8(s.toUtf8()); };
+    const auto utf8 = [](QString s) {
+        dropOpeningMarks(s);
+        return exactText(s.toUtf8().toStdString());
+    };
     const auto optional = [&](const Value<std::optional<QString>> &v) -> Value<std::optional<QString>> {
         return v.value() ? std::optional<QString>(utf8(*v.value())) : std::nullopt;
     };
@@ -165,6 +178,59 @@ private Q_SLOTS:
         QCOMPARE(direct, reference);
         if (rows != -2)
             QCOMPARE(direct ? int(direct->size()) : -1, rows);
+    }
+
+    // Byte-order marks and other format characters in a text, read the same
+    // by the catalogue (fast, and the document way when the fast parser
+    // refuses the reply) and by the products list (fast and document), with
+    // and without a mark before the body: the marks that open a text are
+    // dropped, every other character stays.
+    void marksReadAlikeByEveryReader_data()
+    {
+        QTest::addColumn<QByteArray>("text"); // as the reply writes it, between the quotes
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("raw mark opening") << QByteArray("\xef\xbb\xbfNon") << QStringLiteral("Non");
+        QTest::newRow("escaped mark opening") << QByteArray("\\ufeffNon") << QStringLiteral("Non");
+        QTest::newRow("raw then escaped mark")
+            << QByteArray("\xef\xbb\xbf\\uFEFFNon") << QStringLiteral("Non");
+        QTest::newRow("two raw marks") << QByteArray("\xef\xbb\xbf\xef\xbb\xbfNon") << QStringLiteral("Non");
+        QTest::newRow("only a mark") << QByteArray("\xef\xbb\xbf") << QString();
+        QTest::newRow("raw mark inside")
+            << QByteArray("Non\xef\xbb\xbfvoy") << QStringLiteral("Non\uFEFFvoy");
+        QTest::newRow("escaped mark last") << QByteArray("Non\\ufeff") << QStringLiteral("Non\uFEFF");
+        QTest::newRow("mark after a blank") << QByteArray(" \xef\xbb\xbfNon") << QStringLiteral(" \uFEFFNon");
+        QTest::newRow("zero-width space opening")
+            << QByteArray("\xe2\x80\x8bNon") << QStringLiteral("\u200BNon");
+        QTest::newRow("word joiner and right-to-left mark")
+            << QByteArray("\u2060a\u200F\\u200eb") << QStringLiteral("\u2060a\u200F\u200Eb");
+        QTest::newRow("noncharacter opening") << QByteArray("\xef\xbf\xbeNon") << QStringLiteral("\uFFFENon");
+    }
+    void marksReadAlikeByEveryReader()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        const QByteArray value = '"' + text + '"';
+        for (const QByteArray &lead : {QByteArray(), QByteArray("\xef\xbb\xbf")}) {
+            // A raw tab in a text: the fast parsers refuse it, the document reads it.
+            for (const QByteArray &extra : {QByteArray(), QByteArray(",\"m\":\"\t\"")}) {
+                const QByteArray body = lead + R"({"data":[{"id":"a","name":)" + value + R"(,"unit":)" +
+                                        value + R"(,"article":)" + value + R"(,"groupId":)" + value + extra +
+                                        "}]}";
+                const QByteArray where = QByteArray("body ") + body.toPercentEncoding(" {}[]:,\"");
+                const auto rows = read(body);
+                QVERIFY2(rows && rows->size() == 1, where);
+                const ProductsCompanion &row = rows->first();
+                for (const QString &got :
+                     {row.name.value(), row.unit.value(), *row.article.value(), *row.groupId.value()})
+                    QVERIFY2(got == expected, where + " catalogue: " + got.toUtf8().toPercentEncoding());
+                for (const ProductsList &list : {readProductsList(body), readProductsListDocument(body)}) {
+                    QVERIFY2(list.products.size() == 1, where);
+                    const ListedProduct p = list.products.at(0);
+                    for (const QString &got : {p.name, p.unit, p.article, p.groupId})
+                        QVERIFY2(got == expected, where + " list: " + got.toUtf8().toPercentEncoding());
+                }
+            }
+        }
     }
 
     // Nesting far past the limit is refused without recursion.

@@ -171,6 +171,55 @@ private Q_SLOTS:
         QCOMPARE(report.value("salesTotal").toDouble(), sum);
     }
 
+    // "week" and "month" are the calendar week from Monday and the month
+    // from the 1st in Tashkent time, whatever the hour: their totals are the
+    // profit analysis of those days.
+    void weekAndMonthAreCalendarPeriods_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        const auto at = [](const QDate &day, int hour, int minute) {
+            return QDateTime(day, QTime(hour, minute), Qt::UTC).addSecs(-5 * 3600);
+        };
+        const QDateTime real = QDateTime::currentDateTimeUtc();
+        const QDate today = real.addSecs(5 * 3600).date();
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        const QDate first(today.year(), today.month(), 1);
+        QTest::newRow("now") << real;
+        QTest::newRow("Monday just after midnight") << at(monday, 0, 30);
+        QTest::newRow("Sunday just before midnight") << at(monday.addDays(-1), 23, 30);
+        QTest::newRow("the 1st just after midnight") << at(first, 0, 30);
+        QTest::newRow("the month's last day late") << at(first.addDays(-1), 23, 59);
+    }
+    void weekAndMonthAreCalendarPeriods()
+    {
+        QFETCH(QDateTime, now);
+        DemoFixture d;
+        d.signIn(DemoFixture::kOwner);
+        d.server->organisation().clock = [now] { return now; };
+        const QDate today = now.addSecs(5 * 3600).date();
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        const QDate first(today.year(), today.month(), 1);
+        for (const auto &[range, from, days] :
+             {std::tuple{"week", monday, 7}, std::tuple{"month", first, first.daysInMonth()}}) {
+            const QJsonObject ind =
+                await(d.api->get("/api/indicators", {{"range", range}})).json["data"].toObject();
+            const QJsonArray labels = ind.value("labels").toArray();
+            QCOMPARE(labels.size(), days);
+            QCOMPARE(labels.first().toString(), from.toString("dd.MM"));
+            QCOMPARE(labels.last().toString(), from.addDays(days - 1).toString("dd.MM"));
+            const QJsonObject profit =
+                await(d.api->get("/api/reports/product-profit",
+                                 {{"from", from.toString(Qt::ISODate)},
+                                  {"to", from.addDays(days - 1).toString(Qt::ISODate)}}))
+                    .json["totals"]
+                    .toObject();
+            const QJsonObject totals = ind.value("totals").toObject();
+            QVERIFY2(qAbs(totals.value("salesSum").toDouble() - profit.value("revenue").toDouble()) <= 1,
+                     range);
+            QVERIFY2(qAbs(totals.value("profit").toDouble() - profit.value("profit").toDouble()) <= 1, range);
+        }
+    }
+
     // Each family: one write, then the read that shows its effect.
     void writesChangeWhatReadsAnswer_data()
     {

@@ -1,6 +1,7 @@
 #include "demo_fixture.h"
 #include "size_guard.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
@@ -58,13 +59,25 @@ private Q_SLOTS:
                                                     "Content-Type: application/json\r\n"
                                                     "Content-Length: 100\r\n\r\n{\"email\"")
                                       << false;
+        // However steadily its bytes come, a body has its deadline: a
+        // header's time from someone not signed in, longer for a session.
+        QTest::newRow("sign-in body trickling")
+            << QByteArray("POST /api/auth/login HTTP/1.1\r\nHost: demo\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 60000\r\n\r\n{")
+            << true;
+        QTest::newRow("signed-in body trickling")
+            << QByteArray("POST /api/products HTTP/1.1\r\nHost: demo\r\nAuthorization: Bearer TOKEN\r\n"
+                          "Content-Type: application/json\r\nContent-Length: 60000\r\n\r\n{")
+            << true;
     }
     void slowSendersAreCut()
     {
         QFETCH(QByteArray, start);
         QFETCH(bool, trickle);
         DemoFixture d;
-        d.server->setTimeouts(300, 300);
+        const QByteArray token = d.signIn(DemoFixture::kOwner).json["token"].toString().toLatin1();
+        start.replace("TOKEN", token);
+        d.server->setTimeouts(300, 300, 1000);
         QTcpSocket socket;
         QByteArray answer;
         connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
@@ -83,24 +96,101 @@ private Q_SLOTS:
         if (!answer.isEmpty())
             QVERIFY2(answer.startsWith("HTTP/1.1 408"), answer.constData());
         // The server still answers others.
-        QCOMPARE(await(d.api->get("/api/users/me")).status, 401);
+        QCOMPARE(await(d.api->get("/api/users/me")).status, 200);
     }
 
-    // A signed route refuses a body from someone not signed in before the
-    // body is read: the answer comes while none of it has been sent.
-    void unsignedUploadRefusedBeforeItsBody()
+    // A body nobody may send is answered before it is read: the answer comes
+    // while none of it has been sent.
+    void bodiesRefusedBeforeTheyAreRead_data()
     {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("signed route, no session")
+            << QByteArray("POST /api/upload HTTP/1.1\r\nAuthorization: Bearer nobody\r\n"
+                          "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 2097152")
+            << QByteArray("HTTP/1.1 401");
+        QTest::newRow("unknown route")
+            << QByteArray("POST /api/nowhere HTTP/1.1\r\nContent-Type: application/octet-stream\r\n"
+                          "Content-Length: 20000000")
+            << QByteArray("HTTP/1.1 404");
+        QTest::newRow("known path, other method")
+            << QByteArray(
+                   "PUT /api/auth/login HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 10")
+            << QByteArray("HTTP/1.1 405");
+        QTest::newRow("sign-in over 64 KiB")
+            << QByteArray("POST /api/auth/login HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=x\r\n"
+                          "Content-Length: 65537")
+            << QByteArray("HTTP/1.1 413");
+    }
+    void bodiesRefusedBeforeTheyAreRead()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, answer);
         DemoFixture d;
         QTcpSocket socket;
-        QByteArray answer;
-        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
+        QByteArray got;
+        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { got += socket.readAll(); });
         socket.connectToHost(QHostAddress::LocalHost, quint16(QUrl(d.server->baseUrl()).port()));
         QVERIFY(socket.waitForConnected());
-        socket.write("POST /api/upload HTTP/1.1\r\nHost: demo\r\nAuthorization: Bearer nobody\r\n"
-                     "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 2097152\r\n\r\n");
-        QTRY_VERIFY(answer.contains("\r\n\r\n"));
-        QVERIFY2(answer.startsWith("HTTP/1.1 401"), answer.constData());
-        QVERIFY(answer.contains("Avtorizatsiya kerak"));
+        socket.write(head + "\r\nHost: demo\r\n\r\n");
+        QTRY_VERIFY(got.contains("\r\n\r\n"));
+        QVERIFY2(got.startsWith(answer), got.constData());
+        QVERIFY(got.contains("\"error\""));
+    }
+
+    // Twenty senders not signed in, slow or large, hold no connection past
+    // the limits and keep nobody waiting: a signed-in request is answered
+    // within a second while they run.
+    void unsignedSendersHoldNothing()
+    {
+        DemoFixture d;
+        QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
+        d.server->setTimeouts(1000, 1000, 4000);
+        const quint16 port = quint16(QUrl(d.server->baseUrl()).port());
+        const QByteArray heads[] = {
+            "POST /api/auth/login HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 60000",
+            "POST /api/auth/login HTTP/1.1\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+            "20000000",
+            "POST /api/nowhere HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=x\r\nContent-Length: "
+            "20000000",
+            "POST /api/upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=x\r\nContent-Length: "
+            "20000000",
+        };
+        // What each gets: the trickled sign-in runs out of time, the large
+        // ones are answered on their header.
+        const QByteArray expected[] = {"HTTP/1.1 408", "HTTP/1.1 413", "HTTP/1.1 404", "HTTP/1.1 401"};
+        std::vector<std::unique_ptr<QTcpSocket>> senders;
+        std::vector<QByteArray> answers(20);
+        QTimer drip;
+        for (int i = 0; i < 20; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QTcpSocket *s = socket.get();
+            connect(s, &QTcpSocket::readyRead, s, [s, &answers, i] { answers[size_t(i)] += s->readAll(); });
+            socket->connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(socket->waitForConnected());
+            socket->write(heads[i % 4] + "\r\nHost: demo\r\n\r\n");
+            // The large ones send a start of their body and then hold on.
+            if (i % 4 != 0)
+                socket->write(QByteArray(256 * 1024, 'x'));
+            senders.push_back(std::move(socket));
+        }
+        // The sign-in bodies trickle on, a byte at a time.
+        connect(&drip, &QTimer::timeout, &drip, [&] {
+            for (int i = 0; i < 20; i += 4)
+                if (senders[size_t(i)]->state() == QAbstractSocket::ConnectedState)
+                    senders[size_t(i)]->write("a");
+        });
+        drip.start(20);
+        QElapsedTimer answered;
+        answered.start();
+        QCOMPARE(await(d.api->get("/api/retail-points")).status, 200);
+        QVERIFY2(answered.elapsed() < 1000, QByteArray::number(answered.elapsed()));
+        for (const auto &socket : senders)
+            QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 10000);
+        QVERIFY2(answered.elapsed() < 8000, QByteArray::number(answered.elapsed()));
+        for (size_t i = 0; i < answers.size(); ++i)
+            QVERIFY2(answers[i].startsWith(expected[i % 4]), answers[i].constData());
+        QCOMPARE(await(d.api->get("/api/retail-points")).status, 200);
     }
 
     // A session ends after a day without use; each use keeps it alive.

@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -141,8 +142,10 @@ private:
         ++m_i;
         QByteArray utf8;
         QString out;
+        // As the parser keeps a key: a byte-order mark that opens it (which
+        // QString::fromUtf8 would drop) makes another key, not "salePrice".
         const auto flush = [&] {
-            out += QString::fromUtf8(utf8);
+            out += QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(utf8);
             utf8.clear();
         };
         while (m_i < m_s.size()) {
