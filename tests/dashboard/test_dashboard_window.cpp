@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(w.clickNamed("partyRow"));
         QTRY_VERIFY(w.find("counterpartyDetailScreen"));
         QCOMPARE(t->get<Navigator>().depth(), 3);
-        QCOMPARE(w.find("detailPhone")->property("text").toString(), "+998901234567");
+        QCOMPARE(w.find("detailPhone")->property("text").toString(), "+998 90 123 45 67");
         QCOMPARE(w.find("balanceText")->property("text").toString(), "150 000 so'm");
         QCOMPARE(w.find("balanceLabel")->property("text").toString(), "Bizga qarzdor");
         QTRY_VERIFY(w.find("detailTabs"));

@@ -75,6 +75,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QTEST(SupplierPaymentScreenState::readAmount(typed), "value");
+        // Enter in the amount pays only what would be paid.
+        TestContext t;
+        auto page = openPage(t, 0, {}, {});
+        page->setAmountText(typed);
+        QCOMPARE(page->amountValid(), SupplierPaymentScreenState::readAmount(typed) > 0);
+        settleNetwork(t);
     }
 
     // The amount field's start and the balance card.

@@ -127,7 +127,7 @@ Page {
                         text: state_.amountText
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         onEdited: text => state_.setAmountText(text)
-                        onAccepted: commentField.forceActiveFocus()
+                        onAccepted: state_.amountValid && !state_.saving ? state_.pay() : commentField.forceActiveFocus()
                         Component.onCompleted: forceActiveFocus()
                     }
                     ComboBox {

@@ -37,6 +37,8 @@ class SupplierPaymentScreenState : public ScreenState
     // "Kirim summasi: X so'm"; empty without a receiving's total.
     Q_PROPERTY(QString receivingTotalText READ receivingTotalText NOTIFY openedChanged)
     Q_PROPERTY(QString amountText READ amountText NOTIFY changed)
+    // Enter in the amount pays when this holds, else moves on to the comment.
+    Q_PROPERTY(bool amountValid READ amountValid NOTIFY changed)
     Q_PROPERTY(QString comment READ comment NOTIFY changed)
     Q_PROPERTY(QStringList currencyCodes READ currencyCodes NOTIFY changed)
     Q_PROPERTY(QString currencyCode READ currencyCode NOTIFY changed)
@@ -69,6 +71,7 @@ public:
     QString balanceCaption() const;
     QString receivingTotalText() const;
     QString amountText() const { return m_amountText; }
+    bool amountValid() const { return readAmount(m_amountText) > 0; }
     QString comment() const { return m_comment; }
     QStringList currencyCodes() const;
     QString currencyCode() const { return m_currencyCode; }
