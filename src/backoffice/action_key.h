@@ -51,6 +51,13 @@ public:
         }
         return m_key;
     }
+    // A typed write names its own content (`QByteArray keyContent() const`,
+    // usually its body as sent), so no caller pieces the content together.
+    template <typename Request>
+    ActionKey keyFor(const Request &request)
+    {
+        return forAttempt(request.keyContent());
+    }
     // After the attempt: keep the key only when no answer came.
     void settle(bool unanswered)
     {
