@@ -54,22 +54,9 @@ DialogFrame {
         when: dialog.validator !== null
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: dialog.cancelText
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        Button {
-            objectName: "confirmButton"
-            text: dialog.confirmText
-            flat: true
-            highlighted: true
-            enabled: dialog.valid
-            Accessible.name: text
-            onClicked: dialog.confirm()
-        }
-    ]
+    confirmLabel: confirmText
+    confirmFlat: true
+    confirmEnabled: valid
+    cancelLabel: cancelText
+    onConfirmed: dialog.confirm()
 }

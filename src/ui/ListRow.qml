@@ -15,11 +15,14 @@ ItemDelegate {
     property color subtitleColor: Theme.muted
     property int subtitleSize: Theme.smallSize
     property bool chevron: false
+    // A hairline along the row's foot, between it and the next.
+    property bool divider: false
     // Shown in place of the icon (an avatar, a picture).
     property Component leading: null
     default property alias trailing: trailingRow.data
 
     width: ListView.view ? ListView.view.width : implicitWidth
+    Layout.fillWidth: true
     text: title
     hoverEnabled: true
     topPadding: 1.5 * Theme.unit
@@ -30,6 +33,7 @@ ItemDelegate {
 
     background: RowBackground {
         control: row
+        divider: row.divider
     }
 
     contentItem: RowLayout {
@@ -45,27 +49,13 @@ ItemDelegate {
             name: row.iconName
             color: row.enabled ? row.iconColor : Theme.disabled
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-
-            TextLabel {
-                Layout.fillWidth: true
-                text: row.title
-                textFormat: Text.PlainText
-                elide: Label.ElideRight
-                font.pixelSize: Theme.subtitleSize
-                color: row.enabled ? Theme.textOnSurface : Theme.disabled
-            }
-            TextLabel {
-                Layout.fillWidth: true
-                visible: text !== ""
-                text: row.subtitle
-                textFormat: Text.PlainText
-                elide: Label.ElideRight
-                font.pixelSize: row.subtitleSize
-                color: row.subtitleColor
-            }
+        TitleColumn {
+            title: row.title
+            subtitle: row.subtitle
+            titleSize: Theme.subtitleSize
+            titleColor: row.enabled ? Theme.textOnSurface : Theme.disabled
+            subtitleSize: row.subtitleSize
+            subtitleColor: row.subtitleColor
         }
         RowLayout {
             id: trailingRow

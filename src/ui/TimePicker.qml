@@ -80,21 +80,8 @@ DialogFrame {
         }
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Cancel"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        Button {
-            objectName: "confirmButton"
-            text: "OK"
-            flat: true
-            highlighted: true
-            Accessible.name: text
-            onClicked: dialog.confirm()
-        }
-    ]
+    confirmLabel: "OK"
+    confirmFlat: true
+    cancelLabel: "Cancel"
+    onConfirmed: dialog.confirm()
 }

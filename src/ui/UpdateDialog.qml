@@ -112,11 +112,10 @@ Pane {
                 Accessible.name: text
                 onClicked: Navigator.pop()
             }
-            IconLabelButton {
+            FilledButton {
                 objectName: "updateButton"
                 text: "Yangilash"
                 iconName: "download"
-                highlighted: true
                 onClicked: update.start()
             }
         }

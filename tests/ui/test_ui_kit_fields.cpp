@@ -137,6 +137,48 @@ private Q_SLOTS:
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 
+    // The caption sits above the box and names it; the hint shows while
+    // nothing is chosen; a pick hands back the entry's value, or its text
+    // for plain texts.
+    void choiceFieldShowsItsCaptionAndHandsTheValue()
+    {
+        QmlWarnings catcher;
+        QmlHarness qml;
+        auto window = qml.show(
+            kHeader + "ApplicationWindow { id: win; property var got; width: 600; height: 400\n"
+                      "  Column { width: 400\n"
+                      "    ChoiceField { objectName: 'kind'; width: parent.width; label: 'Turi'; hint: 'Tanlang'\n"
+                      "      textRole: 'text'; valueRole: 'value'; currentIndex: -1\n"
+                      "      model: [{ text: 'Mijoz', value: 'CUSTOMER' }, { text: 'Yetkazib beruvchi', value: 'SUPPLIER' }]\n"
+                      "      onChosen: value => win.got = value }\n"
+                      "    ChoiceField { objectName: 'plain'; width: parent.width; model: ['Sana', 'Summa']\n"
+                      "      onChosen: value => win.got = value }\n"
+                      "  }\n}");
+        QVERIFY(window);
+        QQuickItem *kind = findItem(window.get(), QStringLiteral("kind"));
+        QQuickItem *caption = findItem(kind, QStringLiteral("choiceLabel"));
+        QVERIFY(caption && caption->isVisible());
+        QCOMPARE(caption->property("text").toString(), QStringLiteral("Turi"));
+        QCOMPARE(kind->property("displayText").toString(), QStringLiteral("Tanlang"));
+        auto *background = kind->property("background").value<QQuickItem *>();
+        QVERIFY(background->y() >= caption->y() + caption->height());
+        QCOMPARE(QAccessible::queryAccessibleInterface(kind)->text(QAccessible::Name), QStringLiteral("Turi"));
+
+        kind->setProperty("currentIndex", 1);
+        QMetaObject::invokeMethod(kind, "activated", Q_ARG(int, 1));
+        QCOMPARE(window->property("got").toString(), QStringLiteral("SUPPLIER"));
+        QCOMPARE(kind->property("displayText").toString(), QStringLiteral("Yetkazib beruvchi"));
+
+        // No caption: no room kept for one.
+        QQuickItem *plain = findItem(window.get(), QStringLiteral("plain"));
+        QVERIFY(!findItem(plain, QStringLiteral("choiceLabel"))->isVisible());
+        QVERIFY(plain->height() < kind->height());
+        plain->setProperty("currentIndex", 1);
+        QMetaObject::invokeMethod(plain, "activated", Q_ARG(int, 1));
+        QCOMPARE(window->property("got").toString(), QStringLiteral("Summa"));
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
     // A screen reader hears a password field's label and reads what the
     // screen shows of it: the mask while hidden, the text once the user shows
     // it. Other fields read as Qt reads them.

@@ -147,6 +147,39 @@ private Q_SLOTS:
                                 QStringLiteral("kit-buttons"), {}, 200);
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
+
+    // Cards, choices and rows with dividers, for people to look at.
+    void cardsChoicesAndRowsInBothLooks()
+    {
+        QmlHarness qml;
+        screenshotsInBothThemes(qml, {}, QStringLiteral(R"(
+            Row {
+                anchors.centerIn: parent
+                spacing: 2 * Theme.unit
+                Card {
+                    width: 320
+                    Column {
+                        width: parent.width
+                        spacing: Theme.unit
+                        ChoiceField { width: parent.width; label: "Ombor"; model: ["Asosiy ombor", "Do'kon"] }
+                        ChoiceField { width: parent.width; hint: "Saralash"; currentIndex: -1; model: ["Sana"] }
+                        Divider { width: parent.width }
+                        TextLabel { text: "Jami: 1 200 000 so'm" }
+                    }
+                }
+                Card {
+                    width: 320
+                    padding: 0
+                    Column {
+                        width: parent.width
+                        ListRow { width: parent.width; title: "Naqd"; subtitle: "So'm"; iconName: "payments"; divider: true }
+                        ListRow { width: parent.width; title: "Karta"; iconName: "credit_card"; chevron: true }
+                    }
+                }
+            })"),
+                                QStringLiteral("kit-cards"), {}, 260);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
 };
 
 QTEST_MAIN(UiKitLookTest)

@@ -1,0 +1,8 @@
+import QtQuick
+
+// The app bar's "Yangilash" button.
+AppBarAction {
+    objectName: "refreshButton"
+    label: "Yangilash"
+    iconName: "refresh"
+}
