@@ -48,18 +48,12 @@ Page {
         contentItem: RowLayout {
             spacing: 2 * Theme.unit
 
-            Rectangle {
+            IconBadge {
                 Layout.alignment: Qt.AlignVCenter
                 implicitWidth: 6 * Theme.unit
-                implicitHeight: 6 * Theme.unit
-                radius: width / 2
-                color: Theme.tint(card.accent, 0.15)
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: card.iconName
-                    color: card.accent
-                }
+                iconName: card.iconName
+                iconSize: 24
+                tone: card.accent
             }
             ColumnLayout {
                 Layout.fillWidth: true

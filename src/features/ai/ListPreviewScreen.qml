@@ -104,12 +104,8 @@ Page {
                     onEdited: text => state_.setQuantityText(row.index, text)
                 }
             }
-            Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: 1
-                color: Theme.divider
+            Divider {
+                atFoot: true
             }
         }
     }

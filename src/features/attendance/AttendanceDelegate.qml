@@ -24,14 +24,9 @@ ItemDelegate {
     rightPadding: 2 * Theme.unit
     Accessible.name: name + ", " + checkIn + " – " + checkOut
 
-    background: Rectangle {
-        color: row.hovered ? Theme.tint(Theme.primary, 0.06) : "transparent"
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Theme.divider
-        }
+    background: RowBackground {
+        control: row
+        divider: true
     }
 
     component TimeChip: RowLayout {

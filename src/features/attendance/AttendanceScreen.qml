@@ -29,11 +29,8 @@ Page {
             iconName: "my_location"
             onClicked: state_.openGeoSettings()
         }
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !state_.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: state_.reload()
         }
     }

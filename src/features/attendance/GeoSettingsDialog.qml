@@ -120,19 +120,6 @@ DialogFrame {
         }
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        FilledButton {
-            objectName: "confirmButton"
-            text: "Saqlash"
-            Accessible.name: text
-            onClicked: Navigator.pop(true)
-        }
-    ]
+    confirmLabel: "Saqlash"
+    onConfirmed: Navigator.pop(true)
 }

@@ -37,19 +37,6 @@ DialogFrame {
         onAccepted: dialog.confirm()
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        FilledButton {
-            objectName: "confirmButton"
-            text: "Saqlash"
-            Accessible.name: text
-            onClicked: dialog.confirm()
-        }
-    ]
+    confirmLabel: "Saqlash"
+    onConfirmed: dialog.confirm()
 }

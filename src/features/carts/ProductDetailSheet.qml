@@ -130,12 +130,9 @@ BottomSheet {
         Layout.rightMargin: Theme.pagePadding
         spacing: 0
 
-        Rectangle {
-            Layout.fillWidth: true
+        Divider {
             Layout.topMargin: 1.5 * Theme.unit
             Layout.bottomMargin: 1.5 * Theme.unit
-            implicitHeight: 1
-            color: Theme.divider
         }
 
         RowLayout {

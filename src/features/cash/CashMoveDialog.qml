@@ -26,9 +26,8 @@ DialogFrame {
     objectName: "cashMoveDialog"
     title: income ? "Pul kirim" : "Pul chiqim"
 
-    ComboBox {
+    ChoiceField {
         objectName: "accountBox"
-        Layout.fillWidth: true
         visible: dialog.accounts.length > 1
         model: dialog.accounts
         currentIndex: dialog.account

@@ -21,11 +21,8 @@ Page {
         title: "Valyuta kurslari"
         backVisible: true
 
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !state_.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: state_.reload()
         }
     }
@@ -87,49 +84,23 @@ Page {
             Accessible.name: title
             onClicked: state_.editRate(index)
 
-            background: Rectangle {
-                color: row.hovered ? row.Material.rippleColor : "transparent"
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: Theme.hairline
-                    color: Theme.divider
-                }
+            background: RowBackground {
+                control: row
+                divider: true
             }
 
             contentItem: RowLayout {
                 spacing: 2 * Theme.unit
 
-                Rectangle {
-                    implicitWidth: 5 * Theme.unit
-                    implicitHeight: implicitWidth
-                    radius: width / 2
-                    color: Theme.tint(row.tone, 0.15)
-                    TextLabel {
-                        objectName: "currencyBadge"
-                        anchors.centerIn: parent
-                        text: row.badge
-                        font.bold: true
-                        color: row.tone
-                    }
+                IconBadge {
+                    text: row.badge
+                    tone: row.tone
                 }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.lineGap
-                    TextLabel {
-                        Layout.fillWidth: true
-                        text: row.title
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.rowTitleSize
-                        color: Theme.textOnSurface
-                    }
-                    TextLabel {
-                        objectName: "currencySubtitle"
-                        Layout.fillWidth: true
-                        text: row.subtitle
-                        elide: Text.ElideRight
-                        color: Theme.muted
-                    }
+                TitleColumn {
+                    title: row.title
+                    subtitle: row.subtitle
+                    titleSize: Theme.rowTitleSize
+                    subtitleName: "currencySubtitle"
                 }
                 Chip {
                     visible: row.isBase

@@ -38,9 +38,8 @@ BottomSheet {
             font.pixelSize: Theme.headingSize
             color: Theme.textOnSurface
         }
-        ComboBox {
+        ChoiceField {
             objectName: "accountBox"
-            Layout.fillWidth: true
             visible: sheet.accounts.length > 1
             model: sheet.accounts
             currentIndex: sheet.account

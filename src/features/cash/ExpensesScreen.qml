@@ -21,11 +21,8 @@ Page {
         title: "Xarajatlar"
         backVisible: true
 
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !state_.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: state_.reload()
         }
     }
@@ -42,33 +39,11 @@ Page {
             onChanged: range => state_.setRange(range)
         }
 
-        Rectangle {
-            objectName: "totalBand"
-            Layout.fillWidth: true
-            visible: state_.total !== ""
-            implicitHeight: totalColumn.implicitHeight + 4 * Theme.unit
-            gradient: Gradient {
-                GradientStop { position: 0; color: Theme.accentRed }
-                GradientStop { position: 1; color: Theme.loss }
-            }
-            ColumnLayout {
-                id: totalColumn
-                anchors.centerIn: parent
-                spacing: Theme.lineGap
-                TextLabel {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Davr xarajati"
-                    color: Theme.textOnHero
-                }
-                TextLabel {
-                    objectName: "totalText"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: state_.total
-                    color: Theme.textOnHero
-                    font.pixelSize: Theme.headlineSize
-                    font.bold: true
-                }
-            }
+        TotalBand {
+            caption: "Davr xarajati"
+            total: state_.total
+            topColor: Theme.accentRed
+            bottomColor: Theme.loss
         }
 
         Item {
@@ -93,70 +68,17 @@ Page {
                 bottomMargin: 10 * Theme.unit
                 ScrollBar.vertical: ScrollBar {}
 
-                delegate: ItemDelegate {
-                    id: row
-
-                    required property string title
-                    required property string subtitle
+                delegate: FigureRow {
+                    required title
+                    required subtitle
                     required property string amount
 
                     objectName: "expenseRow"
-                    width: list.width
-                    enabled: false
-                    topPadding: 1.5 * Theme.unit
-                    bottomPadding: 1.5 * Theme.unit
-                    leftPadding: 2 * Theme.unit
-                    rightPadding: 2 * Theme.unit
-                    Accessible.name: title
-
-                    background: Rectangle {
-                        color: "transparent"
-                        Rectangle {
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: Theme.hairline
-                            color: Theme.divider
-                        }
-                    }
-
-                    contentItem: RowLayout {
-                        spacing: 2 * Theme.unit
-                        Rectangle {
-                            implicitWidth: 5 * Theme.unit
-                            implicitHeight: implicitWidth
-                            radius: width / 2
-                            color: Theme.tint(Theme.error, 0.12)
-                            Icon {
-                                anchors.centerIn: parent
-                                name: "arrow_upward"
-                                size: 2.75 * Theme.unit
-                                color: Theme.error
-                            }
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: Theme.lineGap
-                            TextLabel {
-                                Layout.fillWidth: true
-                                text: row.title
-                                elide: Text.ElideRight
-                                font.pixelSize: Theme.rowTitleSize
-                                color: Theme.textOnSurface
-                            }
-                            TextLabel {
-                                Layout.fillWidth: true
-                                text: row.subtitle
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                color: Theme.muted
-                            }
-                        }
-                        TextLabel {
-                            text: row.amount
-                            font.bold: true
-                            color: Theme.error
-                        }
-                    }
+                    iconName: "arrow_upward"
+                    tone: Theme.error
+                    wash: 0.12
+                    figure: amount
+                    figureColor: Theme.error
                 }
             }
 

@@ -53,12 +53,10 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop()
         },
-        Button {
+        FilledButton {
             objectName: "addButton"
             text: "Qo'shish"
-            highlighted: true
             focus: true
-            Accessible.name: text
             onClicked: Navigator.pop(dialog.picked)
         }
     ]

@@ -17,7 +17,6 @@ BottomSheet {
 
     ListRow {
         objectName: "videoCameraRow"
-        Layout.fillWidth: true
         iconName: "videocam"
         title: "Video suratga olish"
         enabled: sheet.cameraAvailable
@@ -25,14 +24,12 @@ BottomSheet {
     }
     ListRow {
         objectName: "videoGalleryRow"
-        Layout.fillWidth: true
         iconName: "video_library"
         title: "Video (galereya)"
         onClicked: sheet.close(1)
     }
     ListRow {
         objectName: "photoCameraRow"
-        Layout.fillWidth: true
         iconName: "photo_camera"
         title: "Rasm olish"
         enabled: sheet.cameraAvailable
@@ -40,7 +37,6 @@ BottomSheet {
     }
     ListRow {
         objectName: "photoGalleryRow"
-        Layout.fillWidth: true
         iconName: "image"
         title: "Rasm (galereya)"
         onClicked: sheet.close(3)

@@ -35,20 +35,8 @@ DialogFrame {
         Component.onCompleted: forceActiveFocus()
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        IconLabelButton {
-            objectName: "sendCaptionButton"
-            text: "Yuborish"
-            iconName: "send"
-            highlighted: true
-            onClicked: Navigator.pop(dialog.caption.trim())
-        }
-    ]
+    confirmLabel: "Yuborish"
+    confirmName: "sendCaptionButton"
+    confirmIcon: "send"
+    onConfirmed: Navigator.pop(dialog.caption.trim())
 }

@@ -62,17 +62,14 @@ ColumnLayout {
                     text: "Yozilyapti  " + composer.screenState.elapsedText
                     font.weight: Font.Medium
                 }
-                RoundButton {
+                FloatingButton {
                     objectName: "sendRecordingButton"
-                    highlighted: true
+                    diameter: 46
+                    iconName: "send"
                     Accessible.name: "Yuborish"
                     ToolTip.text: "Yuborish"
                     ToolTip.visible: hovered
                     onClicked: composer.screenState.sendRecording()
-                    contentItem: Icon {
-                        name: "send"
-                        color: Theme.textOnPrimary
-                    }
                 }
             }
 
@@ -141,18 +138,16 @@ ColumnLayout {
                         }
                     }
                 }
-                RoundButton {
+                // As large as the record button it stands in for.
+                FloatingButton {
                     objectName: "sendButton"
                     visible: composer.screenState.canSend && !composer.screenState.recording
-                    highlighted: true
+                    diameter: 46
+                    iconName: "send"
                     Accessible.name: "Yuborish"
                     onClicked: composer.screenState.send()
                     // A long press schedules the text instead.
                     onPressAndHold: composer.screenState.scheduleDraft()
-                    contentItem: Icon {
-                        name: "send"
-                        color: Theme.textOnPrimary
-                    }
                 }
                 Rectangle {
                     id: recordButton

@@ -39,11 +39,9 @@ BottomSheet {
             text: sheet.name
             onEdited: text => sheet.name = text
         }
-        Button {
+        FilledButton {
             objectName: "saveNameButton"
             text: "Saqlash"
-            highlighted: true
-            Accessible.name: text
             onClicked: sheet.close({ "action": "rename", "name": sheet.name.trim() })
         }
     }
@@ -77,15 +75,10 @@ BottomSheet {
             }
         }
     }
-    Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: Theme.hairline
-        color: Theme.divider
-    }
+    Divider {}
     ListRow {
         objectName: "addMembersRow"
         visible: sheet.isOwner
-        Layout.fillWidth: true
         iconName: "person_add"
         iconColor: Theme.accentBlue
         title: "A'zo qo'shish"
@@ -93,7 +86,6 @@ BottomSheet {
     }
     ListRow {
         objectName: "leaveGroupRow"
-        Layout.fillWidth: true
         iconName: "exit_to_app"
         iconColor: Theme.error
         title: "Guruhdan chiqish"

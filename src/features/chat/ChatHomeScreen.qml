@@ -232,35 +232,13 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "newGroupButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 2 * Theme.unit
-        highlighted: true
-        background: Rectangle {
-            implicitHeight: 7 * Theme.unit
-            radius: Theme.radiusLarge
-            color: parent.down ? Theme.primaryStrong : Theme.primary
-        }
         text: "Guruh"
-        Accessible.name: text
+        iconName: "group_add"
         onClicked: state_.newGroup()
-        contentItem: Row {
-            spacing: Theme.unit
-            leftPadding: Theme.unit
-            rightPadding: Theme.unit
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "group_add"
-                color: Theme.textOnPrimary
-            }
-            TextLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Guruh"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
     }
 }

@@ -13,14 +13,12 @@ BottomSheet {
 
     ListRow {
         objectName: "scheduleTimeRow"
-        Layout.fillWidth: true
         iconName: "schedule"
         title: "Vaqtni tanlab yuborish"
         onClicked: sheet.close("time")
     }
     ListRow {
         objectName: "scheduleOnlineRow"
-        Layout.fillWidth: true
         iconName: "wifi_tethering"
         title: "Online bo'lganda yuborish"
         onClicked: sheet.close("online")

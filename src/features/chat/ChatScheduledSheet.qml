@@ -27,11 +27,7 @@ BottomSheet {
         failed: sheet.failed
     }
 
-    Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: Theme.hairline
-        color: Theme.divider
-    }
+    Divider {}
     StateView {
         objectName: "scheduledState"
         Layout.fillWidth: true

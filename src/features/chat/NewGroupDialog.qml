@@ -58,20 +58,7 @@ DialogFrame {
         }
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        Button {
-            objectName: "createButton"
-            text: "Yaratish"
-            highlighted: true
-            Accessible.name: text
-            onClicked: dialog.confirm()
-        }
-    ]
+    confirmLabel: "Yaratish"
+    confirmName: "createButton"
+    onConfirmed: dialog.confirm()
 }

@@ -110,11 +110,7 @@ Page {
             }
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Theme.divider
-        }
+        Divider {}
 
         ListView {
             id: list

@@ -52,17 +52,11 @@ Page {
         anchors.fill: parent
         spacing: 0
 
-        Pane {
+        Card {
             objectName: "balanceCard"
             Layout.fillWidth: true
             Layout.margins: 2 * Theme.unit
             padding: 2 * Theme.unit
-            Material.elevation: 1
-            background: Rectangle {
-                color: Theme.surface
-                radius: Theme.radius
-                border.color: Theme.divider
-            }
             ColumnLayout {
                 anchors.fill: parent
                 spacing: Theme.unit / 2

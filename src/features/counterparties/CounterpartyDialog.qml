@@ -50,22 +50,15 @@ DialogFrame {
         initialNumber: dialog.initialPhone
         onAccepted: dialog.confirm()
     }
-    TextLabel {
-        visible: !dialog.editing
-        text: "Turi"
-        color: Theme.muted
-        font.pixelSize: Theme.captionSize
-    }
-    ComboBox {
+    ChoiceField {
         objectName: "typeField"
-        Layout.fillWidth: true
         visible: !dialog.editing
+        label: "Turi"
         model: dialog.types
         textRole: "text"
         valueRole: "value"
         currentIndex: Math.max(0, dialog.types.findIndex(t => t.value === dialog.type))
-        Accessible.name: "Turi"
-        onActivated: index => dialog.type = dialog.types[index].value
+        onChosen: value => dialog.type = value
     }
 
     buttons: [

@@ -33,20 +33,10 @@ ItemDelegate {
             name: row.incoming ? "arrow_downward" : "arrow_upward"
             color: row.tone
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: Theme.lineGap
-            TextLabel {
-                Layout.fillWidth: true
-                text: row.title
-            }
-            TextLabel {
-                Layout.fillWidth: true
-                text: row.subtitle
-                color: Theme.muted
-                font.pixelSize: Theme.captionSize
-                elide: Text.ElideRight
-            }
+        TitleColumn {
+            title: row.title
+            subtitle: row.subtitle
+            subtitleSize: Theme.captionSize
         }
         TextLabel {
             objectName: "paymentAmount"

@@ -27,11 +27,8 @@ ItemDelegate {
             color: Theme.primary
             opacity: row.hovered ? 0.08 : 0
         }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Theme.divider
+        Divider {
+            atFoot: true
         }
     }
 

@@ -24,11 +24,8 @@ ItemDelegate {
             color: Theme.primary
             opacity: row.hovered ? 0.08 : 0
         }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Theme.divider
+        Divider {
+            atFoot: true
         }
     }
 
@@ -46,22 +43,11 @@ ItemDelegate {
                 font.pixelSize: Theme.captionSize
             }
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: Theme.lineGap
-            TextLabel {
-                Layout.fillWidth: true
-                text: row.netText
-                elide: Text.ElideRight
-            }
-            TextLabel {
-                objectName: "saleSubtitle"
-                Layout.fillWidth: true
-                text: row.subtitle
-                color: Theme.muted
-                font.pixelSize: Theme.captionSize
-                elide: Text.ElideRight
-            }
+        TitleColumn {
+            title: row.netText
+            subtitle: row.subtitle
+            subtitleSize: Theme.captionSize
+            subtitleName: "saleSubtitle"
         }
         TextLabel {
             objectName: "saleDebt"

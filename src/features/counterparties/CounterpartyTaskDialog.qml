@@ -38,20 +38,14 @@ DialogFrame {
         focus: true
         Component.onCompleted: forceActiveFocus()
     }
-    TextLabel {
-        text: "Muhimlik"
-        color: Theme.muted
-        font.pixelSize: Theme.captionSize
-    }
-    ComboBox {
+    ChoiceField {
         objectName: "priorityField"
-        Layout.fillWidth: true
+        label: "Muhimlik"
         model: dialog.priorities
         textRole: "text"
         valueRole: "value"
         currentIndex: Math.max(0, dialog.priorities.findIndex(p => p.value === dialog.priority))
-        Accessible.name: "Muhimlik"
-        onActivated: index => dialog.priority = dialog.priorities[index].value
+        onChosen: value => dialog.priority = value
     }
     RowLayout {
         spacing: Theme.unit

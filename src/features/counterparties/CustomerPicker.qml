@@ -121,11 +121,7 @@ Pane {
             }
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Theme.divider
-        }
+        Divider {}
 
         Button {
             objectName: "cancelPicker"

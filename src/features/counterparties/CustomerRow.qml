@@ -26,11 +26,8 @@ ItemDelegate {
             color: Theme.primary
             opacity: row.selected ? 0.4 : (row.hovered ? 0.08 : 0)
         }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Theme.divider
+        Divider {
+            atFoot: true
         }
     }
 

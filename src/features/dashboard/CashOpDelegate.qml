@@ -58,12 +58,8 @@ Item {
         }
     }
 
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: Theme.hairline
+    Divider {
+        atFoot: true
         visible: row.divider
-        color: Theme.divider
     }
 }

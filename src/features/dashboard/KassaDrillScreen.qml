@@ -111,11 +111,7 @@ Page {
             }
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: Theme.hairline
-            color: Theme.divider
-        }
+        Divider {}
 
         SortBar {
             objectName: "kassaSort"

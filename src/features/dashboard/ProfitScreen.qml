@@ -22,10 +22,7 @@ Page {
         title: "Foyda tahlili"
         backVisible: true
 
-        AppBarAction {
-            objectName: "refreshButton"
-            label: "Yangilash"
-            iconName: "refresh"
+        RefreshAction {
             enabled: !state_.loading
             onClicked: state_.reload()
         }

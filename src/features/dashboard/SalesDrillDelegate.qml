@@ -122,12 +122,8 @@ ItemDelegate {
         }
     }
 
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: Theme.hairline
+    Divider {
+        atFoot: true
         visible: row.divider
-        color: Theme.divider
     }
 }

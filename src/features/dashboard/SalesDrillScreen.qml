@@ -56,10 +56,9 @@ Page {
                 name: "person"
                 color: Theme.muted
             }
-            ComboBox {
+            ChoiceField {
                 id: sellerBox
                 objectName: "sellerFilter"
-                Layout.fillWidth: true
                 flat: true
                 model: state_.sellers
                 textRole: "text"

@@ -73,12 +73,8 @@ Item {
         }
     }
 
-    Rectangle {
-        anchors.bottom: parent.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: 1
+    Divider {
+        atFoot: true
         visible: row.divider
-        color: Theme.divider
     }
 }

@@ -65,13 +65,9 @@ Page {
                 onClicked: state_.openDetail(index)
                 background: Rectangle {
                     color: row.hovered && row.openable ? Theme.hoverShade(Theme.surface) : Theme.surface
-                    Rectangle {
+                    Divider {
+                        atFoot: true
                         visible: row.index < list.count - 1
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        height: Theme.hairline
-                        color: Theme.divider
                     }
                 }
                 contentItem: RowLayout {

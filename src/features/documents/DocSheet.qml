@@ -75,11 +75,8 @@ BottomSheet {
         color: Theme.muted
     }
 
-    Rectangle {
-        Layout.fillWidth: true
+    Divider {
         Layout.topMargin: Theme.unit
-        implicitHeight: Theme.hairline
-        color: Theme.divider
     }
 
     Item {
@@ -114,13 +111,9 @@ BottomSheet {
                 Accessible.name: modelData.name
                 background: Rectangle {
                     color: "transparent"
-                    Rectangle {
+                    Divider {
+                        atFoot: true
                         visible: line.index < lineList.count - 1
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        height: Theme.hairline
-                        color: Theme.divider
                     }
                 }
                 contentItem: RowLayout {

@@ -69,86 +69,13 @@ Page {
         centerTitle: true
     }
 
-    ListView {
-        id: list
+    MenuList {
         objectName: "documentsList"
         anchors.fill: parent
-        clip: true
-        model: page.entries
-        footer: Item {
-            width: 1
-            height: 2 * Theme.unit
-        }
-        ScrollBar.vertical: ScrollBar {}
-
-        delegate: Loader {
-            required property var modelData
-            required property int index
-            width: list.width
-            sourceComponent: modelData.section ? sectionHeading : tile
-        }
-    }
-
-    Component {
-        id: sectionHeading
-        Label {
-            objectName: "docSection"
-            text: parent.modelData.section
-            leftPadding: 2 * Theme.unit
-            topPadding: 2.25 * Theme.unit
-            bottomPadding: 0.75 * Theme.unit
-            font.pixelSize: Theme.headingSize
-            font.weight: Font.Bold
-        }
-    }
-
-    Component {
-        id: tile
-        ItemDelegate {
-            id: row
-            readonly property var entry: parent.modelData
-            objectName: "docTile" + parent.index
-            hoverEnabled: true
-            leftPadding: 2 * Theme.unit
-            rightPadding: 2 * Theme.unit
-            text: entry.title
-            Accessible.name: entry.title
-            onClicked: page.open(entry)
-            background: RowBackground {
-                control: row
-            }
-            contentItem: RowLayout {
-                spacing: 2 * Theme.unit
-                Rectangle {
-                    implicitWidth: 4.5 * Theme.unit
-                    implicitHeight: 4.5 * Theme.unit
-                    radius: width / 2
-                    color: row.entry.tone
-                    Icon {
-                        anchors.centerIn: parent
-                        name: row.entry.icon
-                        size: 2.25 * Theme.unit
-                        color: Theme.textOnPrimary
-                    }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: row.entry.title
-                    elide: Text.ElideRight
-                }
-                Icon {
-                    visible: !row.entry.stub
-                    name: "chevron_right"
-                    color: Theme.muted
-                }
-                Label {
-                    objectName: "soonLabel"
-                    visible: !!row.entry.stub
-                    text: "tez orada"
-                    font.pixelSize: Theme.captionSize
-                    color: Theme.muted
-                }
-            }
-        }
+        entries: page.entries
+        sectionName: "docSection"
+        tileName: "docTile"
+        filledBadges: true
+        onOpened: entry => page.open(entry)
     }
 }

@@ -46,12 +46,8 @@ PickerSheet {
         background: Rectangle {
             color: Theme.primary
             opacity: row.index === picker_.highlight ? 0.16 : (row.hovered ? 0.08 : 0)
-            Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: Theme.hairline
-                color: Theme.divider
+            Divider {
+                atFoot: true
             }
         }
         contentItem: RowLayout {
@@ -59,22 +55,11 @@ PickerSheet {
             NumberBadge {
                 text: row.number
             }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: Theme.lineGap
-                TextLabel {
-                    Layout.fillWidth: true
-                    text: row.title
-                    color: Theme.textOnSurface
-                    elide: Text.ElideRight
-                }
-                TextLabel {
-                    objectName: "saleSubtitle"
-                    Layout.fillWidth: true
-                    text: row.subtitle
-                    font.pixelSize: Theme.smallSize
-                    color: Theme.muted
-                }
+            TitleColumn {
+                title: row.title
+                subtitle: row.subtitle
+                subtitleSize: Theme.smallSize
+                subtitleName: "saleSubtitle"
             }
         }
     }

@@ -94,33 +94,20 @@ DialogFrame {
             ChoiceField {
                 objectName: "warehouseChoice"
                 label: "Maosh ombori (davomat bo'yicha %)"
-                choices: dialog.warehouseChoices
-                index: dialog.warehouseIndex
-                onPicked: index => dialog.warehouseIndex = index
+                model: dialog.warehouseChoices
+                currentIndex: dialog.warehouseIndex
+                onActivated: index => dialog.warehouseIndex = index
             }
             ChoiceField {
                 objectName: "roleChoice"
                 label: "Rol"
-                choices: dialog.roleChoices
-                index: dialog.roleIndex
-                onPicked: index => dialog.roleIndex = index
+                model: dialog.roleChoices
+                currentIndex: dialog.roleIndex
+                onActivated: index => dialog.roleIndex = index
             }
         }
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        FilledButton {
-            objectName: "confirmButton"
-            text: "Qo'shish"
-            Accessible.name: text
-            onClicked: dialog.confirm()
-        }
-    ]
+    confirmLabel: "Qo'shish"
+    onConfirmed: dialog.confirm()
 }

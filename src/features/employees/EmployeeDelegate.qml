@@ -29,14 +29,9 @@ ItemDelegate {
     bottomPadding: 1.5 * Theme.unit
     Accessible.name: name + ", " + roleLine + ", " + seenLine
 
-    background: Rectangle {
-        color: row.hovered ? Theme.tint(Theme.primary, 0.06) : "transparent"
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Theme.divider
-        }
+    background: RowBackground {
+        control: row
+        divider: true
     }
 
     contentItem: RowLayout {

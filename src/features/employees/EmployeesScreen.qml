@@ -23,11 +23,8 @@ Page {
         title: "Xodimlar"
         backVisible: true
 
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !state_.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: state_.reload()
         }
     }

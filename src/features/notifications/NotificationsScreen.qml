@@ -22,11 +22,8 @@ Page {
         title: "Bildirishnomalar"
         backVisible: true
 
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !state_.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: state_.reload()
         }
     }
@@ -77,14 +74,9 @@ Page {
             Accessible.name: title
             onClicked: state_.open(href)
 
-            background: Rectangle {
-                color: row.hovered ? row.Material.rippleColor : "transparent"
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: 1
-                    color: Theme.divider
-                }
+            background: RowBackground {
+                control: row
+                divider: true
             }
 
             contentItem: RowLayout {

@@ -76,11 +76,7 @@ BottomSheet {
         Value { objectName: "paymentUnallocated"; text: detail.unallocatedText }
     }
 
-    Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: Theme.hairline
-        color: Theme.divider
-    }
+    Divider {}
 
     TextLabel {
         objectName: "noAllocations"

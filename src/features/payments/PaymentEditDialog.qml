@@ -48,19 +48,7 @@ DialogFrame {
         onAccepted: dialog.confirm()
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop(false)
-        },
-        FilledButton {
-            objectName: "confirmButton"
-            text: "Saqlash"
-            Accessible.name: text
-            onClicked: dialog.confirm()
-        }
-    ]
+    confirmLabel: "Saqlash"
+    cancelResult: false
+    onConfirmed: dialog.confirm()
 }

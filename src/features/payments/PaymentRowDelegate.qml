@@ -32,18 +32,12 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 2 * Theme.unit
 
-        Rectangle {
+        IconBadge {
             Layout.alignment: Qt.AlignVCenter
-            implicitWidth: 5 * Theme.unit
-            implicitHeight: 5 * Theme.unit
-            radius: width / 2
-            color: Theme.tint(row.tone, 0.18)
-            Icon {
-                anchors.centerIn: parent
-                name: row.incoming ? "south_west" : "north_east"
-                size: 20
-                color: row.tone
-            }
+            iconName: row.incoming ? "south_west" : "north_east"
+            iconSize: 20
+            tone: row.tone
+            wash: 0.18
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -83,13 +77,9 @@ ItemDelegate {
         }
     }
 
-    Rectangle {
+    Divider {
+        atFoot: true
         visible: row.divider
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 9 * Theme.unit
-        height: Theme.hairline
-        color: Theme.divider
     }
 }

@@ -56,32 +56,21 @@ Page {
             }
         }
 
-        Row {
+        FilterChips {
             Layout.leftMargin: Theme.pagePadding
             Layout.topMargin: Theme.gap
             Layout.bottomMargin: Theme.gap
-            spacing: Theme.gap
-            Repeater {
-                model: [
-                    { "label": "Barchasi", "value": "ALL" },
-                    { "label": "Kirim", "value": "INCOMING" },
-                    { "label": "Chiqim", "value": "OUTGOING" }
-                ]
-                delegate: Chip {
-                    required property var modelData
-                    objectName: "paymentsChip_" + modelData.value
-                    text: modelData.label
-                    checked: state_.filter === modelData.value
-                    onClicked: state_.setFilter(modelData.value)
-                }
-            }
+            options: [
+                { "label": "Barchasi", "value": "ALL" },
+                { "label": "Kirim", "value": "INCOMING" },
+                { "label": "Chiqim", "value": "OUTGOING" }
+            ]
+            current: state_.filter
+            namePrefix: "paymentsChip_"
+            onPicked: value => state_.setFilter(value)
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: Theme.hairline
-            color: Theme.divider
-        }
+        Divider {}
 
         Item {
             Layout.fillWidth: true

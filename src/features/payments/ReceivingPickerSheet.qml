@@ -40,12 +40,8 @@ PickerSheet {
         background: Rectangle {
             color: Theme.primary
             opacity: row.index === picker_.highlight ? 0.16 : (row.hovered ? 0.08 : 0)
-            Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: Theme.hairline
-                color: Theme.divider
+            Divider {
+                atFoot: true
             }
         }
         contentItem: RowLayout {
@@ -66,23 +62,11 @@ PickerSheet {
                     color: Theme.primary
                 }
             }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: Theme.lineGap
-                TextLabel {
-                    Layout.fillWidth: true
-                    text: row.title
-                    color: Theme.textOnSurface
-                    elide: Text.ElideRight
-                }
-                TextLabel {
-                    objectName: "receivingSubtitle"
-                    Layout.fillWidth: true
-                    text: row.subtitle
-                    font.pixelSize: Theme.smallSize
-                    color: Theme.muted
-                    elide: Text.ElideRight
-                }
+            TitleColumn {
+                title: row.title
+                subtitle: row.subtitle
+                subtitleSize: Theme.smallSize
+                subtitleName: "receivingSubtitle"
             }
         }
     }

@@ -50,11 +50,10 @@ Pane {
                 flat: true
                 onClicked: Navigator.pop(false)
             }
-            Button {
+            FilledButton {
                 objectName: "saveButton"
                 text: "Saqlash"
                 flat: true
-                highlighted: true
                 onClicked: Navigator.pop(field.text)
             }
         }

@@ -23,16 +23,11 @@ PickerSheet {
     listHeader: [
         ListRow {
             objectName: "noCountry"
-            Layout.fillWidth: true
             iconName: "clear"
             title: "— Tanlanmagan —"
             onClicked: countries.choose(-1)
         },
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Theme.divider
-        }
+        Divider {}
     ]
 
     delegate: ItemDelegate {

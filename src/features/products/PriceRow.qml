@@ -31,11 +31,10 @@ RowLayout {
         errorText: row.error ? "Son noto'g'ri" : ""
         onEdited: text => row.valueEdited(text)
     }
-    ComboBox {
+    ChoiceField {
         id: currency
         objectName: "currencyBox"
         Layout.preferredWidth: 1
-        Layout.fillWidth: true
         Layout.alignment: Qt.AlignBottom
         model: row.currencies
         textRole: "text"

@@ -141,36 +141,14 @@ Page {
                 }
             }
 
-            ColumnLayout {
-                spacing: Theme.unit / 2
-                TextLabel {
-                    text: "Guruh"
-                    font.pixelSize: Theme.captionSize
-                    color: Theme.muted
-                }
-                ComboBox {
-                    id: groupBox
-                    objectName: "groupBox"
-                    Layout.fillWidth: true
-                    model: form.groups
-                    textRole: "text"
-                    valueRole: "value"
-                    currentIndex: form.groupIndex
-                    displayText: currentIndex < 0 ? "" : currentText
-                    Accessible.name: "Guruh"
-                    onActivated: index => form.pickGroup(index)
-                    delegate: ItemDelegate {
-                        required property int index
-                        // The button's own text is final; the row's text comes by another name.
-                        required property var model
-                        width: groupBox.width
-                        highlighted: groupBox.highlightedIndex === index
-                        contentItem: TextLabel {
-                            text: model.text
-                            elide: Text.ElideRight
-                        }
-                    }
-                }
+            ChoiceField {
+                objectName: "groupBox"
+                label: "Guruh"
+                model: form.groups
+                textRole: "text"
+                valueRole: "value"
+                currentIndex: form.groupIndex
+                onActivated: index => form.pickGroup(index)
             }
 
             PickField {
@@ -194,12 +172,14 @@ Page {
                 onEdited: text => form.description = text
             }
 
-            Pane {
+            Card {
                 objectName: "stockCard"
                 Layout.fillWidth: true
                 visible: form.hasStock
-                Material.elevation: 1
-                Material.background: Theme.surfaceVariant
+                padding: 1.5 * Theme.unit
+                radius: Theme.radiusSmall
+                fill: Theme.surfaceVariant
+                outlined: false
                 RowLayout {
                     anchors.fill: parent
                     ColumnLayout {

@@ -59,11 +59,8 @@ Page {
             Accessible.name: title + ", " + amountText
             background: Rectangle {
                 color: "transparent"
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: 1
-                    color: Theme.divider
+                Divider {
+                    atFoot: true
                 }
             }
             contentItem: RowLayout {
@@ -72,22 +69,10 @@ Page {
                     name: row.incoming ? "arrow_downward" : "arrow_upward"
                     color: row.tone
                 }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.lineGap
-                    TextLabel {
-                        Layout.fillWidth: true
-                        text: row.title
-                        elide: Text.ElideRight
-                    }
-                    TextLabel {
-                        Layout.fillWidth: true
-                        visible: text !== ""
-                        text: row.subtitle
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.smallSize
-                        color: Theme.muted
-                    }
+                TitleColumn {
+                    title: row.title
+                    subtitle: row.subtitle
+                    subtitleSize: Theme.smallSize
                 }
                 ColumnLayout {
                     spacing: Theme.lineGap

@@ -74,11 +74,7 @@ BottomSheet {
                 Layout.fillWidth: true
                 visible: stock.rows.count > 0
                 spacing: Theme.unit
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
-                    color: Theme.divider
-                }
+                Divider {}
                 Label {
                     text: "Ombor bo'yicha qoldiq"
                     color: Theme.muted

@@ -109,7 +109,6 @@ Page {
 
             ListRow {
                 objectName: "profileEntry"
-                Layout.fillWidth: true
                 iconName: "person"
                 title: "Profil ma'lumotlari"
                 subtitle: "Ism, telefon, rasm, parol"
@@ -118,7 +117,6 @@ Page {
             }
             ListRow {
                 objectName: "employeesEntry"
-                Layout.fillWidth: true
                 visible: Roles.managesStaff(page.role)
                 iconName: "groups"
                 title: "Xodimlar"
@@ -128,7 +126,6 @@ Page {
             }
             ListRow {
                 objectName: "attendanceEntry"
-                Layout.fillWidth: true
                 visible: Roles.managesStaff(page.role)
                 iconName: "event_available"
                 title: "Davomat"
@@ -138,7 +135,6 @@ Page {
             }
             ListRow {
                 objectName: "salaryEntry"
-                Layout.fillWidth: true
                 visible: Roles.managesStaff(page.role)
                 iconName: "payments"
                 title: "Maosh (ish haqi)"
@@ -148,7 +144,6 @@ Page {
             }
             ListRow {
                 objectName: "currenciesEntry"
-                Layout.fillWidth: true
                 visible: Roles.managesStaff(page.role)
                 iconName: "currency_exchange"
                 title: "Valyuta kurslari"
@@ -158,23 +153,18 @@ Page {
             }
             ListRow {
                 objectName: "settingsEntry"
-                Layout.fillWidth: true
                 iconName: "settings"
                 title: "Sozlamalar"
                 subtitle: "Printer, mavzu, Telegram, ilova"
                 chevron: true
                 onClicked: Navigator.push(Routes.urlOf(Routes.Settings))
             }
-            Rectangle {
-                Layout.fillWidth: true
+            Divider {
                 Layout.topMargin: Theme.unit
                 Layout.bottomMargin: Theme.unit
-                implicitHeight: 1
-                color: Theme.divider
             }
             ListRow {
                 objectName: "updateEntry"
-                Layout.fillWidth: true
                 iconName: "system_update"
                 title: "Yangilanishni tekshirish"
                 subtitle: "Yangi versiya bo'lsa yuklab o'rnatiladi"

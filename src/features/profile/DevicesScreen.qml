@@ -16,11 +16,8 @@ Page {
         title: "Kirilgan qurilmalar"
         backVisible: true
 
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !devices.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: devices.load()
         }
     }

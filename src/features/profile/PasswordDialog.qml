@@ -41,19 +41,6 @@ DialogFrame {
         onAccepted: dialog.confirm()
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        FilledButton {
-            objectName: "confirmButton"
-            text: "O'zgartirish"
-            Accessible.name: text
-            onClicked: dialog.confirm()
-        }
-    ]
+    confirmLabel: "O'zgartirish"
+    onConfirmed: dialog.confirm()
 }

@@ -19,12 +19,8 @@ ItemDelegate {
 
     background: Rectangle {
         color: bar.hovered ? Theme.tint(Theme.primary, 0.08) : Theme.surfaceVariant
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Theme.hairline
-            color: Theme.divider
+        Divider {
+            atFoot: true
         }
     }
 

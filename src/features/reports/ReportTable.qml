@@ -71,12 +71,8 @@ Item {
 
             background: Rectangle {
                 color: heading.hovered ? Theme.tint(Theme.primary, 0.12) : Theme.surfaceVariant
-                Rectangle {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    height: Theme.hairline
-                    color: Theme.divider
+                Divider {
+                    atFoot: true
                 }
             }
             contentItem: Row {
@@ -143,12 +139,8 @@ Item {
                      : parent.tone === "other" ? Theme.muted
                      : Theme.textOnSurface
             }
-            Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: Theme.hairline
-                color: Theme.divider
+            Divider {
+                atFoot: true
             }
         }
     }

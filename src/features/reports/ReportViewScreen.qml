@@ -35,10 +35,7 @@ Page {
             enabled: state_.canCopy
             onClicked: state_.copy()
         }
-        AppBarAction {
-            objectName: "refreshButton"
-            label: "Yangilash"
-            iconName: "refresh"
+        RefreshAction {
             enabled: !state_.loading
             onClicked: state_.reload()
         }

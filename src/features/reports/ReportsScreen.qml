@@ -52,75 +52,12 @@ Page {
         backVisible: true
     }
 
-    ListView {
-        id: list
+    MenuList {
         objectName: "reportsList"
         anchors.fill: parent
-        clip: true
-        model: page.entries
-        footer: Item {
-            width: 1
-            height: 2 * Theme.unit
-        }
-        ScrollBar.vertical: ScrollBar {}
-
-        delegate: Loader {
-            required property var modelData
-            required property int index
-            width: list.width
-            sourceComponent: modelData.section ? sectionHeading : tile
-        }
-    }
-
-    Component {
-        id: sectionHeading
-        Label {
-            objectName: "reportSection"
-            text: parent.modelData.section
-            leftPadding: 2 * Theme.unit
-            topPadding: 2.25 * Theme.unit
-            bottomPadding: 0.75 * Theme.unit
-            font.pixelSize: Theme.headingSize
-            font.weight: Font.Bold
-        }
-    }
-
-    Component {
-        id: tile
-        ItemDelegate {
-            id: row
-            readonly property var entry: parent.modelData
-            objectName: "reportTile" + parent.index
-            hoverEnabled: true
-            leftPadding: 2 * Theme.unit
-            rightPadding: 2 * Theme.unit
-            text: entry.title
-            Accessible.name: entry.title
-            onClicked: page.open(entry)
-            contentItem: RowLayout {
-                spacing: 2 * Theme.unit
-                Rectangle {
-                    implicitWidth: 5 * Theme.unit
-                    implicitHeight: 5 * Theme.unit
-                    radius: width / 2
-                    color: Theme.tint(Theme.primary, Theme.dark ? 0.3 : 0.15)
-                    Icon {
-                        anchors.centerIn: parent
-                        name: row.entry.icon
-                        size: 2.75 * Theme.unit
-                        color: Theme.dark ? Theme.primarySoft : Theme.primaryStrong
-                    }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: row.entry.title
-                    elide: Text.ElideRight
-                }
-                Icon {
-                    name: "chevron_right"
-                    color: Theme.muted
-                }
-            }
-        }
+        entries: page.entries
+        sectionName: "reportSection"
+        tileName: "reportTile"
+        onOpened: entry => page.open(entry)
     }
 }

@@ -37,21 +37,8 @@ DialogFrame {
         font.pixelSize: Theme.captionSize
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        Button {
-            objectName: "payButton"
-            text: "Berish"
-            flat: true
-            highlighted: true
-            Accessible.name: text
-            onClicked: Navigator.pop(dialog.text)
-        }
-    ]
+    confirmLabel: "Berish"
+    confirmName: "payButton"
+    confirmFlat: true
+    onConfirmed: Navigator.pop(dialog.text)
 }

@@ -43,11 +43,7 @@ BottomSheet {
         }
     }
 
-    Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: Theme.hairline
-        color: Theme.divider
-    }
+    Divider {}
 
     Item {
         Layout.fillWidth: true
@@ -70,61 +66,16 @@ BottomSheet {
             model: history.rows
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: ItemDelegate {
-                id: row
-
+            delegate: FigureRow {
                 required property string amount
-                required property string subtitle
+                required subtitle
 
                 objectName: "historyRow"
-                width: list.width
-                enabled: false
-                leftPadding: 2 * Theme.unit
-                rightPadding: 2 * Theme.unit
-                Accessible.name: amount
-
-                background: Rectangle {
-                    color: "transparent"
-                    Rectangle {
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: Theme.hairline
-                        color: Theme.divider
-                    }
-                }
-
-                contentItem: RowLayout {
-                    spacing: 2 * Theme.unit
-                    Rectangle {
-                        implicitWidth: 5 * Theme.unit
-                        implicitHeight: implicitWidth
-                        radius: width / 2
-                        color: Theme.tint(Theme.gain, 0.15)
-                        Icon {
-                            anchors.centerIn: parent
-                            name: "payments"
-                            size: 2.75 * Theme.unit
-                            color: Theme.gain
-                        }
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: Theme.lineGap
-                        TextLabel {
-                            Layout.fillWidth: true
-                            text: row.amount
-                            font.weight: Font.DemiBold
-                            color: Theme.textOnSurface
-                        }
-                        TextLabel {
-                            Layout.fillWidth: true
-                            visible: text !== ""
-                            text: row.subtitle
-                            elide: Text.ElideRight
-                            color: Theme.muted
-                        }
-                    }
-                }
+                iconName: "payments"
+                tone: Theme.gain
+                title: amount
+                titleSize: Theme.bodySize
+                titleWeight: Font.DemiBold
             }
         }
     }

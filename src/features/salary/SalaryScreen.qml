@@ -39,11 +39,8 @@ Page {
         title: "Maosh (ish haqi)"
         backVisible: true
 
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !state_.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: state_.reload()
         }
     }
@@ -149,11 +146,7 @@ Page {
                         value: card.paid
                     }
                 }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: Theme.hairline
-                    color: Theme.divider
-                }
+                Divider {}
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 2 * Theme.unit

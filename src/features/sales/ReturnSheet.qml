@@ -104,10 +104,7 @@ BottomSheet {
                         onClicked: sheet.lines.remove(row.index)
                     }
                 }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
-                    color: Theme.divider
+                Divider {
                     visible: row.index < list.count - 1
                 }
             }

@@ -8,7 +8,7 @@ import Dorvexa.Ui
 
 // One line of the sale editor: picture, name and a bin; the quantity and
 // price as typed, and what they come to.
-Pane {
+Card {
     id: card
 
     required property int index
@@ -21,12 +21,6 @@ Pane {
 
     objectName: "lineCard" + index
     padding: 1.5 * Theme.unit
-
-    background: Rectangle {
-        color: Theme.surface
-        radius: Theme.radius
-        border.color: Theme.divider
-    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -46,16 +46,10 @@ Page {
                     Layout.preferredHeight: Theme.pagePadding
                 }
 
-                Pane {
+                Card {
                     Layout.fillWidth: true
                     padding: 0
                     clip: true
-
-                    background: Rectangle {
-                        color: Theme.surface
-                        radius: Theme.radius
-                        border.color: Theme.divider
-                    }
 
                     ListRow {
                         objectName: "customerCard"
@@ -67,24 +61,14 @@ Page {
                     }
                 }
 
-                TextLabel {
-                    Layout.fillWidth: true
-                    Layout.topMargin: Theme.unit
-                    text: "To'lov usuli"
-                    font.pixelSize: Theme.captionSize
-                    color: Theme.muted
-                }
-
-                ComboBox {
-                    id: payment
+                // CARD and MIXED are kept, but no choice names them: blank.
+                ChoiceField {
                     objectName: "paymentSelector"
-                    Layout.fillWidth: true
+                    Layout.topMargin: Theme.unit
                     Layout.bottomMargin: Theme.unit
+                    label: "To'lov usuli"
                     model: saleEditor.payTexts
                     currentIndex: saleEditor.payIndex
-                    // CARD and MIXED are kept, but no choice names them.
-                    displayText: currentIndex < 0 ? "" : currentText
-                    Accessible.name: "To'lov usuli"
                     onActivated: index => saleEditor.choosePayment(index)
                 }
 
@@ -108,30 +92,14 @@ Page {
                     }
                 }
 
-                Button {
+                FilledButton {
                     objectName: "addProductButton"
                     Layout.topMargin: Theme.unit
-                    flat: false
-                    highlighted: false
-                    Material.background: Theme.surface
+                    fill: Theme.surface
+                    textOnFill: Theme.primary
                     text: "Mahsulot qo'shish"
-                    Accessible.name: text
+                    iconName: "add"
                     onClicked: saleEditor.addProduct()
-                    contentItem: Row {
-                        spacing: Theme.unit
-                        Icon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "add"
-                            size: 18
-                            color: Theme.primary
-                        }
-                        TextLabel {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Mahsulot qo'shish"
-                            color: Theme.primary
-                            font.weight: Font.Medium
-                        }
-                    }
                 }
 
                 Item {

@@ -115,12 +115,8 @@ ItemDelegate {
         }
     }
 
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: 1
+    Divider {
+        atFoot: true
         visible: row.divider
-        color: Theme.divider
     }
 }

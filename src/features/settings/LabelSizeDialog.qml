@@ -54,21 +54,8 @@ DialogFrame {
         }
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        Button {
-            objectName: "saveButton"
-            text: "Saqlash"
-            flat: true
-            highlighted: true
-            Accessible.name: text
-            onClicked: dialog.save()
-        }
-    ]
+    confirmLabel: "Saqlash"
+    confirmName: "saveButton"
+    confirmFlat: true
+    onConfirmed: dialog.save()
 }

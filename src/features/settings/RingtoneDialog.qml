@@ -101,13 +101,11 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop()
         },
-        Button {
+        FilledButton {
             objectName: "saveButton"
             text: "Saqlash"
             flat: true
-            highlighted: true
             focus: true
-            Accessible.name: text
             onClicked: Navigator.pop(tones.selected)
             Keys.onReturnPressed: Navigator.pop(tones.selected)
             Keys.onEnterPressed: Navigator.pop(tones.selected)

@@ -77,21 +77,8 @@ DialogFrame {
         wrapMode: Text.Wrap
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        Button {
-            objectName: "saveButton"
-            text: "Saqlash"
-            flat: true
-            highlighted: true
-            Accessible.name: text
-            onClicked: dialog.ok()
-        }
-    ]
+    confirmLabel: "Saqlash"
+    confirmName: "saveButton"
+    confirmFlat: true
+    onConfirmed: dialog.ok()
 }

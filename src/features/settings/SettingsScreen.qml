@@ -73,7 +73,6 @@ Page {
             }
             ListRow {
                 objectName: "userRow"
-                Layout.fillWidth: true
                 title: page.signedIn ? page.userName : "—"
                 subtitle: page.email + " · " + page.role
                 leading: Component {
@@ -101,7 +100,6 @@ Page {
             }
             ListRow {
                 objectName: "pointRow"
-                Layout.fillWidth: true
                 iconName: "store"
                 title: "Savdo nuqtasi"
                 subtitle: PosSession.session.hasPoint ? PosSession.session.pointName : "—"
@@ -116,7 +114,9 @@ Page {
                 }
             }
 
-            Divider {}
+            Divider {
+                Layout.topMargin: Theme.unit
+            }
             SectionHeader {
                 text: "Kassa"
             }
@@ -130,7 +130,6 @@ Page {
             }
             ListRow {
                 objectName: "receiptFormatRow"
-                Layout.fillWidth: true
                 iconName: "receipt_long"
                 title: "Chek formati"
                 subtitle: settings.receiptFormatLabel(page.values.receiptFormat)
@@ -139,7 +138,6 @@ Page {
             }
             ListRow {
                 objectName: "printerRow"
-                Layout.fillWidth: true
                 iconName: "print"
                 title: "Printer"
                 subtitle: page.values.printerName !== "" ? page.values.printerName
@@ -156,7 +154,6 @@ Page {
             }
             ListRow {
                 objectName: "printTargetRow"
-                Layout.fillWidth: true
                 iconName: "call_split"
                 title: "Chek qayerdan chiqadi"
                 subtitle: settings.printTargetLabel(page.values.printTarget)
@@ -173,7 +170,6 @@ Page {
             }
             ListRow {
                 objectName: "labelPrinterRow"
-                Layout.fillWidth: true
                 iconName: "qr_code_2"
                 title: "Yorliq (shtrix-kod) printeri"
                 subtitle: page.values.labelPrinterName !== "" ? page.values.labelPrinterName
@@ -190,7 +186,6 @@ Page {
             }
             ListRow {
                 objectName: "labelSizeRow"
-                Layout.fillWidth: true
                 iconName: "straighten"
                 title: "Yorliq o'lchami (mm)"
                 subtitle: settings.labelSizeText(page.values.labelWidthMm, page.values.labelHeightMm)
@@ -207,7 +202,6 @@ Page {
             }
             ListRow {
                 objectName: "themeRow"
-                Layout.fillWidth: true
                 iconName: "palette"
                 title: "Mavzu"
                 subtitle: settings.themeLabel(page.values.theme)
@@ -243,7 +237,6 @@ Page {
             }
             ListRow {
                 objectName: "logoRow"
-                Layout.fillWidth: true
                 title: "Do'kon logotipi"
                 subtitle: page.values.logoPath === "" ? "Standart (ilova logosi) — savatда ko'rinadi"
                                                       : "Tanlangan logotip"
@@ -287,7 +280,6 @@ Page {
             }
             ListRow {
                 objectName: "ringtoneRow"
-                Layout.fillWidth: true
                 iconName: "music_note"
                 title: "Qo'ng'iroq ohangi"
                 subtitle: settings.ringtoneLabel(page.values.callRingtone)
@@ -296,7 +288,6 @@ Page {
             }
             ListRow {
                 objectName: "devicesRow"
-                Layout.fillWidth: true
                 iconName: "devices"
                 title: "Kirilgan qurilmalar"
                 subtitle: "Qaysi qurilmalardan kirilgan — chiqarish mumkin"
@@ -313,7 +304,6 @@ Page {
             }
             ListRow {
                 objectName: "changePinRow"
-                Layout.fillWidth: true
                 visible: AppLock.enabled
                 iconName: "pin"
                 title: "PIN kodni o'zgartirish"
@@ -322,6 +312,7 @@ Page {
             }
 
             Divider {
+                Layout.topMargin: Theme.unit
                 visible: page.admin
             }
             SectionHeader {
@@ -331,7 +322,6 @@ Page {
             }
             ListRow {
                 objectName: "warehouseRow"
-                Layout.fillWidth: true
                 visible: page.admin
                 iconName: "warehouse"
                 title: "Kirim/chiqim uchun standart ombor"
@@ -342,6 +332,7 @@ Page {
             }
 
             Divider {
+                Layout.topMargin: Theme.unit
                 visible: page.admin
             }
             SectionHeader {
@@ -351,7 +342,6 @@ Page {
             }
             ListRow {
                 objectName: "fiscalRow"
-                Layout.fillWidth: true
                 visible: page.admin
                 iconName: "account_balance"
                 title: "Soliq (fiskal chek)"
@@ -360,25 +350,30 @@ Page {
                 onClicked: Navigator.push(Routes.urlOf(Routes.Fiscal))
             }
 
-            Divider {}
+            Divider {
+                Layout.topMargin: Theme.unit
+            }
             SectionHeader {
                 text: "Telegram"
             }
             TelegramLinkRow {}
 
-            Divider {}
+            Divider {
+                Layout.topMargin: Theme.unit
+            }
             SectionHeader {
                 text: "Kam qoldiq bildirishnomalari"
             }
             LowStockSettings {}
 
-            Divider {}
+            Divider {
+                Layout.topMargin: Theme.unit
+            }
             SectionHeader {
                 text: "Ilova"
             }
             ListRow {
                 objectName: "serverRow"
-                Layout.fillWidth: true
                 iconName: "cloud"
                 title: "Server"
                 subtitle: App.baseUrl
@@ -387,7 +382,6 @@ Page {
             }
             ListRow {
                 objectName: "versionRow"
-                Layout.fillWidth: true
                 iconName: "info"
                 title: "Ilova"
                 subtitle: "DORVEXA · v" + App.version
@@ -396,7 +390,6 @@ Page {
             }
             ListRow {
                 objectName: "updateRow"
-                Layout.fillWidth: true
                 iconName: "system_update"
                 title: "Yangilanishni tekshirish"
                 subtitle: "Yangi versiya bo'lsa yuklab o'rnatiladi"

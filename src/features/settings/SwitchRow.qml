@@ -12,7 +12,6 @@ ListRow {
 
     signal toggledTo(bool on)
 
-    Layout.fillWidth: true
     // The proxy below is what a screen reader reads: one check box.
     Accessible.ignored: true
     onClicked: row.toggledTo(!row.switchedOn)

@@ -28,13 +28,11 @@ DialogFrame {
     }
 
     buttons: [
-        Button {
+        FilledButton {
             objectName: "closeButton"
             text: "Yopish"
             flat: true
-            highlighted: true
             focus: true
-            Accessible.name: text
             onClicked: Navigator.pop()
             Keys.onReturnPressed: Navigator.pop()
             Keys.onEnterPressed: Navigator.pop()

@@ -10,7 +10,6 @@ ListRow {
     id: row
 
     objectName: "telegramRow"
-    Layout.fillWidth: true
     iconName: "send"
     iconColor: !link.loading && link.linked ? Theme.primary : Theme.textOnSurface
     title: link.loading ? "Telegram" : link.linked ? "Telegram ulangan ✓" : "Telegramга ulash"

@@ -5,18 +5,13 @@ import QtQuick.Layouts
 import Dorvexa.Ui
 
 // A card of label–value rows; a bold row gets a divider above it.
-Pane {
+Card {
     id: card
 
     property string heading
     property var model
 
     padding: 2 * Theme.unit
-    background: Rectangle {
-        color: Theme.surface
-        radius: Theme.radius
-        border.color: Theme.divider
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -41,13 +36,10 @@ Pane {
                 Layout.fillWidth: true
                 spacing: 0
 
-                Rectangle {
-                    Layout.fillWidth: true
+                Divider {
                     Layout.topMargin: Theme.unit
                     Layout.bottomMargin: Theme.unit
                     visible: line.bold
-                    implicitHeight: 1
-                    color: Theme.divider
                 }
                 RowLayout {
                     objectName: "reportLine"

@@ -44,21 +44,7 @@ DialogFrame {
         Component.onCompleted: selectAll()
     }
 
-    buttons: [
-        Button {
-            objectName: "cancelButton"
-            text: "Bekor"
-            flat: true
-            Accessible.name: text
-            onClicked: Navigator.pop()
-        },
-        Button {
-            objectName: "confirmButton"
-            text: "Yopish"
-            flat: true
-            highlighted: true
-            Accessible.name: text
-            onClicked: dialog.confirm()
-        }
-    ]
+    confirmLabel: "Yopish"
+    confirmFlat: true
+    onConfirmed: dialog.confirm()
 }

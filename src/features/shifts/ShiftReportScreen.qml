@@ -38,11 +38,8 @@ Page {
             iconName: "print"
             onClicked: state_.print()
         }
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !state_.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: state_.reload()
         }
     }
@@ -93,15 +90,10 @@ Page {
                 heading: "To'lov turlari bo'yicha"
                 model: state_.payments
             }
-            Pane {
+            Card {
                 objectName: "salesCard"
                 Layout.fillWidth: true
                 padding: 2 * Theme.unit
-                background: Rectangle {
-                    color: Theme.surface
-                    radius: Theme.radius
-                    border.color: Theme.divider
-                }
                 ColumnLayout {
                     width: parent.width
                     spacing: 0

@@ -22,11 +22,8 @@ Page {
         title: "Smenalar"
         backVisible: true
 
-        AppBarAction {
-            objectName: "refreshButton"
+        RefreshAction {
             enabled: !state_.loading
-            label: "Yangilash"
-            iconName: "refresh"
             onClicked: state_.reload()
         }
     }
@@ -71,28 +68,17 @@ Page {
             rightPadding: Theme.unit
             Accessible.name: title + ", " + subtitle
             onClicked: state_.open(index)
-            background: Rectangle {
-                color: row.hovered ? Theme.tint(Theme.primary, 0.06) : "transparent"
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: 1
-                    color: Theme.divider
-                }
+            background: RowBackground {
+                control: row
+                divider: true
             }
             contentItem: RowLayout {
                 spacing: 2 * Theme.unit
-                Rectangle {
-                    implicitWidth: 5 * Theme.unit
-                    implicitHeight: 5 * Theme.unit
-                    radius: width / 2
-                    color: Theme.tint(row.open ? Theme.success : Theme.placeholderIcon, 0.18)
-                    Icon {
-                        anchors.centerIn: parent
-                        name: row.open ? "lock_open" : "lock"
-                        size: 2.5 * Theme.unit
-                        color: row.open ? Theme.success : Theme.placeholderIcon
-                    }
+                IconBadge {
+                    iconName: row.open ? "lock_open" : "lock"
+                    iconSize: 2.5 * Theme.unit
+                    tone: row.open ? Theme.success : Theme.placeholderIcon
+                    wash: 0.18
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

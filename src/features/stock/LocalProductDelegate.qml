@@ -33,14 +33,9 @@ ItemDelegate {
     ListView.onPooled: visible = false
     ListView.onReused: visible = true
 
-    background: Rectangle {
-        color: row.hovered ? row.Material.rippleColor : "transparent"
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Theme.divider
-        }
+    background: RowBackground {
+        control: row
+        divider: true
     }
 
     contentItem: RowLayout {
@@ -71,23 +66,11 @@ ItemDelegate {
                 source: row.showThumb ? row.imageUrl : ""
             }
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: Theme.lineGap
-            TextLabel {
-                Layout.fillWidth: true
-                text: row.title
-                elide: Text.ElideRight
-                font.pixelSize: Theme.subtitleSize
-            }
-            TextLabel {
-                Layout.fillWidth: true
-                visible: text !== ""
-                text: row.subtitle
-                elide: Text.ElideRight
-                font.pixelSize: Theme.smallSize
-                color: Theme.muted
-            }
+        TitleColumn {
+            title: row.title
+            subtitle: row.subtitle
+            titleSize: Theme.subtitleSize
+            subtitleSize: Theme.smallSize
         }
         TextLabel {
             objectName: "rowQty"

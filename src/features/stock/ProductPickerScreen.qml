@@ -76,17 +76,18 @@ Page {
             RowLayout {
                 id: filters
                 spacing: Theme.unit
-                ComboBox {
+                ChoiceField {
                     objectName: "groupFilter"
+                    Layout.fillWidth: false
                     implicitWidth: 28 * Theme.unit
+                    hint: "Guruh"
                     model: ["Barcha guruh"].concat(state_.groups)
                     currentIndex: state_.group === "" ? -1 : state_.groups.indexOf(state_.group) + 1
-                    displayText: state_.group === "" ? "Guruh" : state_.group
-                    Accessible.name: "Guruh"
                     onActivated: index => state_.group = index <= 0 ? "" : state_.groups[index - 1]
                 }
-                ComboBox {
+                ChoiceField {
                     objectName: "stockFilter"
+                    Layout.fillWidth: false
                     implicitWidth: 22 * Theme.unit
                     textRole: "label"
                     valueRole: "value"
@@ -112,8 +113,9 @@ Page {
                 size: 2.25 * Theme.unit
                 color: Theme.muted
             }
-            ComboBox {
+            ChoiceField {
                 objectName: "pickerSort"
+                Layout.fillWidth: false
                 implicitWidth: 18 * Theme.unit
                 textRole: "label"
                 valueRole: "value"
@@ -142,11 +144,7 @@ Page {
             }
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Theme.divider
-        }
+        Divider {}
 
         Item {
             Layout.fillWidth: true

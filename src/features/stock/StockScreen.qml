@@ -85,11 +85,7 @@ Page {
             }
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Theme.divider
-        }
+        Divider {}
 
         Item {
             Layout.fillWidth: true

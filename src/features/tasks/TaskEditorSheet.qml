@@ -51,42 +51,22 @@ BottomSheet {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.pagePadding
-            ColumnLayout {
-                Layout.fillWidth: true
+            ChoiceField {
+                objectName: "taskPriority"
                 Layout.preferredWidth: 1
-                spacing: 0
-                TextLabel {
-                    text: "Muhimlik"
-                    font.pixelSize: Theme.captionSize
-                    color: Theme.muted
-                }
-                ComboBox {
-                    objectName: "taskPriority"
-                    Layout.fillWidth: true
-                    model: editor.priorityLabels
-                    currentIndex: editor.priorityIndex
-                    Accessible.name: "Muhimlik"
-                    onActivated: index => editor.setPriorityIndex(index)
-                }
+                label: "Muhimlik"
+                model: editor.priorityLabels
+                currentIndex: editor.priorityIndex
+                onActivated: index => editor.setPriorityIndex(index)
             }
-            ColumnLayout {
-                Layout.fillWidth: true
+            ChoiceField {
+                objectName: "taskStatus"
                 Layout.preferredWidth: 1
                 visible: !editor.isNew
-                spacing: 0
-                TextLabel {
-                    text: "Holat"
-                    font.pixelSize: Theme.captionSize
-                    color: Theme.muted
-                }
-                ComboBox {
-                    objectName: "taskStatus"
-                    Layout.fillWidth: true
-                    model: editor.statusLabels
-                    currentIndex: editor.statusIndex
-                    Accessible.name: "Holat"
-                    onActivated: index => editor.setStatusIndex(index)
-                }
+                label: "Holat"
+                model: editor.statusLabels
+                currentIndex: editor.statusIndex
+                onActivated: index => editor.setStatusIndex(index)
             }
         }
         RowLayout {

@@ -57,13 +57,9 @@ SwipeDelegate {
 
     background: Rectangle {
         color: row.hovered ? Theme.hoverShade(Theme.surface) : Theme.surface
-        Rectangle {
+        Divider {
+            atFoot: true
             visible: row.divider
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Theme.hairline
-            color: Theme.divider
         }
     }
 

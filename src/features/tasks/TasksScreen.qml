@@ -47,32 +47,21 @@ Page {
             onTextChanged: if (text !== state_.search) state_.setSearch(text)
         }
 
-        Row {
+        FilterChips {
             Layout.leftMargin: Theme.pagePadding
             Layout.topMargin: Theme.gap
             Layout.bottomMargin: Theme.gap
-            spacing: Theme.gap
-            Repeater {
-                model: [
-                    { "label": "Faol", "value": "active" },
-                    { "label": "Hammasi", "value": "all" },
-                    { "label": "Bajarilgan", "value": "done" }
-                ]
-                delegate: Chip {
-                    required property var modelData
-                    objectName: "tasksChip_" + modelData.value
-                    text: modelData.label
-                    checked: state_.filter === modelData.value
-                    onClicked: state_.setFilter(modelData.value)
-                }
-            }
+            options: [
+                { "label": "Faol", "value": "active" },
+                { "label": "Hammasi", "value": "all" },
+                { "label": "Bajarilgan", "value": "done" }
+            ]
+            current: state_.filter
+            namePrefix: "tasksChip_"
+            onPicked: value => state_.setFilter(value)
         }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: Theme.hairline
-            color: Theme.divider
-        }
+        Divider {}
 
         Item {
             Layout.fillWidth: true
