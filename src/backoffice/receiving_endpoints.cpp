@@ -5,35 +5,10 @@
 
 #include <algorithm>
 
-std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
-{
-    const auto id = json::textOpt(o, QStringLiteral("id"));
-    const auto name = json::textOpt(o, QStringLiteral("name"));
-    if (!id || !name)
-        return std::nullopt;
-    return WarehouseRef{*id, *name};
-}
-
 OrderedJson InventoryLine::body() const
 {
     OrderedJson out = OrderedJson::object();
     out.add(QStringLiteral("productId"), productId).add(QStringLiteral("actual"), actual);
-    return out;
-}
-
-OrderedJson ReceivingInput::body(bool created) const
-{
-    OrderedJson out = OrderedJson::object();
-    out.add(QStringLiteral("counterpartyId"), counterpartyId)
-        .add(QStringLiteral("warehouseId"), warehouseId)
-        .addIf(created, QStringLiteral("paid"), 0.0)
-        .add(QStringLiteral("number"), OrderedJson::opt(number))
-        .add(QStringLiteral("date"), date)
-        .add(QStringLiteral("currency"), OrderedJson::opt(currency))
-        .add(QStringLiteral("legalEntityId"), OrderedJson::opt(legalEntityId))
-        .add(QStringLiteral("acceptedById"), OrderedJson::opt(acceptedById))
-        .add(QStringLiteral("comment"), OrderedJson::opt(comment))
-        .add(QStringLiteral("items"), DocItemInput::body(items));
     return out;
 }
 
@@ -73,19 +48,6 @@ WriteResult withNumber(WriteResult r, const WriteRule &rule)
 }
 } // namespace
 
-QCoro::Task<QList<WarehouseRef>> ReceivingEndpoints::loadWarehouses()
-{
-    const Reply reply = co_await frame().get(QStringLiteral("/api/warehouses"));
-    QList<WarehouseRef> out;
-    for (const auto &v : readList(reply)) {
-        const auto ref = WarehouseRef::fromJson(v.toObject());
-        if (!ref)
-            co_return QList<WarehouseRef>();
-        out.append(*ref);
-    }
-    co_return out;
-}
-
 QCoro::Task<QList<LegalEntity>> ReceivingEndpoints::loadLegalEntities()
 {
     co_return records::readListOf<LegalEntity>(co_await frame().get(QStringLiteral("/api/legal-entities")));
@@ -122,23 +84,16 @@ QCoro::Task<std::optional<qint64>> ReceivingEndpoints::readNextReceivingNumber()
     co_return largest + 1;
 }
 
-QCoro::Task<std::optional<QJsonObject>> ReceivingEndpoints::loadReceiving(QString id)
+QCoro::Task<std::optional<GoodsDocument>> ReceivingEndpoints::loadReceiving(QString id)
 {
     const Reply reply = co_await frame().get(QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id));
-    co_return readObjectOpt(reply, false);
+    co_return records::readOneOf<GoodsDocument>(reply, false);
 }
 
-QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
-    QString counterpartyId, QString warehouseId, QString date, QList<DocItemInput> items,
-    std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
-    std::optional<QString> acceptedById, std::optional<QString> comment, ActionKey key)
+QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(GoodsDocument document, ActionKey key)
 {
-    ReceivingInput input{counterpartyId, warehouseId,   date,         items,  number,
-                         currency,       legalEntityId, acceptedById, comment};
-    // A new receiving is saved unpaid; an empty comment is not sent.
-    input.comment = comment && !comment->isEmpty() ? comment : std::nullopt;
-    const OrderedJson body = input.body(true);
-
+    document.id.clear();
+    const OrderedJson body = document.toJson();
     WriteRule rule =
         documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
     rule.success = {201};
@@ -146,22 +101,15 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(
     co_return withReceivingValues(r, rule);
 }
 
-QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(
-    QString id, QString counterpartyId, QString warehouseId, QString date, QList<DocItemInput> items,
-    std::optional<qint64> number, std::optional<QString> currency, std::optional<QString> legalEntityId,
-    std::optional<QString> acceptedById, std::optional<QString> comment, ActionKey key)
+QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(GoodsDocument document, ActionKey key)
 {
-    // An empty comment is sent: it clears the one saved.
-    const ReceivingInput input{counterpartyId, warehouseId,   date,         items,  number,
-                               currency,       legalEntityId, acceptedById, comment};
-    const OrderedJson body = input.body(false);
-
+    const OrderedJson body = document.toJson();
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
     rule.data = NeedData::ObjectOrAbsent;
     rule.wrongDataIsFault = true;
     rule.emptyBodyFallback = true;
-    const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(id);
+    const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(document.id);
     WriteResult r = co_await frame().put(path, body, rule, key);
     co_return withReceivingValues(r, rule);
 }

@@ -2,30 +2,18 @@
 
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/goods_document.h"
 #include "backoffice/records/receiving_brief.h"
 #include "backoffice/records/receiving_draft.h"
 #include "backoffice/records/record_reader.h"
 #include "backoffice/records/stock_document.h"
+#include "backoffice/warehouse_endpoints.h"
 
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <chrono>
 #include <optional>
-
-// A warehouse as the document editors offer it.
-struct WarehouseRef
-{
-    Q_GADGET
-    Q_PROPERTY(QString id MEMBER id)
-    Q_PROPERTY(QString name MEMBER name)
-public:
-    QString id;
-    QString name;
-
-    // None unless both "id" and "name" are texts.
-    static std::optional<WarehouseRef> fromJson(const QJsonObject &o);
-};
 
 // One counted line of an inventory; it goes out as {"productId", "actual"}.
 struct InventoryLine
@@ -36,33 +24,13 @@ struct InventoryLine
     OrderedJson body() const;
 };
 
-// What a receiving is saved with. It goes out as {"counterpartyId",
-// "warehouseId", "paid", "number", "date", "currency", "legalEntityId",
-// "acceptedById", "comment", "items"}, each optional field only when given
-// and "paid" (0.0) only for a new receiving.
-struct ReceivingInput
-{
-    QString counterpartyId;
-    QString warehouseId;
-    QString date; // ISO-8601 in UTC, sent as given
-    QList<DocItemInput> items;
-    std::optional<qint64> number;
-    std::optional<QString> currency;
-    std::optional<QString> legalEntityId;
-    std::optional<QString> acceptedById;
-    std::optional<QString> comment;
-
-    OrderedJson body(bool created) const;
-};
-
 // Receivings from suppliers, stock-in and write-off documents, inventories,
-// and the warehouse and legal-entity lists their editors need.
+// and the legal-entity list their editors need (warehouses: WarehouseEndpoints).
 class ReceivingEndpoints : public EndpointFamily<ReceivingEndpoints>
 {
 public:
     using EndpointFamily::EndpointFamily;
 
-    QCoro::Task<QList<WarehouseRef>> loadWarehouses();
     QCoro::Task<QList<LegalEntity>> loadLegalEntities();
     // "search" is sent trimmed, and only when something is left.
     QCoro::Task<records::ListRead<ReceivingBrief>>
@@ -71,22 +39,14 @@ public:
     QCoro::Task<qint64> nextReceivingNumber();
     // The same, none when the list could not be read (a proposed 1 would pass for data).
     QCoro::Task<std::optional<qint64>> readNextReceivingNumber();
-    QCoro::Task<std::optional<QJsonObject>> loadReceiving(QString id);
+    // None when the read failed or the reply holds no readable receiving.
+    QCoro::Task<std::optional<GoodsDocument>> loadReceiving(QString id);
 
-    // `date` is an ISO-8601 text in UTC; both it and `number` go out unchanged.
-    // values: id, number, total.
-    QCoro::Task<WriteResult> createReceiving(QString counterpartyId, QString warehouseId, QString date,
-                                             QList<DocItemInput> items, std::optional<qint64> number,
-                                             std::optional<QString> currency,
-                                             std::optional<QString> legalEntityId,
-                                             std::optional<QString> acceptedById,
-                                             std::optional<QString> comment, ActionKey key = {});
-    QCoro::Task<WriteResult> updateReceiving(QString id, QString counterpartyId, QString warehouseId,
-                                             QString date, QList<DocItemInput> items,
-                                             std::optional<qint64> number, std::optional<QString> currency,
-                                             std::optional<QString> legalEntityId,
-                                             std::optional<QString> acceptedById,
-                                             std::optional<QString> comment, ActionKey key = {});
+    // A new receiving (no id) is created, a stored one is saved over; the
+    // body is the document's (GoodsDocument::toJson), its date and number
+    // going out unchanged. values: id, number, total.
+    QCoro::Task<WriteResult> createReceiving(GoodsDocument document, ActionKey key = {});
+    QCoro::Task<WriteResult> updateReceiving(GoodsDocument document, ActionKey key = {});
     QCoro::Task<WriteResult> deleteReceiving(QString id, ActionKey key = {});
 
     // The invoice photos, read whole and sent in order, as a draft

@@ -137,15 +137,22 @@ const QList<QPair<QString, Op>> &writes()
         // receivings, stock documents, inventories
         {"createReceiving",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(ReceivingEndpoints::of(c).createReceiving("c1", "w1", "2025-03-05", items, std::nullopt,
-                                                             std::nullopt, std::nullopt, std::nullopt,
-                                                             std::nullopt, k));
+             await(ReceivingEndpoints::of(c).createReceiving(
+                 GoodsDocument{.counterpartyId = "c1",
+                               .warehouseId = "w1",
+                               .date = "2025-03-05",
+                               .items = GoodsDocumentLine::of(items)},
+                 k));
          }},
         {"updateReceiving",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(ReceivingEndpoints::of(c).updateReceiving("rc1", "c1", "w1", "2025-03-05", items,
-                                                             std::nullopt, std::nullopt, std::nullopt,
-                                                             std::nullopt, std::nullopt, k));
+             await(ReceivingEndpoints::of(c).updateReceiving(
+                 GoodsDocument{.id = "rc1",
+                               .counterpartyId = "c1",
+                               .warehouseId = "w1",
+                               .date = "2025-03-05",
+                               .items = GoodsDocumentLine::of(items)},
+                 k));
          }},
         {"deleteReceiving",
          [](AppContext &c, const ActionKey &k, const QString &) {

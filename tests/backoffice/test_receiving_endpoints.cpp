@@ -17,14 +17,40 @@ QList<DocItemInput> lines()
 const char *linesJson =
     R"([{"productId":"P1","quantity":2,"price":1500.5},{"productId":"P2","quantity":0.5,"price":0}])";
 
+// A receiving to save, with the optional fields given or not.
+GoodsDocument receiving(const QString &id, QList<DocItemInput> items, bool full,
+                        std::optional<QString> comment)
+{
+    GoodsDocument d;
+    d.id = id;
+    d.counterpartyId = "C1";
+    d.warehouseId = "W1";
+    d.date = QStringLiteral("2025-03-05T07:00:00.000Z");
+    for (const DocItemInput &item : items)
+        d.items.append(GoodsDocumentLine{item.productId, item.quantity, item.price, {}, {}, {}});
+    if (full) {
+        d.number = 7;
+        d.currency = QStringLiteral("USD");
+        d.legalEntityId = QStringLiteral("L1");
+        d.acceptedById = QStringLiteral("U1");
+    }
+    d.comment = std::move(comment);
+    return d;
+}
+
+// A receiving read: its id, or null when none was read.
+QJsonValue toJson(const std::optional<GoodsDocument> &d)
+{
+    return d ? QJsonValue(QJsonObject{{"id", d->id}}) : QJsonValue(QJsonValue::Null);
+}
+
 // Runs one operation, named as in the rows ("op" or "op:variant"), with fixed arguments.
 QJsonValue run(TestContext &t, const QString &op)
 {
     const QString id = QStringLiteral("R/1");
-    const QString date = QStringLiteral("2025-03-05T07:00:00.000Z");
     if (op == "loadWarehouses") {
         QJsonArray out;
-        for (const auto &w : await(ReceivingEndpoints::of(t.ctx()).loadWarehouses()))
+        for (const auto &w : await(WarehouseEndpoints::of(t.ctx()).loadWarehouses()))
             out.append(QJsonObject{{"id", w.id}, {"name", w.name}});
         return out;
     }
@@ -43,21 +69,19 @@ QJsonValue run(TestContext &t, const QString &op)
         return toJson(await(ReceivingEndpoints::of(t.ctx()).loadReceiving(id)));
     if (op == "createReceiving")
         return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceiving(
-            "C1", "W1", date, lines(), 7, QStringLiteral("USD"), QStringLiteral("L1"), QStringLiteral("U1"),
-            QStringLiteral("note"))));
+            receiving(QString(), lines(), true, QStringLiteral("note")))));
     if (op == "createReceiving:bare")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceiving(
-            "C1", "W1", date, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, QString())));
+        return toJson(await(
+            ReceivingEndpoints::of(t.ctx()).createReceiving(receiving(QString(), {}, false, QString()))));
     if (op == "updateReceiving")
         return toJson(await(ReceivingEndpoints::of(t.ctx()).updateReceiving(
-            id, "C1", "W1", date, lines(), 7, QStringLiteral("USD"), QStringLiteral("L1"),
-            QStringLiteral("U1"), QStringLiteral("note"))));
+            receiving(id, lines(), true, QStringLiteral("note")))));
     if (op == "updateReceiving:emptyComment")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).updateReceiving(
-            id, "C1", "W1", date, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, QString())));
+        return toJson(
+            await(ReceivingEndpoints::of(t.ctx()).updateReceiving(receiving(id, {}, false, QString()))));
     if (op == "updateReceiving:noComment")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).updateReceiving(
-            id, "C1", "W1", date, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt)));
+        return toJson(
+            await(ReceivingEndpoints::of(t.ctx()).updateReceiving(receiving(id, {}, false, std::nullopt))));
     if (op == "deleteReceiving")
         return toJson(await(ReceivingEndpoints::of(t.ctx()).deleteReceiving(id)));
     if (op == "createReceipt")

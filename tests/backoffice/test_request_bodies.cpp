@@ -123,15 +123,30 @@ const QHash<QString, Write> &writes()
         // receivings, stock operations, inventories, supplier orders
         {"createReceiving",
          [](AppContext &c, const QString &) {
-             await(ReceivingEndpoints::of(c).createReceiving("cp1", "w1", "2025-03-05T04:00:00.000Z", lines,
-                                                             12, QStringLiteral("USD"), QStringLiteral("le1"),
-                                                             QStringLiteral("u1"), QStringLiteral("Izoh")));
+             await(ReceivingEndpoints::of(c).createReceiving(
+                 GoodsDocument{.counterpartyId = "cp1",
+                               .warehouseId = "w1",
+                               .number = 12,
+                               .date = "2025-03-05T04:00:00.000Z",
+                               .currency = QStringLiteral("USD"),
+                               .legalEntityId = QStringLiteral("le1"),
+                               .acceptedById = QStringLiteral("u1"),
+                               .comment = QStringLiteral("Izoh"),
+                               .items = GoodsDocumentLine::of(lines)}));
          }},
         {"updateReceiving",
          [](AppContext &c, const QString &) {
              await(ReceivingEndpoints::of(c).updateReceiving(
-                 "r1", "cp1", "w1", "2025-03-05T04:00:00.000Z", lines, 12, QStringLiteral("USD"),
-                 QStringLiteral("le1"), QStringLiteral("u1"), QStringLiteral("")));
+                 GoodsDocument{.id = "r1",
+                               .counterpartyId = "cp1",
+                               .warehouseId = "w1",
+                               .number = 12,
+                               .date = "2025-03-05T04:00:00.000Z",
+                               .currency = QStringLiteral("USD"),
+                               .legalEntityId = QStringLiteral("le1"),
+                               .acceptedById = QStringLiteral("u1"),
+                               .comment = QStringLiteral(""),
+                               .items = GoodsDocumentLine::of(lines)}));
          }},
         {"createReceipt",
          [](AppContext &c, const QString &) {

@@ -5,6 +5,7 @@
 #include "backoffice/records/currency_rate.h"
 #include "backoffice/records/customer.h"
 #include "backoffice/records/expense.h"
+#include "backoffice/records/goods_document.h"
 #include "backoffice/records/indicators.h"
 #include "backoffice/records/listed_product.h"
 #include "backoffice/records/notification.h"
@@ -429,6 +430,7 @@ private Q_SLOTS:
                 (void)SignedInDevice::fromJson(o);
                 (void)StockDocument::fromJson(o);
                 (void)ReceivingBrief::fromJson(o);
+                (void)GoodsDocument::fromJson(o);
                 (void)LegalEntity::fromJson(o);
                 (void)SaleAuditEntry::fromJson(o);
                 (void)WarehouseStock::fromJson(o);

@@ -26,8 +26,12 @@ private Q_SLOTS:
         const double before = balance();
         ReceivingEndpoints &endpoints = ReceivingEndpoints::of(*d.app);
         const WriteResult created = await(endpoints.createReceiving(
-            "cp-s1", "wh-1", "2026-01-05T07:30:00Z", {DocItemInput{"prd-000001", 3, 2}}, std::nullopt,
-            QString("USD"), std::nullopt, std::nullopt, std::nullopt, ActionKey()));
+            GoodsDocument{.counterpartyId = "cp-s1",
+                          .warehouseId = "wh-1",
+                          .date = "2026-01-05T07:30:00Z",
+                          .currency = QString("USD"),
+                          .items = GoodsDocumentLine::of({DocItemInput{"prd-000001", 3, 2}})},
+            ActionKey()));
         QVERIFY2(!created.hasError(), qPrintable(created.errorText()));
         const QString id = created.values.value("id").toString();
         const auto stored = [&] {
@@ -38,8 +42,13 @@ private Q_SLOTS:
         QCOMPARE(stored()["rate"].toDouble(), 12650.0);
         QCOMPARE(balance() - before, -6 * 12650.0);
         const WriteResult updated = await(endpoints.updateReceiving(
-            id, "cp-s1", "wh-1", "2026-01-05T07:30:00Z", {DocItemInput{"prd-000001", 3, 1}}, std::nullopt,
-            QString("USD"), std::nullopt, std::nullopt, std::nullopt, ActionKey()));
+            GoodsDocument{.id = id,
+                          .counterpartyId = "cp-s1",
+                          .warehouseId = "wh-1",
+                          .date = "2026-01-05T07:30:00Z",
+                          .currency = QString("USD"),
+                          .items = GoodsDocumentLine::of({DocItemInput{"prd-000001", 3, 1}})},
+            ActionKey()));
         QVERIFY2(!updated.hasError(), qPrintable(updated.errorText()));
         QCOMPARE(stored()["total"].toDouble(), 3 * 12650.0);
         QCOMPARE(balance() - before, -3 * 12650.0);

@@ -185,8 +185,10 @@ private Q_SLOTS:
         // A cashier gets the administrator-only text.
         d.signIn(DemoFixture::kCashier);
         const WriteResult refused = await(ReceivingEndpoints::of(*d.app).createReceiving(
-            "cp-s1", "wh-main", "2025-03-05T07:00:00.000Z", oneLine(), std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt));
+            GoodsDocument{.counterpartyId = "cp-s1",
+                          .warehouseId = "wh-main",
+                          .date = "2025-03-05T07:00:00.000Z",
+                          .items = GoodsDocumentLine::of(oneLine())}));
         QCOMPARE(refused.errorText(), QStringLiteral("Kirim faqat administrator uchun"));
     }
 

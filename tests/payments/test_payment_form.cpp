@@ -305,7 +305,7 @@ private Q_SLOTS:
         for (const QJsonObject &o :
              {receiving("R1", 112, "ABC Savdo", 1000000, 400000),
               receiving("R2", 7, QJsonValue::Undefined, 50, 0), receiving("R3", 12, "Baraka", 0, 0)})
-            given << receivingpicker::toMap(*ReceivingBrief::fromJson(o));
+            given << receivingpicker::entry(*ReceivingBrief::fromJson(o));
         picker.setReceivings(given);
         QCOMPARE(picker.shown().at(0).subtitle,
                  QStringLiteral("Jami: 1,000,000 · To'langan: 400,000 · Qoldiq: 600,000"));

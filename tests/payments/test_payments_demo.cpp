@@ -130,7 +130,7 @@ private Q_SLOTS:
                 payee = c;
         QVariantList maps;
         for (const ReceivingBrief &r : *receivings)
-            maps << receivingpicker::toMap(r);
+            maps << receivingpicker::entry(r);
 
         QmlHarness qml;
         demo->app->attach(&qml.engine);

@@ -45,10 +45,11 @@ private Q_SLOTS:
         QTRY_VERIFY(s.lineRows().at(0).priceText != "0");
         QVERIFY(s.dirty());
 
-        const std::optional<QJsonObject> stored = await(ReceivingEndpoints::of(app).loadReceiving("rcv-13"));
+        const std::optional<GoodsDocument> stored =
+            await(ReceivingEndpoints::of(app).loadReceiving("rcv-13"));
         QVERIFY(stored);
         ReceivingScreenState usd(app);
-        usd.setInitial(stored->toVariantMap());
+        usd.setInitial(QVariant::fromValue(*stored));
         await(usd.init());
         QCOMPARE(usd.currencyCode(), "USD");
         QCOMPARE(usd.lineRows().size(), 3);
@@ -110,7 +111,7 @@ private Q_SLOTS:
             await(ReceivingEndpoints::of(app).loadReceiving(args.value("receivingId").toString()));
         QVERIFY(saved);
         ReceivingScreenState stored(app);
-        stored.setInitial(saved->toVariantMap());
+        stored.setInitial(QVariant::fromValue(*saved));
         await(stored.init());
         QCOMPARE(stored.paymentRows().size(), 1);
         QCOMPARE(stored.paymentsHeading(), "To'langan");
@@ -118,7 +119,7 @@ private Q_SLOTS:
         const auto twice = await(ReceivingEndpoints::of(app).loadReceiving("rcv-7"));
         QVERIFY(twice);
         ReceivingScreenState seeded(app);
-        seeded.setInitial(twice->toVariantMap());
+        seeded.setInitial(QVariant::fromValue(*twice));
         await(seeded.init());
         QCOMPARE(seeded.paymentRows().size(), 2);
         QCOMPARE(seeded.paymentRows().at(0).comment, "Kirim #7 uchun, avans");

@@ -1,3 +1,4 @@
+#include "../support/accessibility_tree.h"
 #include "../support/shell_window.h"
 #include "backoffice/records/customer.h"
 #include "core/navigator.h"
@@ -147,6 +148,32 @@ private Q_SLOTS:
                  qPrintable(QString("%1 > %2").arg(field.bottom()).arg(sceneRect(bar).top())));
         QTRY_VERIFY(networkIdle(t));
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // A screen reader finds the title bar's buttons by their tooltips; the
+    // label button leaves with the last line.
+    void titleButtonsReadByTheirTooltips()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/retail-pos/stock", FakeReply::json(obj(R"({"data":{"s0":3}})")));
+        const auto window = openEditorShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        const a11y::Reader reader;
+        t->get<Navigator>().push(Routes::url(Routes::Receiving), {{"initial", stored(1).toVariantMap()}});
+        QTRY_VERIFY(w.find("receivingLine_0"));
+        QTRY_VERIFY(networkIdle(t));
+        const QString labels = QStringLiteral("Yorliq (shtrix-kod) chop etish");
+        QTRY_COMPARE(a11y::named(w.window, labels).size(), 1);
+        QCOMPARE(a11y::named(w.window, labels).first().object.data(), w.find("labelsButton"));
+        bool deleteNamed = false;
+        for (const a11y::Node &n : a11y::named(w.window, QStringLiteral("O'chirish")))
+            deleteNamed = deleteNamed || n.object.data() == w.find("deleteButton");
+        QVERIFY(deleteNamed);
+        editorState(w)->removeLine(0);
+        QTRY_VERIFY(!w.find("labelsButton"));
+        QCOMPARE(a11y::named(w.window, labels).size(), 0);
+        QTRY_VERIFY(networkIdle(t));
     }
 
     // The label button shows once a line exists. After a save, Enter answers

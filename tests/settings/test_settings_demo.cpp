@@ -1,6 +1,6 @@
 #include "../demo/demo_fixture.h"
 #include "../profile/profile_fixture.h"
-#include "backoffice/receiving_endpoints.h"
+#include "backoffice/warehouse_endpoints.h"
 #include "backoffice/staff_endpoints.h"
 #include "core/navigator.h"
 #include "core/settings.h"
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(!app.get<AppLockController>().locked());
 
         // The default warehouse from the shop's own list.
-        const QList<WarehouseRef> warehouses = await(ReceivingEndpoints::of(app).loadWarehouses());
+        const QList<WarehouseRef> warehouses = await(WarehouseEndpoints::of(app).loadWarehouses());
         QVERIFY(!warehouses.isEmpty());
         p.click("warehouseRow");
         QTRY_COMPARE(topRoute(app), QStringLiteral("ChoiceDialog.qml"));

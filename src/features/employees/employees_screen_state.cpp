@@ -101,8 +101,8 @@ QCoro::Task<> EmployeesScreenState::loadWarehouses()
     const auto alive = this->alive();
     QList<WarehouseRef> warehouses;
     try {
-        auto &receiving = ReceivingEndpoints::of(ctx());
-        warehouses = co_await receiving.loadWarehouses();
+        auto &endpoints = WarehouseEndpoints::of(ctx());
+        warehouses = co_await endpoints.loadWarehouses();
     } catch (const std::exception &) {
         // Only "Yo'q" to choose then.
     }

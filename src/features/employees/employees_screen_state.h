@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backoffice/action_key.h"
-#include "backoffice/receiving_endpoints.h"
+#include "backoffice/warehouse_endpoints.h"
 #include "backoffice/records/staff_member.h"
 #include "features/employees/employee_row.h"
 #include "ui/list_screen_state.h"

@@ -21,7 +21,7 @@ QCoro::Task<> InventoryScreenState::init()
 {
     AppContext &ctx = this->ctx();
     const auto alive = this->alive();
-    const QList<WarehouseRef> list = co_await ReceivingEndpoints::of(ctx).loadWarehouses();
+    const QList<WarehouseRef> list = co_await WarehouseEndpoints::of(ctx).loadWarehouses();
     if (!alive)
         co_return;
     m_warehouseId = localcat::startWarehouse(ctx, list);

@@ -1,20 +1,21 @@
 #include "features/payments/receiving_picker.h"
 
 #include "backoffice/receiving_endpoints.h"
+#include "backoffice/records/record_reader.h"
 #include "core/app_context.h"
 #include "core/format.h"
 #include "core/navigator.h"
 
-ReceivingPickRow ReceivingPickRow::of(const QVariantMap &receiving)
+ReceivingPickRow ReceivingPickRow::of(const ReceivingBrief &receiving)
 {
     ReceivingPickRow r;
-    r.id = receiving.value(QStringLiteral("id")).toString();
-    r.number = receiving.value(QStringLiteral("number")).toString();
-    const QString name = receiving.value(QStringLiteral("name")).toString();
+    r.id = receiving.id;
+    r.number = receiving.number;
+    const QString &name = receiving.counterpartyName;
     r.title = name.isEmpty() ? QStringLiteral("—") : name;
     r.matchName = name.toLower();
-    const double total = receiving.value(QStringLiteral("total")).toDouble();
-    const double paid = receiving.value(QStringLiteral("paid")).toDouble();
+    const double total = receiving.total;
+    const double paid = receiving.paid;
     r.subtitle = QStringLiteral("Jami: ") + fmt::money(total) + QStringLiteral(" · To'langan: ") +
                  fmt::money(paid) + QStringLiteral(" · Qoldiq: ") + fmt::money(total - paid);
     return r;
@@ -27,13 +28,9 @@ QUrl sheetUrl()
     return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Payments/ReceivingPickerSheet.qml"));
 }
 
-QVariantMap toMap(const ReceivingBrief &r)
+QVariant entry(const ReceivingBrief &r)
 {
-    return {{QStringLiteral("id"), r.id},
-            {QStringLiteral("number"), r.number},
-            {QStringLiteral("name"), r.counterpartyName},
-            {QStringLiteral("total"), r.total},
-            {QStringLiteral("paid"), r.paid}};
+    return QVariant::fromValue(r);
 }
 
 } // namespace receivingpicker
@@ -44,10 +41,10 @@ QCoro::Task<std::optional<ReceivingBrief>> showReceivingPicker(AppContext &ctx, 
     if (!opener)
         co_return std::nullopt;
     const QList<ReceivingBrief> all = read.value_or(QList<ReceivingBrief>());
-    QVariantList maps;
+    QVariantList entries;
     for (const ReceivingBrief &r : all)
-        maps << receivingpicker::toMap(r);
-    QVariantMap properties{{QStringLiteral("receivings"), maps}};
+        entries << receivingpicker::entry(r);
+    QVariantMap properties{{QStringLiteral("receivings"), entries}};
     if (!read)
         properties.insert(QStringLiteral("failed"), true);
     const QVariant answer =
@@ -78,7 +75,8 @@ void ReceivingPickerState::setReceivings(const QVariantList &receivings)
     m_receivings = receivings;
     m_all.clear();
     for (const QVariant &v : receivings)
-        m_all << ReceivingPickRow::of(Navigator::plain(v).toMap());
+        if (const std::optional<ReceivingBrief> r = records::fromVariant<ReceivingBrief>(v))
+            m_all << ReceivingPickRow::of(*r);
     filter();
 }
 
@@ -102,10 +100,10 @@ QCoro::Task<> ReceivingPickerState::readAgain()
         co_return;
     }
     m_read = *read;
-    QVariantList maps;
+    QVariantList entries;
     for (const ReceivingBrief &r : m_read)
-        maps << receivingpicker::toMap(r);
-    setReceivings(maps);
+        entries << receivingpicker::entry(r);
+    setReceivings(entries);
     readDone(m_read.isEmpty());
 }
 

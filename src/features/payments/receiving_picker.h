@@ -30,15 +30,15 @@ public:
     QString subtitle;  // "Jami: 1,000 · To'langan: 400 · Qoldiq: 600"
     QString matchName; // the counterparty lower-cased; empty: matched by number only
 
-    static ReceivingPickRow of(const QVariantMap &receiving);
+    static ReceivingPickRow of(const ReceivingBrief &receiving);
     friend bool operator==(const ReceivingPickRow &, const ReceivingPickRow &) = default;
 };
 Q_DECLARE_METATYPE(ReceivingPickRow)
 
 namespace receivingpicker {
 QUrl sheetUrl();
-// What the sheet is given of a receiving.
-QVariantMap toMap(const ReceivingBrief &r);
+// What the sheet is given of a receiving: the record itself.
+QVariant entry(const ReceivingBrief &r);
 } // namespace receivingpicker
 
 // Every receiving read anew, then picked in a sheet; none when the sheet

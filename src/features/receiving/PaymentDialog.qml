@@ -59,10 +59,9 @@ DialogFrame {
             Accessible.name: text
             onClicked: Navigator.pop(false)
         },
-        Button {
+        FilledButton {
             objectName: "confirmButton"
             text: dialog.confirmText
-            highlighted: true
             Accessible.name: text
             onClicked: dialog.confirm()
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Catalogue
 import Dorvexa.Receiving
 import Dorvexa.Ui
 
@@ -18,42 +19,6 @@ Pane {
         radius: Theme.radius
         color: Theme.surface
         border.color: Theme.divider
-    }
-
-    // A labelled drop-down over a list of id/name entries.
-    component Choice: ComboBox {
-        id: box
-        property string label
-        signal chosen(string id)
-        Layout.fillWidth: true
-        Layout.topMargin: 2 * Theme.unit
-        flat: true
-        textRole: "name"
-        valueRole: "id"
-        displayText: currentIndex < 0 ? "" : currentText
-        Accessible.name: label
-        onActivated: index => box.chosen(currentValue)
-        delegate: Component {
-            ItemDelegate {
-                required property int index
-                required property var model
-                width: box.width
-                highlighted: box.highlightedIndex === index
-                contentItem: TextLabel {
-                    text: model.name
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-            }
-        }
-        TextLabel {
-            anchors.left: parent.left
-            anchors.leftMargin: Theme.unit
-            anchors.bottom: parent.top
-            text: box.label
-            font.pixelSize: Theme.captionSize
-            color: Theme.muted
-        }
     }
 
     // A read-only caption and value.
@@ -82,14 +47,10 @@ Pane {
         RowLayout {
             Layout.fillWidth: true
             spacing: 2 * Theme.unit
-            FormField {
-                objectName: "numberField"
-                Layout.fillWidth: true
+            DocumentNumberField {
                 Layout.preferredWidth: 1
-                label: "Raqam"
-                kind: "number"
                 text: card.screenState.number
-                errorText: card.screenState.numberNote
+                note: card.screenState.numberNote
                 onEdited: text => card.screenState.setNumber(text)
             }
             FormField {
@@ -107,14 +68,14 @@ Pane {
             }
         }
 
-        Choice {
+        DocumentChoiceField {
             objectName: "warehouseBox"
             label: "Ombor"
             model: card.screenState.warehouses
             currentIndex: card.screenState.warehouseIndex
             onChosen: id => card.screenState.chooseWarehouse(id)
         }
-        Choice {
+        DocumentChoiceField {
             objectName: "legalEntityBox"
             visible: count > 0
             label: "Tashkilot"
@@ -122,7 +83,7 @@ Pane {
             currentIndex: card.screenState.legalEntityIndex
             onChosen: id => card.screenState.chooseLegalEntity(id)
         }
-        Choice {
+        DocumentChoiceField {
             objectName: "acceptedByBox"
             visible: count > 0
             label: "Qabul qiluvchi"
@@ -134,7 +95,7 @@ Pane {
         RowLayout {
             Layout.fillWidth: true
             spacing: 2 * Theme.unit
-            Choice {
+            DocumentChoiceField {
                 id: currencyBox
                 objectName: "currencyBox"
                 Layout.preferredWidth: 1

@@ -188,36 +188,14 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "createButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.pagePadding
         text: "Kirim"
-        highlighted: true
-        radius: Theme.radius
+        iconName: "add"
         Accessible.name: text
         onClicked: state_.openCreate()
-        contentItem: Row {
-            spacing: Theme.unit
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "add"
-                size: 20
-                color: Theme.textOnPrimary
-            }
-            TextLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Kirim"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
-        background: Rectangle {
-            implicitHeight: 7 * Theme.unit
-            implicitWidth: 14 * Theme.unit
-            radius: 2 * Theme.unit
-            color: Theme.primary
-        }
     }
 }

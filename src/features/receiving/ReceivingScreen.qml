@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Catalogue
 import Dorvexa.Core
 import Dorvexa.Receiving
 import Dorvexa.Ui
@@ -99,12 +100,20 @@ Page {
         visible: !state_.loading
         spacing: 0
 
-        ReceivingSearchRow {
+        DocumentSearchRow {
             id: searchRow
             Layout.fillWidth: true
             Layout.margins: Theme.pagePadding
             Layout.bottomMargin: Theme.unit
-            screenState: state_
+            namePrefix: "receiving"
+            text: state_.search
+            hits: state_.hits
+            selectedHit: state_.selectedHit
+            createText: state_.createText
+            takesKey: key => state_.searchKey(key)
+            onEdited: text => state_.search = text
+            onHitClicked: index => state_.addHit(index)
+            onCreateClicked: state_.createProduct()
         }
 
         Rectangle {
@@ -183,44 +192,12 @@ Page {
             color: Theme.divider
         }
 
-        Pane {
+        DocumentTotalBar {
             objectName: "receivingBottomBar"
-            Layout.fillWidth: true
-            padding: Theme.unit
-            leftPadding: Theme.pagePadding
-            rightPadding: Theme.pagePadding
-            Material.background: Theme.barSurface
-
-            RowLayout {
-                anchors.fill: parent
-                spacing: 2 * Theme.unit
-
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    TextLabel {
-                        text: "Umumiy (" + state_.currencyLabel + ")"
-                        font.pixelSize: Theme.captionSize
-                        color: Theme.muted
-                    }
-                    TextLabel {
-                        objectName: "grandTotal"
-                        Layout.fillWidth: true
-                        text: state_.grandTotalText
-                        font.pixelSize: Theme.headingSize
-                        font.bold: true
-                        elide: Text.ElideRight
-                    }
-                }
-                IconLabelButton {
-                    objectName: "saveButton"
-                    text: "Saqlash"
-                    iconName: "save"
-                    highlighted: true
-                    busy: state_.busy
-                    onClicked: state_.save()
-                }
-            }
+            caption: "Umumiy (" + state_.currencyLabel + ")"
+            totalText: state_.grandTotalText
+            busy: state_.busy
+            onSaveClicked: state_.save()
         }
     }
 }

@@ -71,12 +71,11 @@ Page {
             wrapMode: Text.WordWrap
             text: state_.error
         }
-        IconLabelButton {
+        FilledButton {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             text: "Qayta urinish"
             iconName: "refresh"
-            highlighted: true
             onClicked: state_.retry()
         }
     }
@@ -206,11 +205,10 @@ Page {
                         elide: Text.ElideRight
                     }
                 }
-                IconLabelButton {
+                FilledButton {
                     objectName: "createButton"
                     text: "Kirim yaratish"
                     iconName: "save"
-                    highlighted: true
                     busy: state_.saving
                     onClicked: state_.save()
                 }

@@ -175,50 +175,14 @@ Page {
                     }
                 }
 
-                Button {
+                FilledButton {
                     objectName: "payButton"
                     Layout.fillWidth: true
-                    highlighted: true
-                    enabled: !state_.saving
                     text: "To'lash"
+                    iconName: "payments"
+                    busy: state_.saving
                     Accessible.name: text
-                    Material.background: Theme.primary
-                    Material.foreground: Theme.textOnPrimary
                     onClicked: state_.pay()
-                    background: Rectangle {
-                        implicitHeight: 40
-                        radius: Theme.radius
-                        color: Theme.primary
-                        opacity: !state_.saving ? 1 : 0.5
-                    }
-                    contentItem: RowLayout {
-                        spacing: Theme.unit
-                        Item {
-                            Layout.fillWidth: true
-                        }
-                        BusyIndicator {
-                            objectName: "paySpinner"
-                            visible: state_.saving
-                            running: visible
-                            implicitWidth: 18
-                            implicitHeight: 18
-                            padding: 0
-                        }
-                        Icon {
-                            visible: !state_.saving
-                            name: "payments"
-                            size: 18
-                            color: Theme.textOnPrimary
-                        }
-                        TextLabel {
-                            text: "To'lash"
-                            color: Theme.textOnPrimary
-                            font.weight: Font.Medium
-                        }
-                        Item {
-                            Layout.fillWidth: true
-                        }
-                    }
                 }
 
                 Item {

@@ -7,7 +7,6 @@
 #include "core/routes.h"
 #include "platform/image_picker.h"
 
-#include <QJsonArray>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -98,16 +97,14 @@ QString receivinglist::dateText(const std::optional<QString> &iso)
     return t.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
-QList<LabelSourceItem> receivinglist::labelRows(const QJsonObject &receiving)
+QList<LabelSourceItem> receivinglist::labelRows(const GoodsDocument &receiving)
 {
     QList<LabelSourceItem> rows;
-    for (const QJsonValue &v : receiving.value(QStringLiteral("items")).toArray()) {
-        const QJsonObject item = v.toObject();
+    for (const GoodsDocumentLine &item : receiving.items) {
         LabelSourceItem row;
-        row.name = json::text(item.value(QStringLiteral("product")).toObject(), QStringLiteral("name"),
-                              QStringLiteral("—"));
-        row.productId = json::id(item.value(QStringLiteral("productId")));
-        const double rounded = std::round(json::number(item, QStringLiteral("quantity")));
+        row.name = item.name.value_or(QStringLiteral("—"));
+        row.productId = item.productId;
+        const double rounded = std::round(item.quantity);
         // A count no page could print is no count.
         row.quantity = rounded > 0 && rounded < 1e9 ? int(rounded) : 0;
         rows.append(row);
@@ -330,14 +327,14 @@ QCoro::Task<> ReceivingListScreenState::openEditTask(QString id)
     if (id.isEmpty())
         co_return;
     const auto alive = this->alive();
-    const std::optional<QJsonObject> doc = co_await ReceivingEndpoints::of(ctx()).loadReceiving(id);
+    const std::optional<GoodsDocument> doc = co_await ReceivingEndpoints::of(ctx()).loadReceiving(id);
     if (!alive)
         co_return;
     if (!doc) {
         snack(QStringLiteral("Kirim yuklanmadi"));
         co_return;
     }
-    const QVariantMap args{{QStringLiteral("initial"), doc->toVariantMap()}};
+    const QVariantMap args{{QStringLiteral("initial"), QVariant::fromValue(*doc)}};
     co_await open<QVariant>(Routes::Receiving, args);
     if (!alive)
         co_return;
@@ -350,7 +347,7 @@ QCoro::Task<> ReceivingListScreenState::openLabelsTask(QString id)
         co_return;
     const auto alive = this->alive();
     AppContext &ctx = this->ctx();
-    const std::optional<QJsonObject> doc = co_await ReceivingEndpoints::of(ctx).loadReceiving(id);
+    const std::optional<GoodsDocument> doc = co_await ReceivingEndpoints::of(ctx).loadReceiving(id);
     if (!alive)
         co_return;
     if (!doc) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/records/goods_document.h"
 #include "backoffice/records/receiving_brief.h"
 #include "ui/debouncer.h"
 #include "ui/latest_request.h"
@@ -8,7 +9,6 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
@@ -59,7 +59,7 @@ QString rowAmount(const ReceivingBrief &r);
 // "dd.MM.yyyy HH:mm:ss" in this computer's time zone; empty when unreadable.
 QString dateText(const std::optional<QString> &iso);
 // A stored receiving's lines as label rows, quantities rounded.
-QList<LabelSourceItem> labelRows(const QJsonObject &receiving);
+QList<LabelSourceItem> labelRows(const GoodsDocument &receiving);
 } // namespace receivinglist
 
 // The receivings list: the server searches, the rows are filtered by

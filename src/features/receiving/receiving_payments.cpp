@@ -2,10 +2,10 @@
 // remains, and adding, changing and deleting its payments.
 #include "backoffice/counterparty_endpoints.h"
 #include "backoffice/receiving_endpoints.h"
-#include "backoffice/reply.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
 #include "core/doc_numbers.h"
+#include "features/receiving/receiving_requests.h"
 #include "features/receiving/receiving_screen_state.h"
 #include "features/receiving/supplier_payment_screen_state.h"
 
@@ -15,8 +15,8 @@
 double ReceivingScreenState::paid() const
 {
     double sum = 0;
-    for (const QJsonValue &v : m_allocations)
-        sum += ReceivingPaymentRow::allocationAmount(v.toObject());
+    for (const GoodsAllocation &a : m_allocations)
+        sum += a.counted();
     return std::isfinite(sum) ? sum : 0.0;
 }
 
@@ -34,7 +34,7 @@ QString ReceivingScreenState::paymentsHeading() const
 
 bool ReceivingScreenState::canPay() const
 {
-    return !isNew() && !json::text(m_initial, QStringLiteral("id")).isEmpty() && m_supplier.has_value();
+    return m_initial && !m_initial->id.isEmpty() && m_supplier.has_value();
 }
 
 QString ReceivingScreenState::payButtonText() const
@@ -48,8 +48,8 @@ QString ReceivingScreenState::payButtonText() const
 void ReceivingScreenState::showPayments()
 {
     QList<ReceivingPaymentRow> rows;
-    for (const QJsonValue &v : m_allocations)
-        if (const auto row = ReceivingPaymentRow::of(v.toObject()))
+    for (const GoodsAllocation &a : m_allocations)
+        if (const auto row = ReceivingPaymentRow::of(a))
             rows.append(*row);
     m_paymentRows.replace(std::move(rows));
 }
@@ -81,7 +81,7 @@ QCoro::Task<> ReceivingScreenState::addPaymentTask()
         co_return;
     AppContext &ctx = this->ctx();
     const auto alive = this->alive();
-    const QString id = json::text(m_initial, QStringLiteral("id"));
+    const QString id = m_initial->id;
     const double left = remaining();
     const double offered = left > 0 ? left : m_openedTotal;
     QVariantMap args{
@@ -109,8 +109,7 @@ QCoro::Task<> ReceivingScreenState::addPaymentTask()
             payment.comment = comment;
         payment.receivingId = id;
         payment.allocationAmount = amount;
-        const QStringList content{payment.counterpartyId, QString::number(amount, 'g', 17), comment, id};
-        const ActionKey key = m_paymentKey.forAttempt(content.join(QChar(0)).toUtf8());
+        const ActionKey key = m_paymentKey.keyFor(receiving::Payment{payment});
         setPaying(true);
         CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx);
         const WriteResult result = co_await counterparties.paySupplier(payment, key);
@@ -164,9 +163,8 @@ QCoro::Task<> ReceivingScreenState::editPaymentTask(int row)
                 amount = value;
         }
         const QString comment = answer->value(QStringLiteral("comment")).toString().trimmed();
-        const QStringList content{payment.paymentId, amount ? QString::number(*amount, 'g', 17) : QString(),
-                                  comment};
-        const ActionKey key = m_paymentKey.forAttempt(content.join(QChar(0)).toUtf8());
+        const ActionKey key =
+            m_paymentKey.keyFor(receiving::PaymentChange{payment.paymentId, amount, comment});
         setPaying(true);
         CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx);
         const WriteResult result =
@@ -226,16 +224,16 @@ QCoro::Task<> ReceivingScreenState::removePaymentTask(int row)
 
 QCoro::Task<> ReceivingScreenState::reloadPayments()
 {
-    const QString id = json::text(m_initial, QStringLiteral("id"));
+    const QString id = m_initial ? m_initial->id : QString();
     if (id.isEmpty())
         co_return;
     const auto alive = this->alive();
     ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx());
-    const std::optional<QJsonObject> doc = co_await receivings.loadReceiving(id);
+    const std::optional<GoodsDocument> doc = co_await receivings.loadReceiving(id);
     // A failed read keeps the rows on show.
     if (!alive || !doc)
         co_return;
-    m_allocations = doc->value(QStringLiteral("allocations")).toArray();
+    m_allocations = doc->allocations;
     showPayments();
     Q_EMIT changed();
 }

@@ -1,13 +1,12 @@
 #include "features/receiving/receiving_rows.h"
 
-#include "backoffice/reply.h"
+#include "backoffice/records/goods_document.h"
 #include "core/doc_numbers.h"
 #include "core/format.h"
 #include "data/db/rows.h"
 #include "features/receiving/receiving_line.h"
 #include "ui/kit_dialogs.h"
 
-#include <QJsonObject>
 #include <cmath>
 
 ReceivingLineRow ReceivingLineRow::of(const ReceivingLine &line, std::optional<double> stock)
@@ -26,7 +25,7 @@ ReceivingLineRow ReceivingLineRow::of(const ReceivingLine &line, std::optional<d
     return row;
 }
 
-ReceivingHitRow ReceivingHitRow::of(const Product &p, double stock, bool onDocument)
+ReceivingHitRow receiving::hitRow(const Product &p, double stock, bool onDocument)
 {
     QStringList parts;
     if (p.productNumber)
@@ -40,32 +39,20 @@ ReceivingHitRow ReceivingHitRow::of(const Product &p, double stock, bool onDocum
                            onDocument};
 }
 
-double ReceivingPaymentRow::allocationAmount(const QJsonObject &allocation)
+std::optional<ReceivingPaymentRow> ReceivingPaymentRow::of(const GoodsAllocation &allocation)
 {
-    std::optional<double> amount = json::numberOpt(allocation, QStringLiteral("amount"));
-    if (!amount)
-        amount =
-            json::numberOpt(allocation.value(QStringLiteral("payment")).toObject(), QStringLiteral("amount"));
-    return amount && std::isfinite(*amount) ? *amount : 0.0;
-}
-
-std::optional<ReceivingPaymentRow> ReceivingPaymentRow::of(const QJsonObject &allocation)
-{
-    const QJsonValue paymentValue = allocation.value(QStringLiteral("payment"));
-    if (!paymentValue.isObject())
+    if (!allocation.hasPayment)
         return std::nullopt;
-    const QJsonObject payment = paymentValue.toObject();
     ReceivingPaymentRow row;
-    row.allocId = json::id(allocation.value(QStringLiteral("id")));
-    row.paymentId = json::id(payment.value(QStringLiteral("id")));
-    const QJsonValue number = payment.value(QStringLiteral("number"));
-    row.number = number.isUndefined() || number.isNull() ? QString() : json::display(number);
-    row.type = json::text(payment, QStringLiteral("type"));
-    row.amount = allocationAmount(allocation);
-    const double own = json::number(payment, QStringLiteral("amount"));
+    row.allocId = allocation.id;
+    row.paymentId = allocation.paymentId;
+    row.number = allocation.paymentNumber;
+    row.type = allocation.paymentType;
+    row.amount = allocation.counted();
+    const double own = allocation.paymentAmount.value_or(0.0);
     row.paymentAmount = std::isfinite(own) ? own : 0.0;
-    row.date = json::text(payment, QStringLiteral("date"));
-    row.comment = json::text(payment, QStringLiteral("comment"));
+    row.date = allocation.paymentDate;
+    row.comment = allocation.paymentComment;
     row.title = QStringLiteral("To'lov #") + row.number + QStringLiteral(" · ") + docnum::money(row.amount) +
                 QStringLiteral(" so'm");
     row.subtitle = fmt::fmtDateStr(row.date);

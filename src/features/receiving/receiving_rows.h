@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/document_header.h"
+#include "catalogue/document_search.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QMetaType>
@@ -8,23 +11,12 @@
 #include <optional>
 
 class KitDialogs;
-class QJsonObject;
+struct GoodsAllocation;
 struct Product;
 struct ReceivingLine;
 
 // An entry of a header drop-down: a warehouse, legal entity, user or currency.
-struct ReceivingChoice
-{
-    Q_GADGET
-    QML_VALUE_TYPE(receivingChoice)
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString name MEMBER name CONSTANT)
-public:
-    QString id;
-    QString name;
-    friend bool operator==(const ReceivingChoice &, const ReceivingChoice &) = default;
-};
-Q_DECLARE_METATYPE(ReceivingChoice)
+using ReceivingChoice = DocumentChoice;
 
 // A line's card, every text ready to bind.
 struct ReceivingLineRow
@@ -53,24 +45,7 @@ public:
 Q_DECLARE_METATYPE(ReceivingLineRow)
 
 // A product found by the search row.
-struct ReceivingHitRow
-{
-    Q_GADGET
-    QML_VALUE_TYPE(receivingHitRow)
-    Q_PROPERTY(QString name MEMBER name CONSTANT)
-    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
-    Q_PROPERTY(QString imageUrl MEMBER imageUrl CONSTANT)
-    Q_PROPERTY(bool onDocument MEMBER onDocument CONSTANT)
-public:
-    QString name;
-    QString subtitle; // "№12 · Qoldiq: 3 dona · Art: A-1 · 4780001"
-    QString imageUrl;
-    bool onDocument = false;
-
-    static ReceivingHitRow of(const Product &p, double stock, bool onDocument);
-    friend bool operator==(const ReceivingHitRow &, const ReceivingHitRow &) = default;
-};
-Q_DECLARE_METATYPE(ReceivingHitRow)
+using ReceivingHitRow = DocumentHitRow;
 
 // A payment made against the stored receiving, from one of its allocations.
 struct ReceivingPaymentRow
@@ -93,15 +68,15 @@ public:
     QString subtitle; // "05.03.2024 · izoh"
 
     bool outgoing() const { return type == QStringLiteral("OUTGOING"); }
-    // An allocation's amount: its own, else its payment's, else 0.
-    static double allocationAmount(const QJsonObject &allocation);
-    // None for an allocation without a "payment" object.
-    static std::optional<ReceivingPaymentRow> of(const QJsonObject &allocation);
+    // None for an allocation without its payment.
+    static std::optional<ReceivingPaymentRow> of(const GoodsAllocation &allocation);
     friend bool operator==(const ReceivingPaymentRow &, const ReceivingPaymentRow &) = default;
 };
 Q_DECLARE_METATYPE(ReceivingPaymentRow)
 
 namespace receiving {
+// A hit's row: "№12 · Qoldiq: 3 dona · Art: A-1 · 4780001".
+ReceivingHitRow hitRow(const Product &p, double stock, bool onDocument);
 // A document's day, then its time to the minute: none when the day picker
 // is closed; a closed time picker keeps the time of day.
 QCoro::Task<std::optional<QDateTime>> pickDayAndTime(KitDialogs &dialogs, QDateTime current);

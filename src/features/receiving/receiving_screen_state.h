@@ -3,21 +3,21 @@
 #include "backoffice/action_key.h"
 #include "backoffice/records/customer.h"
 #include "backoffice/records/doc_item_input.h"
+#include "backoffice/records/goods_document.h"
 #include "backoffice/records/product_facts.h"
+#include "catalogue/document_header.h"
+#include "catalogue/document_lines.h"
+#include "catalogue/document_screen_state.h"
+#include "catalogue/document_search.h"
 #include "features/receiving/receiving_line.h"
 #include "features/receiving/receiving_rows.h"
-#include "ui/latest_request.h"
 #include "ui/record_list_model.h"
-#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QMap>
 #include <QObject>
 #include <QQmlEngine>
-#include <QVariantMap>
+#include <QVariant>
 #include <optional>
 
 #ifndef Q_MOC_RUN
@@ -25,18 +25,20 @@
 #include "data/db/rows.h"
 #endif
 
+struct ReceivingLists;
+
 // The receiving editor: a new receiving, or a stored one given as
-// `initial`. It loads the header's lists, keeps the document's header and
-// lines, searches the local catalogue for products to add, and guards
-// leaving while the document differs from what was loaded.
-class ReceivingScreenState : public ScreenState
+// `initial` (the record, or a map read as one). It loads the header's
+// lists, keeps the document's header and lines, searches the local
+// catalogue for products to add, and guards leaving while the document
+// differs from what was loaded.
+class ReceivingScreenState : public DocumentScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap initial READ initial WRITE setInitial NOTIFY initialChanged)
+    Q_PROPERTY(QVariant initial READ initial WRITE setInitial NOTIFY initialChanged)
     Q_PROPERTY(bool isNew READ isNew NOTIFY initialChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
     Q_PROPERTY(QString number READ number NOTIFY changed)
     // Under an empty number field when the next number could not be read.
     Q_PROPERTY(QString numberNote READ numberNote NOTIFY changed)
@@ -79,48 +81,49 @@ class ReceivingScreenState : public ScreenState
     // "«text» — yangi mahsulot yaratish", empty when the search is blank.
     Q_PROPERTY(QString createText READ createText NOTIFY searchChanged)
 public:
-    static constexpr int kMaxHits = 30;
+    static constexpr int kMaxHits = DocumentSearch::kMaxHits;
 
-    using ScreenState::ScreenState;
+    explicit ReceivingScreenState(QObject *parent = nullptr);
+    explicit ReceivingScreenState(AppContext &ctx, QObject *parent = nullptr);
     ~ReceivingScreenState() override { endAlive(); }
 
-    QVariantMap initial() const { return m_initial.toVariantMap(); }
-    void setInitial(const QVariantMap &initial);
-    bool isNew() const { return m_initial.isEmpty(); }
+    QVariant initial() const { return m_initial ? QVariant::fromValue(*m_initial) : QVariant(); }
+    // The record itself, or a map read as one; an empty or unreadable one is a new document.
+    void setInitial(const QVariant &initial);
+    bool isNew() const { return !m_initial.has_value(); }
     bool busy() const { return m_busy; }
-    bool dirty() const;
-    QString number() const { return m_number; }
-    QString numberNote() const;
-    QDateTime dateTime() const { return m_dateTime; }
-    QString dateText() const;
-    QString comment() const { return m_comment; }
-    RecordListModelBase *warehouses() { return &m_warehouses; }
-    QString warehouseId() const { return m_warehouseId; }
-    int warehouseIndex() const { return indexOf(m_warehouses, m_warehouseId); }
-    RecordListModelBase *legalEntities() { return &m_legalEntities; }
-    QString legalEntityId() const { return m_legalEntityId; }
-    int legalEntityIndex() const { return indexOf(m_legalEntities, m_legalEntityId); }
-    RecordListModelBase *users() { return &m_users; }
-    QString acceptedById() const { return m_acceptedById; }
-    int acceptedByIndex() const { return indexOf(m_users, m_acceptedById); }
-    RecordListModelBase *currencyChoices() { return &m_currencyChoices; }
-    const QList<ReceivingChoice> &currencyEntries() const { return m_currencyChoices.items(); }
-    QString currencyCode() const { return m_currencyCode; }
-    int currencyIndex() const { return indexOf(m_currencyChoices, m_currencyCode); }
+    QString number() const { return m_header.number; }
+    QString numberNote() const { return m_header.numberNote(); }
+    QDateTime dateTime() const { return m_header.dateTime; }
+    QString dateText() const { return m_header.dateText(); }
+    QString comment() const { return m_header.comment; }
+    RecordListModelBase *warehouses() { return m_header.warehouse.model(); }
+    QString warehouseId() const { return m_header.warehouse.id(); }
+    int warehouseIndex() const { return m_header.warehouse.index(); }
+    RecordListModelBase *legalEntities() { return m_legalEntity.model(); }
+    QString legalEntityId() const { return m_legalEntity.id(); }
+    int legalEntityIndex() const { return m_legalEntity.index(); }
+    RecordListModelBase *users() { return m_acceptedBy.model(); }
+    QString acceptedById() const { return m_acceptedBy.id(); }
+    int acceptedByIndex() const { return m_acceptedBy.index(); }
+    RecordListModelBase *currencyChoices() { return m_currency.model(); }
+    const QList<ReceivingChoice> &currencyEntries() const { return m_currency.entries(); }
+    QString currencyCode() const { return m_currency.id(); }
+    int currencyIndex() const { return m_currency.index(); }
     QString currencyLabel() const { return m_currencyLabel; }
     QString enteredBy() const;
-    RecordListModelBase *lines() { return &m_lineRows; }
-    const QList<ReceivingLine> &lineList() const { return m_lines; }
-    const QList<ReceivingLineRow> &lineRows() const { return m_lineRows.items(); }
-    int lineCount() const { return int(m_lines.size()); }
+    RecordListModelBase *lines() { return m_lines.model(); }
+    const QList<ReceivingLine> &lineList() const { return m_lines.lines(); }
+    const QList<ReceivingLineRow> &lineRows() const { return m_lines.rows(); }
+    int lineCount() const { return m_lines.count(); }
     double grandTotal() const;
     QString grandTotalText() const;
-    QString search() const { return m_search; }
+    QString search() const { return m_search.text(); }
     void setSearch(const QString &text);
     RecordListModelBase *hits() { return &m_hitRows; }
     const QList<ReceivingHitRow> &hitRows() const { return m_hitRows.items(); }
-    int selectedHit() const { return m_selected; }
-    QString createText() const;
+    int selectedHit() const { return m_search.selected(); }
+    QString createText() const { return m_search.createText(); }
     std::optional<Customer> supplier() const { return m_supplier; }
     bool hasSupplier() const { return m_supplier.has_value(); }
     RecordListModelBase *payments() { return &m_paymentRows; }
@@ -176,9 +179,6 @@ public:
     Q_INVOKABLE void removePayment(int row) { removePaymentTask(row); }
     // Labels for the lines as they are, saved or not.
     Q_INVOKABLE void openLabels() { openLabelsTask(); }
-    // The page's pop guard: true lets it close; otherwise the question is
-    // asked and the page closes only when the user says so.
-    Q_INVOKABLE bool tryLeave();
 
     QCoro::Task<> init();
     void started() override { init(); }
@@ -199,68 +199,57 @@ public:
     QList<DocItemInput> itemsToSend() const;
     QList<LabelSourceItem> labelRows() const;
     // The number field's trimmed text as a whole number; none when it is not one.
-    std::optional<qint64> numberToSend() const;
-    QCoro::Task<> askLeave();
+    std::optional<qint64> numberToSend() const { return m_header.numberToSend(); }
+    // The document as it would be saved now.
+    GoodsDocument toSend() const;
     // The product as a new line at the end, unless it has one; its price
     // follows from the product's cost.
     QCoro::Task<> addLine(Product product);
 
 Q_SIGNALS:
     void initialChanged();
-    void changed();
     void searchChanged();
     // After the line at `row` came: its quantity takes the focus.
     void focusLine(int row);
     void focusSearch();
 
+protected:
+    bool unsaved() const override;
+    void saveAndLeave() override { save(); }
+
 private:
-    static int indexOf(const RecordListModel<ReceivingChoice> &model, const QString &id);
+    void setUp();
+    QCoro::Task<std::optional<ReceivingLists>> readLists();
+    void applyLists(const ReceivingLists &lists);
+    void applyStored(const GoodsDocument &doc, double rate);
     const Currency *currencyOf(const QString &code) const;
-    bool hasLine(const QString &productId) const;
     QCoro::Task<> fetchStock(QStringList ids);
+    // After a line's text changed: the rows again.
+    void lineEdited();
     void showLines();
     void showHits();
-    void clearSearch();
     void showPayments();
     void setPaying(bool on);
-    // The stock to show for a product: the warehouse's when read, else `fallback`.
-    std::optional<double> stockOf(const QString &productId, std::optional<double> fallback) const;
+    // After the save: paying the supplier and printing labels are offered.
+    QCoro::Task<> afterSave(WriteResult result, Customer supplier, bool creating);
 
-    QJsonObject m_initial;
+    std::optional<GoodsDocument> m_initial;
     std::optional<Customer> m_supplier;
-    RecordListModel<ReceivingChoice> m_warehouses;
-    QString m_warehouseId;
-    QString m_number;
-    bool m_nextUnread = false;
-    QString m_comment;
-    QDateTime m_dateTime = QDateTime::currentDateTime();
-    QList<ReceivingLine> m_lines;
-    RecordListModel<ReceivingLineRow> m_lineRows;
+    DocumentHeader m_header;
+    DocumentLines<ReceivingLine, ReceivingLineRow> m_lines;
     bool m_busy = false;
-    bool m_closed = false;
     std::optional<QString> m_baseline;
-    QString m_search;
-    QList<Product> m_hits;
+    DocumentSearch m_search;
     RecordListModel<ReceivingHitRow> m_hitRows;
-    int m_selected = -1;
-    LatestRequest m_searchRequest;
-    QMap<QString, double> m_stock;
-    // Moves on with each choice of warehouse, so a late stock answer for
-    // a warehouse no longer chosen is dropped.
-    quint64 m_stockEpoch = 0;
     QList<Currency> m_currencies;
-    RecordListModel<ReceivingChoice> m_currencyChoices;
-    QString m_currencyCode;
+    DocumentPick m_currency;
     QString m_currencyLabel = QStringLiteral("so'm");
-    RecordListModel<ReceivingChoice> m_legalEntities;
-    QString m_legalEntityId;
-    RecordListModel<ReceivingChoice> m_users;
-    QString m_acceptedById;
-    bool m_asking = false;
+    DocumentPick m_legalEntity;
+    DocumentPick m_acceptedBy;
     RetryKey m_saveKey;
     RetryKey m_paymentKey;
     bool m_paying = false;
-    QJsonArray m_allocations;
+    QList<GoodsAllocation> m_allocations;
     double m_openedTotal = 0;
     RecordListModel<ReceivingPaymentRow> m_paymentRows;
     RetryKey m_deleteKey;

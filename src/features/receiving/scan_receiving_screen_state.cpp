@@ -4,17 +4,17 @@
 #include "backoffice/catalog_sync.h"
 #include "backoffice/product_endpoints.h"
 #include "backoffice/receiving_endpoints.h"
-#include "backoffice/reply.h"
+#include "backoffice/warehouse_endpoints.h"
 #include "catalogue/catalogue_routes.h"
 #include "catalogue/local_catalogue.h"
 #include "core/app_context.h"
 #include "core/doc_numbers.h"
 #include "core/navigator.h"
 #include "core/routes.h"
+#include "features/receiving/receiving_requests.h"
 #include "session/auth_controller.h"
 #include "ui/kit_dialogs.h"
 
-#include <QJsonDocument>
 #include <algorithm>
 #include <cmath>
 
@@ -84,13 +84,13 @@ QCoro::Task<> ScanReceivingScreenState::init()
     ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx);
     CashEndpoints &cash = CashEndpoints::of(ctx);
     // The four lists are read while the AI reads the photos.
-    QCoro::Task<QList<WarehouseRef>> warehousesRead = receivings.loadWarehouses();
+    QCoro::Task<QList<WarehouseRef>> warehousesRead = WarehouseEndpoints::of(ctx).loadWarehouses();
     QCoro::Task<QList<Currency>> currenciesRead = cash.loadCurrencies();
     QCoro::Task<QList<LegalEntity>> entitiesRead = receivings.loadLegalEntities();
     QCoro::Task<qint64> nextRead = receivings.nextReceivingNumber();
     const QStringList paths = m_paths;
     // The same photos sent again after no answer are the same request.
-    const ActionKey key = m_scanKey.forAttempt(paths.join(QChar(0)).toUtf8());
+    const ActionKey key = m_scanKey.keyFor(receiving::InvoiceScan{paths});
     const std::chrono::milliseconds wait = m_scanWait;
     const ReceivingScan scan = co_await receivings.scanReceiving(paths, key, wait);
     // Awaited even when the page is gone, so none of them outlives its wait.
@@ -107,9 +107,7 @@ QCoro::Task<> ScanReceivingScreenState::init()
         Q_EMIT changed();
         co_return;
     }
-    QList<ReceivingChoice> warehouseChoices;
-    for (const WarehouseRef &w : warehouses)
-        warehouseChoices.append({w.id, w.name});
+    const QList<ReceivingChoice> warehouseChoices = DocumentChoice::of(warehouses);
     QString entityId;
     for (const LegalEntity &e : entities)
         if (entityId.isEmpty() && e.isMain)
@@ -138,12 +136,11 @@ void ScanReceivingScreenState::fill(const ReceivingDraft &draft, const QList<Rec
         }
     }
 
-    m_warehouses.replace(warehouses);
-    const bool listed = draft.warehouseId &&
-                        std::any_of(warehouses.begin(), warehouses.end(), [&draft](const ReceivingChoice &w) {
-                            return w.id == *draft.warehouseId;
-                        });
-    m_warehouseId = listed ? *draft.warehouseId : warehouses.isEmpty() ? QString() : warehouses.first().id;
+    m_header.warehouse.setEntries(warehouses);
+    const bool listed = draft.warehouseId && m_header.warehouse.listed(*draft.warehouseId);
+    m_header.warehouse.choose(listed                 ? *draft.warehouseId
+                              : warehouses.isEmpty() ? QString()
+                                                     : warehouses.first().id);
 
     m_currencies = currencies;
     QString firstCode;
@@ -152,24 +149,24 @@ void ScanReceivingScreenState::fill(const ReceivingDraft &draft, const QList<Rec
             firstCode = c.code;
     if (firstCode.isEmpty() && !currencies.isEmpty())
         firstCode = currencies.first().code;
-    m_currencyCode = draft.currencyCode.value_or(firstCode);
-    m_currencyLabel = draft.currencyLabel.value_or(labelForCode(m_currencyCode));
+    m_currency.choose(draft.currencyCode.value_or(firstCode));
+    m_currencyLabel = draft.currencyLabel.value_or(labelForCode(currencyCode()));
     QList<ReceivingChoice> currencyChoices;
     for (const Currency &c : currencies) {
         const QString label = labelForCode(c.code);
         currencyChoices.append(
             {c.code, label == c.code ? c.code : c.code + QStringLiteral(" (") + label + u')'});
     }
-    m_currencyChoices.replace(currencyChoices);
+    m_currency.setEntries(currencyChoices);
 
     m_legalEntityId = legalEntityId;
     const std::optional<AuthUser> me = ctx().get<AuthController>().state().user;
     m_acceptedById = me ? me->id : QString();
-    m_number = QString::number(draft.invoiceNumber.value_or(next));
+    m_header.number = QString::number(draft.invoiceNumber.value_or(next));
     if (draft.date) {
         const QDateTime date = QDateTime::fromString(*draft.date, Qt::ISODateWithMs);
         if (date.isValid())
-            m_dateTime = date.toLocalTime();
+            m_header.dateTime = date.toLocalTime();
     }
 
     m_lines.clear();
@@ -185,7 +182,7 @@ void ScanReceivingScreenState::fill(const ReceivingDraft &draft, const QList<Rec
         m_lines.append(line);
     }
     m_invoiceTotal = draft.grandTotal;
-    m_comment = draft.notes.value_or(QString());
+    m_header.comment = draft.notes.value_or(QString());
     showLines();
 }
 
@@ -206,25 +203,17 @@ QString ScanReceivingScreenState::balanceText() const
 
 QString ScanReceivingScreenState::dateText() const
 {
-    return m_dateTime.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return m_header.dateText();
 }
 
 int ScanReceivingScreenState::warehouseIndex() const
 {
-    const QList<ReceivingChoice> &list = m_warehouses.items();
-    for (int i = 0; i < list.size(); ++i)
-        if (!m_warehouseId.isEmpty() && list.at(i).id == m_warehouseId)
-            return i;
-    return -1;
+    return m_header.warehouse.index();
 }
 
 int ScanReceivingScreenState::currencyIndex() const
 {
-    const QList<ReceivingChoice> &list = m_currencyChoices.items();
-    for (int i = 0; i < list.size(); ++i)
-        if (!m_currencyCode.isEmpty() && list.at(i).id == m_currencyCode)
-            return i;
-    return -1;
+    return m_currency.index();
 }
 
 QString ScanReceivingScreenState::invoiceTotalText() const
@@ -291,33 +280,31 @@ int ScanReceivingScreenState::rowOfSerial(int serial) const
 
 void ScanReceivingScreenState::setNumber(const QString &text)
 {
-    if (text == m_number)
+    if (text == m_header.number)
         return;
-    m_number = text;
+    m_header.number = text;
     Q_EMIT changed();
 }
 
 void ScanReceivingScreenState::setComment(const QString &text)
 {
-    if (text == m_comment)
+    if (text == m_header.comment)
         return;
-    m_comment = text;
+    m_header.comment = text;
     Q_EMIT changed();
 }
 
 void ScanReceivingScreenState::chooseWarehouse(const QString &id)
 {
-    if (id == m_warehouseId)
+    if (!m_header.warehouse.choose(id))
         return;
-    m_warehouseId = id;
     Q_EMIT changed();
 }
 
 void ScanReceivingScreenState::chooseCurrency(const QString &code)
 {
-    if (code.isEmpty() || code == m_currencyCode)
+    if (code.isEmpty() || !m_currency.choose(code))
         return;
-    m_currencyCode = code;
     m_currencyLabel = labelForCode(code);
     showLines();
     Q_EMIT changed();
@@ -327,10 +314,10 @@ QCoro::Task<> ScanReceivingScreenState::pickDateTimeTask()
 {
     const auto alive = this->alive();
     KitDialogs &dialogs = ctx().get<KitDialogs>();
-    const std::optional<QDateTime> picked = co_await receiving::pickDayAndTime(dialogs, m_dateTime);
+    const std::optional<QDateTime> picked = co_await receiving::pickDayAndTime(dialogs, m_header.dateTime);
     if (!alive || !picked)
         co_return;
-    m_dateTime = *picked;
+    m_header.dateTime = *picked;
     Q_EMIT changed();
 }
 
@@ -466,7 +453,7 @@ QCoro::Task<> ScanReceivingScreenState::assignProduct(int serial, Product produc
         co_return; // the invoice's price stays
     const auto alive = this->alive();
     const std::optional<QString> currency =
-        m_currencyCode.isEmpty() ? std::nullopt : std::optional<QString>(m_currencyCode);
+        currencyCode().isEmpty() ? std::nullopt : std::optional<QString>(currencyCode());
     ProductEndpoints &products = ProductEndpoints::of(ctx());
     const double cost = co_await products.productCost(product.id, currency);
     if (!alive || !(cost > 0) || !std::isfinite(cost))
@@ -513,7 +500,7 @@ QCoro::Task<> ScanReceivingScreenState::saveTask()
         snack(QStringLiteral("Yetkazib beruvchini tanlang"));
         co_return;
     }
-    if (m_warehouseId.isEmpty()) {
+    if (warehouseId().isEmpty()) {
         snack(QStringLiteral("Omborni tanlang"));
         co_return;
     }
@@ -533,33 +520,25 @@ QCoro::Task<> ScanReceivingScreenState::saveTask()
     }
     AppContext &ctx = this->ctx();
     const auto alive = this->alive();
-    bool numeric = false;
-    const qint64 n = m_number.trimmed().toLongLong(&numeric);
-    const std::optional<qint64> number = numeric ? std::optional<qint64>(n) : std::nullopt;
-    const QString date = m_dateTime.toUTC().toString(Qt::ISODateWithMs);
     const auto orNone = [](const QString &text) {
         return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     };
-    const std::optional<QString> currency = orNone(m_currencyCode);
-    const std::optional<QString> legalEntity = orNone(m_legalEntityId);
-    const std::optional<QString> acceptedBy = orNone(m_acceptedById);
-    const std::optional<QString> comment = orNone(m_comment.trimmed());
-    const QString supplierId = m_supplier->id;
-    const QString warehouseId = m_warehouseId;
+    GoodsDocument doc;
+    doc.counterpartyId = m_supplier->id;
+    doc.warehouseId = warehouseId();
+    doc.number = m_header.numberToSend();
+    doc.date = m_header.dateToSend();
+    doc.currency = orNone(currencyCode());
+    doc.legalEntityId = orNone(m_legalEntityId);
+    doc.acceptedById = orNone(m_acceptedById);
+    doc.comment = m_header.commentToSend();
+    doc.items = GoodsDocumentLine::of(items);
     // The same document sent again after a lost answer is the same action.
-    const QStringList content{supplierId,
-                              warehouseId,
-                              date,
-                              number ? QString::number(*number) : QString(),
-                              currency.value_or(QString()),
-                              comment.value_or(QString()),
-                              QString::fromLatin1(DocItemInput::keyContent(items).toHex())};
-    const ActionKey key = m_saveKey.forAttempt(content.join(QChar(0)).toUtf8());
+    const ActionKey key = m_saveKey.keyFor(doc);
     m_saving = true;
     Q_EMIT changed();
     ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx);
-    const WriteResult result = co_await receivings.createReceiving(
-        supplierId, warehouseId, date, items, number, currency, legalEntity, acceptedBy, comment, key);
+    const WriteResult result = co_await receivings.createReceiving(doc, key);
     if (!alive)
         co_return;
     m_saveKey.settle(result.unanswered);

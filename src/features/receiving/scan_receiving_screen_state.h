@@ -4,9 +4,10 @@
 #include "backoffice/records/customer.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/receiving_draft.h"
+#include "catalogue/document_header.h"
+#include "catalogue/document_screen_state.h"
 #include "features/receiving/receiving_rows.h"
 #include "ui/record_list_model.h"
-#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -70,7 +71,7 @@ Q_DECLARE_METATYPE(ScanLineRow)
 // A new receiving made from photos of a supplier's invoice: the back office
 // reads them into a draft, the user checks it, matches every line to a
 // product and creates the receiving. Leaving drops the draft unasked.
-class ScanReceivingScreenState : public ScreenState
+class ScanReceivingScreenState : public DocumentScreenState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -101,7 +102,7 @@ class ScanReceivingScreenState : public ScreenState
     Q_PROPERTY(QString totalLabel READ totalLabel NOTIFY changed)
     Q_PROPERTY(QString grandTotalText READ grandTotalText NOTIFY changed)
 public:
-    using ScreenState::ScreenState;
+    using DocumentScreenState::DocumentScreenState;
     ~ScanReceivingScreenState() override { endAlive(); }
 
     QStringList imagePaths() const { return m_paths; }
@@ -117,15 +118,15 @@ public:
     QString printedText() const;
     QString balanceText() const;
     double balance() const { return m_supplier ? m_supplier->balance : 0; }
-    QString number() const { return m_number; }
-    QDateTime dateTime() const { return m_dateTime; }
+    QString number() const { return m_header.number; }
+    QDateTime dateTime() const { return m_header.dateTime; }
     QString dateText() const;
-    QString comment() const { return m_comment; }
-    RecordListModelBase *warehouses() { return &m_warehouses; }
-    QString warehouseId() const { return m_warehouseId; }
+    QString comment() const { return m_header.comment; }
+    RecordListModelBase *warehouses() { return m_header.warehouse.model(); }
+    QString warehouseId() const { return m_header.warehouse.id(); }
     int warehouseIndex() const;
-    RecordListModelBase *currencyChoices() { return &m_currencyChoices; }
-    QString currencyCode() const { return m_currencyCode; }
+    RecordListModelBase *currencyChoices() { return m_currency.model(); }
+    QString currencyCode() const { return m_currency.id(); }
     int currencyIndex() const;
     QString currencyLabel() const { return m_currencyLabel; }
     QString legalEntityId() const { return m_legalEntityId; }
@@ -174,7 +175,6 @@ public:
     static QUrl lineSheetUrl();
 
 Q_SIGNALS:
-    void changed();
     // The receiving was created: the page closes with true.
     void finished(bool created);
 
@@ -192,15 +192,10 @@ private:
     bool m_saving = false;
     std::optional<Customer> m_supplier;
     std::optional<QString> m_printedName;
-    RecordListModel<ReceivingChoice> m_warehouses;
-    QString m_warehouseId;
+    DocumentHeader m_header;
     QList<Currency> m_currencies;
-    RecordListModel<ReceivingChoice> m_currencyChoices;
-    QString m_currencyCode;
+    DocumentPick m_currency;
     QString m_currencyLabel = QStringLiteral("so'm");
-    QDateTime m_dateTime = QDateTime::currentDateTime();
-    QString m_number;
-    QString m_comment;
     QString m_legalEntityId;
     QString m_acceptedById;
     std::optional<double> m_invoiceTotal;

@@ -1,6 +1,6 @@
 #include "features/settings/settings_screen_state.h"
 
-#include "backoffice/receiving_endpoints.h"
+#include "backoffice/warehouse_endpoints.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/routes.h"
@@ -272,7 +272,7 @@ QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
 {
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
-    const QList<WarehouseRef> warehouses = co_await ReceivingEndpoints::of(*ctx).loadWarehouses();
+    const QList<WarehouseRef> warehouses = co_await WarehouseEndpoints::of(*ctx).loadWarehouses();
     if (!alive || !ctx)
         co_return;
     QStringList options{QStringLiteral("Joriy nuqta ombori (standart)")};

@@ -2,16 +2,31 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Dorvexa.Receiving
 import Dorvexa.Ui
 
-// The row that adds products: a search over the local catalogue at each
-// keystroke, its results, and a new product named by the search text.
-// Arrows move the selection, Enter adds it or opens the new product.
+// The row that adds products to a goods document: a search over the local
+// catalogue at each keystroke, its hits (a tick on those already on the
+// document), and a new product named by the search text. With `scannable`
+// a scanner button sits in the field. The hits' rows have name, subtitle,
+// imageUrl and onDocument.
 ColumnLayout {
     id: row
 
-    required property ReceivingScreenState screenState
+    // objectNames: <prefix>Search, <prefix>Hits, <prefix>Hit_<n>, <prefix>Create...
+    property string namePrefix: "document"
+    property string text
+    property var hits
+    property int selectedHit: -1
+    property string createText
+    property bool scannable: false
+    property real hitsHeight: 280
+    // The field's keys: true when the key was taken.
+    property var takesKey: key => false
+
+    signal edited(string text)
+    signal hitClicked(int index)
+    signal createClicked
+    signal scanClicked
 
     function takeFocus() {
         searchField.forceActiveFocus();
@@ -21,16 +36,17 @@ ColumnLayout {
 
     TextField {
         id: searchField
-        objectName: "receivingSearch"
+        objectName: row.namePrefix + "Search"
         Layout.fillWidth: true
         placeholderText: "Mahsulot qo'shish: nom, shtrix-kod, artikul..."
         Accessible.name: "Mahsulot qo'shish"
-        text: row.screenState.search
+        text: row.text
         leftPadding: 5 * Theme.unit
+        rightPadding: row.scannable ? 6 * Theme.unit : leftPadding / 2
         selectByMouse: true
-        onTextEdited: row.screenState.search = text
+        onTextEdited: row.edited(text)
         Keys.onPressed: event => {
-            event.accepted = row.screenState.searchKey(event.key);
+            event.accepted = row.takesKey(event.key);
         }
 
         Icon {
@@ -40,13 +56,23 @@ ColumnLayout {
             name: "search"
             color: Theme.muted
         }
+        AppBarAction {
+            objectName: row.namePrefix + "Scan"
+            visible: row.scannable
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            label: "Skaner"
+            iconName: "qr_code_scanner"
+            focusPolicy: Qt.NoFocus
+            onClicked: row.scanClicked()
+        }
     }
 
     Rectangle {
-        objectName: "receivingHits"
+        objectName: row.namePrefix + "Hits"
         Layout.fillWidth: true
         visible: hitList.count > 0
-        implicitHeight: Math.min(280, hitList.contentHeight + 2)
+        implicitHeight: Math.min(row.hitsHeight, hitList.contentHeight + 2)
         radius: Theme.radius
         color: "transparent"
         border.color: Theme.divider
@@ -56,7 +82,7 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: Theme.hairline
             clip: true
-            model: row.screenState.hits
+            model: row.hits
             ScrollBar.vertical: ScrollBar {}
             delegate: ItemDelegate {
                 id: hit
@@ -67,7 +93,7 @@ ColumnLayout {
                 required property string imageUrl
                 required property bool onDocument
 
-                objectName: "receivingHit_" + index
+                objectName: row.namePrefix + "Hit_" + index
                 width: ListView.view.width
                 topPadding: Theme.unit
                 bottomPadding: Theme.unit
@@ -76,12 +102,12 @@ ColumnLayout {
                 hoverEnabled: !onDocument
                 focusPolicy: Qt.NoFocus
                 Accessible.name: name
-                onClicked: if (!onDocument) row.screenState.addHit(index)
+                onClicked: if (!onDocument) row.hitClicked(index)
 
                 background: Rectangle {
-                    color: hit.index === row.screenState.selectedHit ? Theme.tint(Theme.primary, 0.16)
-                                                                       : hit.hovered ? Theme.tint(Theme.primary, 0.06)
-                                                                                     : "transparent"
+                    color: hit.index === row.selectedHit ? Theme.tint(Theme.primary, 0.16)
+                                                         : hit.hovered ? Theme.tint(Theme.primary, 0.06)
+                                                                       : "transparent"
                 }
                 contentItem: RowLayout {
                     spacing: 2 * Theme.unit
@@ -128,20 +154,20 @@ ColumnLayout {
     }
 
     ItemDelegate {
-        objectName: "receivingCreate"
+        objectName: row.namePrefix + "Create"
         Layout.fillWidth: true
-        visible: row.screenState.createText !== ""
+        visible: row.createText !== ""
         topPadding: Theme.unit
         bottomPadding: Theme.unit
         leftPadding: 2 * Theme.unit
         rightPadding: 2 * Theme.unit
         focusPolicy: Qt.NoFocus
-        Accessible.name: row.screenState.createText
-        onClicked: row.screenState.createProduct()
+        Accessible.name: row.createText
+        onClicked: row.createClicked()
 
         background: Rectangle {
             radius: Theme.radius
-            color: row.screenState.selectedHit === hitList.count ? Theme.tint(Theme.primary, 0.16)
+            color: row.selectedHit === hitList.count ? Theme.tint(Theme.primary, 0.16)
                  : parent.hovered ? Theme.tint(Theme.primary, 0.06) : "transparent"
             border.color: Theme.tint(Theme.primary, 0.5)
         }
@@ -153,9 +179,9 @@ ColumnLayout {
                 color: Theme.primary
             }
             TextLabel {
-                objectName: "receivingCreateText"
+                objectName: row.namePrefix + "CreateText"
                 Layout.fillWidth: true
-                text: row.screenState.createText
+                text: row.createText
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
