@@ -11,6 +11,14 @@
 // so the key is made when the user confirms and kept while that action is
 // tried again; a changed form or a new action takes a new one (`renew()`).
 //
+// Two idioms, one for each kind of action:
+// - a write the user may press again (a form's save, a dialog's pay, a
+//   delete asked to confirm) takes its key from the screen's RetryKey with
+//   the typed request: `m_key.keyFor(request)`, then `m_key.settle(...)`;
+// - an action that is one-shot by nature (a background job, a write whose
+//   outcome the screen does not tell, a settings save that sets the same
+//   values again) takes a fresh key, a default-made ActionKey.
+//
 // A default-made key is a fresh one. The value lives in a fixed array, so a
 // key made as a default argument inside a co_await expression has no
 // destructor for GCC 12 to run twice.

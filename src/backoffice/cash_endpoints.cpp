@@ -14,20 +14,6 @@ WriteRule shortRule(bool created)
 }
 } // namespace
 
-QCoro::Task<CashAccounts> CashEndpoints::loadCashAccounts()
-{
-    const Reply reply = co_await frame().get(QStringLiteral("/api/cash-accounts"));
-    const auto data = readData(reply);
-    if (!data)
-        co_return CashAccounts();
-    const QJsonObject body = reply.object();
-    const auto accounts = payloadList(body, QStringLiteral("data"));
-    const auto total = payloadNumber(body, QStringLiteral("total"));
-    if (!accounts || !total)
-        co_return CashAccounts();
-    co_return CashAccounts{*accounts, *total};
-}
-
 QCoro::Task<std::optional<CashAccountList>> CashEndpoints::loadCashAccountList()
 {
     const Reply reply = co_await frame().get(QStringLiteral("/api/cash-accounts"));
@@ -38,23 +24,6 @@ QCoro::Task<std::optional<CashAccountList>> CashEndpoints::loadCashAccountList()
     if (!total)
         co_return std::nullopt;
     co_return CashAccountList{*accounts, *total};
-}
-
-QCoro::Task<ExpenseList> CashEndpoints::loadExpenses(QDateTime from, QDateTime to)
-{
-    const QueryItems query = Query()
-                                 .add(QStringLiteral("perPage"), 200)
-                                 .add(QStringLiteral("dateFrom"), calendarDate(from))
-                                 .add(QStringLiteral("dateTo"), calendarDate(to));
-    const Reply reply = co_await frame().get(QStringLiteral("/api/cash-expense"), query);
-    if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return ExpenseList();
-    const QJsonObject body = reply.object();
-    const auto rows = payloadList(body, QStringLiteral("data"));
-    const auto total = payloadNumber(body, QStringLiteral("totalAmount"));
-    if (!rows || !total)
-        co_return ExpenseList();
-    co_return ExpenseList{*rows, *total};
 }
 
 QCoro::Task<std::optional<ExpensePeriod>> CashEndpoints::loadExpensePeriod(QDateTime from, QDateTime to)
@@ -86,27 +55,59 @@ QCoro::Task<records::ListRead<CashOp>> CashEndpoints::loadCashOps(QDateTime from
     co_return records::readListRead<CashOp>(r);
 }
 
-QCoro::Task<WriteResult> CashEndpoints::cashInOut(QString accountId, QString comment, bool isIncome,
-                                                  double amount, ActionKey key)
+OrderedJson CashEntry::toJson() const
 {
-    // Money taken out goes where expenses go, without an article.
-    const QString path = isIncome ? QStringLiteral("/api/cash-income") : QStringLiteral("/api/cash-expense");
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("accountId"), accountId)
         .add(QStringLiteral("amount"), amount)
         .add(QStringLiteral("comment"), comment);
-    co_return co_await frame().post(path, body, shortRule(true), key);
+    return body;
 }
 
-QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString article, QString comment,
-                                                      double amount, ActionKey key)
+OrderedJson NewExpense::toJson() const
 {
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("accountId"), accountId)
         .add(QStringLiteral("amount"), amount)
         .add(QStringLiteral("article"), article)
         .add(QStringLiteral("comment"), comment);
+    return body;
+}
+
+OrderedJson RateEdit::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("rate"), rate);
+    return body;
+}
+
+QCoro::Task<WriteResult> CashEndpoints::cashInOut(CashEntry move, ActionKey key)
+{
+    // Money taken out goes where expenses go, without an article.
+    const QString path =
+        move.isIncome ? QStringLiteral("/api/cash-income") : QStringLiteral("/api/cash-expense");
+    const OrderedJson body = move.toJson();
+    co_return co_await frame().post(path, body, shortRule(true), key);
+}
+
+QCoro::Task<WriteResult> CashEndpoints::createExpense(NewExpense expense, ActionKey key)
+{
+    const OrderedJson body = expense.toJson();
     co_return co_await frame().post(QStringLiteral("/api/cash-expense"), body, shortRule(true), key);
+}
+
+QCoro::Task<WriteResult> CashEndpoints::cashInOut(QString accountId, QString comment, bool isIncome,
+                                                  double amount, ActionKey key)
+{
+    const CashEntry request{accountId, comment, isIncome, amount};
+    co_return co_await cashInOut(request, key);
+}
+
+QCoro::Task<WriteResult> CashEndpoints::createExpense(QString accountId, QString article, QString comment,
+                                                      double amount, ActionKey key)
+{
+    const NewExpense request{accountId, article, comment, amount};
+    co_return co_await createExpense(request, key);
 }
 
 QCoro::Task<QList<Currency>> CashEndpoints::loadCurrencies()
@@ -119,10 +120,15 @@ QCoro::Task<records::ListRead<CurrencyRate>> CashEndpoints::loadCurrencyRates()
     co_return records::readListRead<CurrencyRate>(co_await frame().get(QStringLiteral("/api/currencies")));
 }
 
+QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(RecordChange<RateEdit> edit, ActionKey key)
+{
+    const OrderedJson body = edit.toJson();
+    co_return co_await frame().put(QStringLiteral("/api/currencies/") + RepositoryFrame::seg(edit.id), body,
+                                   shortRule(false), key);
+}
+
 QCoro::Task<WriteResult> CashEndpoints::updateCurrencyRate(QString id, double rate, ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add(QStringLiteral("rate"), rate);
-    co_return co_await frame().put(QStringLiteral("/api/currencies/") + RepositoryFrame::seg(id), body,
-                                   shortRule(false), key);
+    const RecordChange<RateEdit> request{id, {rate}};
+    co_return co_await updateCurrencyRate(request, key);
 }

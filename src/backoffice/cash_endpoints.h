@@ -7,27 +7,44 @@
 #include "backoffice/records/expense.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/record_reader.h"
+#include "backoffice/write_request.h"
 
 #include <QDateTime>
 
-struct CashAccounts
+// Money put into an account or taken out of it (without an article).
+struct CashEntry
 {
-    Q_GADGET
-    Q_PROPERTY(QJsonArray accounts MEMBER accounts)
-    Q_PROPERTY(double total MEMBER total)
-public:
-    QJsonArray accounts;
-    double total = 0;
+    QString accountId;
+    QString comment;
+    bool isIncome = false;
+    double amount = 0;
+
+    // {"accountId", "amount", "comment"}
+    OrderedJson toJson() const;
+    // In and out go to different addresses with the same body.
+    QByteArray keyContent() const { return (isIncome ? "in " : "out ") + toJson().keyContent(); }
 };
 
-struct ExpenseList
+// An expense of one account under an article.
+struct NewExpense
 {
-    Q_GADGET
-    Q_PROPERTY(QJsonArray rows MEMBER rows)
-    Q_PROPERTY(double total MEMBER total)
-public:
-    QJsonArray rows;
-    double total = 0;
+    QString accountId;
+    QString article;
+    QString comment;
+    double amount = 0;
+
+    // {"accountId", "amount", "article", "comment"}
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return toJson().keyContent(); }
+};
+
+// A currency's rate against the base currency.
+struct RateEdit
+{
+    double rate = 0;
+
+    // {"rate"}
+    OrderedJson toJson() const;
 };
 
 // Cash accounts, money in and out, expenses, the registers' cash operations
@@ -37,15 +54,16 @@ class CashEndpoints : public EndpointFamily<CashEndpoints>
 public:
     using EndpointFamily::EndpointFamily;
 
-    QCoro::Task<CashAccounts> loadCashAccounts();
-    // The same as records; none when the accounts could not be read.
+    // None when the accounts could not be read.
     QCoro::Task<std::optional<CashAccountList>> loadCashAccountList();
-    // Both ends are inclusive calendar dates of the times as given.
-    QCoro::Task<ExpenseList> loadExpenses(QDateTime from, QDateTime to);
-    // The same as records; none when the period could not be read.
+    // Both ends are inclusive calendar dates of the times as given; none
+    // when the period could not be read.
     QCoro::Task<std::optional<ExpensePeriod>> loadExpensePeriod(QDateTime from, QDateTime to);
     // Sent in UTC; the end is exclusive. None when the list could not be read.
     QCoro::Task<records::ListRead<CashOp>> loadCashOps(QDateTime from, QDateTime to);
+    QCoro::Task<WriteResult> cashInOut(CashEntry move, ActionKey key = {});
+    QCoro::Task<WriteResult> createExpense(NewExpense expense, ActionKey key = {});
+    // The same writes from their parts.
     QCoro::Task<WriteResult> cashInOut(QString accountId, QString comment, bool isIncome, double amount,
                                        ActionKey key = {});
     QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment, double amount,
@@ -54,5 +72,6 @@ public:
     // The currencies with their rates; none when the list could not be read.
     QCoro::Task<records::ListRead<CurrencyRate>> loadCurrencyRates();
     // `id` is the currency row's id, not its code.
+    QCoro::Task<WriteResult> updateCurrencyRate(RecordChange<RateEdit> edit, ActionKey key = {});
     QCoro::Task<WriteResult> updateCurrencyRate(QString id, double rate, ActionKey key = {});
 };

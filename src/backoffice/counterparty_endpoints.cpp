@@ -47,6 +47,84 @@ WriteResult withCustomer(WriteResult result, const WriteRule &)
 }
 } // namespace
 
+OrderedJson NewCustomer::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add("name", name)
+        .add("type", "CUSTOMER")
+        .add("phone", OrderedJson::opt(phone))
+        .add("firstName", firstName)
+        .add("lastName", OrderedJson::opt(lastName))
+        .add("email", OrderedJson::opt(email))
+        .add("telegramUsername", OrderedJson::opt(telegramUsername))
+        .add("imageUrl", OrderedJson::opt(imageUrl));
+    return body;
+}
+
+QByteArray NewCustomer::keyContent() const
+{
+    NewCustomer same = *this;
+    if (!photoFile.isEmpty())
+        same.imageUrl = QStringLiteral("file:") + photoFile;
+    return same.toJson().keyContent();
+}
+
+OrderedJson NewCounterparty::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add("name", name)
+        .add("type", type)
+        .addIf(phone && !phone->isEmpty(), "phone", OrderedJson::opt(phone));
+    return body;
+}
+
+OrderedJson CounterpartyEdit::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add("name", name).add("phone", phone);
+    return body;
+}
+
+OrderedJson DebtReminder::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add("counterpartyId", counterpartyId);
+    return body;
+}
+
+OrderedJson DebtRepayment::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add("type", "INCOMING").add("counterpartyId", counterpartyId).add("amount", amount);
+    return body;
+}
+
+OrderedJson NewPayment::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add("type", type)
+        .add("counterpartyId", counterpartyId)
+        .add("amount", amount)
+        .add("comment", OrderedJson::opt(comment));
+    if (receivingId)
+        body.add("allocations", allocation(*receivingId, amount));
+    return body;
+}
+
+OrderedJson PaymentEdit::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add("amount", OrderedJson::opt(amount)).add("comment", comment);
+    return body;
+}
+
+OrderedJson NewAllocation::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add("receivingId", receivingId).add("amount", amount);
+    return body;
+}
+
 QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::counterparties(QString q,
                                                                                QString excludedType)
 {
@@ -85,47 +163,34 @@ QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::searchSuppliers(
     co_return co_await counterparties(q, QStringLiteral("CUSTOMER"));
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::createCounterparty(QString name, std::optional<QString> phone,
-                                                                   QString type, ActionKey key)
+QCoro::Task<WriteResult> CounterpartyEndpoints::createCounterparty(NewCounterparty counterparty,
+                                                                   ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add("name", name)
-        .add("type", type)
-        .addIf(phone && !phone->isEmpty(), "phone", OrderedJson::opt(phone));
+    const OrderedJson body = counterparty.toJson();
     const WriteRule rule = objectReply(QStringLiteral("Saqlanmadi"), NeedData::Object);
     co_return withCustomer(co_await frame().post(kCounterparties, body, rule, key), rule);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::updateCounterparty(QString id, QString name, QString phone,
+QCoro::Task<WriteResult> CounterpartyEndpoints::updateCounterparty(RecordChange<CounterpartyEdit> edit,
                                                                    ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add("name", name).add("phone", phone);
-    co_return co_await frame().put(kCounterparties + u'/' + RepositoryFrame::seg(id), body,
+    const OrderedJson body = edit.toJson();
+    co_return co_await frame().put(kCounterparties + u'/' + RepositoryFrame::seg(edit.id), body,
                                    statusFirst(kXato), key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::createCustomer(NewCustomer c, ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add("name", c.name)
-        .add("type", "CUSTOMER")
-        .add("phone", OrderedJson::opt(c.phone))
-        .add("firstName", c.firstName)
-        .add("lastName", OrderedJson::opt(c.lastName))
-        .add("email", OrderedJson::opt(c.email))
-        .add("telegramUsername", OrderedJson::opt(c.telegramUsername))
-        .add("imageUrl", OrderedJson::opt(c.imageUrl));
+    const OrderedJson body = c.toJson();
     const WriteRule rule = objectReply(kXato, NeedData::Object);
     co_return withCustomer(co_await frame().post(kCounterparties, body, rule, key), rule);
 }
 
-QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counterpartyId, ActionKey key)
+QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(DebtReminder reminder, ActionKey key)
 {
     WriteRule rule = objectReply(kXato, NeedData::Object);
     rule.success = {200};
-    OrderedJson body = OrderedJson::object();
-    body.add("counterpartyId", counterpartyId);
+    const OrderedJson body = reminder.toJson();
     WriteResult result = co_await frame().post(QStringLiteral("/api/marketing/remind"), body, rule, key);
     result.takeText(QStringLiteral("channel"));
     co_return result;
@@ -165,12 +230,74 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::paySupplier(SupplierPayment p, A
     co_return co_await postPayment(body, key);
 }
 
+QCoro::Task<WriteResult> CounterpartyEndpoints::repayDebt(DebtRepayment repayment, ActionKey key)
+{
+    const OrderedJson body = repayment.toJson();
+    co_return co_await postPayment(body, key);
+}
+
 QCoro::Task<WriteResult> CounterpartyEndpoints::repayDebt(QString counterpartyId, double amount,
                                                           ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add("type", "INCOMING").add("counterpartyId", counterpartyId).add("amount", amount);
+    const DebtRepayment request{counterpartyId, amount};
+    co_return co_await repayDebt(request, key);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::createPayment(NewPayment payment, ActionKey key)
+{
+    const OrderedJson body = payment.toJson();
     co_return co_await postPayment(body, key);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::updatePayment(RecordChange<PaymentEdit> edit, ActionKey key)
+{
+    const OrderedJson body = edit.toJson();
+    co_return co_await frame().put(kPayments + u'/' + RepositoryFrame::seg(edit.id), body,
+                                   statusFirst(QStringLiteral("Saqlanmadi")), key);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::deletePayment(RecordAction payment, ActionKey key)
+{
+    co_return co_await frame().del(kPayments + u'/' + RepositoryFrame::seg(payment.id),
+                                   statusFirst(QStringLiteral("O'chirilmadi")), key);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::allocatePayment(NewAllocation a, ActionKey key)
+{
+    WriteRule rule = statusFirst(kXato);
+    rule.created();
+    const OrderedJson body = a.toJson();
+    co_return co_await frame().post(kPayments + u'/' + RepositoryFrame::seg(a.paymentId) +
+                                        QStringLiteral("/allocations"),
+                                    body, rule, key);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::deallocatePayment(AllocationRemoval removal, ActionKey key)
+{
+    co_return co_await frame().del(kPayments + u'/' + RepositoryFrame::seg(removal.paymentId) +
+                                       QStringLiteral("/allocations/") +
+                                       RepositoryFrame::seg(removal.allocationId),
+                                   statusFirst(kXato), key);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::createCounterparty(QString name, std::optional<QString> phone,
+                                                                   QString type, ActionKey key)
+{
+    const NewCounterparty request{name, phone, type};
+    co_return co_await createCounterparty(request, key);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::updateCounterparty(QString id, QString name, QString phone,
+                                                                   ActionKey key)
+{
+    const RecordChange<CounterpartyEdit> request{id, {name, phone}};
+    co_return co_await updateCounterparty(request, key);
+}
+
+QCoro::Task<WriteResult> CounterpartyEndpoints::sendDebtReminder(QString counterpartyId, ActionKey key)
+{
+    const DebtReminder request{counterpartyId};
+    co_return co_await sendDebtReminder(request, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::createPayment(QString type, QString counterpartyId,
@@ -178,46 +305,33 @@ QCoro::Task<WriteResult> CounterpartyEndpoints::createPayment(QString type, QStr
                                                               std::optional<QString> receivingId,
                                                               ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add("type", type)
-        .add("counterpartyId", counterpartyId)
-        .add("amount", amount)
-        .add("comment", OrderedJson::opt(comment));
-    if (receivingId)
-        body.add("allocations", allocation(*receivingId, amount));
-    co_return co_await postPayment(body, key);
+    const NewPayment request{type, counterpartyId, amount, comment, receivingId};
+    co_return co_await createPayment(request, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::updatePayment(QString id, std::optional<double> amount,
                                                               QString comment, ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add("amount", OrderedJson::opt(amount)).add("comment", comment);
-    co_return co_await frame().put(kPayments + u'/' + RepositoryFrame::seg(id), body,
-                                   statusFirst(QStringLiteral("Saqlanmadi")), key);
+    const RecordChange<PaymentEdit> request{id, {amount, comment}};
+    co_return co_await updatePayment(request, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::deletePayment(QString id, ActionKey key)
 {
-    co_return co_await frame().del(kPayments + u'/' + RepositoryFrame::seg(id),
-                                   statusFirst(QStringLiteral("O'chirilmadi")), key);
+    const RecordAction request{id};
+    co_return co_await deletePayment(request, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::allocatePayment(QString paymentId, QString receivingId,
                                                                 double amount, ActionKey key)
 {
-    WriteRule rule = statusFirst(kXato);
-    rule.created();
-    OrderedJson body = OrderedJson::object();
-    body.add("receivingId", receivingId).add("amount", amount);
-    co_return co_await frame().post(
-        kPayments + u'/' + RepositoryFrame::seg(paymentId) + QStringLiteral("/allocations"), body, rule, key);
+    const NewAllocation request{paymentId, receivingId, amount};
+    co_return co_await allocatePayment(request, key);
 }
 
 QCoro::Task<WriteResult> CounterpartyEndpoints::deallocatePayment(QString paymentId, QString allocId,
                                                                   ActionKey key)
 {
-    co_return co_await frame().del(kPayments + u'/' + RepositoryFrame::seg(paymentId) +
-                                       QStringLiteral("/allocations/") + RepositoryFrame::seg(allocId),
-                                   statusFirst(kXato), key);
+    const AllocationRemoval request{paymentId, allocId};
+    co_return co_await deallocatePayment(request, key);
 }

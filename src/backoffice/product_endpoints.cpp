@@ -1,6 +1,7 @@
 #include "backoffice/product_endpoints.h"
 
 #include "backoffice/records/record_reader.h"
+#include "backoffice/strict_json.h"
 #include "backoffice/upload_files.h"
 
 #include <QCoroFuture>
@@ -18,7 +19,7 @@ QString productPath(const QString &id)
 
 } // namespace
 
-OrderedJson NewProduct::body() const
+OrderedJson NewProduct::toJson() const
 {
     const OrderedJson none;
     OrderedJson o = OrderedJson::object();
@@ -45,7 +46,7 @@ OrderedJson NewProduct::body() const
     return o;
 }
 
-OrderedJson ProductUpdate::body() const
+OrderedJson ProductUpdate::toJson() const
 {
     OrderedJson o = OrderedJson::object();
     o.add("name", name)
@@ -160,16 +161,24 @@ QCoro::Task<WriteResult> ProductEndpoints::createProduct(NewProduct product, Act
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.adminText = QStringLiteral("Mahsulot qo'shish faqat administrator uchun");
-    const OrderedJson body = product.body();
+    const OrderedJson body = product.toJson();
     WriteResult result = co_await frame().post(kProducts, body, rule, key);
     result.takeText(QStringLiteral("id"));
     co_return result;
 }
 
+QCoro::Task<WriteResult> ProductEndpoints::updateProductFull(RecordChange<ProductUpdate> update,
+                                                             ActionKey key)
+{
+    const OrderedJson body = update.toJson();
+    co_return co_await frame().put(productPath(update.id), body, WriteRule::of(QStringLiteral("Saqlanmadi")),
+                                   key);
+}
+
 QCoro::Task<WriteResult> ProductEndpoints::updateProductFull(QString id, ProductUpdate product, ActionKey key)
 {
-    const OrderedJson body = product.body();
-    co_return co_await frame().put(productPath(id), body, WriteRule::of(QStringLiteral("Saqlanmadi")), key);
+    const RecordChange<ProductUpdate> request{id, product};
+    co_return co_await updateProductFull(request, key);
 }
 
 QCoro::Task<WriteResult> ProductEndpoints::duplicateProduct(QString id, ActionKey key)
@@ -233,8 +242,26 @@ QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path, 
     co_return result;
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout,
-                                                             ActionKey key)
+namespace aivision {
+QString nameOf(const WriteResult &result)
+{
+    return result.ok ? json::text(result.payload.toObject(), QStringLiteral("name")) : QString();
+}
+
+QString productIdOf(const WriteResult &result)
+{
+    if (!result.ok)
+        return {};
+    const QJsonValue id = result.payload.toObject().value(QStringLiteral("productId"));
+    if (id.isString())
+        return id.toString();
+    if (id.isDouble() && id.toDouble() == double(id.toInteger()))
+        return QString::number(id.toInteger());
+    return {};
+}
+} // namespace aivision
+
+OrderedJson LabelPrintJob::toJson() const
 {
     OrderedJson lines = OrderedJson::array();
     for (const auto &item : items) {
@@ -256,9 +283,22 @@ QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem>
         .add("nameScale", layout.nameScale)
         .add("priceScale", layout.priceScale)
         .add("barcodeScale", layout.barcodeScale);
-    WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
-    rule.created();
     OrderedJson body = OrderedJson::object();
     body.add("type", "LABEL").add("payload", std::move(payload));
+    return body;
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(LabelPrintJob job, ActionKey key)
+{
+    WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
+    rule.created();
+    const OrderedJson body = job.toJson();
     co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout,
+                                                             ActionKey key)
+{
+    const LabelPrintJob request{items, layout};
+    co_return co_await enqueueLabelPrint(request, key);
 }

@@ -7,6 +7,7 @@
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/product_hit.h"
 #include "backoffice/records/record_reader.h"
+#include "backoffice/write_request.h"
 
 #include <QMap>
 #include <QStringList>
@@ -33,7 +34,8 @@ struct NewProduct
     QString unit = QStringLiteral("dona");
     std::optional<double> weight;
 
-    OrderedJson body() const;
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return toJson().keyContent(); }
 };
 
 // Every editable field of a product; the nullable ones go out as null when none.
@@ -55,7 +57,8 @@ struct ProductUpdate
     QString unit;
     std::optional<double> weight;
 
-    OrderedJson body() const;
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return toJson().keyContent(); }
 };
 
 // One change applied to several products at once.
@@ -89,6 +92,29 @@ struct LabelJobLayout
     QString storeName;
 };
 
+// Labels for the central printer's queue, with the layout the settings give
+// at the moment of printing.
+struct LabelPrintJob
+{
+    QList<LabelJobItem> items;
+    LabelJobLayout layout;
+
+    // {"type": "LABEL", "payload": {"items", "widthMm", "heightMm", "offsetXmm", "offsetYmm",
+    //  "storeName", "showPrice", "nameScale", "priceScale", "barcodeScale"}}
+    OrderedJson toJson() const;
+    // Every layout setting counts: labels sent again after a change of
+    // scale or offset are another job.
+    QByteArray keyContent() const { return toJson().keyContent(); }
+};
+
+// What a successful photo recognition (ProductEndpoints::aiVision) found.
+namespace aivision {
+// The recognised product's name; "" when none.
+QString nameOf(const WriteResult &result);
+// The matched product's id, written as a text or a whole number; "" when none.
+QString productIdOf(const WriteResult &result);
+} // namespace aivision
+
 // Products, groups, stock, cost, movements, images, photo recognition and
 // the label print job.
 class ProductEndpoints : public EndpointFamily<ProductEndpoints>
@@ -108,13 +134,17 @@ public:
     QCoro::Task<records::ListRead<ProductMovement>> productMovements(QString productId);
 
     QCoro::Task<WriteResult> createProduct(NewProduct product, ActionKey key = {}); // values: id
-    QCoro::Task<WriteResult> updateProductFull(QString id, ProductUpdate product, ActionKey key = {});
+    QCoro::Task<WriteResult> updateProductFull(RecordChange<ProductUpdate> update, ActionKey key = {});
     QCoro::Task<WriteResult> duplicateProduct(QString id, ActionKey key = {}); // values: id of the copy
     QCoro::Task<WriteResult> deleteProduct(QString id, ActionKey key = {});
     QCoro::Task<WriteResult> bulkUpdateProducts(QStringList ids, BulkProductEdit edit, ActionKey key = {});
     QCoro::Task<bool> uploadProductImage(QString productId, QString path, ActionKey key = {});
     // task: "single", "list" or "match"; values: data; body: the reply's bytes
     QCoro::Task<WriteResult> aiVision(QString task, QString path, ActionKey key = {});
+    QCoro::Task<WriteResult> enqueueLabelPrint(LabelPrintJob job, ActionKey key = {});
+
+    // The same writes from their parts.
+    QCoro::Task<WriteResult> updateProductFull(QString id, ProductUpdate product, ActionKey key = {});
     QCoro::Task<WriteResult> enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout,
                                                ActionKey key = {});
 };

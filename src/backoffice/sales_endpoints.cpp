@@ -35,7 +35,7 @@ std::optional<SalesSummary> SalesSummary::fromJson(const QJsonObject &s)
     return out;
 }
 
-OrderedJson SaleEdit::body() const
+OrderedJson SaleEdit::toJson() const
 {
     OrderedJson out = OrderedJson::object();
     out.add("items", DocItemInput::body(items))
@@ -47,12 +47,35 @@ OrderedJson SaleEdit::body() const
     return out;
 }
 
-OrderedJson ReturnEdit::body() const
+OrderedJson ReturnEdit::toJson() const
 {
     OrderedJson out = OrderedJson::object();
     out.add("saleId", saleId)
         .add("comment", OrderedJson::opt(comment))
         .add("items", DocItemInput::body(items));
+    return out;
+}
+
+OrderedJson NewReturn::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add("shiftId", shiftId)
+        .add("saleId", OrderedJson::opt(saleId))
+        .add("items", DocItemInput::body(items));
+    return out;
+}
+
+OrderedJson ReceiptPrint::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add("saleId", saleId);
+    return out;
+}
+
+OrderedJson ShiftClose::toJson() const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add("closingCash", closingCash);
     return out;
 }
 
@@ -101,20 +124,20 @@ QCoro::Task<QList<SaleAuditEntry>> SalesEndpoints::saleAudit(QString saleId)
     co_return records::readListOf<SaleAuditEntry>(r);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit, ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::updateSale(RecordChange<SaleEdit> update, ActionKey key)
 {
-    const OrderedJson body = edit.body();
+    const OrderedJson body = update.toJson();
     WriteRule rule = WriteRule::of(QStringLiteral("Saqlanmadi"));
     rule.bareObjectNoError = true;
-    co_return co_await frame().put(kSales + u'/' + RepositoryFrame::seg(id), body, rule, key);
+    co_return co_await frame().put(kSales + u'/' + RepositoryFrame::seg(update.id), body, rule, key);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::deleteSale(QString id, ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::deleteSale(RecordAction sale, ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("Bekor qilinmadi"));
     rule.success = {200, 204};
     rule.bareObjectNoError = true;
-    co_return co_await frame().del(kSales + u'/' + RepositoryFrame::seg(id), rule, key);
+    co_return co_await frame().del(kSales + u'/' + RepositoryFrame::seg(sale.id), rule, key);
 }
 
 QCoro::Task<std::optional<bool>> SalesEndpoints::saleVoided(QString id)
@@ -130,14 +153,9 @@ QCoro::Task<std::optional<bool>> SalesEndpoints::saleVoided(QString id)
     co_return data->toObject().value(QLatin1String("voided")) == QJsonValue(true);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
-                                                      std::optional<QString> saleId, QString shiftId,
-                                                      ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::createReturn(NewReturn ret, ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add("shiftId", shiftId)
-        .add("saleId", OrderedJson::opt(saleId))
-        .add("items", DocItemInput::body(items));
+    const OrderedJson body = ret.toJson();
     WriteRule rule = WriteRule::of(QStringLiteral("Qaytarma xatosi"));
     rule.created().data = NeedData::Object;
     rule.wrongDataIsFault = true;
@@ -148,26 +166,25 @@ QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
     co_return result;
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(QString id, ReturnEdit edit, ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(RecordChange<ReturnEdit> update, ActionKey key)
 {
-    const OrderedJson body = edit.body();
-    co_return co_await frame().put(kReturns + u'/' + RepositoryFrame::seg(id), body,
+    const OrderedJson body = update.toJson();
+    co_return co_await frame().put(kReturns + u'/' + RepositoryFrame::seg(update.id), body,
                                    WriteRule::of(QStringLiteral("Saqlanmadi")), key);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::deleteDoc(QString id, ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::deleteDoc(RecordAction doc, ActionKey key)
 {
-    co_return co_await frame().del(kReturns + u'/' + RepositoryFrame::seg(id),
+    co_return co_await frame().del(kReturns + u'/' + RepositoryFrame::seg(doc.id),
                                    WriteRule::of(QStringLiteral("O'chirilmadi")), key);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId, ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(ReceiptPrint job, ActionKey key)
 {
     // Judged like the label job, so the caller can tell the user whether the receipt was queued.
     WriteRule rule = WriteRule::of(QStringLiteral("Yuborilmadi"));
     rule.created();
-    OrderedJson body = OrderedJson::object();
-    body.add("saleId", saleId);
+    const OrderedJson body = job.toJson();
     co_return co_await frame().post(QStringLiteral("/api/print-jobs"), body, rule, key);
 }
 
@@ -194,13 +211,56 @@ QCoro::Task<records::ListRead<Sale>> SalesEndpoints::shiftSales(QString shiftId)
     co_return records::readListRead<Sale>(r);
 }
 
-QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double closingCash, ActionKey key)
+QCoro::Task<WriteResult> SalesEndpoints::closeShift(ShiftClose close, ActionKey key)
 {
     WriteRule rule = WriteRule::of(QStringLiteral("Smena yopilmadi"),
                                    QStringLiteral("Tarmoq xatosi — smena yopish uchun internet kerak"));
     rule.data = NeedData::Present;
     rule.objectFirst = true;
-    OrderedJson body = OrderedJson::object();
-    body.add("closingCash", closingCash);
-    co_return co_await frame().patch(kShifts + u'/' + RepositoryFrame::seg(shiftId), body, rule, key);
+    const OrderedJson body = close.toJson();
+    co_return co_await frame().patch(kShifts + u'/' + RepositoryFrame::seg(close.shiftId), body, rule, key);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::updateSale(QString id, SaleEdit edit, ActionKey key)
+{
+    const RecordChange<SaleEdit> request{id, edit};
+    co_return co_await updateSale(request, key);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::deleteSale(QString id, ActionKey key)
+{
+    const RecordAction request{id};
+    co_return co_await deleteSale(request, key);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::createReturn(QList<DocItemInput> items,
+                                                      std::optional<QString> saleId, QString shiftId,
+                                                      ActionKey key)
+{
+    const NewReturn request{shiftId, saleId, items};
+    co_return co_await createReturn(request, key);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::updateRetailReturn(QString id, ReturnEdit edit, ActionKey key)
+{
+    const RecordChange<ReturnEdit> request{id, edit};
+    co_return co_await updateRetailReturn(request, key);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::deleteDoc(QString id, ActionKey key)
+{
+    const RecordAction request{id};
+    co_return co_await deleteDoc(request, key);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::enqueuePrint(QString saleId, ActionKey key)
+{
+    const ReceiptPrint request{saleId};
+    co_return co_await enqueuePrint(request, key);
+}
+
+QCoro::Task<WriteResult> SalesEndpoints::closeShift(QString shiftId, double closingCash, ActionKey key)
+{
+    const ShiftClose request{shiftId, closingCash};
+    co_return co_await closeShift(request, key);
 }

@@ -7,6 +7,7 @@
 #include "backoffice/records/sale_audit_entry.h"
 #include "backoffice/records/shift_report.h"
 #include "backoffice/records/shift_summary.h"
+#include "backoffice/write_request.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -66,7 +67,7 @@ struct SaleEdit
     QString paymentType;
 
     // {"items", "paymentType", "paid", "counterpartyId"?, "discountPercent": 0, "number"?}
-    OrderedJson body() const;
+    OrderedJson toJson() const;
 };
 
 struct ReturnEdit
@@ -76,7 +77,40 @@ struct ReturnEdit
     QString saleId;
 
     // {"saleId", "comment"?, "items"}
-    OrderedJson body() const;
+    OrderedJson toJson() const;
+};
+
+// A return at the register, of a sale's lines or of loose goods.
+struct NewReturn
+{
+    QString shiftId;
+    std::optional<QString> saleId;
+    QList<DocItemInput> items;
+
+    // {"shiftId", "saleId"?, "items"}
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return toJson().keyContent(); }
+};
+
+// A sale's receipt for the central printer's queue.
+struct ReceiptPrint
+{
+    QString saleId;
+
+    // {"saleId"}
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return toJson().keyContent(); }
+};
+
+// The close of a shift with the cash counted in the drawer.
+struct ShiftClose
+{
+    QString shiftId;
+    double closingCash = 0;
+
+    // {"closingCash"}; the shift goes in the path.
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return shiftId.toUtf8() + ' ' + toJson().keyContent(); }
 };
 
 // Sales, returns, shifts and the receipt print job.
@@ -90,21 +124,30 @@ public:
     QCoro::Task<std::optional<Sale>> saleDetail(QString id);
     QCoro::Task<QList<SaleAuditEntry>> saleAudit(QString saleId);
     // A refusal with an object body but no "error" carries no text: the caller words it.
-    QCoro::Task<WriteResult> updateSale(QString id, SaleEdit edit, ActionKey key = {});
-    QCoro::Task<WriteResult> deleteSale(QString id, ActionKey key = {});
+    QCoro::Task<WriteResult> updateSale(RecordChange<SaleEdit> update, ActionKey key = {});
+    QCoro::Task<WriteResult> deleteSale(RecordAction sale, ActionKey key = {});
     // Whether the sale is voided: the server marks it so or no longer has it
     // (404). Empty when no answer tells.
     QCoro::Task<std::optional<bool>> saleVoided(QString id);
 
-    QCoro::Task<WriteResult> createReturn(QList<DocItemInput> items, std::optional<QString> saleId,
-                                          QString shiftId, ActionKey key = {}); // values: number
-    QCoro::Task<WriteResult> updateRetailReturn(QString id, ReturnEdit edit, ActionKey key = {});
-    QCoro::Task<WriteResult> deleteDoc(QString id, ActionKey key = {});
-    QCoro::Task<WriteResult> enqueuePrint(QString saleId, ActionKey key = {});
+    QCoro::Task<WriteResult> createReturn(NewReturn ret, ActionKey key = {}); // values: number
+    QCoro::Task<WriteResult> updateRetailReturn(RecordChange<ReturnEdit> update, ActionKey key = {});
+    QCoro::Task<WriteResult> deleteDoc(RecordAction doc, ActionKey key = {});
+    QCoro::Task<WriteResult> enqueuePrint(ReceiptPrint job, ActionKey key = {});
 
     QCoro::Task<records::ListRead<ShiftSummary>> shiftsList(QString pointId);
     // The payment codes of the report come in the order the server wrote them.
     QCoro::Task<std::optional<ShiftReport>> shiftReport(QString shiftId);
     QCoro::Task<records::ListRead<Sale>> shiftSales(QString shiftId);
+    QCoro::Task<WriteResult> closeShift(ShiftClose close, ActionKey key = {});
+
+    // The same writes from their parts.
+    QCoro::Task<WriteResult> updateSale(QString id, SaleEdit edit, ActionKey key = {});
+    QCoro::Task<WriteResult> deleteSale(QString id, ActionKey key = {});
+    QCoro::Task<WriteResult> createReturn(QList<DocItemInput> items, std::optional<QString> saleId,
+                                          QString shiftId, ActionKey key = {});
+    QCoro::Task<WriteResult> updateRetailReturn(QString id, ReturnEdit edit, ActionKey key = {});
+    QCoro::Task<WriteResult> deleteDoc(QString id, ActionKey key = {});
+    QCoro::Task<WriteResult> enqueuePrint(QString saleId, ActionKey key = {});
     QCoro::Task<WriteResult> closeShift(QString shiftId, double closingCash, ActionKey key = {});
 };

@@ -82,11 +82,6 @@ QCoro::Task<std::optional<QString>> StaffEndpoints::uploadAvatar(QString path, A
     co_return json::textOpt(reply.object(), QStringLiteral("url"));
 }
 
-QCoro::Task<QJsonArray> StaffEndpoints::loadUsers()
-{
-    co_return readList(co_await frame().get(QStringLiteral("/api/users")));
-}
-
 QCoro::Task<QList<StaffUser>> StaffEndpoints::loadUserList()
 {
     co_return records::readListOf<StaffUser>(co_await frame().get(QStringLiteral("/api/users")));
@@ -97,10 +92,7 @@ QCoro::Task<records::ListRead<StaffMember>> StaffEndpoints::loadStaff()
     co_return records::readListRead<StaffMember>(co_await frame().get(QStringLiteral("/api/users")));
 }
 
-QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name, QString password,
-                                                    std::optional<QString> position, QString role,
-                                                    double salaryPercent,
-                                                    std::optional<QString> salaryWarehouseId, ActionKey key)
+OrderedJson NewUser::toJson() const
 {
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("name"), name)
@@ -110,17 +102,10 @@ QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name,
         .add(QStringLiteral("position"), OrderedJson::opt(position))
         .add(QStringLiteral("salaryPercent"), salaryPercent)
         .add(QStringLiteral("salaryWarehouseId"), OrderedJson::orNull(salaryWarehouseId));
-
-    WriteRule rule = shortRule(QStringLiteral("Saqlanmadi"), true);
-    rule.adminText = QStringLiteral("Faqat administrator");
-    rule.adminFirst = true;
-    co_return co_await frame().post(QStringLiteral("/api/users"), body, rule, key);
+    return body;
 }
 
-QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QString> name,
-                                                    std::optional<QString> password, QString position,
-                                                    QString role, double salaryPercent,
-                                                    std::optional<QString> salaryWarehouseId, ActionKey key)
+OrderedJson UserEdit::toJson() const
 {
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("name"), OrderedJson::opt(name))
@@ -129,13 +114,59 @@ QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QS
         .add(QStringLiteral("salaryPercent"), salaryPercent)
         .add(QStringLiteral("password"), OrderedJson::opt(password))
         .add(QStringLiteral("salaryWarehouseId"), OrderedJson::orNull(salaryWarehouseId));
-    co_return co_await frame().patch(QStringLiteral("/api/users/") + RepositoryFrame::seg(id), body,
+    return body;
+}
+
+OrderedJson SalaryPay::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("userId"), userId).add(QStringLiteral("amount"), amount);
+    return body;
+}
+
+OrderedJson WorkSessionSave::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("userId"), userId)
+        .add(QStringLiteral("day"), day)
+        .add(QStringLiteral("checkIn"), checkIn)
+        .add(QStringLiteral("checkOut"), checkOut);
+    return body;
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::createUser(NewUser user, ActionKey key)
+{
+    const OrderedJson body = user.toJson();
+    WriteRule rule = shortRule(QStringLiteral("Saqlanmadi"), true);
+    rule.adminText = QStringLiteral("Faqat administrator");
+    rule.adminFirst = true;
+    co_return co_await frame().post(QStringLiteral("/api/users"), body, rule, key);
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::updateUser(RecordChange<UserEdit> edit, ActionKey key)
+{
+    const OrderedJson body = edit.toJson();
+    co_return co_await frame().patch(QStringLiteral("/api/users/") + RepositoryFrame::seg(edit.id), body,
                                      shortRule(QStringLiteral("Saqlanmadi")), key);
 }
 
-QCoro::Task<QJsonArray> StaffEndpoints::loadSalaries()
+QCoro::Task<WriteResult> StaffEndpoints::createUser(QString email, QString name, QString password,
+                                                    std::optional<QString> position, QString role,
+                                                    double salaryPercent,
+                                                    std::optional<QString> salaryWarehouseId, ActionKey key)
 {
-    co_return readList(co_await frame().get(QStringLiteral("/api/salary")));
+    const NewUser request{email, name, password, position, role, salaryPercent, salaryWarehouseId};
+    co_return co_await createUser(request, key);
+}
+
+QCoro::Task<WriteResult> StaffEndpoints::updateUser(QString id, std::optional<QString> name,
+                                                    std::optional<QString> password, QString position,
+                                                    QString role, double salaryPercent,
+                                                    std::optional<QString> salaryWarehouseId, ActionKey key)
+{
+    const RecordChange<UserEdit> request{id,
+                                         {name, password, position, role, salaryPercent, salaryWarehouseId}};
+    co_return co_await updateUser(request, key);
 }
 
 QCoro::Task<records::ListRead<SalaryEntry>> StaffEndpoints::loadSalaryList()
@@ -164,25 +195,17 @@ QCoro::Task<std::optional<SalaryHistory>> StaffEndpoints::loadSalaryHistory(QStr
     co_return SalaryHistory{*read, *total};
 }
 
-QCoro::Task<WriteResult> StaffEndpoints::paySalary(QString userId, double amount, ActionKey key)
+QCoro::Task<WriteResult> StaffEndpoints::paySalary(SalaryPay pay, ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add(QStringLiteral("userId"), userId).add(QStringLiteral("amount"), amount);
+    const OrderedJson body = pay.toJson();
     co_return co_await frame().post(QStringLiteral("/api/salary"), body,
                                     shortRule(QStringLiteral("Berilmadi"), true), key);
 }
 
-QCoro::Task<WorkSessions> StaffEndpoints::loadWorkSessions(QString month)
+QCoro::Task<WriteResult> StaffEndpoints::paySalary(QString userId, double amount, ActionKey key)
 {
-    const QueryItems query = Query().add(QStringLiteral("month"), month);
-    const Reply reply = co_await frame().get(QStringLiteral("/api/work-sessions"), query);
-    if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return WorkSessions();
-    const auto sessions = payloadList(reply.object(), QStringLiteral("data"));
-    const auto employees = payloadList(reply.object(), QStringLiteral("employees"));
-    if (!sessions || !employees)
-        co_return WorkSessions();
-    co_return WorkSessions{*employees, *sessions};
+    const SalaryPay request{userId, amount};
+    co_return co_await paySalary(request, key);
 }
 
 QCoro::Task<std::optional<WorkMonth>> StaffEndpoints::loadWorkMonth(QString month)
@@ -202,16 +225,18 @@ QCoro::Task<std::optional<WorkMonth>> StaffEndpoints::loadWorkMonth(QString mont
     co_return WorkMonth{std::move(*readEmployees), std::move(*readSessions)};
 }
 
+QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(WorkSessionSave session, ActionKey key)
+{
+    const OrderedJson body = session.toJson();
+    co_return co_await frame().post(QStringLiteral("/api/work-sessions"), body,
+                                    shortRule(QStringLiteral("Saqlanmadi"), true), key);
+}
+
 QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(QString userId, QString day, QString checkIn,
                                                          QString checkOut, ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add(QStringLiteral("userId"), userId)
-        .add(QStringLiteral("day"), day)
-        .add(QStringLiteral("checkIn"), checkIn)
-        .add(QStringLiteral("checkOut"), checkOut);
-    co_return co_await frame().post(QStringLiteral("/api/work-sessions"), body,
-                                    shortRule(QStringLiteral("Saqlanmadi"), true), key);
+    const WorkSessionSave request{userId, day, checkIn, checkOut};
+    co_return co_await saveWorkSession(request, key);
 }
 
 QCoro::Task<bool> StaffEndpoints::telegramLinked()

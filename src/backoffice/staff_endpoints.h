@@ -6,17 +6,62 @@
 #include "backoffice/records/staff_member.h"
 #include "backoffice/records/staff_user.h"
 #include "backoffice/records/user_profile.h"
+#include "backoffice/write_request.h"
 
 #include <optional>
 
-struct WorkSessions
+// A new user of the organisation.
+struct NewUser
 {
-    Q_GADGET
-    Q_PROPERTY(QJsonArray employees MEMBER employees)
-    Q_PROPERTY(QJsonArray sessions MEMBER sessions)
-public:
-    QJsonArray employees;
-    QJsonArray sessions;
+    QString email;
+    QString name;
+    QString password;
+    std::optional<QString> position;
+    QString role;
+    double salaryPercent = 0;
+    std::optional<QString> salaryWarehouseId; // sent as null when none
+
+    // {"name", "email", "password", "role", "position"?, "salaryPercent", "salaryWarehouseId"}
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return toJson().keyContent(); }
+};
+
+// A change to a user; no name or password leaves them unchanged.
+struct UserEdit
+{
+    std::optional<QString> name;
+    std::optional<QString> password;
+    QString position;
+    QString role;
+    double salaryPercent = 0;
+    std::optional<QString> salaryWarehouseId; // sent as null when none
+
+    // {"name"?, "role", "position", "salaryPercent", "password"?, "salaryWarehouseId"}
+    OrderedJson toJson() const;
+};
+
+// Money paid out of a user's salary.
+struct SalaryPay
+{
+    QString userId;
+    double amount = 0;
+
+    // {"userId", "amount"}
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return toJson().keyContent(); }
+};
+
+// A day's attendance of one user; `day` is "yyyy-MM-dd".
+struct WorkSessionSave
+{
+    QString userId;
+    QString day;
+    QString checkIn;
+    QString checkOut;
+
+    // {"userId", "day", "checkIn", "checkOut"}
+    OrderedJson toJson() const;
+    QByteArray keyContent() const { return toJson().keyContent(); }
 };
 
 // The signed-in user's profile, password, avatar and Telegram link; the
@@ -33,11 +78,13 @@ public:
     // The address of the stored file, or none (also when the file cannot be read).
     QCoro::Task<std::optional<QString>> uploadAvatar(QString path, ActionKey key = {});
 
-    QCoro::Task<QJsonArray> loadUsers();
-    // The same list as records; empty on any failure.
+    // Empty on any failure.
     QCoro::Task<QList<StaffUser>> loadUserList();
     // The staff list as records; none when it could not be read.
     QCoro::Task<records::ListRead<StaffMember>> loadStaff();
+    QCoro::Task<WriteResult> createUser(NewUser user, ActionKey key = {});
+    QCoro::Task<WriteResult> updateUser(RecordChange<UserEdit> edit, ActionKey key = {});
+    // The same writes from their parts.
     QCoro::Task<WriteResult> createUser(QString email, QString name, QString password,
                                         std::optional<QString> position, QString role, double salaryPercent,
                                         std::optional<QString> salaryWarehouseId, ActionKey key = {});
@@ -47,19 +94,19 @@ public:
                                         double salaryPercent, std::optional<QString> salaryWarehouseId,
                                         ActionKey key = {});
 
-    QCoro::Task<QJsonArray> loadSalaries();
-    // The same as records; none when the list could not be read.
+    // None when the list could not be read.
     QCoro::Task<records::ListRead<SalaryEntry>> loadSalaryList();
     // None when the read failed; a missing "data" is no payments.
     QCoro::Task<std::optional<SalaryHistory>> loadSalaryHistory(QString userId);
     // What each user is still owed, from the same rows; none on a failure.
     QCoro::Task<records::ListRead<SalaryBalance>> loadSalaryBalances();
+    QCoro::Task<WriteResult> paySalary(SalaryPay pay, ActionKey key = {});
     QCoro::Task<WriteResult> paySalary(QString userId, double amount, ActionKey key = {});
 
     // `month` is "yyyy-MM"; `day` is "yyyy-MM-dd".
-    QCoro::Task<WorkSessions> loadWorkSessions(QString month);
-    // The same month as records; none when it could not be read.
+    // None when the month could not be read.
     QCoro::Task<std::optional<WorkMonth>> loadWorkMonth(QString month);
+    QCoro::Task<WriteResult> saveWorkSession(WorkSessionSave session, ActionKey key = {});
     QCoro::Task<WriteResult> saveWorkSession(QString userId, QString day, QString checkIn, QString checkOut,
                                              ActionKey key = {});
 

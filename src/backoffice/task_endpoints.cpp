@@ -20,10 +20,7 @@ QCoro::Task<records::ListRead<TaskItem>> TaskEndpoints::readTasks()
     co_return records::readListRead<TaskItem>(co_await frame().get(kTasks));
 }
 
-QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counterpartyId,
-                                                   std::optional<QString> dueDate, QString priority,
-                                                   QString title, std::optional<QString> description,
-                                                   QString status, ActionKey key)
+OrderedJson NewTask::toJson() const
 {
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("title"), title)
@@ -33,11 +30,50 @@ QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counte
         .add(QStringLiteral("counterpartyId"), OrderedJson::opt(counterpartyId))
         .add(QStringLiteral("priority"), priority)
         .add(QStringLiteral("status"), status);
+    return body;
+}
 
+OrderedJson TaskChange::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("title"), OrderedJson::opt(title));
+    // An empty description is sent: it clears the one saved.
+    body.add(QStringLiteral("description"), OrderedJson::opt(description));
+    // A null clears the saved date; leaving the key out would keep it.
+    if (dueDate)
+        body.add(QStringLiteral("dueDate"), *dueDate);
+    else if (clearDue)
+        body.add(QStringLiteral("dueDate"), nullptr);
+    body.add(QStringLiteral("status"), status).add(QStringLiteral("priority"), OrderedJson::opt(priority));
+    return body;
+}
+
+QCoro::Task<WriteResult> TaskEndpoints::createTask(NewTask task, ActionKey key)
+{
+    const OrderedJson body = task.toJson();
     WriteRule rule;
     rule.fallback = QStringLiteral("Saqlanmadi");
     rule.created();
     co_return co_await frame().post(kTasks, body, rule, key);
+}
+
+QCoro::Task<WriteResult> TaskEndpoints::updateTask(TaskChange change, ActionKey key)
+{
+    const OrderedJson body = change.toJson();
+    WriteRule rule;
+    rule.fallback = QStringLiteral("Saqlanmadi");
+    rule.network = WriteRule::kNetworkShort;
+    co_return co_await frame().put(kTasks + QLatin1Char('/') + RepositoryFrame::seg(change.id), body, rule,
+                                   key);
+}
+
+QCoro::Task<WriteResult> TaskEndpoints::createTask(std::optional<QString> counterpartyId,
+                                                   std::optional<QString> dueDate, QString priority,
+                                                   QString title, std::optional<QString> description,
+                                                   QString status, ActionKey key)
+{
+    const NewTask task{counterpartyId, dueDate, priority, title, description, status};
+    co_return co_await createTask(task, key);
 }
 
 QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, std::optional<QString> title,
@@ -45,19 +81,16 @@ QCoro::Task<WriteResult> TaskEndpoints::updateTask(QString id, QString status, s
                                                    std::optional<QJsonValue> dueDate,
                                                    std::optional<QString> priority, ActionKey key)
 {
-    OrderedJson body = OrderedJson::object();
-    body.add(QStringLiteral("title"), OrderedJson::opt(title));
-    // An empty description is sent: it clears the one saved.
-    body.add(QStringLiteral("description"), OrderedJson::opt(description));
-    // A null clears the saved date; leaving the key out would keep it.
-    if (dueDate && (dueDate->isString() || dueDate->isNull()))
-        body.add(QStringLiteral("dueDate"), OrderedJson::fromJson(*dueDate));
-    body.add(QStringLiteral("status"), status).add(QStringLiteral("priority"), OrderedJson::opt(priority));
-
-    WriteRule rule;
-    rule.fallback = QStringLiteral("Saqlanmadi");
-    rule.network = WriteRule::kNetworkShort;
-    co_return co_await frame().put(kTasks + QLatin1Char('/') + RepositoryFrame::seg(id), body, rule, key);
+    TaskChange change;
+    change.id = id;
+    change.status = status;
+    change.title = title;
+    change.description = description;
+    if (dueDate && dueDate->isString())
+        change.dueDate = dueDate->toString();
+    change.clearDue = dueDate && dueDate->isNull();
+    change.priority = priority;
+    co_return co_await updateTask(change, key);
 }
 
 QCoro::Task<bool> TaskEndpoints::deleteTask(QString id, ActionKey key)

@@ -64,23 +64,46 @@ bool FiscalClient::privateHost(const QString &host)
     return address.isLoopback() || address.isLinkLocal() || address.isUniqueLocalUnicast();
 }
 
+// The lines that refuse an address before anything is sent; none when it may be asked.
+static std::optional<QStringList> refusedTarget(const QUrl &target, const QString &url, const QString &key)
+{
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || target.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QStringList{QStringLiteral("XATO: Manzil noto'g'ri: ") + url};
+    // The key would cross the network in the clear: only to this computer
+    // or a private network.
+    if (!key.isEmpty() && scheme == QLatin1String("http") && !FiscalClient::privateHost(target.host()))
+        return QStringList{
+            QStringLiteral("XATO: insecureConnection"),
+            QStringLiteral("Maxfiy kalit shifrlanmagan http orqali faqat shu kompyuter yoki lokal tarmoqdagi "
+                           "agentga yuboriladi. Manzilni https bilan kiriting.")};
+    return std::nullopt;
+}
+
+// The reply's body as shown: JSON compacted, anything else as it came.
+static QString bodyTextOf(QNetworkReply &reply)
+{
+    const QByteArray body = reply.readAll();
+    const bool json =
+        reply.header(QNetworkRequest::ContentTypeHeader).toString().contains(QLatin1String("json"));
+    if (json) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error == QJsonParseError::NoError)
+            return QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+    }
+    return QString::fromUtf8(body);
+}
+
 QCoro::Task<QStringList> FiscalClient::get(QString url, QString key) const
 {
     const QString unreachable =
         QStringLiteral("Manzilga ulanib bo'lmadi. Soliq agenti (") + m_agentHost +
         QStringLiteral(") aynan SHU kompyuterda ishlab turibdimi? Ilovani kassa mashinasida oching.");
     const QUrl target(url, QUrl::StrictMode);
-    const QString scheme = target.scheme().toLower();
-    if (!target.isValid() || target.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        co_return QStringList{QStringLiteral("XATO: Manzil noto'g'ri: ") + url};
-    // The key would cross the network in the clear: only to this computer
-    // or a private network.
-    if (!key.isEmpty() && scheme == QLatin1String("http") && !privateHost(target.host()))
-        co_return QStringList{
-            QStringLiteral("XATO: insecureConnection"),
-            QStringLiteral("Maxfiy kalit shifrlanmagan http orqali faqat shu kompyuter yoki lokal tarmoqdagi "
-                           "agentga yuboriladi. Manzilni https bilan kiriting.")};
+    if (const std::optional<QStringList> refused = refusedTarget(target, url, key))
+        co_return *refused;
 
     // The waits are the frame's own: the client object may be gone by now.
     const Timeouts timeouts = m_timeouts;
@@ -122,16 +145,7 @@ QCoro::Task<QStringList> FiscalClient::get(QString url, QString key) const
     receiveTimer.stop();
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = raw->readAll();
-    QString bodyText = QString::fromUtf8(body);
-    const bool json =
-        raw->header(QNetworkRequest::ContentTypeHeader).toString().contains(QLatin1String("json"));
-    if (json) {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-        if (error.error == QJsonParseError::NoError)
-            bodyText = QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
-    }
+    const QString bodyText = bodyTextOf(*raw);
     const bool replied = status.isValid();
     const QNetworkReply::NetworkError error = raw->error();
     if (replied && timedOut.isEmpty())

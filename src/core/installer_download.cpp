@@ -22,6 +22,31 @@ struct DetachingReplyDeleter
         r->deleteLater();
     }
 };
+
+QNetworkRequest installerRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setSslConfiguration(ApiClient::secureAdapter());
+    // Never follow a redirect from https to plain http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return request;
+}
+
+// What the finished reply says, its last bytes written: none when the
+// installer is whole on disk.
+std::optional<QString> finishDownload(QFile &file, QNetworkReply &reply)
+{
+    file.write(reply.readAll());
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply.error() != QNetworkReply::NoError)
+        return ApiError::textOf(reply.error());
+    if (status < 200 || status > 299)
+        return QStringLiteral("HTTP %1").arg(status);
+    if (!file.flush())
+        return file.errorString();
+    file.close();
+    return std::nullopt;
+}
 } // namespace
 
 QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path, DownloadOptions options)
@@ -44,11 +69,7 @@ QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path, Downl
     } partial{file};
 
     QNetworkAccessManager nam;
-    QNetworkRequest request(url);
-    request.setSslConfiguration(ApiClient::secureAdapter());
-    // Never follow a redirect from https to plain http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply, DetachingReplyDeleter> reply(nam.get(request));
+    std::unique_ptr<QNetworkReply, DetachingReplyDeleter> reply(nam.get(installerRequest(url)));
 
     // Qt's transfer time-out only covers the wait for the first bytes; this
     // one runs again with every chunk.
@@ -96,15 +117,7 @@ QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path, Downl
         co_return kDownloadStalled;
     if (writeFailed)
         co_return file.errorString();
-    file.write(reply->readAll());
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError)
-        co_return ApiError::textOf(reply->error());
-    if (status < 200 || status > 299)
-        co_return QStringLiteral("HTTP %1").arg(status);
-    if (!file.flush())
-        co_return file.errorString();
-    file.close();
-    partial.keep = true;
-    co_return std::nullopt;
+    const std::optional<QString> failed = finishDownload(file, *reply);
+    partial.keep = !failed;
+    co_return failed;
 }

@@ -361,6 +361,70 @@ private Q_SLOTS:
         QVERIFY(first.value() != second.value());
     }
 
+    // A typed request's key content follows everything it sends, and only
+    // that: two attempts share a key exactly when their content is the same.
+    void aRequestsKeyFollowsWhatItSends_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<bool>("same");
+        const LabelPrintJob labels{{LabelJobItem{"Non", std::nullopt, 5000, 2}},
+                                   LabelJobLayout{1, 30, 1, 0, 0, 1, 40, true, "Do'kon"}};
+        LabelPrintJob scaled = labels;
+        scaled.layout.nameScale = 1.5;
+        LabelPrintJob moved = labels;
+        moved.layout.offsetYmm = 2;
+        QTest::newRow("labels, the same")
+            << labels.keyContent() << LabelPrintJob(labels).keyContent() << true;
+        QTest::newRow("labels, another name scale") << labels.keyContent() << scaled.keyContent() << false;
+        QTest::newRow("labels, another offset") << labels.keyContent() << moved.keyContent() << false;
+
+        NewCustomer customer;
+        customer.name = "Ali";
+        customer.firstName = "Ali";
+        customer.photoFile = "/tmp/a.jpg";
+        customer.imageUrl = "/uploads/1.jpg";
+        NewCustomer uploadedAgain = customer;
+        uploadedAgain.imageUrl = "/uploads/2.jpg";
+        NewCustomer otherPhoto = uploadedAgain;
+        otherPhoto.photoFile = "/tmp/b.jpg";
+        QTest::newRow("customer, the photo uploaded again")
+            << customer.keyContent() << uploadedAgain.keyContent() << true;
+        QTest::newRow("customer, another photo") << customer.keyContent() << otherPhoto.keyContent() << false;
+
+        const NewReturn ret{"sh1", QStringLiteral("s1"), {{QStringLiteral("p1"), 2, 1000}}};
+        NewReturn more = ret;
+        more.items[0].quantity = 3;
+        QTest::newRow("return, another quantity") << ret.keyContent() << more.keyContent() << false;
+
+        TaskChange keep;
+        keep.id = "t1";
+        keep.status = "NEW";
+        TaskChange clear = keep;
+        clear.clearDue = true;
+        QTest::newRow("task, the date cleared") << keep.keyContent() << clear.keyContent() << false;
+
+        const CashEntry in{"a1", "", true, 5000};
+        const CashEntry out{"a1", "", false, 5000};
+        QTest::newRow("cash in and out of the same sum") << in.keyContent() << out.keyContent() << false;
+
+        const RecordChange<PaymentEdit> edit{"pay1", {5000, "Izoh"}};
+        const RecordChange<PaymentEdit> other{"pay2", {5000, "Izoh"}};
+        QTest::newRow("the same change to another record")
+            << edit.keyContent() << other.keyContent() << false;
+    }
+    void aRequestsKeyFollowsWhatItSends()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(bool, same);
+        QCOMPARE(first == second, same);
+        RetryKey key;
+        const ActionKey a = key.forAttempt(first);
+        key.settle(true); // no answer: the next attempt may be the same action
+        QCOMPARE(key.forAttempt(second) == a, same);
+    }
+
     // A write that reaches the frame without a key is not sent at all.
     void aWriteWithoutAKeyIsNotSent()
     {

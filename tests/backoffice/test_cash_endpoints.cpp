@@ -38,18 +38,41 @@ QJsonValue cashOps(const std::optional<QList<CashOp>> &ops)
     return out;
 }
 
+// The accounts as JSON: none (a failed read) as null.
+QJsonValue accounts(const std::optional<CashAccountList> &list)
+{
+    if (!list)
+        return QJsonValue::Null;
+    QJsonArray out;
+    for (const CashAccount &a : list->accounts) {
+        QJsonObject o{{"id", a.id}, {"balance", a.balance}};
+        if (a.isBank)
+            o.insert("type", "BANK");
+        out << o;
+    }
+    return QJsonObject{{"accounts", out}, {"total", list->total}};
+}
+
+// The expenses as JSON: none (a failed read) as null.
+QJsonValue expenses(const std::optional<ExpensePeriod> &period)
+{
+    if (!period)
+        return QJsonValue::Null;
+    QJsonArray out;
+    for (const Expense &e : period->rows)
+        out << QJsonObject{{"amount", e.amount}, {"article", e.article}};
+    return QJsonObject{{"rows", out}, {"total", period->total}};
+}
+
 QJsonValue run(TestContext &t, const QString &op)
 {
-    if (op == "loadCashAccounts") {
-        const CashAccounts r = await(CashEndpoints::of(t.ctx()).loadCashAccounts());
-        return QJsonObject{{"accounts", r.accounts}, {"total", r.total}};
-    }
-    if (op.startsWith("loadExpenses")) {
+    if (op == "loadCashAccountList")
+        return accounts(await(CashEndpoints::of(t.ctx()).loadCashAccountList()));
+    if (op.startsWith("loadExpensePeriod")) {
         const bool tk = op.endsWith(":tashkent");
-        const ExpenseList r =
-            await(tk ? CashEndpoints::of(t.ctx()).loadExpenses(tashkent(5, 1, 0), tashkent(5, 23, 30))
-                     : CashEndpoints::of(t.ctx()).loadExpenses(local(5, 0, 0), local(5, 23, 59, 59)));
-        return QJsonObject{{"rows", r.rows}, {"total", r.total}};
+        CashEndpoints &cash = CashEndpoints::of(t.ctx());
+        return expenses(await(tk ? cash.loadExpensePeriod(tashkent(5, 1, 0), tashkent(5, 23, 30))
+                                 : cash.loadExpensePeriod(local(5, 0, 0), local(5, 23, 59, 59))));
     }
     if (op == "loadCashOps")
         return cashOps(await(CashEndpoints::of(t.ctx()).loadCashOps(local(5, 0, 0), local(6, 0, 0))));
@@ -68,8 +91,8 @@ QJsonValue run(TestContext &t, const QString &op)
     qFatal("unknown operation %s", qPrintable(op));
 }
 
-const QStringList allOps{"loadCashAccounts", "loadExpenses",  "loadCashOps",    "cashInOut:in",
-                         "cashInOut:out",    "createExpense", "loadCurrencies", "updateCurrencyRate"};
+const QStringList allOps{"loadCashAccountList", "loadExpensePeriod", "loadCashOps",    "cashInOut:in",
+                         "cashInOut:out",       "createExpense",     "loadCurrencies", "updateCurrencyRate"};
 } // namespace
 
 class CashEndpointsTest : public QObject
@@ -87,18 +110,18 @@ private Q_SLOTS:
     {
         addRequestColumns();
 
-        QTest::newRow("accounts") << "loadCashAccounts"
+        QTest::newRow("accounts") << "loadCashAccountList"
                                   << "GET"
                                   << "/api/cash-accounts"
                                   << ""
                                   << "";
         // Inclusive calendar dates of the times as given, never shifted to UTC.
-        QTest::newRow("expenses, one local day") << "loadExpenses"
+        QTest::newRow("expenses, one local day") << "loadExpensePeriod"
                                                  << "GET"
                                                  << "/api/cash-expense"
                                                  << "perPage=200&dateFrom=2025-03-05&dateTo=2025-03-05"
                                                  << "";
-        QTest::newRow("expenses, Tashkent times") << "loadExpenses:tashkent"
+        QTest::newRow("expenses, Tashkent times") << "loadExpensePeriod:tashkent"
                                                   << "GET"
                                                   << "/api/cash-expense"
                                                   << "perPage=200&dateFrom=2025-03-05&dateTo=2025-03-05"
@@ -149,36 +172,50 @@ private Q_SLOTS:
     {
         addOutcomeColumns();
 
-        const QString noAccounts = R"({"accounts":[],"total":0})";
-        addOutcomes("loadCashAccounts", R"(200 {"data":[{"id":"A1","type":"BANK"}],"total":5.5})",
-                    R"({"accounts":[{"id":"A1","type":"BANK"}],"total":5.5})", noAccounts, noAccounts,
-                    noAccounts, noAccounts);
-        QTest::newRow("accounts without total") << "loadCashAccounts"
-                                                << R"(200 {"data":[{"id":"A1"}]})"
-                                                << R"({"accounts":[{"id":"A1"}],"total":0})";
-        QTest::newRow("accounts, total a decimal text") << "loadCashAccounts"
+        // A failed read is none (null), told apart from an empty list.
+        addOutcomes("loadCashAccountList", R"(200 {"data":[{"id":"A1","type":"BANK"}],"total":5.5})",
+                    R"({"accounts":[{"id":"A1","balance":0,"type":"BANK"}],"total":5.5})", "null", "null",
+                    "null", "null");
+        QTest::newRow("accounts without total") << "loadCashAccountList"
+                                                << R"(200 {"data":[{"id":"A1","balance":"7.5"}]})"
+                                                << R"({"accounts":[{"id":"A1","balance":7.5}],"total":0})";
+        QTest::newRow("accounts, total a decimal text") << "loadCashAccountList"
                                                         << R"(200 {"data":[],"total":"5.50"})"
                                                         << R"({"accounts":[],"total":5.5})";
-        QTest::newRow("accounts, total a word") << "loadCashAccounts"
-                                                << R"(200 {"data":[],"total":"besh"})" << noAccounts;
-        QTest::newRow("accounts, data null") << "loadCashAccounts"
-                                             << R"(200 {"data":null,"total":3})" << noAccounts;
+        QTest::newRow("accounts, total a word") << "loadCashAccountList"
+                                                << R"(200 {"data":[],"total":"besh"})"
+                                                << "null";
+        QTest::newRow("accounts, data null") << "loadCashAccountList"
+                                             << R"(200 {"data":null,"total":3})"
+                                             << "null";
+        QTest::newRow("accounts, one without an id")
+            << "loadCashAccountList"
+            << R"(200 {"data":[{"id":"A1"},{"type":"BANK"}],"total":3})"
+            << "null";
 
-        const QString noRows = R"({"rows":[],"total":0})";
-        addOutcomes("loadExpenses", R"(200 {"data":[{"id":"E1"}],"totalAmount":150})",
-                    R"({"rows":[{"id":"E1"}],"total":150})", noRows, noRows, noRows, noRows);
-        QTest::newRow("expenses, data null") << "loadExpenses"
+        addOutcomes("loadExpensePeriod",
+                    R"(200 {"data":[{"id":"E1","amount":"150.00","article":"Ijara"}],"totalAmount":150})",
+                    R"({"rows":[{"amount":150,"article":"Ijara"}],"total":150})", "null", "null", "null",
+                    "null");
+        QTest::newRow("expenses, data null") << "loadExpensePeriod"
                                              << R"(200 {"data":null,"totalAmount":150})"
                                              << R"({"rows":[],"total":150})";
-        QTest::newRow("expenses, empty object") << "loadExpenses"
-                                                << "200 {}" << noRows;
-        QTest::newRow("expenses, total a decimal text") << "loadExpenses"
+        QTest::newRow("expenses, empty object") << "loadExpensePeriod"
+                                                << "200 {}"
+                                                << R"({"rows":[],"total":0})";
+        QTest::newRow("expenses, total a decimal text") << "loadExpensePeriod"
                                                         << R"(200 {"data":[],"totalAmount":"150"})"
                                                         << R"({"rows":[],"total":150})";
-        QTest::newRow("expenses, total a word") << "loadExpenses"
-                                                << R"(200 {"data":[],"totalAmount":"x"})" << noRows;
-        QTest::newRow("expenses, data an object") << "loadExpenses"
-                                                  << R"(200 {"data":{},"totalAmount":1})" << noRows;
+        QTest::newRow("expenses, total a word") << "loadExpensePeriod"
+                                                << R"(200 {"data":[],"totalAmount":"x"})"
+                                                << "null";
+        QTest::newRow("expenses, data an object") << "loadExpensePeriod"
+                                                  << R"(200 {"data":{},"totalAmount":1})"
+                                                  << "null";
+        QTest::newRow("expenses, an amount that is no number")
+            << "loadExpensePeriod"
+            << R"(200 {"data":[{"amount":"besh"}],"totalAmount":1})"
+            << "null";
 
         // A failed read is none, told apart from an empty list.
         addOutcomes(

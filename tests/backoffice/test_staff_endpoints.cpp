@@ -27,8 +27,12 @@ QJsonValue run(TestContext &t, const QString &op)
         return toJson(await(StaffEndpoints::of(t.ctx()).changePassword("eski12", "yangi123")));
     if (op == "uploadAvatar")
         return toJson(await(StaffEndpoints::of(t.ctx()).uploadAvatar(avatarFile(t))));
-    if (op == "loadUsers")
-        return await(StaffEndpoints::of(t.ctx()).loadUsers());
+    if (op == "loadUserList") {
+        QJsonArray users;
+        for (const StaffUser &u : await(StaffEndpoints::of(t.ctx()).loadUserList()))
+            users << QJsonObject{{"id", u.id}, {"name", u.name.value_or(QString())}};
+        return users;
+    }
     if (op == "createUser")
         return toJson(await(StaffEndpoints::of(t.ctx()).createUser("ali@dorvexa.uz", "Ali", "maxfiy1",
                                                                    QStringLiteral("Sotuvchi"), "CASHIER", 1.5,
@@ -45,8 +49,15 @@ QJsonValue run(TestContext &t, const QString &op)
                                                                    QString(), "ADMIN", 0, std::nullopt)));
     if (op == "loadStaff")
         return recordjson::of(await(StaffEndpoints::of(t.ctx()).loadStaff()));
-    if (op == "loadSalaries")
-        return await(StaffEndpoints::of(t.ctx()).loadSalaries());
+    if (op == "loadSalaryList") {
+        const records::ListRead<SalaryEntry> list = await(StaffEndpoints::of(t.ctx()).loadSalaryList());
+        if (!list)
+            return QJsonValue(QJsonValue::Null);
+        QJsonArray entries;
+        for (const SalaryEntry &e : *list)
+            entries << QJsonObject{{"userId", e.userId}, {"balance", e.balance}};
+        return entries;
+    }
     if (op == "loadSalaryBalances")
         return recordjson::of(await(StaffEndpoints::of(t.ctx()).loadSalaryBalances()));
     if (op == "loadWorkMonth") {
@@ -70,10 +81,6 @@ QJsonValue run(TestContext &t, const QString &op)
     }
     if (op == "paySalary")
         return toJson(await(StaffEndpoints::of(t.ctx()).paySalary("U1", 250000.5)));
-    if (op == "loadWorkSessions") {
-        const WorkSessions r = await(StaffEndpoints::of(t.ctx()).loadWorkSessions("2025-03"));
-        return QJsonObject{{"employees", r.employees}, {"sessions", r.sessions}};
-    }
     if (op == "saveWorkSession")
         return toJson(await(StaffEndpoints::of(t.ctx()).saveWorkSession(
             "U1", "2025-03-05", "2025-03-05T09:00", "2025-03-05T18:00")));
@@ -96,11 +103,11 @@ QJsonValue run(TestContext &t, const QString &op)
     qFatal("unknown operation %s", qPrintable(op));
 }
 
-const QStringList allOps{"loadMyProfile",     "updateMyProfile", "changePassword",     "uploadAvatar",
-                         "loadUsers",         "createUser",      "updateUser",         "loadSalaries",
-                         "loadSalaryHistory", "paySalary",       "loadWorkSessions",   "saveWorkSession",
-                         "telegramLinked",    "telegramLink",    "telegramUnlink",     "orgSettings",
-                         "updateOrgSettings", "loadStaff",       "loadSalaryBalances", "loadWorkMonth"};
+const QStringList allOps{"loadMyProfile",     "updateMyProfile",    "changePassword",  "uploadAvatar",
+                         "loadUserList",      "createUser",         "updateUser",      "loadSalaryList",
+                         "loadSalaryHistory", "paySalary",          "saveWorkSession", "telegramLinked",
+                         "telegramLink",      "telegramUnlink",     "orgSettings",     "updateOrgSettings",
+                         "loadStaff",         "loadSalaryBalances", "loadWorkMonth"};
 } // namespace
 
 class StaffEndpointsTest : public QObject
@@ -123,7 +130,7 @@ private Q_SLOTS:
         QTest::newRow("password") << "changePassword"
                                   << "PUT" << me << ""
                                   << R"({"currentPassword":"eski12","newPassword":"yangi123"})";
-        QTest::newRow("users") << "loadUsers"
+        QTest::newRow("users") << "loadUserList"
                                << "GET"
                                << "/api/users"
                                << ""
@@ -155,7 +162,7 @@ private Q_SLOTS:
             << "/api/users/U%2F1"
             << ""
             << R"({"role":"ADMIN","position":"","salaryPercent":0,"salaryWarehouseId":null})";
-        QTest::newRow("salaries") << "loadSalaries"
+        QTest::newRow("salaries") << "loadSalaryList"
                                   << "GET"
                                   << "/api/salary"
                                   << ""
@@ -170,11 +177,6 @@ private Q_SLOTS:
                                     << "/api/salary"
                                     << ""
                                     << R"({"userId":"U1","amount":250000.5})";
-        QTest::newRow("work sessions") << "loadWorkSessions"
-                                       << "GET"
-                                       << "/api/work-sessions"
-                                       << "month=2025-03"
-                                       << "";
         QTest::newRow("work month") << "loadWorkMonth"
                                     << "GET"
                                     << "/api/work-sessions"
@@ -260,9 +262,18 @@ private Q_SLOTS:
         for (const QString op : {"loadMyProfile", "orgSettings"})
             QTest::newRow(qPrintable(op + ": data a list")) << op << R"(200 {"data":[]})"
                                                             << "null";
-        for (const QString op : {"loadUsers", "loadSalaries"})
-            addOutcomes(op, R"(200 {"data":[{"id":"U1","role":"ADMIN"}]})", R"([{"id":"U1","role":"ADMIN"}])",
-                        "[]", "[]", "[]", "[]");
+        // The users as the seller filter lists them: empty on any failure.
+        addOutcomes("loadUserList", R"(200 {"data":[{"id":"U1","role":"ADMIN"},{"id":7,"name":"Ali"}]})",
+                    R"([{"id":"U1","name":""},{"id":"7","name":"Ali"}])", "[]", "[]", "[]", "[]");
+        QTest::newRow("users: one without an id") << "loadUserList"
+                                                  << R"(200 {"data":[{"id":"U1"},{"name":"x"}]})"
+                                                  << "[]";
+        // The salary rows tell a failure (null) from an empty list.
+        addOutcomes("loadSalaryList", R"(200 {"data":[{"userId":"U1","balance":"5.5"}]})",
+                    R"([{"userId":"U1","balance":5.5}])", "null", "null", "null", "null");
+        QTest::newRow("salaries: a row without a user") << "loadSalaryList"
+                                                        << R"(200 {"data":[{"balance":1}]})"
+                                                        << "null";
 
         // Writes with the plain rule and the short network text.
         const QList<std::pair<QString, QString>> plain{{"updateMyProfile", "Saqlanmadi"},
@@ -327,17 +338,9 @@ private Q_SLOTS:
         QTest::newRow("history: data an object") << "loadSalaryHistory"
                                                  << R"(200 {"data":{},"total":7})" << noHistory;
 
-        const QString noSessions = R"({"employees":[],"sessions":[]})";
-        addOutcomes("loadWorkSessions",
-                    R"(200 {"data":[{"id":"S1"}],"employees":[{"id":"U1","name":"Ali"}]})",
-                    R"({"employees":[{"id":"U1","name":"Ali"}],"sessions":[{"id":"S1"}]})", noSessions,
-                    noSessions, noSessions, noSessions);
-        QTest::newRow("sessions without employees") << "loadWorkSessions"
-                                                    << R"(200 {"data":[{"id":"S1"}]})"
-                                                    << R"({"employees":[],"sessions":[{"id":"S1"}]})";
-        QTest::newRow("sessions, employees an object")
-            << "loadWorkSessions"
-            << R"(200 {"data":[{"id":"S1"}],"employees":{}})" << noSessions;
+        QTest::newRow("work month: sessions without employees") << "loadWorkMonth"
+                                                                << R"(200 {"data":[]})"
+                                                                << R"({"employees":[],"sessions":[]})";
 
         // The typed readers tell a failure (null) from an empty answer.
         addOutcomes("loadStaff",

@@ -216,15 +216,15 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        const double before = await(CashEndpoints::of(*d.app).loadCashAccounts()).total;
+        const double before = await(CashEndpoints::of(*d.app).loadCashAccountList())->total;
         QVERIFY(before > 0);
         const WriteResult spent =
             await(CashEndpoints::of(*d.app).createExpense("ca-1", "Transport", "Sinov xarajati", 25000));
         QVERIFY2(!spent.hasError(), qPrintable(spent.errorText()));
-        QCOMPARE(await(CashEndpoints::of(*d.app).loadCashAccounts()).total, before - 25000);
+        QCOMPARE(await(CashEndpoints::of(*d.app).loadCashAccountList())->total, before - 25000);
         const WriteResult none = await(CashEndpoints::of(*d.app).cashInOut("ca-1", "", true, 0));
         QVERIFY(none.hasError());
-        QCOMPARE(await(CashEndpoints::of(*d.app).loadCashAccounts()).total, before - 25000);
+        QCOMPARE(await(CashEndpoints::of(*d.app).loadCashAccountList())->total, before - 25000);
     }
 
     void staff()
@@ -235,8 +235,9 @@ private Q_SLOTS:
             StaffEndpoints::of(*d.app).createUser("yangi@baraka-market.uz", "Yangi xodim", "parol123",
                                                   QStringLiteral("Sotuvchi"), "CASHIER", 2, std::nullopt));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
-        QVERIFY(hasRow(await(StaffEndpoints::of(*d.app).loadUsers()), "email",
-                       QStringLiteral("yangi@baraka-market.uz")));
+        const QList<StaffUser> users = await(StaffEndpoints::of(*d.app).loadUserList());
+        QVERIFY(std::any_of(users.begin(), users.end(),
+                            [](const StaffUser &u) { return u.name == QStringLiteral("Yangi xodim"); }));
         QCOMPARE(d.signIn("yangi@baraka-market.uz", "parol123").status, 200);
         const WriteResult renamed =
             await(StaffEndpoints::of(*d.app).updateMyProfile("Yangi Xodim", "+998900000000", "Sotuvchi"));

@@ -142,4 +142,14 @@ std::optional<QJsonObject> objectOf(const QVariant &plain)
     return std::nullopt;
 }
 
+std::optional<AnswerFields> AnswerFields::of(const QVariant &value)
+{
+    std::optional<QJsonObject> o = objectOf(value);
+    if (!o)
+        return std::nullopt;
+    AnswerFields fields;
+    fields.m_object = std::move(*o);
+    return fields;
+}
+
 } // namespace records

@@ -115,6 +115,20 @@ QJsonObject member(const QJsonObject &o, const QString &key);
 QVariant unwrapped(const QVariant &value);
 std::optional<QJsonObject> objectOf(const QVariant &plain);
 
+// The map a QML dialog answers with, its fields read by the rules of a
+// reply's fields (a field of another kind reads as the default).
+class AnswerFields
+{
+public:
+    // None when the value is no map.
+    static std::optional<AnswerFields> of(const QVariant &value);
+    qint64 integer(const QString &key) const { return json::integer(m_object, key); }
+    QString text(const QString &key) const { return json::text(m_object, key); }
+
+private:
+    QJsonObject m_object;
+};
+
 // The record itself, or a map read with T::fromJson.
 template <typename T> std::optional<T> fromVariant(const QVariant &value)
 {

@@ -9,7 +9,6 @@
 #include "platform/image_picker.h"
 
 #include <QFile>
-#include <QJsonObject>
 
 namespace {
 
@@ -23,18 +22,6 @@ void dropFile(const QString &path)
 {
     if (!path.isEmpty())
         QFile::remove(path);
-}
-
-QString productIdOf(const WriteResult &result)
-{
-    if (!result.ok)
-        return {};
-    const QJsonValue id = result.payload.toObject().value(QStringLiteral("productId"));
-    if (id.isString())
-        return id.toString();
-    if (id.isDouble() && id.toDouble() == double(id.toInteger()))
-        return QString::number(id.toInteger());
-    return {};
 }
 
 } // namespace
@@ -135,7 +122,7 @@ QCoro::Task<> AiImportScreenState::fromImageTask()
         co_return;
     }
     ProductFormArgs args;
-    args.initialName = result.payload.toObject().value(QStringLiteral("name")).toString();
+    args.initialName = aivision::nameOf(result);
     args.initialImagePath = path;
     const bool saved = co_await ProductRoutes::openProductForm(ctx->get<Navigator>(), args);
     dropFile(path);
@@ -209,7 +196,7 @@ QCoro::Task<> AiImportScreenState::matchImagesTask()
         setBusy(true, QStringLiteral("Biriktirilmoqda %1/%2...").arg(i + 1).arg(n));
         const QString path = photos.at(i).path;
         const WriteResult result = co_await ProductEndpoints::of(*ctx).aiVision(task, path);
-        const QString productId = productIdOf(result);
+        const QString productId = aivision::productIdOf(result);
         bool uploaded = false;
         if (!productId.isEmpty() && ctx)
             uploaded = co_await ProductEndpoints::of(*ctx).uploadProductImage(productId, path);

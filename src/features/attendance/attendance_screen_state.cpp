@@ -27,15 +27,10 @@ QCoro::Task<> AttendanceScreenState::load()
     const auto ticket = m_loads.begin();
     const auto alive = this->alive();
     setLoading(true);
-    std::optional<WorkMonth> month;
-    try {
-        auto &staff = StaffEndpoints::of(ctx());
-        const QString monthText = monthStr();
-        auto reading = staff.loadWorkMonth(monthText);
-        month = co_await std::move(reading);
-    } catch (const std::exception &) {
-        // Not read: a failed read.
-    }
+    auto &staff = StaffEndpoints::of(ctx());
+    const QString monthText = monthStr();
+    auto reading = staff.loadWorkMonth(monthText);
+    const std::optional<WorkMonth> month = co_await std::move(reading);
     if (!alive || !m_loads.accept(ticket))
         co_return;
     if (!month) {
@@ -93,21 +88,14 @@ QCoro::Task<> AttendanceScreenState::editSession(int row)
         co_await open<QVariantMap>(Routes::WorkSessionDialog, args, Navigator::Dialog);
     if (!alive || !ctx || !answer)
         co_return;
-    // Every argument a local: GCC 12 mishandles temporaries inside co_await.
-    const QString userId = employee.userId;
-    const QString checkIn = answer->value(QStringLiteral("checkIn")).toString().trimmed();
-    const QString checkOut = answer->value(QStringLiteral("checkOut")).toString().trimmed();
-    const ActionKey key;
-    WriteResult result;
-    try {
-        auto &staff = StaffEndpoints::of(*ctx);
-        auto saving = staff.saveWorkSession(userId, day, checkIn, checkOut, key);
-        result = co_await std::move(saving);
-    } catch (const std::exception &) {
-        result = WriteResult{};
-    }
+    const WorkSessionSave session{employee.userId, day,
+                                  answer->value(QStringLiteral("checkIn")).toString().trimmed(),
+                                  answer->value(QStringLiteral("checkOut")).toString().trimmed()};
+    const ActionKey key = m_sessionKey.keyFor(session);
+    const WriteResult result = co_await StaffEndpoints::of(*ctx).saveWorkSession(session, key);
     if (!alive)
         co_return;
+    m_sessionKey.settle(result.unanswered);
     if (result.ok)
         load();
     else
@@ -118,13 +106,7 @@ QCoro::Task<> AttendanceScreenState::openGeo()
 {
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
-    std::optional<OrgSettings> stored;
-    try {
-        auto &staff = StaffEndpoints::of(*ctx);
-        stored = co_await staff.orgSettings();
-    } catch (const std::exception &) {
-        // Not read.
-    }
+    const std::optional<OrgSettings> stored = co_await StaffEndpoints::of(*ctx).orgSettings();
     if (!alive || !ctx)
         co_return;
     // Opening with everything off would save that over the organisation's
@@ -142,15 +124,10 @@ QCoro::Task<> AttendanceScreenState::openGeo()
     const OrgSettingsChange changes = form->changes();
     const bool geoOn = form->enabled();
     form.reset();
+    // Settings set to the same values again change nothing: a fresh key.
     const ActionKey key;
-    bool saved = false;
-    try {
-        auto &staff = StaffEndpoints::of(*ctx);
-        auto saving = staff.updateOrgSettings(changes, key);
-        saved = co_await std::move(saving);
-    } catch (const std::exception &) {
-        saved = false;
-    }
+    auto saving = StaffEndpoints::of(*ctx).updateOrgSettings(changes, key);
+    const bool saved = co_await std::move(saving);
     if (!alive || !ctx)
         co_return;
     snack(saved ? QStringLiteral("Geo-davomat sozlandi") : QStringLiteral("Saqlanmadi"));

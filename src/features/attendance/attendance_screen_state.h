@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/staff_member.h"
 #include "features/attendance/attendance_row.h"
 #include "features/attendance/geo_settings_form.h"
@@ -54,4 +55,5 @@ private:
     QDate m_day;
     QList<WorkEmployee> m_employees;
     QList<WorkSession> m_sessions;
+    RetryKey m_sessionKey;
 };

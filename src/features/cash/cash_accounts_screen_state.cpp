@@ -20,13 +20,13 @@ CashAccountRow CashAccountRow::of(const CashAccount &a)
 
 std::optional<CashMove> CashMove::fromVariant(const QVariant &value)
 {
-    const std::optional<QJsonObject> o = records::objectOf(value);
+    const std::optional<records::AnswerFields> o = records::AnswerFields::of(value);
     if (!o)
         return std::nullopt;
     CashMove move;
-    move.account = int(json::integer(*o, QStringLiteral("account")));
-    move.amount = json::text(*o, QStringLiteral("amount"));
-    move.comment = json::text(*o, QStringLiteral("comment"));
+    move.account = int(o->integer(QStringLiteral("account")));
+    move.amount = o->text(QStringLiteral("amount"));
+    move.comment = o->text(QStringLiteral("comment"));
     return move;
 }
 
@@ -90,14 +90,13 @@ QCoro::Task<> CashAccountsScreenState::recordTask(bool income)
     const std::optional<double> amount = parseTypedNumber(move->amount);
     if (!amount || *amount <= 0 || move->account < 0 || move->account >= accounts.size())
         co_return;
-    const ActionKey key;
     const double value = *amount;
-    const QString accountId = accounts.at(move->account).id;
-    const QString comment = move->comment.trimmed();
-    const WriteResult result =
-        co_await CashEndpoints::of(ctx()).cashInOut(accountId, comment, income, value, key);
+    const CashEntry entry{accounts.at(move->account).id, move->comment.trimmed(), income, value};
+    const ActionKey key = m_moveKey.keyFor(entry);
+    const WriteResult result = co_await CashEndpoints::of(ctx()).cashInOut(entry, key);
     if (!alive)
         co_return;
+    m_moveKey.settle(result.unanswered);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;

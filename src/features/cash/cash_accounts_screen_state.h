@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/cash_account.h"
 #include "ui/list_screen_state.h"
 
@@ -74,4 +75,5 @@ private:
     QList<CashAccount> m_accounts;
     // None until a read answered: a failed read shows no sum.
     std::optional<double> m_total;
+    RetryKey m_moveKey;
 };

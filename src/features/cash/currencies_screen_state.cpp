@@ -76,11 +76,13 @@ QCoro::Task<> CurrenciesScreenState::editRateTask(int index)
         snack(kBadRate);
         co_return;
     }
-    const ActionKey key;
     const double value = *rate;
-    const WriteResult result = co_await CashEndpoints::of(ctx()).updateCurrencyRate(currency.id, value, key);
+    const RecordChange<RateEdit> edit{currency.id, {value}};
+    const ActionKey key = m_rateKey.keyFor(edit);
+    const WriteResult result = co_await CashEndpoints::of(ctx()).updateCurrencyRate(edit, key);
     if (!alive)
         co_return;
+    m_rateKey.settle(result.unanswered);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;

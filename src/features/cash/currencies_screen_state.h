@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/currency_rate.h"
 #include "ui/list_screen_state.h"
 
@@ -54,4 +55,5 @@ public:
 
 private:
     QList<CurrencyRate> m_currencies;
+    RetryKey m_rateKey;
 };

@@ -26,14 +26,14 @@ ExpenseRow ExpenseRow::of(const Expense &e)
 
 std::optional<ExpenseInput> ExpenseInput::fromVariant(const QVariant &value)
 {
-    const std::optional<QJsonObject> o = records::objectOf(value);
+    const std::optional<records::AnswerFields> o = records::AnswerFields::of(value);
     if (!o)
         return std::nullopt;
     ExpenseInput in;
-    in.account = int(json::integer(*o, QStringLiteral("account")));
-    in.amount = json::text(*o, QStringLiteral("amount"));
-    in.article = json::text(*o, QStringLiteral("article"));
-    in.comment = json::text(*o, QStringLiteral("comment"));
+    in.account = int(o->integer(QStringLiteral("account")));
+    in.amount = o->text(QStringLiteral("amount"));
+    in.article = o->text(QStringLiteral("article"));
+    in.comment = o->text(QStringLiteral("comment"));
     return in;
 }
 
@@ -131,15 +131,14 @@ QCoro::Task<> ExpensesScreenState::addTask()
     }
     if (input->account < 0 || input->account >= accounts.size())
         co_return;
-    const ActionKey key;
     const double value = *amount;
-    const QString accountId = accounts.at(input->account).id;
-    const QString article = input->article.trimmed();
-    const QString comment = input->comment.trimmed();
-    const WriteResult result =
-        co_await CashEndpoints::of(ctx()).createExpense(accountId, article, comment, value, key);
+    const NewExpense expense{accounts.at(input->account).id, input->article.trimmed(),
+                             input->comment.trimmed(), value};
+    const ActionKey key = m_expenseKey.keyFor(expense);
+    const WriteResult result = co_await CashEndpoints::of(ctx()).createExpense(expense, key);
     if (!alive)
         co_return;
+    m_expenseKey.settle(result.unanswered);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;

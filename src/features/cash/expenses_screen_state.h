@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/expense.h"
 #include "core/date_range.h"
 #include "ui/list_screen_state.h"
@@ -78,4 +79,5 @@ protected:
 private:
     DateRange m_range;
     std::optional<double> m_total; // of m_range
+    RetryKey m_expenseKey;
 };

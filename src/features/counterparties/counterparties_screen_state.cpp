@@ -202,10 +202,9 @@ QCoro::Task<> CounterpartiesScreenState::createTask()
     QString type = valueOf(*typed, "type");
     if (type != u"SUPPLIER" && type != u"BOTH")
         type = QStringLiteral("CUSTOMER");
-    const QStringList content{name, phone.value_or(QString()), type};
-    const ActionKey key = m_createKey.forAttempt(content.join(QChar(0)).toUtf8());
-    const WriteResult result =
-        co_await CounterpartyEndpoints::of(*app).createCounterparty(name, phone, type, key);
+    const NewCounterparty counterparty{name, phone, type};
+    const ActionKey key = m_createKey.keyFor(counterparty);
+    const WriteResult result = co_await CounterpartyEndpoints::of(*app).createCounterparty(counterparty, key);
     if (!alive || !app)
         co_return;
     m_createKey.settle(result.unanswered);
@@ -238,10 +237,9 @@ QCoro::Task<> CounterpartiesScreenState::editTask(int row)
     }
     // Left at "+998 " the field holds no number: "" clears the phone.
     const QString phone = customerpicker::phoneToSend(valueOf(*typed, "phone")).value_or(QString());
-    const QStringList content{c->id, name, phone};
-    const ActionKey key = m_editKey.forAttempt(content.join(QChar(0)).toUtf8());
-    const WriteResult result =
-        co_await CounterpartyEndpoints::of(*app).updateCounterparty(c->id, name, phone, key);
+    const RecordChange<CounterpartyEdit> edit{c->id, {name, phone}};
+    const ActionKey key = m_editKey.keyFor(edit);
+    const WriteResult result = co_await CounterpartyEndpoints::of(*app).updateCounterparty(edit, key);
     if (!alive || !app)
         co_return;
     m_editKey.settle(result.unanswered);

@@ -242,7 +242,7 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
     input.cancelText = QStringLiteral("Bekor");
     // After a payment that got no answer the dialog offers it again.
     if (m_unansweredPay)
-        input.text = fmt::qty(m_unansweredPay->amount);
+        input.text = fmt::qty(*m_unansweredPay);
     const std::optional<QString> typed = co_await app->get<KitDialogs>().askText(input);
     if (!alive || !app)
         co_return;
@@ -253,18 +253,18 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
     }
     // The key is made when the user confirms; only a retry of the payment
     // that got no answer carries that payment's key.
-    const bool retried = m_unansweredPay && m_unansweredPay->amount == *amount;
-    const ActionKey key = retried ? m_unansweredPay->key : ActionKey();
-    const QString id = m_customer.id;
     const double value = *amount;
+    const DebtRepayment repayment{m_customer.id, value};
+    const ActionKey key = m_payKey.keyFor(repayment);
     setPaying(true);
-    const WriteResult result = co_await CounterpartyEndpoints::of(*app).repayDebt(id, value, key);
+    const WriteResult result = co_await CounterpartyEndpoints::of(*app).repayDebt(repayment, key);
     if (!alive || !app)
         co_return;
     m_payAction = false;
     setPaying(false);
+    m_payKey.settle(result.unanswered);
     if (result.unanswered)
-        m_unansweredPay = UnansweredPayment{value, key};
+        m_unansweredPay = value;
     else
         m_unansweredPay.reset();
     if (!result.ok) {
@@ -286,9 +286,9 @@ QCoro::Task<> CounterpartyDetailScreenState::sendReminderTask()
                                                          QStringLiteral("Yuborish"), QStringLiteral("Bekor"));
     if (!alive || !app || !go)
         co_return;
-    const QString id = m_customer.id;
-    const ActionKey key = m_remindKey.forAttempt(id.toUtf8());
-    const WriteResult result = co_await CounterpartyEndpoints::of(*app).sendDebtReminder(id, key);
+    const DebtReminder reminder{m_customer.id};
+    const ActionKey key = m_remindKey.keyFor(reminder);
+    const WriteResult result = co_await CounterpartyEndpoints::of(*app).sendDebtReminder(reminder, key);
     if (!alive || !app)
         co_return;
     m_remindKey.settle(result.unanswered);
@@ -321,11 +321,9 @@ QCoro::Task<> CounterpartyDetailScreenState::addTaskTask()
     std::optional<QString> due;
     if (m_taskDue.isValid())
         due = m_taskDue.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000");
-    const QString id = m_customer.id;
-    const QStringList content{id, title, priority, due.value_or(QString())};
-    const ActionKey key = m_taskKey.forAttempt(content.join(QChar(0)).toUtf8());
-    const WriteResult result = co_await TaskEndpoints::of(*app).createTask(
-        id, due, priority, title, std::nullopt, QStringLiteral("NEW"), key);
+    const NewTask task{m_customer.id, due, priority, title, std::nullopt, QStringLiteral("NEW")};
+    const ActionKey key = m_taskKey.keyFor(task);
+    const WriteResult result = co_await TaskEndpoints::of(*app).createTask(task, key);
     if (!alive || !app)
         co_return;
     m_taskKey.settle(result.unanswered);
@@ -344,9 +342,11 @@ QCoro::Task<> CounterpartyDetailScreenState::toggleTaskTask(int row)
     QPointer<AppContext> app = &ctx();
     const TaskItem task = m_taskItems.at(row);
     const QString status = task.done() ? QStringLiteral("NEW") : QStringLiteral("DONE");
-    const ActionKey key = m_toggleKey.forAttempt((task.id + QChar(0) + status).toUtf8());
-    const WriteResult result = co_await TaskEndpoints::of(*app).updateTask(
-        task.id, status, std::nullopt, std::nullopt, std::nullopt, std::nullopt, key);
+    TaskChange change;
+    change.id = task.id;
+    change.status = status;
+    const ActionKey key = m_toggleKey.keyFor(change);
+    const WriteResult result = co_await TaskEndpoints::of(*app).updateTask(change, key);
     if (!alive || !app)
         co_return;
     m_toggleKey.settle(result.unanswered);

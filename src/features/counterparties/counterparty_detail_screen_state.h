@@ -169,15 +169,6 @@ protected:
     void started() override;
 
 private:
-    // A payment that got no answer: the server may hold it. Taking the same
-    // amount again retries that action under its key; another amount is a
-    // new payment.
-    struct UnansweredPayment
-    {
-        double amount = 0;
-        ActionKey key;
-    };
-
     void setTaskDue(QDate day);
     void setPaying(bool paying);
 
@@ -194,7 +185,11 @@ private:
     // From "To'lov qabul qilish" to the payment's answer: one action at a time.
     bool m_payAction = false;
     bool m_paying = false;
-    std::optional<UnansweredPayment> m_unansweredPay;
+    // A payment that got no answer: the server may hold it. Taking the same
+    // amount again retries that action under its key (m_payKey); another
+    // amount is a new payment.
+    std::optional<double> m_unansweredPay;
+    RetryKey m_payKey;
     RetryKey m_remindKey;
     RetryKey m_taskKey;
     RetryKey m_toggleKey;

@@ -177,10 +177,9 @@ QCoro::Task<> CustomerPickerState::createNewTask()
     c.firstName = first;
     c.imageUrl = imageUrl;
     c.telegramUsername = trimmedOrNone(field("telegramUsername"));
+    c.photoFile = photo;
     // The same form sent again after a lost answer makes one customer.
-    const QStringList content{c.name, c.phone.value_or(QString()), c.email.value_or(QString()),
-                              c.telegramUsername.value_or(QString()), photo};
-    const ActionKey key = m_createKey.forAttempt(content.join(QChar(0)).toUtf8());
+    const ActionKey key = m_createKey.keyFor(c);
     const WriteResult result = co_await CounterpartyEndpoints::of(*ctx).createCustomer(c, key);
     if (!alive || !ctx)
         co_return;

@@ -67,11 +67,7 @@ QCoro::Task<> DocHistoryScreenState::reload()
     records::ListRead<StockDocument> documents;
     const DocHistoryLoader loader = resolvedLoader();
     if (loader.load) {
-        try {
-            documents = co_await loader.load(ctx());
-        } catch (const std::exception &) {
-            // The named loaders never throw; another one that does failed its read.
-        }
+        documents = co_await loader.load(ctx());
     }
     if (!alive || generation != m_generation)
         co_return;

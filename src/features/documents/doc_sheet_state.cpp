@@ -165,10 +165,10 @@ QCoro::Task<> DocSheetState::deleteReturnTask()
                                                QStringLiteral("O'chirish"), QStringLiteral("Bekor"), true);
     if (!alive || !sure || m_busy)
         co_return;
-    const QString id = *m_row->id;
-    const ActionKey key = m_deleteKey.forAttempt(id.toUtf8());
+    const RecordAction removal{*m_row->id};
+    const ActionKey key = m_deleteKey.keyFor(removal);
     setBusy(true);
-    const WriteResult result = co_await SalesEndpoints::of(ctx()).deleteDoc(id, key);
+    const WriteResult result = co_await SalesEndpoints::of(ctx()).deleteDoc(removal, key);
     if (!alive)
         co_return;
     m_deleteKey.settle(result.unanswered);
@@ -211,13 +211,10 @@ QCoro::Task<> DocSheetState::reassignReturnTask()
         }
         edit.items << DocItemInput{*l.productId, l.quantity, l.price.value_or(0)};
     }
-    const QString id = *m_row->id;
-    QStringList content{id, saleId};
-    for (const DocItemInput &item : edit.items)
-        content << item.productId;
-    const ActionKey key = m_moveKey.forAttempt(content.join(QChar(0)).toUtf8());
+    const RecordChange<ReturnEdit> move{*m_row->id, edit};
+    const ActionKey key = m_moveKey.keyFor(move);
     setBusy(true);
-    const WriteResult result = co_await SalesEndpoints::of(ctx()).updateRetailReturn(id, edit, key);
+    const WriteResult result = co_await SalesEndpoints::of(ctx()).updateRetailReturn(move, key);
     if (!alive)
         co_return;
     m_moveKey.settle(result.unanswered);

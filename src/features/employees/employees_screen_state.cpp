@@ -66,21 +66,16 @@ QCoro::Task<> EmployeesScreenState::load()
     // The salary balances come with the users until a read of them answered:
     // a row without its amount would read as nothing owed.
     const bool withBalances = !m_balancesRead;
-    records::ListRead<StaffMember> users;
     records::ListRead<SalaryBalance> balances;
-    try {
-        auto &staff = StaffEndpoints::of(ctx());
-        // Started together, awaited one by one.
-        auto usersRead = staff.loadStaff();
-        std::optional<QCoro::Task<records::ListRead<SalaryBalance>>> balancesRead;
-        if (withBalances)
-            balancesRead.emplace(staff.loadSalaryBalances());
-        users = co_await std::move(usersRead);
-        if (balancesRead)
-            balances = co_await std::move(*balancesRead);
-    } catch (const std::exception &) {
-        // Not read: a failed read.
-    }
+    auto &staff = StaffEndpoints::of(ctx());
+    // Started together, awaited one by one.
+    auto usersRead = staff.loadStaff();
+    std::optional<QCoro::Task<records::ListRead<SalaryBalance>>> balancesRead;
+    if (withBalances)
+        balancesRead.emplace(staff.loadSalaryBalances());
+    const records::ListRead<StaffMember> users = co_await std::move(usersRead);
+    if (balancesRead)
+        balances = co_await std::move(*balancesRead);
     if (!alive || !m_loads.accept(ticket))
         co_return;
     if (withBalances && balances) {
@@ -99,13 +94,9 @@ QCoro::Task<> EmployeesScreenState::load()
 QCoro::Task<> EmployeesScreenState::loadWarehouses()
 {
     const auto alive = this->alive();
-    QList<WarehouseRef> warehouses;
-    try {
-        auto &endpoints = WarehouseEndpoints::of(ctx());
-        warehouses = co_await endpoints.loadWarehouses();
-    } catch (const std::exception &) {
-        // Only "Yo'q" to choose then.
-    }
+    // None read: only "Yo'q" to choose then.
+    auto &endpoints = WarehouseEndpoints::of(ctx());
+    const QList<WarehouseRef> warehouses = co_await endpoints.loadWarehouses();
     if (!alive)
         co_return;
     m_warehouses = warehouses;
@@ -203,28 +194,22 @@ QCoro::Task<> EmployeesScreenState::editWith(StaffMember user, QVariantMap args)
     }
     const QString name = field(*answer, "name").trimmed();
     const int roleIndex = answer->value(QStringLiteral("roleIndex")).toInt();
-    // Every argument a local: GCC 12 mishandles temporaries inside co_await.
-    const QString id = user.id;
-    const std::optional<QString> newName = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
-    const std::optional<QString> newPassword =
-        password.isEmpty() ? std::nullopt : std::optional<QString>(password);
-    const QString position = field(*answer, "position").trimmed();
-    const QString chosenRole = roleIndex >= 0 && roleIndex < codes.size() ? codes.at(roleIndex) : role;
-    const double percent = typedPercent(answer->value(QStringLiteral("percent")));
-    const std::optional<QString> warehouse =
+    RecordChange<UserEdit> edit;
+    edit.id = user.id;
+    if (!name.isEmpty())
+        edit.change.name = name;
+    if (!password.isEmpty())
+        edit.change.password = password;
+    edit.change.position = field(*answer, "position").trimmed();
+    edit.change.role = roleIndex >= 0 && roleIndex < codes.size() ? codes.at(roleIndex) : role;
+    edit.change.salaryPercent = typedPercent(answer->value(QStringLiteral("percent")));
+    edit.change.salaryWarehouseId =
         warehouseOf(answer->value(QStringLiteral("warehouseIndex")).toInt(), user.salaryWarehouseId);
-    const ActionKey key;
-    WriteResult result;
-    try {
-        auto &staff = StaffEndpoints::of(*ctx);
-        auto saving =
-            staff.updateUser(id, newName, newPassword, position, chosenRole, percent, warehouse, key);
-        result = co_await std::move(saving);
-    } catch (const std::exception &) {
-        result = WriteResult{};
-    }
+    const ActionKey key = m_editKey.keyFor(edit);
+    const WriteResult result = co_await StaffEndpoints::of(*ctx).updateUser(edit, key);
     if (!alive)
         co_return;
+    m_editKey.settle(result.unanswered);
     if (result.ok) {
         snack(QStringLiteral("Saqlandi"));
         load();
@@ -264,26 +249,21 @@ QCoro::Task<> EmployeesScreenState::addWith(QVariantMap args)
         co_await std::move(retyping);
         co_return;
     }
+    NewUser user{email, name, password, std::nullopt, kCashier, 0, std::nullopt};
     const QString typedPosition = field(*answer, "position").trimmed();
-    const std::optional<QString> position =
-        typedPosition.isEmpty() ? std::nullopt : std::optional<QString>(typedPosition);
+    if (!typedPosition.isEmpty())
+        user.position = typedPosition;
     const int roleIndex = answer->value(QStringLiteral("roleIndex")).toInt();
-    const QString role =
-        roleIndex >= 0 && roleIndex < kOfferedRoles.size() ? kOfferedRoles.at(roleIndex) : kCashier;
-    const double percent = typedPercent(answer->value(QStringLiteral("percent")));
-    const std::optional<QString> warehouse =
+    if (roleIndex >= 0 && roleIndex < kOfferedRoles.size())
+        user.role = kOfferedRoles.at(roleIndex);
+    user.salaryPercent = typedPercent(answer->value(QStringLiteral("percent")));
+    user.salaryWarehouseId =
         warehouseOf(answer->value(QStringLiteral("warehouseIndex")).toInt(), std::nullopt);
-    const ActionKey key;
-    WriteResult result;
-    try {
-        auto &staff = StaffEndpoints::of(*ctx);
-        auto adding = staff.createUser(email, name, password, position, role, percent, warehouse, key);
-        result = co_await std::move(adding);
-    } catch (const std::exception &) {
-        result = WriteResult{};
-    }
+    const ActionKey key = m_addKey.keyFor(user);
+    const WriteResult result = co_await StaffEndpoints::of(*ctx).createUser(user, key);
     if (!alive)
         co_return;
+    m_addKey.settle(result.unanswered);
     if (result.ok) {
         snack(QStringLiteral("Xodim qo'shildi"));
         load();

@@ -64,4 +64,6 @@ private:
     QHash<QString, double> m_balances;
     bool m_balancesRead = false;
     QList<WarehouseRef> m_warehouses;
+    RetryKey m_editKey;
+    RetryKey m_addKey;
 };

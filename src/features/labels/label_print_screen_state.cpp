@@ -308,31 +308,20 @@ QCoro::Task<> LabelPrintScreenState::printTask(bool central)
 
     QString message;
     if (central) {
-        QList<LabelJobItem> jobItems;
+        LabelPrintJob job;
         for (const auto &i : items)
-            jobItems.append(LabelJobItem{i.name, i.barcode, i.price, i.count});
-        const LabelJobLayout layout{options.barcodeScale, options.heightMm,  options.nameScale,
+            job.items.append(LabelJobItem{i.name, i.barcode, i.price, i.count});
+        job.layout = LabelJobLayout{options.barcodeScale, options.heightMm,  options.nameScale,
                                     options.offsetXmm,    options.offsetYmm, options.priceScale,
                                     options.widthMm,      options.showPrice, options.storeName};
-        try {
-            auto &repo = ProductEndpoints::of(*ctx);
-            // The same labels sent again after a lost answer print once.
-            QStringList content;
-            for (const auto &i : jobItems)
-                content << i.name << i.barcode.value_or(QString()) << QString::number(i.price, 'f', 2)
-                        << QString::number(i.count);
-            content << QString::number(layout.widthMm) << QString::number(layout.heightMm)
-                    << layout.storeName;
-            const ActionKey key = m_printKey.forAttempt(content.join(QChar(0)).toUtf8());
-            const WriteResult result = co_await repo.enqueueLabelPrint(jobItems, layout, key);
-            if (!alive)
-                co_return;
-            m_printKey.settle(result.unanswered);
-            message = result.ok ? QStringLiteral("Markaziy printerga yuborildi")
-                                : result.error.value_or(QStringLiteral("Yuborilmadi"));
-        } catch (const std::exception &) {
-            message = QStringLiteral("Yuborilmadi");
-        }
+        // The same labels sent again after a lost answer print once.
+        const ActionKey key = m_printKey.keyFor(job);
+        const WriteResult result = co_await ProductEndpoints::of(*ctx).enqueueLabelPrint(job, key);
+        if (!alive)
+            co_return;
+        m_printKey.settle(result.unanswered);
+        message = result.ok ? QStringLiteral("Markaziy printerga yuborildi")
+                            : result.error.value_or(QStringLiteral("Yuborilmadi"));
     } else {
         const std::optional<QString> url =
             s.labelPrinterUrl.isEmpty() ? std::nullopt : std::optional<QString>(s.labelPrinterUrl);

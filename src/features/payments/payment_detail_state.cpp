@@ -13,11 +13,6 @@
 namespace {
 const QString kAmountLabel = QStringLiteral("Summa (so'm)");
 const QString kSom = QStringLiteral(" so'm");
-
-QByteArray contentOf(const QStringList &parts)
-{
-    return parts.join(QChar(0)).toUtf8();
-}
 } // namespace
 
 QUrl PaymentDetailState::sheetUrl()
@@ -153,12 +148,10 @@ QCoro::Task<> PaymentDetailState::editWith(QVariantMap args)
         co_return;
     }
     const QString comment = typedComment.trimmed();
-    const QString id = m_payment->id;
-    const ActionKey key = m_editKey.forAttempt(
-        contentOf({id, amount ? QString::number(*amount, 'g', 17) : QString(), comment}));
+    const RecordChange<PaymentEdit> edit{m_payment->id, {amount, comment}};
+    const ActionKey key = m_editKey.keyFor(edit);
     setBusy(true);
-    const WriteResult result =
-        co_await CounterpartyEndpoints::of(ctx()).updatePayment(id, amount, comment, key);
+    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).updatePayment(edit, key);
     if (!alive)
         co_return;
     m_editKey.settle(result.unanswered);
@@ -175,10 +168,10 @@ QCoro::Task<> PaymentDetailState::removeTask()
         QStringLiteral("O'chirish"), QStringLiteral("Bekor"), true);
     if (!alive || !sure || !m_payment || m_busy)
         co_return;
-    const QString id = m_payment->id;
-    const ActionKey key = m_deleteKey.forAttempt(id.toUtf8());
+    const RecordAction removal{m_payment->id};
+    const ActionKey key = m_deleteKey.keyFor(removal);
     setBusy(true);
-    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).deletePayment(id, key);
+    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).deletePayment(removal, key);
     if (!alive)
         co_return;
     m_deleteKey.settle(result.unanswered);
@@ -206,12 +199,10 @@ QCoro::Task<> PaymentDetailState::allocateTask()
     const std::optional<double> amount = parseTypedNumber(*typed);
     if (!amount || *amount <= 0)
         co_return;
-    const QString id = m_payment->id;
-    const ActionKey key =
-        m_allocateKey.forAttempt(contentOf({id, receiving->id, QString::number(*amount, 'g', 17)}));
+    const NewAllocation allocation{m_payment->id, receiving->id, *amount};
+    const ActionKey key = m_allocateKey.keyFor(allocation);
     setBusy(true);
-    const WriteResult result =
-        co_await CounterpartyEndpoints::of(context).allocatePayment(id, receiving->id, *amount, key);
+    const WriteResult result = co_await CounterpartyEndpoints::of(context).allocatePayment(allocation, key);
     if (!alive)
         co_return;
     m_allocateKey.settle(result.unanswered);
@@ -223,11 +214,10 @@ QCoro::Task<> PaymentDetailState::unlinkTask(int index)
     if (!m_payment || m_busy || index < 0 || index >= m_payment->allocations.size())
         co_return;
     const auto alive = this->alive();
-    const QString id = m_payment->id;
-    const QString allocId = m_payment->allocations.at(index).id;
-    const ActionKey key = m_unlinkKey.forAttempt(contentOf({id, allocId}));
+    const AllocationRemoval removal{m_payment->id, m_payment->allocations.at(index).id};
+    const ActionKey key = m_unlinkKey.keyFor(removal);
     setBusy(true);
-    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).deallocatePayment(id, allocId, key);
+    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).deallocatePayment(removal, key);
     if (!alive)
         co_return;
     m_unlinkKey.settle(result.unanswered);

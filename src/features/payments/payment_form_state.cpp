@@ -126,16 +126,11 @@ QCoro::Task<> PaymentFormScreenState::saveTask()
     const std::optional<QString> comment = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     const std::optional<QString> receivingId =
         m_receiving ? std::optional<QString>(m_receiving->id) : std::nullopt;
-    const QString type = m_direction;
-    const QString counterpartyId = m_counterparty->id;
-    const ActionKey key = m_saveKey.forAttempt(QStringList{
-        type, counterpartyId, QString::number(*amount, 'g', 17), trimmed, receivingId.value_or(QString())}
-                                                   .join(QChar(0))
-                                                   .toUtf8());
+    const NewPayment payment{m_direction, m_counterparty->id, *amount, comment, receivingId};
+    const ActionKey key = m_saveKey.keyFor(payment);
     m_saving = true;
     Q_EMIT changed();
-    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).createPayment(
-        type, counterpartyId, *amount, comment, receivingId, key);
+    const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).createPayment(payment, key);
     if (!alive)
         co_return;
     m_saveKey.settle(result.unanswered);

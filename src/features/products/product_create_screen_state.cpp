@@ -14,8 +14,6 @@
 #include "ui/kit_dialogs.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 const QString kNoGroup = QStringLiteral("— Tanlanmagan —");
@@ -281,40 +279,36 @@ QCoro::Task<> ProductCreateScreenState::loadTask()
 
 // Saving
 
-QCoro::Task<> ProductCreateScreenState::saveTask()
+std::optional<ProductCreateScreenState::SaveValues> ProductCreateScreenState::readForSave()
 {
-    if (m_saving || loading())
-        co_return;
-    if (!m_loadError.isEmpty()) {
-        snack(m_loadError);
-        co_return;
-    }
-    const QString name = m_name.trimmed();
-    if (name.isEmpty()) {
+    SaveValues v;
+    v.name = m_name.trimmed();
+    if (v.name.isEmpty()) {
         snack(QStringLiteral("Mahsulot nomini kiriting"));
-        co_return;
+        return std::nullopt;
     }
     // A number typed wrong is refused rather than saved as 0.
     QStringList bad;
     const auto read = [&bad](const QString &text, const char *field) {
         // A blank box means 0; "1 000" is read as typed with group blanks.
-        const auto v = text.trimmed().isEmpty() ? std::optional<double>(0)
+        const auto n = text.trimmed().isEmpty() ? std::optional<double>(0)
                                                 : parseTypedNumber(text, GroupBlanks::Allowed);
-        if (!v)
+        if (!n)
             bad << QLatin1String(field);
-        return v.value_or(0);
+        return n.value_or(0);
     };
-    const double salePrice = read(m_salePrice, "salePrice");
-    const double buyPrice = read(m_buyPrice, "buyPrice");
-    const double minStock = read(m_minStock, "minStock");
+    v.salePrice = read(m_salePrice, "salePrice");
+    v.buyPrice = read(m_buyPrice, "buyPrice");
+    v.minStock = read(m_minStock, "minStock");
     const double weight = read(m_weight, "weight");
-    QStringList codes;
+    if (weight > 0)
+        v.weight = weight;
     for (const QString &text : std::as_const(m_barcodeTexts))
         if (!text.trimmed().isEmpty())
-            codes << text.trimmed();
+            v.codes << text.trimmed();
     // An update without a barcode leaves the stored one in place, so an
     // emptied field would be reported saved while nothing changed.
-    const bool barcodeMissing = editMode() && codes.isEmpty();
+    const bool barcodeMissing = editMode() && v.codes.isEmpty();
     if (barcodeMissing)
         bad << QStringLiteral("barcode");
     if (bad != m_badFields) {
@@ -324,71 +318,92 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     if (!bad.isEmpty()) {
         snack(bad.size() == 1 && barcodeMissing ? QStringLiteral("Shtrix-kod kiriting")
                                                 : QStringLiteral("Son noto'g'ri kiritilgan"));
-        co_return;
+        return std::nullopt;
     }
-
-    m_saving = true;
-    Q_EMIT stateChanged();
-
-    std::optional<qint64> number;
     if (const QString typed = m_productNumber.trimmed(); !typed.isEmpty()) {
         bool ok = false;
         const qint64 n = typed.toLongLong(&ok);
         if (ok)
-            number = n;
+            v.number = n;
     }
-    const std::optional<double> weightToSend = weight > 0 ? std::optional<double>(weight) : std::nullopt;
-    const std::optional<QString> barcode =
-        codes.isEmpty() ? std::nullopt : std::optional<QString>(codes.first());
+    return v;
+}
+
+NewProduct ProductCreateScreenState::newProduct(const SaveValues &v) const
+{
+    NewProduct p;
+    p.name = v.name;
+    p.salePrice = v.salePrice;
+    if (!v.codes.isEmpty())
+        p.barcode = v.codes.first();
+    if (v.codes.size() >= 2)
+        p.extraBarcodes = v.codes.mid(1);
+    p.unit = trimmedOrDefault(m_unit, QStringLiteral("dona"));
+    p.buyPrice = v.buyPrice;
+    p.article = nonEmpty(m_article.trimmed());
+    p.productNumber = v.number;
+    p.groupId = m_groupId;
+    p.supplierId = m_supplier ? std::optional<QString>(m_supplier->id) : std::nullopt;
+    p.countryCode = nonEmpty(m_countryCode);
+    p.description = nonEmpty(m_description.trimmed());
+    p.minStock = v.minStock;
+    p.weight = v.weight;
+    p.saleCurrencyCode = nonEmpty(m_saleCurrency);
+    p.buyCurrencyCode = nonEmpty(m_buyCurrency);
+    return p;
+}
+
+ProductUpdate ProductCreateScreenState::productUpdate(const SaveValues &v) const
+{
+    ProductUpdate u;
+    u.name = v.name;
+    u.article = nonEmpty(m_article.trimmed());
+    if (!v.codes.isEmpty())
+        u.barcode = v.codes.first();
+    u.unit = trimmedOrDefault(m_unit, QStringLiteral("dona"));
+    u.salePrice = v.salePrice;
+    u.buyPrice = v.buyPrice;
+    u.saleCurrencyCode = nonEmpty(m_saleCurrency);
+    u.buyCurrencyCode = nonEmpty(m_buyCurrency);
+    u.groupId = m_groupId;
+    u.supplierId = m_supplier ? std::optional<QString>(m_supplier->id) : std::nullopt;
+    u.countryCode = nonEmpty(m_countryCode);
+    u.description = nonEmpty(m_description.trimmed());
+    u.minStock = v.minStock;
+    u.weight = v.weight;
+    u.productNumber = v.number;
+    return u;
+}
+
+QCoro::Task<> ProductCreateScreenState::saveTask()
+{
+    if (m_saving || loading())
+        co_return;
+    if (!m_loadError.isEmpty()) {
+        snack(m_loadError);
+        co_return;
+    }
+    const std::optional<SaveValues> values = readForSave();
+    if (!values)
+        co_return;
+    m_saving = true;
+    Q_EMIT stateChanged();
 
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     WriteResult result;
     QString id;
     if (!editMode()) {
-        NewProduct p;
-        p.name = name;
-        p.salePrice = salePrice;
-        p.barcode = barcode;
-        if (codes.size() >= 2)
-            p.extraBarcodes = codes.mid(1);
-        p.unit = trimmedOrDefault(m_unit, QStringLiteral("dona"));
-        p.buyPrice = buyPrice;
-        p.article = nonEmpty(m_article.trimmed());
-        p.productNumber = number;
-        p.groupId = m_groupId;
-        p.supplierId = m_supplier ? std::optional<QString>(m_supplier->id) : std::nullopt;
-        p.countryCode = nonEmpty(m_countryCode);
-        p.description = nonEmpty(m_description.trimmed());
-        p.minStock = minStock;
-        p.weight = weightToSend;
-        p.saleCurrencyCode = nonEmpty(m_saleCurrency);
-        p.buyCurrencyCode = nonEmpty(m_buyCurrency);
+        const NewProduct p = newProduct(*values);
         // The same form saved again after a lost answer makes one product.
-        const ActionKey key = m_saveKey.forAttempt(p.body().keyContent());
+        const ActionKey key = m_saveKey.keyFor(p);
         result = co_await ProductEndpoints::of(*ctx).createProduct(p, key);
         id = result.text(QStringLiteral("id"));
     } else {
-        ProductUpdate u;
-        u.name = name;
-        u.article = nonEmpty(m_article.trimmed());
-        u.barcode = barcode;
-        u.unit = trimmedOrDefault(m_unit, QStringLiteral("dona"));
-        u.salePrice = salePrice;
-        u.buyPrice = buyPrice;
-        u.saleCurrencyCode = nonEmpty(m_saleCurrency);
-        u.buyCurrencyCode = nonEmpty(m_buyCurrency);
-        u.groupId = m_groupId;
-        u.supplierId = m_supplier ? std::optional<QString>(m_supplier->id) : std::nullopt;
-        u.countryCode = nonEmpty(m_countryCode);
-        u.description = nonEmpty(m_description.trimmed());
-        u.minStock = minStock;
-        u.weight = weightToSend;
-        u.productNumber = number;
-        const QString productId = m_productId;
-        const ActionKey key = m_saveKey.forAttempt(productId.toUtf8() + ' ' + u.body().keyContent());
-        result = co_await ProductEndpoints::of(*ctx).updateProductFull(productId, u, key);
-        id = productId;
+        const RecordChange<ProductUpdate> update{m_productId, productUpdate(*values)};
+        const ActionKey key = m_saveKey.keyFor(update);
+        result = co_await ProductEndpoints::of(*ctx).updateProductFull(update, key);
+        id = update.id;
     }
     if (!alive || !ctx)
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/action_key.h"
+#include "backoffice/product_endpoints.h"
 #include "backoffice/records/customer.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
@@ -9,7 +10,6 @@
 #include "ui/screen_state.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -165,8 +165,24 @@ Q_SIGNALS:
     void finished(bool result);
 
 private:
+    // The form's values read for a save.
+    struct SaveValues
+    {
+        QString name;
+        double salePrice = 0;
+        double buyPrice = 0;
+        double minStock = 0;
+        std::optional<double> weight; // none when not above 0
+        QStringList codes;            // the barcodes typed, the first the main one
+        std::optional<qint64> number;
+    };
+
     // Takes the start values and begins loading.
     void started() override;
+    // The values to save; none, with the reason told, when one is wrong.
+    std::optional<SaveValues> readForSave();
+    NewProduct newProduct(const SaveValues &v) const;
+    ProductUpdate productUpdate(const SaveValues &v) const;
     void set(QString &field, const QString &v);
     void applyReferences(const QList<Currency> &currencies, const QList<ProductGroup> &groups);
     void applyProduct(const ProductDetail &p);

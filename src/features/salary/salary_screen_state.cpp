@@ -147,11 +147,14 @@ QCoro::Task<> SalaryScreenState::payTask(int index)
     const std::optional<double> amount = parseTypedNumber(*typed);
     if (!amount || *amount <= 0)
         co_return;
-    const ActionKey key;
     const double value = *amount;
-    const WriteResult result = co_await StaffEndpoints::of(ctx()).paySalary(entry.userId, value, key);
+    const SalaryPay pay{entry.userId, value};
+    // The same pay pressed again after a lost answer pays once.
+    const ActionKey key = m_payKey.keyFor(pay);
+    const WriteResult result = co_await StaffEndpoints::of(ctx()).paySalary(pay, key);
     if (!alive)
         co_return;
+    m_payKey.settle(result.unanswered);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/salary_entry.h"
 #include "ui/list_screen_state.h"
 
@@ -82,6 +83,7 @@ public:
 
 private:
     QList<SalaryEntry> m_entries;
+    RetryKey m_payKey;
 };
 
 // The payments made to one employee, read once when the sheet opens.

@@ -14,7 +14,6 @@
 #include "features/sales/sale_view.h"
 
 #include <QJSValue>
-#include <QJsonDocument>
 #include <memory>
 
 namespace {
@@ -152,9 +151,9 @@ QCoro::Task<> SaleActions::printSale(Sale sale)
     const AppSettings settings = ctx->get<SettingsController>().value();
     if (settings.printTarget == u"server") {
         // Said only once the queue has taken the job; a refusal is told as such.
-        const QString saleId = sale.id;
-        const ActionKey key = m_printKey.forAttempt(saleId.toUtf8());
-        const WriteResult result = co_await SalesEndpoints::of(*ctx).enqueuePrint(saleId, key);
+        const ReceiptPrint job{sale.id};
+        const ActionKey key = m_printKey.keyFor(job);
+        const WriteResult result = co_await SalesEndpoints::of(*ctx).enqueuePrint(job, key);
         if (!alive)
             co_return;
         m_printKey.settle(result.unanswered);
@@ -190,11 +189,13 @@ QCoro::Task<> SaleActions::returnDialog(Sale sale)
         snack(QStringLiteral("Qaytariladigan mahsulot tanlanmagan"));
         co_return;
     }
-    const std::optional<QString> saleId = sale.id.isEmpty() ? std::nullopt : std::optional<QString>(sale.id);
-    const QByteArray content = shiftId.toUtf8() + ' ' + saleId.value_or(QStringLiteral("-")).toUtf8() + ' ' +
-                               DocItemInput::keyContent(items);
-    const ActionKey key = m_returnKey.forAttempt(content);
-    const WriteResult result = co_await SalesEndpoints::of(*ctx).createReturn(items, saleId, shiftId, key);
+    NewReturn ret;
+    ret.shiftId = shiftId;
+    if (!sale.id.isEmpty())
+        ret.saleId = sale.id;
+    ret.items = items;
+    const ActionKey key = m_returnKey.keyFor(ret);
+    const WriteResult result = co_await SalesEndpoints::of(*ctx).createReturn(ret, key);
     if (!alive)
         co_return;
     m_returnKey.settle(result.unanswered);
@@ -217,9 +218,10 @@ QCoro::Task<> SaleActions::voidSale(QString saleId)
         QStringLiteral("Ha, o'chirish"), QStringLiteral("Yo'q"), true);
     if (!alive || !yes)
         co_return;
-    const ActionKey key = m_voidKey.forAttempt(saleId.toUtf8());
+    const RecordAction voiding{saleId};
+    const ActionKey key = m_voidKey.keyFor(voiding);
     SalesEndpoints &sales = SalesEndpoints::of(*ctx);
-    const WriteResult result = co_await sales.deleteSale(saleId, key);
+    const WriteResult result = co_await sales.deleteSale(voiding, key);
     if (!alive)
         co_return;
     m_voidKey.settle(result.unanswered);

@@ -8,7 +8,6 @@
 #include "core/navigator.h"
 #include "core/snackbar.h"
 
-#include <QJsonDocument>
 #include <cmath>
 
 namespace {
@@ -240,9 +239,10 @@ QCoro::Task<> SaleEditScreenState::saveTask()
     edit.number = saleNumber(m_sale);
 
     // The same form saved again after a lost answer is the same action.
-    const ActionKey key = m_saveKey.forAttempt(saleId.toUtf8() + ' ' + edit.body().keyContent());
+    const RecordChange<SaleEdit> update{saleId, edit};
+    const ActionKey key = m_saveKey.keyFor(update);
     setSaving(true);
-    const WriteResult result = co_await SalesEndpoints::of(*ctx).updateSale(saleId, edit, key);
+    const WriteResult result = co_await SalesEndpoints::of(*ctx).updateSale(update, key);
     if (!alive || !ctx)
         co_return;
     m_saveKey.settle(result.unanswered);

@@ -3,8 +3,6 @@
 #include "backoffice/staff_endpoints.h"
 #include "core/app_context.h"
 
-#include <QJsonObject>
-
 QCoro::Task<> LowStockState::loadTask()
 {
     const auto alive = this->alive();

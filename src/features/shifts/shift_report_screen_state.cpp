@@ -100,17 +100,12 @@ QCoro::Task<> ShiftReportScreenState::load()
     Q_EMIT changed();
 
     auto &sales = SalesEndpoints::of(ctx());
-    std::optional<ShiftReport> report;
+    const std::optional<ShiftReport> report = co_await sales.shiftReport(id);
+    if (!alive)
+        co_return;
     records::ListRead<Sale> list;
-    try {
-        report = co_await sales.shiftReport(id);
-        if (!alive)
-            co_return;
-        if (report)
-            list = co_await sales.shiftSales(id);
-    } catch (const std::exception &) {
-        // A read that fails anyway counts as not loaded.
-    }
+    if (report)
+        list = co_await sales.shiftSales(id);
     if (!alive || load != m_loads)
         co_return;
     // No zeros stand in for figures that did not come.
@@ -205,29 +200,22 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
 
     setLoading(true);
     Q_EMIT changed();
-    WriteResult result;
     bool closedBefore = false;
-    try {
-        auto &sales = SalesEndpoints::of(this->ctx());
-        const ActionKey key =
-            m_closeKey.forAttempt(shiftId.toUtf8() + ' ' + QByteArray::number(cash, 'f', 2));
-        result = co_await sales.closeShift(shiftId, cash, key);
-        if (!alive)
-            co_return;
-        m_closeKey.settle(result.unanswered);
-        // A lost answer re-sent to a server that does not honour the key
-        // says the shift is closed already: the record tells the truth.
-        if (!result.ok && result.status == 400) {
-            const std::optional<ShiftReport> shift = co_await sales.shiftReport(shiftId);
-            if (!alive)
-                co_return;
-            closedBefore = shift && !shift->status.isEmpty() && shift->status != u"OPEN";
-        }
-    } catch (const std::exception &) {
-        result = WriteResult::failure(QStringLiteral("Smena yopilmadi"));
-    }
+    auto &sales = SalesEndpoints::of(this->ctx());
+    const ShiftClose close{shiftId, cash};
+    const ActionKey key = m_closeKey.keyFor(close);
+    const WriteResult result = co_await sales.closeShift(close, key);
     if (!alive)
         co_return;
+    m_closeKey.settle(result.unanswered);
+    // A lost answer re-sent to a server that does not honour the key
+    // says the shift is closed already: the record tells the truth.
+    if (!result.ok && result.status == 400) {
+        const std::optional<ShiftReport> shift = co_await sales.shiftReport(shiftId);
+        if (!alive)
+            co_return;
+        closedBefore = shift && !shift->status.isEmpty() && shift->status != u"OPEN";
+    }
     if (result.ok || closedBefore) {
         this->ctx().get<PosSessionController>().clearShift();
         Q_EMIT closed();

@@ -7,7 +7,6 @@
 #include "features/shifts/shift_routes.h"
 
 #include <QFontDatabase>
-#include <QJsonArray>
 
 bool ShiftsListScreenState::colourEmoji()
 {
@@ -43,13 +42,7 @@ QCoro::Task<> ShiftsListScreenState::load()
     m_noPoint = false;
     Q_EMIT changed();
     setLoading(true);
-    records::ListRead<ShiftSummary> list;
-    try {
-        auto &sales = SalesEndpoints::of(ctx());
-        list = co_await sales.shiftsList(pointId);
-    } catch (const std::exception &) {
-        // Not loaded: a failed read.
-    }
+    const records::ListRead<ShiftSummary> list = co_await SalesEndpoints::of(ctx()).shiftsList(pointId);
     if (!alive || !m_loads.accept(ticket))
         co_return;
     showRecords(list);

@@ -8,9 +8,6 @@
 #include "features/tasks/task_texts.h"
 #include "ui/kit_dialogs.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 TaskEditorState::TaskEditorState(QObject *parent)
     : ScreenState(parent)
 {
@@ -157,29 +154,25 @@ QCoro::Task<> TaskEditorState::saveTask()
     const auto alive = this->alive();
     const QString desc = m_desc.trimmed();
     const std::optional<QString> due = dueValue();
-    const QJsonObject content{{QStringLiteral("id"), m_task ? m_task->id : QString()},
-                              {QStringLiteral("title"), title},
-                              {QStringLiteral("description"), desc},
-                              {QStringLiteral("due"), due.value_or(QString())},
-                              {QStringLiteral("priority"), m_priority},
-                              {QStringLiteral("status"), m_status},
-                              {QStringLiteral("counterparty"), m_counterpartyId.value_or(QString())}};
-    const ActionKey key = m_saveKey.forAttempt(QJsonDocument(content).toJson(QJsonDocument::Compact));
     m_saving = true;
     Q_EMIT changed();
     WriteResult result;
     if (!m_task) {
-        result = co_await TaskEndpoints::of(ctx()).createTask(m_counterpartyId, due, m_priority, title, desc,
-                                                              m_status, key);
+        const NewTask task{m_counterpartyId, due, m_priority, title, desc, m_status};
+        const ActionKey key = m_saveKey.keyFor(task);
+        result = co_await TaskEndpoints::of(ctx()).createTask(task, key);
     } else {
+        TaskChange change;
+        change.id = m_task->id;
+        change.status = m_status;
+        change.title = title;
+        change.description = desc;
+        change.dueDate = due;
         // A date cleared here goes out as null, so the server forgets it too.
-        std::optional<QJsonValue> dueChange;
-        if (due)
-            dueChange = QJsonValue(*due);
-        else if (m_task->dueDate)
-            dueChange = QJsonValue(QJsonValue::Null);
-        result = co_await TaskEndpoints::of(ctx()).updateTask(m_task->id, m_status, title, desc, dueChange,
-                                                              m_priority, key);
+        change.clearDue = !due && m_task->dueDate;
+        change.priority = m_priority;
+        const ActionKey key = m_saveKey.keyFor(change);
+        result = co_await TaskEndpoints::of(ctx()).updateTask(change, key);
     }
     if (!alive)
         co_return;

@@ -77,12 +77,14 @@ QCoro::Task<> TasksScreenState::toggleDoneTask(int row)
         if (t.id == task->id)
             t.status = status;
     showFiltered();
-    const ActionKey key;
-    const QString id = task->id;
-    const WriteResult result = co_await TaskEndpoints::of(ctx()).updateTask(
-        id, status, std::nullopt, std::nullopt, std::nullopt, std::nullopt, key);
+    TaskChange change;
+    change.id = task->id;
+    change.status = status;
+    const ActionKey key = m_toggleKey.keyFor(change);
+    const WriteResult result = co_await TaskEndpoints::of(ctx()).updateTask(change, key);
     if (!alive)
         co_return;
+    m_toggleKey.settle(result.unanswered);
     if (result.ok)
         co_return;
     snack(result.error.value_or(QStringLiteral("Saqlanmadi")));

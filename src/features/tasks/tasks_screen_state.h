@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/task_item.h"
 #include "features/tasks/task_texts.h"
 #include "ui/latest_request.h"
@@ -62,4 +63,5 @@ private:
     QString m_search;
     RecordListModel<TaskRow> m_rows;
     LatestRequest m_loads;
+    RetryKey m_toggleKey;
 };

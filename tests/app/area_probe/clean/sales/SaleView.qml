@@ -1,0 +1,6 @@
+import QtQuick
+import Dorvexa.Core
+import Dorvexa.Ui
+import Dorvexa.Sales
+
+Item {}

@@ -1,0 +1,6 @@
+import QtQuick
+import Dorvexa.Ui
+import Dorvexa.BackOffice
+import Dorvexa.Stock
+
+Item {}

@@ -1,0 +1,2 @@
+#include "stock_row.h"
+#include "rows/../stock_row.h"

@@ -1,0 +1,5 @@
+import QtQuick
+import Dorvexa.Ui
+import Dorvexa.Sales
+
+Item {}

@@ -1,0 +1,2 @@
+#include "../sales/sale_view.h"
+#include "stock_row.h"
