@@ -1,7 +1,12 @@
-// Resident memory of the app against a catalogue of 50,000 products, beside a
-// minimal Material sign-in form measured in the same run and display
-// (offscreen unless one is set):
+// Resident memory of the app's window and modules against a catalogue of
+// 50,000 products, beside a minimal Material sign-in form measured in the
+// same run and display (offscreen unless one is set):
 //   bench_memory [products]
+//   bench_memory --app URL [--keys]   the app's side (see runApp)
+// What runs is this program started a second time as the app, not the
+// shipped executable: the same modules, window and memory settings, but it
+// signs in through the session code without the sign-in screen and keeps its
+// secrets in memory; the real app holds somewhat more.
 // serves the demo back office grown to that many products and starts itself
 // as the app ("--app URL"), signed in as the owner, which prints its resident
 // memory after the catalogue sync, on the products tab, after a search and at
@@ -11,6 +16,7 @@
 // changed list (budget: one frame, 16 ms, at the median), beside a frame of
 // the same window with nothing changed. Exits non-zero over budget.
 
+#include "../key_echo_probe.h"
 #include "../order_stats.h"
 #include "../proc_status.h"
 #include "app/dorvexa_shell_state.h"
@@ -207,7 +213,9 @@ bool timeTyping(QQuickWindow *window, QQuickItem *field)
 }
 
 // The app's side: the real window and services against the demo back office.
-int runApp(const QString &url)
+// `keysFromOutside`: opens the products tab and reports the frames that show
+// each key press (bench_keystroke) instead of measuring.
+int runApp(const QString &url, bool keysFromOutside)
 {
     QTemporaryDir dir;
     AppContext::Options options;
@@ -274,6 +282,18 @@ int runApp(const QString &url)
         }))
         return 9;
     QTest::qWait(500);
+    if (keysFromOutside) {
+        // bench_keystroke's side: real key presses come through the display.
+        QQuickItem *field = findItem(root, QStringLiteral("productSearch"));
+        if (!field)
+            return 10;
+        field->forceActiveFocus();
+        new KeyEchoProbe(window);
+        QCoreApplication::exec();
+        engine.reset();
+        context.reset();
+        return 0;
+    }
     report("products-tab", static_cast<long long>(statusMiB("VmRSS:") * 1024));
 
     for (const char *typed : {"c", "ch", "cho", "choy"})
@@ -332,12 +352,12 @@ int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && qstrcmp(argv[1], "--app") == 0) {
+    if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "--app") == 0) {
         mapLargeBlocksApart(); // as the app's main does
         keepPictureAtlasSmall();
         QApplication app(argc, argv);
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        return runApp(QString::fromLocal8Bit(argv[2]));
+        return runApp(QString::fromLocal8Bit(argv[2]), argc == 4 && qstrcmp(argv[3], "--keys") == 0);
     }
 
     QCoreApplication app(argc, argv);
@@ -374,8 +394,10 @@ int main(int argc, char *argv[])
     }
 
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    std::printf("resident memory with %d products, %s (MiB)\n", count,
-                platform.isEmpty() ? "on the display" : platform.constData());
+    std::printf("resident memory with %d products, %s (MiB), of this program started as the app (its"
+                " modules and window, signed in without the sign-in screen, secrets in memory), not of"
+                " the shipped executable\n",
+                count, platform.isEmpty() ? "on the display" : platform.constData());
     std::printf("  baseline, a minimal Material sign-in form: %.0f\n", double(formKiB) / 1024.0);
     bool within = true;
     for (const auto &[name, budget] : {std::pair{"synced", kBudget},

@@ -1,9 +1,13 @@
 // The second baseline: a minimal Material sign-in form (a title, two fields,
-// a button and two flat buttons), started and reported like the app.
+// a button and two flat buttons), started and reported like the app. With
+// DORVEXA_KEY_ECHO_PROBE set it stays open with its first field focused and
+// reports the frame that echoes each key (bench_keystroke).
+#include "../key_echo_probe.h"
 #include "app/first_frame_probe.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 
 int main(int argc, char *argv[])
@@ -40,6 +44,7 @@ ApplicationWindow {
             font.bold: true
         }
         TextField {
+            objectName: "email"
             Layout.fillWidth: true
             placeholderText: "Email"
         }
@@ -72,5 +77,13 @@ ApplicationWindow {
 )");
     if (!probe.watch(engine, QStringLiteral("signInForm")))
         return 1;
+    if (KeyEchoProbe::requested()) {
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        auto *field = window ? window->findChild<QQuickItem *>(QStringLiteral("email")) : nullptr;
+        if (!field)
+            return 1;
+        field->forceActiveFocus();
+        new KeyEchoProbe(window);
+    }
     return QGuiApplication::exec();
 }

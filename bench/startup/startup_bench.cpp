@@ -5,6 +5,7 @@
 // the time of each mark is taken when its line arrives. Seen from outside,
 // each process is also timed from its start until it has exited (it quits at
 // its first frame): that figure must tell the same story as the marks.
+// Every start, counted or not, gets a profile of its own, made for it.
 //   bench_startup [runs]
 #include "../order_stats.h"
 
@@ -109,12 +110,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
-    // A fresh profile for the app, so no saved session or settings apply.
-    QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DORVEXA_FIRST_FRAME_PROBE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")) && !env.contains(QStringLiteral("DISPLAY")) &&
         !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -128,7 +125,13 @@ int main(int argc, char *argv[])
     for (int i = -1; i < runs; ++i) {
         for (size_t k = 0; k < programs.size(); ++k) {
             Program &p = programs[i % 2 == 0 ? k : programs.size() - 1 - k];
-            const auto s = startOnce(p.path, env);
+            // A fresh profile for every start, so nothing an earlier start
+            // saved (session, settings, database, caches) applies.
+            QTemporaryDir home;
+            QProcessEnvironment fresh = env;
+            for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+                fresh.insert(QLatin1String(var), home.path() + u'/' + QLatin1String(var));
+            const auto s = startOnce(p.path, fresh);
             if (!s) {
                 std::fprintf(stderr, "%s did not report its first frame\n", p.label);
                 return 1;

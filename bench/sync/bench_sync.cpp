@@ -1,40 +1,49 @@
-// syncCatalog of 100,000 products, from the fake back office's JSON into
-// SQLite, against a raw prepared-statement insert of the same rows in one
-// transaction, measured in the same run. Prints the ratio with the longest
-// time the UI thread went without running its event loop during a sync, the
-// split of a sync into its stages (transfer, parse, convert, write), the same
-// stages of the QJsonDocument path it replaced, and the peak memory of a sync.
+// syncCatalog of 10,000, 50,000 and 100,000 products, from the fake back
+// office's JSON into SQLite, against the fastest honest write of the same
+// rows, measured in the same run:
+//   bench_sync [rounds]
+// The baseline opens the file as the app does (WAL, synchronous=NORMAL, one
+// thread per connection), empties the table with one DELETE as the sync does
+// when the table holds only the point's rows, and inserts the rows from
+// memory with one prepared statement in one transaction, binding each text
+// where it lies (no copy). The sync does all of that too, after fetching and
+// reading the reply. Per size: rounds of the two in turn (every other round
+// in the other order, after an untimed sync so every timed write replaces as
+// many rows as it writes); the median of the rounds' ratios is the figure the
+// budget is for. Also prints the longest time the UI thread went without
+// running its event loop during a sync, the split of a sync into its stages
+// at the largest size, and the peak memory of a sync. Exits non-zero over
+// budget.
 
 #include "../order_stats.h"
 #include "../proc_status.h"
 #include "backoffice/catalog_reader.h"
-#include "backoffice/catalog_rows.h"
 #include "backoffice/catalog_sync.h"
 #include "core/api_client.h"
 #include "data/db/app_database.h"
+#include "data/db/sqlite_file.h"
 #include "test_context.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <map>
-#include <optional>
-#include <simdjson.h>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sqlite3.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kProducts = 100000;
+constexpr std::array<int, 3> kSizes{10000, 50000, 100000};
+constexpr double kBudget = 1.2;
 
 struct Row
 {
@@ -43,11 +52,11 @@ struct Row
     double salePrice, retailPrice, available;
 };
 
-std::vector<Row> makeRows()
+std::vector<Row> makeRows(int count)
 {
     std::vector<Row> rows;
-    rows.reserve(kProducts);
-    for (int i = 0; i < kProducts; ++i) {
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
         rows.push_back({"prod-" + n, "Mahsulot nomi " + n, "ART-" + n,
                         "478" + std::string(10 - n.size(), '0') + n, "dona", "/media/p" + n + ".jpg", "UZS",
@@ -75,304 +84,227 @@ QByteArray catalogueJson(const std::vector<Row> &rows)
                                 {"groupId", QString::fromStdString(r.groupId)},
                                 {"groupName", QString::fromStdString(r.groupName)}});
     }
-    return QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact);
+    QByteArray body = QJsonDocument(QJsonObject{{"data", list}}).toJson(QJsonDocument::Compact);
+    padForReading(body);
+    return body;
 }
 
-struct Fixture
+const char *const kPath = "/api/retail-pos/products";
+
+// The baseline: the rows written from memory as fast as SQLite takes them.
+class RawWrite
 {
-    std::vector<Row> rows = makeRows();
-    QByteArray body = catalogueJson(rows);
-    TestContext t;
-    Fixture()
+public:
+    explicit RawWrite(const QString &path)
+        : m_db(dbfile::open(path, SQLite::OPEN_READWRITE))
     {
-        padForReading(body);
-        t.server.on("GET", "/api/retail-pos/products", FakeReply::text(200, body));
-        await(t->get<AppDatabase>().pendingCount()); // the file and its tables exist
     }
-    std::string dbPath() const { return (t.options().dataDir + "/dorvexa_kassa.sqlite").toStdString(); }
-};
-Fixture *fixture = nullptr;
-std::map<std::string, std::vector<double>> milliseconds; // per repetition
-std::optional<double> syncPeak;
-std::optional<qint64> longestUiGap;
-double residentBefore = 0;
 
-// One replace of the point's rows by the raw prepared insert.
-void rawInsertOnce(SQLite::Database &db)
-{
-    SQLite::Transaction tx(db);
-    db.exec("DELETE FROM products WHERE point_id = 'P'");
-    SQLite::Statement insert(
-        db, "INSERT INTO products (id, point_id, name, product_number, article, barcode, unit, image_url,"
-            " sale_price, retail_price, available, currency, group_id, group_name)"
-            " VALUES (?, 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Row &r : fixture->rows) {
-        insert.bind(1, r.id);
-        insert.bind(2, r.name);
-        insert.bind(3, r.productNumber);
-        insert.bind(4, r.article);
-        insert.bind(5, r.barcode);
-        insert.bind(6, r.unit);
-        insert.bind(7, r.imageUrl);
-        insert.bind(8, r.salePrice);
-        insert.bind(9, r.retailPrice);
-        insert.bind(10, r.available);
-        insert.bind(11, r.currency);
-        insert.bind(12, r.groupId);
-        insert.bind(13, r.groupName);
-        insert.exec();
-        insert.reset();
-    }
-    tx.commit();
-}
-
-// The sync and the raw insert take turns, every other round in the other
-// order: a change in the machine's pace weighs on both alike, and the median
-// of the rounds' ratios is the figure the budget is for.
-std::vector<double> roundRatios;
-
-void syncAgainstRaw(benchmark::State &state)
-{
-    CatalogSync &repo = CatalogSync::of(fixture->t.ctx());
-    SQLite::Database raw(fixture->dbPath(), SQLite::OPEN_READWRITE);
-    if (roundRatios.empty()) {
-        // The client's first request loads its certificates. The same point
-        // as the raw insert, so both replace 100,000 rows in a table of that size.
-        await(repo.syncCatalog("P"));
-        resetPeak();
-        residentBefore = statusMiB("VmRSS:");
-    }
-    // A frame's timer on the UI thread: the longest time between two of its
-    // ticks during a sync is how long a window would have frozen.
-    qint64 gap = longestUiGap.value_or(0);
-    QElapsedTimer sinceTick;
-    QTimer frame;
-    frame.setTimerType(Qt::PreciseTimer);
-    frame.setInterval(16);
-    QObject::connect(&frame, &QTimer::timeout, [&] { gap = qMax(gap, sinceTick.restart()); });
-    for (auto _ : state) {
-        const auto timeSync = [&] {
-            QElapsedTimer t;
-            t.start();
-            sinceTick.start();
-            frame.start();
-            const bool synced = await(repo.syncCatalog("P")) == kProducts;
-            gap = qMax(gap, sinceTick.elapsed());
-            frame.stop();
-            if (!synced)
-                state.SkipWithError("sync failed");
-            return t.nsecsElapsed() / 1e6;
+    void operator()(const std::vector<Row> &rows)
+    {
+        sqlite3 *db = m_db->getHandle();
+        exec("BEGIN");
+        exec("DELETE FROM products");
+        sqlite3_stmt *s = nullptr;
+        check(sqlite3_prepare_v2(db,
+                                 "INSERT INTO products (id, point_id, name, product_number, article, barcode,"
+                                 " unit, image_url, sale_price, retail_price, available, currency, group_id,"
+                                 " group_name) VALUES (?, 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                 -1, &s, nullptr));
+        const auto text = [s](int i, const std::string &v) {
+            sqlite3_bind_text64(s, i, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8);
         };
-        const auto timeRaw = [&] {
-            QElapsedTimer t;
-            t.start();
-            rawInsertOnce(raw);
-            return t.nsecsElapsed() / 1e6;
-        };
-        double syncMs = 0;
-        double rawMs = 0;
-        if (roundRatios.size() % 2 == 0) {
-            rawMs = timeRaw();
-            syncMs = timeSync();
-        } else {
-            syncMs = timeSync();
-            rawMs = timeRaw();
+        for (const Row &r : rows) {
+            text(1, r.id);
+            text(2, r.name);
+            sqlite3_bind_int64(s, 3, r.productNumber);
+            text(4, r.article);
+            text(5, r.barcode);
+            text(6, r.unit);
+            text(7, r.imageUrl);
+            sqlite3_bind_double(s, 8, r.salePrice);
+            sqlite3_bind_double(s, 9, r.retailPrice);
+            sqlite3_bind_double(s, 10, r.available);
+            text(11, r.currency);
+            text(12, r.groupId);
+            text(13, r.groupName);
+            check(sqlite3_step(s));
+            sqlite3_reset(s);
         }
-        // The sync's own time reaches the table as this benchmark's.
-        milliseconds["raw_insert"].push_back(rawMs);
-        roundRatios.push_back(syncMs / rawMs);
-        state.SetIterationTime(syncMs / 1000);
+        sqlite3_finalize(s);
+        exec("COMMIT");
     }
-    syncPeak = statusMiB("VmHWM:");
-    longestUiGap = gap;
+
+private:
+    void exec(const char *sql) { check(sqlite3_exec(m_db->getHandle(), sql, nullptr, nullptr, nullptr)); }
+    void check(int code)
+    {
+        if (code != SQLITE_OK && code != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db->getHandle()));
+    }
+
+    std::unique_ptr<SQLite::Database> m_db;
+};
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The stages of a sync, one at a time.
-
-void transfer(benchmark::State &state)
+struct SizeResult
 {
-    RequestOptions raw;
-    raw.decodeJson = false;
-    const QByteArray verb("GET");
-    const QString path = QStringLiteral("/api/retail-pos/products");
-    const QueryItems query{{QStringLiteral("pointId"), QStringLiteral("P")}};
-    for (auto _ : state) {
-        const ApiResponse r = await(fixture->t->apiClient().send(verb, path, query, {}, {}, raw));
-        if (r.raw.size() != fixture->body.size())
-            state.SkipWithError("transfer failed");
-    }
-}
+    int products = 0;
+    std::vector<double> sync, raw, ratios;
+};
 
-// Every value of the body visited, nothing converted.
-size_t walk(simdjson::ondemand::value v)
+struct Bench
 {
-    using simdjson::ondemand::json_type;
-    size_t n = 1;
-    switch (v.type().value_unsafe()) {
-    case json_type::array:
-        for (auto e : v.get_array())
-            n += walk(e.value_unsafe());
-        break;
-    case json_type::object:
-        for (auto f : v.get_object())
-            n += walk(f.value_unsafe().value());
-        break;
-    case json_type::number:
-        (void)v.get_double();
-        break;
-    default:
-        (void)v.raw_json_token();
-    }
-    return n;
-}
+    TestContext t;
+    std::unique_ptr<RawWrite> raw;
+    qint64 longestUiGap = 0;
 
-void parse(benchmark::State &state)
-{
-    simdjson::ondemand::parser parser;
-    const simdjson::padded_string_view input(fixture->body.constData(), size_t(fixture->body.size()),
-                                             size_t(fixture->body.capacity()));
-    for (auto _ : state) {
-        simdjson::ondemand::document doc = parser.iterate(input);
-        benchmark::DoNotOptimize(walk(doc.get_value().value_unsafe()));
+    Bench()
+    {
+        await(t->get<AppDatabase>().pendingCount()); // the file and its tables exist
+        raw = std::make_unique<RawWrite>(t.options().dataDir + QStringLiteral("/dorvexa_kassa.sqlite"));
     }
+
+    // One sync, timed; a frame's timer on the UI thread meanwhile: the
+    // longest time between two of its ticks is how long a window would have
+    // frozen.
+    double timeSync(int expected)
+    {
+        QElapsedTimer sinceTick;
+        QTimer frame;
+        frame.setTimerType(Qt::PreciseTimer);
+        frame.setInterval(16);
+        QObject::connect(&frame, &QTimer::timeout,
+                         [&] { longestUiGap = qMax(longestUiGap, sinceTick.restart()); });
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        frame.start();
+        const int written = await(CatalogSync::of(t.ctx()).syncCatalog(QStringLiteral("P")));
+        const double ms = msSince(clock);
+        longestUiGap = qMax(longestUiGap, sinceTick.elapsed());
+        if (written != expected) {
+            std::fprintf(stderr, "the sync wrote %d products of %d\n", written, expected);
+            std::exit(2);
+        }
+        return ms;
+    }
+
+    SizeResult measure(int products, int rounds)
+    {
+        const std::vector<Row> rows = makeRows(products);
+        t.server.on("GET", QString::fromLatin1(kPath), FakeReply::text(200, catalogueJson(rows)));
+        timeSync(products); // the table now holds as many rows as each write replaces
+        SizeResult r;
+        r.products = products;
+        for (int round = 0; round < rounds; ++round) {
+            const auto timeRaw = [&] {
+                QElapsedTimer clock;
+                clock.start();
+                (*raw)(rows);
+                return msSince(clock);
+            };
+            double syncMs = 0;
+            double rawMs = 0;
+            if (round % 2 == 0) {
+                rawMs = timeRaw();
+                syncMs = timeSync(products);
+            } else {
+                syncMs = timeSync(products);
+                rawMs = timeRaw();
+            }
+            r.sync.push_back(syncMs);
+            r.raw.push_back(rawMs);
+            r.ratios.push_back(syncMs / rawMs);
+        }
+        return r;
+    }
+};
+
+// The median of three runs of `stage`, in milliseconds.
+double stageMs(const std::function<void()> &stage)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        stage();
+        ms.push_back(msSince(clock));
+    }
+    return median(ms);
 }
 
 class NoWriter final : public ProductWriter
 {
 public:
-    void add(const ProductText &row) override { benchmark::DoNotOptimize(row); }
-    void clear() override {}
+    void add(const ProductText &) override { ++rows; }
+    void clear() override { rows = 0; }
+    int rows = 0;
 };
 
-void parseAndConvert(benchmark::State &state)
+// Where a sync of the largest catalogue spends its time, one stage at a time.
+void printStages(Bench &b, int products)
 {
-    for (auto _ : state) {
+    const QByteArray body = catalogueJson(makeRows(products));
+    RequestOptions rawBody;
+    rawBody.decodeJson = false;
+    const QueryItems query{{QStringLiteral("pointId"), QStringLiteral("P")}};
+    const double transfer = stageMs([&] {
+        const ApiResponse r =
+            await(b.t->apiClient().send("GET", QString::fromLatin1(kPath), query, {}, {}, rawBody));
+        if (r.raw.size() != body.size())
+            std::exit(2);
+    });
+    const double read = stageMs([&] {
         NoWriter none;
-        if (!readCatalogue(fixture->body, none))
-            state.SkipWithError("unreadable");
-    }
+        if (!readCatalogue(body, none) || none.rows != products)
+            std::exit(2);
+    });
+    std::printf("stages of a sync of %d products, each alone (ms): transfer %.1f, read (check, parse,"
+                " convert) %.1f\n",
+                products, transfer, read);
 }
 
-void write(benchmark::State &state)
+void printSize(const SizeResult &r)
 {
-    std::vector<ProductText> texts;
-    texts.reserve(fixture->rows.size());
-    for (const Row &r : fixture->rows)
-        texts.push_back({r.id, r.name, r.productNumber, r.article, r.barcode, r.unit, r.imageUrl, r.salePrice,
-                         r.retailPrice, r.available, r.currency, r.groupId, r.groupName});
-    for (auto _ : state) {
-        await(fixture->t->get<AppDatabase>().replaceProductsFrom(QStringLiteral("P"),
-                                                                 [&texts](ProductWriter &w) {
-                                                                     for (const ProductText &p : texts)
-                                                                         w.add(p);
-                                                                     return true;
-                                                                 }));
-    }
+    const double ratio = median(r.ratios);
+    std::printf("%7d products: sync %.1f ms, baseline %.1f ms; pairwise median %.2fx (rounds %.2fx to %.2fx),"
+                " budget %.1fx%s\n",
+                r.products, median(r.sync), median(r.raw), ratio, percentile(r.ratios, 0),
+                percentile(r.ratios, 1.0), kBudget, ratio <= kBudget ? "" : "  OVER BUDGET");
 }
-
-// The path before: QJsonDocument, then a list of companions, then the write.
-void qjsonParse(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(fixture->body));
-}
-
-void qjsonParseAndConvert(benchmark::State &state)
-{
-    for (auto _ : state) {
-        if (!catalogRows(fixture->body, QStringLiteral("P")))
-            state.SkipWithError("unreadable");
-    }
-}
-
-void companionWrite(benchmark::State &state)
-{
-    const QList<ProductsCompanion> rows = *catalogRows(fixture->body, QStringLiteral("P"));
-    for (auto _ : state)
-        await(fixture->t->get<AppDatabase>().replaceProducts(QStringLiteral("P"), rows));
-}
-
-class Recorder : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                milliseconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
-
-// The sync and its baseline first, before the stages leave memory behind:
-// seven rounds of the two.
-BENCHMARK(syncAgainstRaw)
-    ->Name("sync_catalog")
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(7);
-BENCHMARK(transfer)->Name("transfer")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(parse)->Name("parse")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(parseAndConvert)
-    ->Name("parse_convert")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(write)->Name("write")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(qjsonParse)->Name("qjson_parse")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(qjsonParseAndConvert)
-    ->Name("qjson_parse_convert")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(companionWrite)
-    ->Name("companion_write")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Fixture f;
-    fixture = &f;
-    Recorder reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ms = [](const char *name) {
-        const auto found = milliseconds.find(name);
-        return found == milliseconds.end() ? 0.0 : median(found->second);
-    };
-    constexpr double kBudget = 1.2;
-    const double ratio = median(roundRatios);
-    std::printf("sync_catalog of %d products: %.1f ms; baseline, the raw prepared insert: %.1f ms;"
-                " pairwise median %.2fx (rounds from %.2fx to %.2fx, budget %.1fx);"
-                " longest UI-thread gap during a sync: %lld ms\n",
-                kProducts, ms("sync_catalog"), ms("raw_insert"), ratio, percentile(roundRatios, 0),
-                percentile(roundRatios, 1.0), kBudget, static_cast<long long>(longestUiGap.value_or(-1)));
-    std::printf("split of a sync (ms): transfer %.1f, parse %.1f, convert %.1f, write %.1f"
-                " (stages %.1f, whole sync %.1f)\n",
-                ms("transfer"), ms("parse"), ms("parse_convert") - ms("parse"), ms("write"),
-                ms("transfer") + ms("parse_convert") + ms("write"), ms("sync_catalog"));
-    std::printf("the QJsonDocument path (ms): parse %.1f, convert %.1f, write %.1f"
-                " (with the transfer %.1f, %.2fx the raw insert)\n",
-                ms("qjson_parse"), ms("qjson_parse_convert") - ms("qjson_parse"), ms("companion_write"),
-                ms("transfer") + ms("qjson_parse_convert") + ms("companion_write"),
-                (ms("transfer") + ms("qjson_parse_convert") + ms("companion_write")) / ms("raw_insert"));
-    if (syncPeak) {
-        const double replyMiB = double(f.body.size()) / (1024.0 * 1024.0);
-        std::printf(
-            "peak resident memory during sync_catalog: %.0f MiB, %.0f MiB above the %.0f MiB held before"
-            " (%.2fx the %.0f MiB reply)\n",
-            *syncPeak, *syncPeak - residentBefore, residentBefore, (*syncPeak - residentBefore) / replyMiB,
-            replyMiB);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::printf("baseline: the same rows written from memory through the app's own connection settings"
+                " (WAL, synchronous=NORMAL), the table emptied with one DELETE as the sync does, one"
+                " prepared INSERT bound in place (no copies), one transaction\n");
+    Bench b;
+    // Its first request loads the client's certificates.
+    b.t.server.on("GET", QString::fromLatin1(kPath), FakeReply::text(200, "{\"data\":[]}"));
+    await(CatalogSync::of(b.t.ctx()).syncCatalog(QStringLiteral("P")));
+    bool within = true;
+    double peakAbove = 0;
+    for (const int products : kSizes) {
+        const double before = statusMiB("VmRSS:");
+        resetPeak();
+        const SizeResult r = b.measure(products, rounds);
+        peakAbove = statusMiB("VmHWM:") - before;
+        printSize(r);
+        within = within && median(r.ratios) <= kBudget;
     }
-    fixture = nullptr;
-    benchmark::Shutdown();
-    const bool within = ratio > 0 && ratio <= kBudget;
+    std::printf("longest UI-thread gap during a sync: %lld ms; peak resident memory during the %d-product"
+                " rounds: %.0f MiB above what was held before\n",
+                static_cast<long long>(b.longestUiGap), kSizes.back(), peakAbove);
+    printStages(b, kSizes.back());
     std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;
 }
