@@ -83,7 +83,7 @@ bool bring(End &a, End &b, const std::function<bool()> &done)
 GstState stateOf(GstRtcEngine &engine, const char *factory)
 {
     GstState state = GST_STATE_VOID_PENDING;
-    GstIterator *it = gst_bin_iterate_elements(GST_BIN(engine.parts().pipeline));
+    GstIterator *it = gst_bin_iterate_elements(engine.parts().bin());
     GValue item = G_VALUE_INIT;
     while (state == GST_STATE_VOID_PENDING && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
         auto *e = GST_ELEMENT(g_value_get_object(&item));
@@ -102,7 +102,7 @@ GstState stateOf(GstRtcEngine &engine, const char *factory)
 struct WaitingSink
 {
     explicit WaitingSink(GstRtcEngine &engine)
-        : pipeline(engine.parts().pipeline)
+        : pipeline(engine.parts().pipeline.get())
         , sink(gst_element_factory_make("appsink", "waiting"))
     {
         g_object_set(sink, "async", TRUE, nullptr);
@@ -216,7 +216,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(a.engine.soundEchoed() > kHeard && b.engine.soundEchoed() > kHeard, 30000);
         QVERIFY(a.end.tracks.contains("audio") && b.end.tracks.contains("audio"));
         if (video) {
-            QVERIFY(a.end.tracks.contains("video") && b.end.tracks.contains("video"));
+            // Pictures may come a little after the sound.
+            QTRY_VERIFY_WITH_TIMEOUT(a.end.tracks.contains("video") && b.end.tracks.contains("video"), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(a.end.frames > 0 && b.end.frames > 0, 30000);
         }
 
