@@ -15,8 +15,6 @@ GstLocalMedia::GstLocalMedia(std::shared_ptr<GstRtcEngine::Private> p)
 GstLocalMedia::~GstLocalMedia()
 {
     stop();
-    if (m_camera)
-        gst_object_unref(m_camera);
 }
 
 GstElement *GstLocalMedia::own(GstElement *e)
@@ -59,8 +57,8 @@ void GstLocalMedia::buildAudio(GstDevice *mic)
         static std::atomic<int> probes{0};
         const QByteArray name = "dorvexa_echo" + QByteArray::number(++probes);
         m_echoProbe = own(make("webrtcechoprobe", name.constData()));
-        gst_bin_add(GST_BIN(m_p->pipeline), m_echoProbe);
-        gst_element_sync_state_with_parent(m_echoProbe);
+        gst_bin_add(m_p->bin(), m_echoProbe);
+        startInPipeline(m_echoProbe);
         GstElement *dsp = own(make("webrtcdsp"));
         g_object_set(dsp, "probe", name.constData(), nullptr);
         els.push_back(dsp);
@@ -71,14 +69,16 @@ void GstLocalMedia::buildAudio(GstDevice *mic)
     g_object_set(m_audioTee, "allow-not-linked", TRUE, nullptr);
     els.push_back(m_volume);
     els.push_back(m_audioTee);
-    m_p->chain(els);
+    m_p->chain(els, true);
+    keepSourceCaps(els.at(1));
+    m_audioSource = src;
     if (m_echoProbe)
         m_p->offerEchoProbe(m_echoProbe);
 }
 
 void GstLocalMedia::buildVideo(GstDevice *camera)
 {
-    m_camera = camera ? GST_DEVICE(gst_object_ref(camera)) : nullptr;
+    m_camera = shared(camera);
     GstElement *src = nullptr;
     if (camera) {
         src = gst_device_create_element(camera, nullptr);
@@ -98,6 +98,7 @@ void GstLocalMedia::buildVideo(GstDevice *camera)
     m_videoTee = own(make("tee"));
     g_object_set(m_videoTee, "allow-not-linked", TRUE, nullptr);
     m_p->chain({m_videoSource, m_videoConvert, scale, rate, caps, m_balance, m_videoTee});
+    keepSourceCaps(m_videoConvert);
 
     QPointer<GstLocalMedia> self(this);
     GstElement *queue = own(make("queue"));
@@ -109,6 +110,14 @@ void GstLocalMedia::buildVideo(GstDevice *camera)
     m_p->chain({queue, convert, preview});
     if (!gst_element_link(m_videoTee, queue))
         throw RtcError("cannot link the preview");
+}
+
+void GstLocalMedia::startAudio()
+{
+    if (m_stopped || !m_audioSource || m_audioStarted)
+        return;
+    m_audioStarted = true;
+    startInPipeline(m_audioSource);
 }
 
 void GstLocalMedia::setEnabled(const QString &kind, bool on)
@@ -140,48 +149,43 @@ void GstLocalMedia::stop()
     m_p->drop(std::exchange(m_own, {}));
 }
 
+namespace {
+// A camera the computer has other than `current`, or null.
+GstRef<GstDevice> otherCamera(GstDevice *current)
+{
+    const GstRef<GstDeviceMonitor> monitor = owned(gst_device_monitor_new());
+    gst_device_monitor_add_filter(monitor.get(), "Video/Source", nullptr);
+    const ObjectListRef devices(gst_device_monitor_get_devices(monitor.get()));
+    if (g_list_length(devices.get()) < 2)
+        return {};
+    const TextRef name(gst_device_get_display_name(current));
+    for (GList *l = devices.get(); l; l = l->next) {
+        const TextRef other(gst_device_get_display_name(GST_DEVICE(l->data)));
+        if (g_strcmp0(other.get(), name.get()) != 0)
+            return shared(GST_DEVICE(l->data));
+    }
+    return {};
+}
+} // namespace
+
 bool GstLocalMedia::switchNow()
 {
     if (m_stopped || !m_camera)
         return false;
-    GstDeviceMonitor *monitor = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
-    GList *devices = gst_device_monitor_get_devices(monitor);
-    GstDevice *next = nullptr;
-    if (g_list_length(devices) > 1) {
-        gchar *current = gst_device_get_display_name(m_camera);
-        for (GList *l = devices; l; l = l->next) {
-            gchar *n = gst_device_get_display_name(GST_DEVICE(l->data));
-            const bool same = g_strcmp0(n, current) == 0;
-            g_free(n);
-            if (!same) {
-                next = GST_DEVICE(gst_object_ref(l->data));
-                break;
-            }
-        }
-        g_free(current);
-    }
-    g_list_free_full(devices, gst_object_unref);
-    gst_object_unref(monitor);
-    if (!next)
+    GstRef<GstDevice> next = otherCamera(m_camera.get());
+    GstElement *src = next ? gst_device_create_element(next.get(), nullptr) : nullptr;
+    if (!src)
         return false;
-    GstElement *src = gst_device_create_element(next, nullptr);
-    if (!src) {
-        gst_object_unref(next);
-        return false;
-    }
     m_p->drop(m_videoSource);
     m_own.removeAll(m_videoSource);
-    gst_bin_add(GST_BIN(m_p->pipeline), src);
+    gst_bin_add(m_p->bin(), src);
     if (!gst_element_link(src, m_videoConvert)) {
-        gst_bin_remove(GST_BIN(m_p->pipeline), src);
-        gst_object_unref(next);
+        gst_bin_remove(m_p->bin(), src);
         return false;
     }
-    gst_element_sync_state_with_parent(src);
+    startInPipeline(src);
     m_videoSource = src;
     m_own << src;
-    gst_object_unref(m_camera);
-    m_camera = next;
+    m_camera = std::move(next);
     return true;
 }

@@ -30,6 +30,9 @@ public:
     void setPreviewSink(QObject *sink) override { m_preview = qobject_cast<QVideoSink *>(sink); }
 
     GstElement *audioTee() const { return m_stopped ? nullptr : m_audioTee; }
+    // The microphone starts once its tee feeds a connection: a live source
+    // started before the link is asked to renegotiate as it runs.
+    void startAudio();
     GstElement *videoTee() const { return m_stopped ? nullptr : m_videoTee; }
 
 private:
@@ -48,11 +51,13 @@ private:
     GstElement *m_echoProbe = nullptr;
     GstElement *m_volume = nullptr;
     GstElement *m_audioTee = nullptr;
+    GstElement *m_audioSource = nullptr;
+    bool m_audioStarted = false;
     GstElement *m_balance = nullptr;
     GstElement *m_videoTee = nullptr;
     GstElement *m_videoSource = nullptr;
     GstElement *m_videoConvert = nullptr;
-    GstDevice *m_camera = nullptr;
+    gstcall::GstRef<GstDevice> m_camera;
     QPointer<QVideoSink> m_preview;
     bool m_audioOn = true;
     bool m_videoOn = true;

@@ -4,9 +4,12 @@
 #include <QSize>
 #include <QVideoFrameFormat>
 #include <cstring>
+#include <iterator>
 #include <gst/app/gstappsink.h>
 #include <string>
 #include <utility>
+
+using namespace gstcall;
 
 namespace gstcall {
 
@@ -30,20 +33,48 @@ GstElement *make(const char *factory, const char *name)
 
 bool hasFactory(const char *name)
 {
-    GstElementFactory *f = gst_element_factory_find(name);
-    if (!f)
-        return false;
-    gst_object_unref(f);
-    return true;
+    return owned(gst_element_factory_find(name)) != nullptr;
 }
 
 GstElement *capsOf(const char *text)
 {
     GstElement *e = make("capsfilter");
-    GstCaps *caps = gst_caps_from_string(text);
-    g_object_set(e, "caps", caps, nullptr);
-    gst_caps_unref(caps);
+    const CapsRef caps(gst_caps_from_string(text));
+    g_object_set(e, "caps", caps.get(), nullptr);
     return e;
+}
+
+void startInPipeline(GstElement *e)
+{
+    const GstRef<GstObject> parent = owned(gst_element_get_parent(e));
+    if (!parent)
+        return;
+    GST_OBJECT_LOCK(parent.get());
+    const GstState target = GST_STATE_TARGET(parent.get());
+    GST_OBJECT_UNLOCK(parent.get());
+    gst_element_set_state(e, target);
+}
+
+void noHold(GstElement *sink)
+{
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "async"))
+        g_object_set(sink, "async", FALSE, nullptr);
+    else if (GST_IS_BIN(sink))
+        g_object_set(sink, "async-handling", TRUE, nullptr);
+}
+
+void keepSourceCaps(GstElement *after)
+{
+    const GstRef<GstPad> pad = owned(gst_element_get_static_pad(after, "sink"));
+    if (!pad)
+        return;
+    gst_pad_add_probe(
+        pad.get(), GST_PAD_PROBE_TYPE_EVENT_UPSTREAM,
+        [](GstPad *, GstPadProbeInfo *info, gpointer) {
+            return GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_RECONFIGURE ? GST_PAD_PROBE_DROP
+                                                                                          : GST_PAD_PROBE_OK;
+        },
+        nullptr, nullptr);
 }
 
 namespace {
@@ -78,10 +109,9 @@ QVideoFrame frameOf(GstSample *sample)
 GstElement *frameSink(const BridgeRef &bridge, std::function<void(const QVideoFrame &)> deliver)
 {
     GstElement *sink = make("appsink");
-    GstCaps *caps = gst_caps_from_string("video/x-raw,format=RGBA");
-    g_object_set(sink, "caps", caps, "max-buffers", 1, "drop", TRUE, "sync", FALSE, "emit-signals", FALSE,
-                 nullptr);
-    gst_caps_unref(caps);
+    const CapsRef caps(gst_caps_from_string("video/x-raw,format=RGBA"));
+    g_object_set(sink, "caps", caps.get(), "max-buffers", 1, "drop", TRUE, "sync", FALSE, "async", FALSE,
+                 "emit-signals", FALSE, nullptr);
     struct Target
     {
         BridgeRef bridge;
@@ -89,11 +119,10 @@ GstElement *frameSink(const BridgeRef &bridge, std::function<void(const QVideoFr
     };
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = [](GstAppSink *s, gpointer data) -> GstFlowReturn {
-        GstSample *sample = gst_app_sink_pull_sample(s);
+        const SampleRef sample(gst_app_sink_pull_sample(s));
         if (!sample)
             return GST_FLOW_OK;
-        const QVideoFrame frame = frameOf(sample);
-        gst_sample_unref(sample);
+        const QVideoFrame frame = frameOf(sample.get());
         auto *t = static_cast<Target *>(data);
         if (frame.isValid())
             t->bridge->post([deliver = t->deliver, frame] { deliver(frame); });
@@ -113,15 +142,9 @@ qint64 nowMs()
 
 GstRtcEngine::Private::~Private()
 {
-    {
-        const std::lock_guard lock(speaker->mutex);
-        if (speaker->echoProbe)
-            gst_object_unref(std::exchange(speaker->echoProbe, nullptr));
-    }
-    if (pipeline) {
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        gst_object_unref(pipeline);
-    }
+    // The decoders' threads may hold the speaker past the pipeline.
+    const std::lock_guard lock(speaker->mutex);
+    speaker->echoProbe.reset();
 }
 
 void GstRtcEngine::Private::drop(const QList<GstElement *> &elements)
@@ -129,12 +152,11 @@ void GstRtcEngine::Private::drop(const QList<GstElement *> &elements)
     for (GstElement *e : elements)
         gst_element_set_state(e, GST_STATE_NULL);
     for (GstElement *e : elements) {
-        if (GST_OBJECT_PARENT(e) == GST_OBJECT_CAST(pipeline)) {
-            gst_bin_remove(GST_BIN(pipeline), e);
+        if (GST_OBJECT_PARENT(e) == GST_OBJECT_CAST(pipeline.get())) {
+            gst_bin_remove(bin(), e);
         } else {
             // Made, but a later step failed before it joined the pipeline.
-            gst_object_ref_sink(e);
-            gst_object_unref(e);
+            const GstRef<GstObject> made(GST_OBJECT(gst_object_ref_sink(e)));
         }
     }
 }
@@ -142,22 +164,20 @@ void GstRtcEngine::Private::drop(const QList<GstElement *> &elements)
 void GstRtcEngine::Private::offerEchoProbe(GstElement *probe)
 {
     const std::lock_guard lock(speaker->mutex);
-    if (speaker->echoProbe)
-        gst_object_unref(speaker->echoProbe);
-    speaker->echoProbe = GST_ELEMENT(gst_object_ref(probe));
+    speaker->echoProbe = shared(probe);
 }
 
 void GstRtcEngine::Private::withdrawEchoProbe(GstElement *probe)
 {
     const std::lock_guard lock(speaker->mutex);
-    if (probe && speaker->echoProbe == probe)
-        gst_object_unref(std::exchange(speaker->echoProbe, nullptr));
+    if (probe && speaker->echoProbe.get() == probe)
+        speaker->echoProbe.reset();
 }
 
-GstElement *GstRtcEngine::Private::chain(const std::vector<GstElement *> &elements)
+GstElement *GstRtcEngine::Private::chain(const std::vector<GstElement *> &elements, bool holdFirst)
 {
     for (GstElement *e : elements)
-        gst_bin_add(GST_BIN(pipeline), e);
+        gst_bin_add(bin(), e);
     GstElement *previous = nullptr;
     for (GstElement *e : elements) {
         if (previous && !gst_element_link(previous, e))
@@ -166,7 +186,8 @@ GstElement *GstRtcEngine::Private::chain(const std::vector<GstElement *> &elemen
     }
     // Downstream first: a live source that starts before the elements after
     // it meets inactive pads, and stops for good.
-    for (auto e = elements.rbegin(); e != elements.rend(); ++e)
-        gst_element_sync_state_with_parent(*e);
+    const auto last = holdFirst ? std::prev(elements.rend()) : elements.rend();
+    for (auto e = elements.rbegin(); e != last; ++e)
+        startInPipeline(*e);
     return previous;
 }

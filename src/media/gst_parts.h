@@ -4,6 +4,7 @@
 // hand-over from GStreamer's threads to the Qt thread, and small element
 // helpers. Only the engine's own files include this.
 
+#include "media/gst_ref.h"
 #include "media/gst_rtc_engine.h"
 
 #include <QByteArray>
@@ -50,6 +51,18 @@ bool hasFactory(const char *name);
 // A capsfilter holding `caps`.
 GstElement *capsOf(const char *caps);
 
+// Brings an element added to the running pipeline to the state the pipeline
+// heads for. While a sink waits for its first buffer the pipeline reads
+// PAUSED, and a live source left in PAUSED records nothing.
+void startInPipeline(GstElement *e);
+// A sink that plays what comes without holding the pipeline until its first
+// buffer (a bin, autoaudiosink, handles that inside itself).
+void noHold(GstElement *sink);
+// Upstream reconfigure events stop at `after`'s sink pad, before the live
+// source feeding it: the caps past the source are fixed, and a source asked
+// to renegotiate while it starts (pulsesrc's ring buffer) stops for good.
+void keepSourceCaps(GstElement *after);
+
 // The sound both the echo canceller and its probe run at: they must agree
 // on rate and channels, and 48 kHz is Opus's own.
 inline constexpr const char *kVoiceCaps = "audio/x-raw,format=S16LE,layout=interleaved,rate=48000,channels=1";
@@ -68,7 +81,7 @@ namespace gstcall {
 struct Speaker
 {
     std::mutex mutex;
-    GstElement *echoProbe = nullptr;
+    GstRef<GstElement> echoProbe;
     std::atomic<qint64> played{0};
     std::atomic<qint64> echoed{0}; // of those, passed through the probe
 };
@@ -78,11 +91,12 @@ struct Speaker
 struct GstRtcEngine::Private
 {
     bool testSources = false;
-    GstElement *pipeline = nullptr;
+    gstcall::RunningRef pipeline;
     int serial = 0; // Qt thread only
     std::shared_ptr<gstcall::Speaker> speaker = std::make_shared<gstcall::Speaker>();
 
     ~Private();
+    GstBin *bin() const { return GST_BIN(pipeline.get()); }
     // A name no other element of the pipeline has.
     QByteArray name(const char *what) { return QByteArray(what) + QByteArray::number(++serial); }
     // Stopped, then out of the pipeline: all of them stop before any is
@@ -94,6 +108,7 @@ struct GstRtcEngine::Private
     // The capture ends: its probe is no longer offered.
     void withdrawEchoProbe(GstElement *probe);
     // Elements added in one go, linked in order, then brought to the
-    // pipeline's state from the last to the first; the last one.
-    GstElement *chain(const std::vector<GstElement *> &elements);
+    // pipeline's state from the last to the first; the last one. With
+    // `holdFirst` the first (a live source) waits for startInPipeline().
+    GstElement *chain(const std::vector<GstElement *> &elements, bool holdFirst = false);
 };

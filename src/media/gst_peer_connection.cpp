@@ -13,10 +13,8 @@ namespace {
 
 QString sdpText(GstWebRTCSessionDescription *desc)
 {
-    gchar *text = gst_sdp_message_as_text(desc->sdp);
-    const QString out = QString::fromUtf8(text);
-    g_free(text);
-    return out;
+    const TextRef text(gst_sdp_message_as_text(desc->sdp));
+    return QString::fromUtf8(text.get());
 }
 
 // The a=mid of each m-line, in order.
@@ -66,8 +64,8 @@ GstPeerConnection::GstPeerConnection(std::shared_ptr<GstRtcEngine::Private> p, c
     g_signal_connect_data(
         m_webrtc, "pad-added", G_CALLBACK(&GstPeerConnection::onPad), new GstPeerConnection *(this),
         [](gpointer d, GClosure *) { delete static_cast<GstPeerConnection **>(d); }, GConnectFlags(0));
-    gst_bin_add(GST_BIN(m_p->pipeline), m_webrtc);
-    gst_element_sync_state_with_parent(m_webrtc);
+    gst_bin_add(m_p->bin(), m_webrtc);
+    startInPipeline(m_webrtc);
     m_watch.setInterval(1000);
     QObject::connect(&m_watch, &QTimer::timeout, this, [this] { checkSilence(); });
 }
@@ -77,9 +75,11 @@ void GstPeerConnection::addMedia(LocalMedia &media)
     auto *local = dynamic_cast<GstLocalMedia *>(&media);
     if (!local || m_closed)
         return;
-    if (GstElement *tee = local->audioTee())
+    if (GstElement *tee = local->audioTee()) {
         link(tee, {make("queue"), make("opusenc"), payloader("rtpopuspay", 111),
                    capsOf("application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000")});
+        local->startAudio();
+    }
     if (GstElement *tee = local->videoTee()) {
         GstElement *enc = make("vp8enc");
         g_object_set(enc, "deadline", G_GINT64_CONSTANT(1), "target-bitrate", 600000, "keyframe-max-dist", 60,
@@ -94,20 +94,16 @@ void GstPeerConnection::link(GstElement *tee, const std::vector<GstElement *> &b
     for (GstElement *e : branch)
         m_own << e;
     GstElement *last = m_p->chain(branch);
-    GstPad *src = gst_element_get_static_pad(last, "src");
-    GstPad *sink = gst_element_request_pad_simple(m_webrtc, "sink_%u");
-    bool linked = sink && gst_pad_link(src, sink) == GST_PAD_LINK_OK;
-    gst_object_unref(src);
-    if (sink)
-        gst_object_unref(sink);
-    GstPad *teePad = gst_element_request_pad_simple(tee, "src_%u");
-    if (teePad) {
-        m_teePads << TeePad{GST_ELEMENT(gst_object_ref(tee)), teePad};
-        GstPad *first = gst_element_get_static_pad(branch.front(), "sink");
-        linked = linked && gst_pad_link(teePad, first) == GST_PAD_LINK_OK;
-        gst_object_unref(first);
-    }
-    if (!linked || !teePad)
+    const GstRef<GstPad> src = owned(gst_element_get_static_pad(last, "src"));
+    const GstRef<GstPad> sink = owned(gst_element_request_pad_simple(m_webrtc, "sink_%u"));
+    bool linked = sink && gst_pad_link(src.get(), sink.get()) == GST_PAD_LINK_OK;
+    GstRef<GstPad> teePad = owned(gst_element_request_pad_simple(tee, "src_%u"));
+    if (!teePad)
+        throw RtcError("cannot link a track to the connection");
+    const GstRef<GstPad> first = owned(gst_element_get_static_pad(branch.front(), "sink"));
+    linked = linked && gst_pad_link(teePad.get(), first.get()) == GST_PAD_LINK_OK;
+    m_teePads.push_back(TeePad{shared(tee), std::move(teePad)});
+    if (!linked)
         throw RtcError("cannot link a track to the connection");
 }
 
@@ -152,11 +148,8 @@ void GstPeerConnection::close()
     // The capture's tees let go of this connection first: a tee that meets
     // a branch shutting down mid-push stops its whole capture, the other
     // connections' sound and pictures with it; a released pad it skips.
-    for (const TeePad &t : std::as_const(m_teePads)) {
-        gst_element_release_request_pad(t.tee, t.pad);
-        gst_object_unref(t.pad);
-        gst_object_unref(t.tee);
-    }
+    for (const TeePad &t : m_teePads)
+        gst_element_release_request_pad(t.tee.get(), t.pad.get());
     m_teePads.clear();
     m_own.prepend(m_webrtc);
     m_p->drop(std::exchange(m_own, {}));
@@ -178,6 +171,7 @@ QCoro::Task<SessionDescription> GstPeerConnection::describe(const char *signal, 
     };
     GstPromise *promise = gst_promise_new_with_change_func(
         [](GstPromise *p, gpointer data) {
+            const PromiseRef held(p);
             auto *ask = static_cast<Ask *>(data);
             Pending::Result r;
             if (gst_promise_wait(p) == GST_PROMISE_RESULT_REPLIED) {
@@ -193,7 +187,6 @@ QCoro::Task<SessionDescription> GstPeerConnection::describe(const char *signal, 
                 }
             }
             ask->pending->finish(r);
-            gst_promise_unref(p);
         },
         new Ask{pending, type}, [](gpointer data) { delete static_cast<Ask *>(data); });
     g_signal_emit_by_name(m_webrtc, signal, nullptr, promise);
@@ -219,13 +212,13 @@ QCoro::Task<> GstPeerConnection::apply(const char *signal, SessionDescription d)
     m_pending << pending;
     GstPromise *promise = gst_promise_new_with_change_func(
         [](GstPromise *p, gpointer data) {
+            const PromiseRef held(p);
             Pending::Result r;
             if (gst_promise_wait(p) == GST_PROMISE_RESULT_REPLIED) {
                 const GstStructure *reply = gst_promise_get_reply(p);
                 r.ok = !reply || !gst_structure_has_field(reply, "error");
             }
             (*static_cast<PendingRef *>(data))->finish(r);
-            gst_promise_unref(p);
         },
         new PendingRef(pending), [](gpointer data) { delete static_cast<PendingRef *>(data); });
     g_signal_emit_by_name(m_webrtc, signal, desc, promise);

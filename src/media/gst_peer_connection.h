@@ -12,6 +12,8 @@
 
 namespace gstcall {
 
+struct Decoded;
+
 // One answer of webrtcbin, awaited on the Qt thread; closing the connection
 // fails whatever still waits.
 struct Pending
@@ -72,22 +74,25 @@ private:
     static void onPad(GstElement *, GstPad *pad, gpointer data);
     void receive(GstPad *pad);
     static void onDecoded(GstElement *decode, GstPad *pad, gpointer data);
-    static void playDecoded(GstElement *decode, GstPad *pad, const gstcall::BridgeRef &bridge,
-                            const std::shared_ptr<gstcall::Speaker> &speaker);
-    // On the Qt thread: elements of this connection, dropped when it closes.
-    void adopt(const std::vector<GstElement *> &elements);
+    static void playDecoded(GstElement *decode, GstPad *pad, const gstcall::Decoded &d);
 
+public:
+    // On the Qt thread: elements of this connection, dropped when it closes;
+    // false once it has closed (the caller drops them).
+    bool adopt(const std::vector<GstElement *> &elements);
+
+private:
     // A capture's tee and the pad that feeds this connection, both held.
     struct TeePad
     {
-        GstElement *tee;
-        GstPad *pad;
+        gstcall::GstRef<GstElement> tee;
+        gstcall::GstRef<GstPad> pad;
     };
 
     std::shared_ptr<GstRtcEngine::Private> m_p;
     gstcall::BridgeRef m_bridge;
     GstElement *m_webrtc = nullptr;
-    QList<TeePad> m_teePads;
+    std::vector<TeePad> m_teePads;
     QList<GstElement *> m_own;
     QList<std::weak_ptr<gstcall::Pending>> m_pending;
     QStringList m_localMids;

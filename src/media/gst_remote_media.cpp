@@ -3,16 +3,42 @@
 // capture, so that the canceller hears what the speaker plays.
 #include "media/gst_peer_connection.h"
 
+#include <QCoreApplication>
+
 using namespace gstcall;
 
-namespace {
+using EngineRef = std::weak_ptr<GstRtcEngine::Private>;
 
 // What a decoder of this connection needs on its own thread.
-struct Decoded
+struct gstcall::Decoded
 {
     BridgeRef bridge;
     std::shared_ptr<Speaker> speaker;
+    EngineRef engine;
 };
+
+namespace {
+
+// Elements a streaming thread added to the pipeline go to their connection
+// on the Qt thread; when it has closed meanwhile they leave the pipeline
+// there (a sink left behind would wait for data for ever). Always through
+// the application object: a cut bridge delivers nothing.
+template <typename Then>
+void handOver(const BridgeRef &bridge, const EngineRef &engine, std::vector<GstElement *> els, Then then)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [bridge, engine, els = std::move(els), then] {
+            auto *self = static_cast<GstPeerConnection *>(bridge->target);
+            if (self && self->adopt(els)) {
+                then(*self);
+                return;
+            }
+            if (const auto p = engine.lock())
+                p->drop(QList<GstElement *>(els.begin(), els.end()));
+        },
+        Qt::QueuedConnection);
+}
 
 const char *speakerFactory()
 {
@@ -24,14 +50,13 @@ const char *speakerFactory()
 // through it. With the speaker's lock held.
 GstElement *freeEchoProbe(const Speaker &speaker, GstElement *bin)
 {
-    GstElement *probe = speaker.echoProbe;
+    GstElement *probe = speaker.echoProbe.get();
     if (!probe || GST_OBJECT_PARENT(probe) != GST_OBJECT_CAST(bin))
         return nullptr;
     bool linked = false;
     for (const char *name : {"sink", "src"}) {
-        GstPad *pad = gst_element_get_static_pad(probe, name);
-        linked = linked || gst_pad_is_linked(pad);
-        gst_object_unref(pad);
+        const GstRef<GstPad> pad = owned(gst_element_get_static_pad(probe, name));
+        linked = linked || gst_pad_is_linked(pad.get());
     }
     return linked ? nullptr : probe;
 }
@@ -45,7 +70,7 @@ void start(GstElement *bin, const std::vector<GstElement *> &els)
     for (size_t i = 1; i < els.size(); ++i)
         gst_element_link(els[i - 1], els[i]);
     for (auto e = els.rbegin(); e != els.rend(); ++e)
-        gst_element_sync_state_with_parent(*e);
+        startInPipeline(*e);
 }
 
 // Counts the buffers that reach the speaker `out`.
@@ -56,9 +81,9 @@ void count(GstElement *out, const std::shared_ptr<Speaker> &speaker, bool throug
         std::shared_ptr<Speaker> speaker;
         bool throughProbe;
     };
-    GstPad *pad = gst_element_get_static_pad(out, "sink");
+    const GstRef<GstPad> pad = owned(gst_element_get_static_pad(out, "sink"));
     gst_pad_add_probe(
-        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        pad.get(), GST_PAD_PROBE_TYPE_BUFFER,
         [](GstPad *, GstPadProbeInfo *, gpointer d) {
             const auto *c = static_cast<const Counted *>(d);
             ++c->speaker->played;
@@ -67,7 +92,6 @@ void count(GstElement *out, const std::shared_ptr<Speaker> &speaker, bool throug
             return GST_PAD_PROBE_OK;
         },
         new Counted{speaker, throughProbe}, [](gpointer d) { delete static_cast<Counted *>(d); });
-    gst_object_unref(pad);
 }
 
 // The peer's sound to the speaker; the elements made for it. In a group
@@ -77,13 +101,14 @@ std::vector<GstElement *> playSound(GstElement *bin, const std::shared_ptr<Speak
 {
     GstElement *out = make(speakerFactory());
     g_object_set(out, "sync", FALSE, nullptr);
+    noHold(out);
     std::vector<GstElement *> els{make("queue"), make("audioconvert"), make("audioresample"),
                                   capsOf(kVoiceCaps)};
     const std::lock_guard lock(speaker->mutex);
     GstElement *probe = freeEchoProbe(*speaker, bin);
     count(out, speaker, probe != nullptr);
     gst_bin_add(GST_BIN(bin), out);
-    gst_element_sync_state_with_parent(out);
+    startInPipeline(out);
     start(bin, els);
     if (probe)
         gst_element_link_many(els.back(), probe, out, nullptr);
@@ -110,13 +135,12 @@ void GstPeerConnection::onPad(GstElement *, GstPad *pad, gpointer data)
 // On a streaming thread; touches only GStreamer and the bridge.
 void GstPeerConnection::receive(GstPad *pad)
 {
-    GstCaps *caps = gst_pad_get_current_caps(pad);
+    CapsRef caps(gst_pad_get_current_caps(pad));
     if (!caps)
-        caps = gst_pad_query_caps(pad, nullptr);
-    const GstStructure *s = gst_caps_get_structure(caps, 0);
-    const gchar *media = gst_structure_get_string(s, "media");
+        caps.reset(gst_pad_query_caps(pad, nullptr));
+    const GstStructure *s = gst_caps_get_structure(caps.get(), 0);
+    const gchar *media = s ? gst_structure_get_string(s, "media") : nullptr;
     const QString kind = QString::fromLatin1(media ? media : "");
-    gst_caps_unref(caps);
     gst_pad_add_probe(
         pad, GST_PAD_PROBE_TYPE_BUFFER,
         [](GstPad *, GstPadProbeInfo *, gpointer d) {
@@ -126,74 +150,59 @@ void GstPeerConnection::receive(GstPad *pad)
         &m_lastHeard, nullptr);
     GstElement *decode = make("decodebin");
     const BridgeRef bridge = m_bridge;
+    const EngineRef engine = m_p;
     g_signal_connect_data(
-        decode, "pad-added", G_CALLBACK(&GstPeerConnection::onDecoded), new Decoded{bridge, m_p->speaker},
+        decode, "pad-added", G_CALLBACK(&GstPeerConnection::onDecoded), new Decoded{bridge, m_p->speaker, engine},
         [](gpointer d, GClosure *) { delete static_cast<Decoded *>(d); }, GConnectFlags(0));
-    gst_bin_add(GST_BIN(m_p->pipeline), decode);
-    gst_element_sync_state_with_parent(decode);
-    GstPad *sink = gst_element_get_static_pad(decode, "sink");
-    gst_pad_link(pad, sink);
-    gst_object_unref(sink);
-    bridge->post([bridge, decode, kind] {
-        auto *self = static_cast<GstPeerConnection *>(bridge->target);
-        if (!self || self->m_closed)
-            return;
-        self->adopt({decode});
-        Q_EMIT self->remoteTrack(kind, QStringLiteral("remote"));
-    });
+    gst_bin_add(m_p->bin(), decode);
+    startInPipeline(decode);
+    const GstRef<GstPad> sink = owned(gst_element_get_static_pad(decode, "sink"));
+    gst_pad_link(pad, sink.get());
+    handOver(bridge, engine, {decode},
+             [kind](GstPeerConnection &self) { Q_EMIT self.remoteTrack(kind, QStringLiteral("remote")); });
 }
 
 void GstPeerConnection::onDecoded(GstElement *decode, GstPad *pad, gpointer data)
 {
     const auto *d = static_cast<const Decoded *>(data);
     try {
-        playDecoded(decode, pad, d->bridge, d->speaker);
+        playDecoded(decode, pad, *d);
     } catch (const RtcError &) {
     }
 }
 
-void GstPeerConnection::playDecoded(GstElement *decode, GstPad *pad, const BridgeRef &bridge,
-                                    const std::shared_ptr<Speaker> &speaker)
+void GstPeerConnection::playDecoded(GstElement *decode, GstPad *pad, const Decoded &d)
 {
-    GstCaps *caps = gst_pad_get_current_caps(pad);
-    if (!caps)
+    const BridgeRef &bridge = d.bridge;
+    const CapsRef caps(gst_pad_get_current_caps(pad));
+    if (!caps || gst_caps_is_empty(caps.get()))
         return;
-    const bool video = g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "video/");
-    gst_caps_unref(caps);
-    GstElement *bin = GST_ELEMENT(gst_element_get_parent(decode));
-    if (!bin)
+    const bool video = g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)), "video/");
+    const GstRef<GstElement> parent = owned(GST_ELEMENT(gst_element_get_parent(decode)));
+    if (!parent)
         return;
+    GstElement *bin = parent.get();
     std::vector<GstElement *> els;
-    try {
-        if (video) {
-            els = {make("queue"), make("videoconvert"), frameSink(bridge, [bridge](const QVideoFrame &f) {
-                       auto *self = static_cast<GstPeerConnection *>(bridge->target);
-                       if (self && self->m_remoteSink)
-                           self->m_remoteSink->setVideoFrame(f);
-                   })};
-            start(bin, els);
-        } else {
-            els = playSound(bin, speaker);
-        }
-    } catch (const RtcError &) {
-        gst_object_unref(bin);
-        throw;
+    if (video) {
+        els = {make("queue"), make("videoconvert"), frameSink(bridge, [bridge](const QVideoFrame &f) {
+                   auto *self = static_cast<GstPeerConnection *>(bridge->target);
+                   if (self && self->m_remoteSink)
+                       self->m_remoteSink->setVideoFrame(f);
+               })};
+        start(bin, els);
+    } else {
+        els = playSound(bin, d.speaker);
     }
-    GstPad *sink = gst_element_get_static_pad(els.front(), "sink");
-    gst_pad_link(pad, sink);
-    gst_object_unref(sink);
-    gst_object_unref(bin);
-    bridge->post([bridge, els] {
-        auto *self = static_cast<GstPeerConnection *>(bridge->target);
-        if (self)
-            self->adopt(els);
-    });
+    const GstRef<GstPad> sink = owned(gst_element_get_static_pad(els.front(), "sink"));
+    gst_pad_link(pad, sink.get());
+    handOver(bridge, d.engine, els, [](GstPeerConnection &) {});
 }
 
-void GstPeerConnection::adopt(const std::vector<GstElement *> &elements)
+bool GstPeerConnection::adopt(const std::vector<GstElement *> &elements)
 {
     if (m_closed)
-        return;
+        return false;
     for (GstElement *e : elements)
         m_own << e;
+    return true;
 }

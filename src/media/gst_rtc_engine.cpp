@@ -1,5 +1,6 @@
 #include "media/gst_rtc_engine.h"
 
+#include "media/device_choice.h"
 #include "media/gst_local_media.h"
 #include "media/gst_parts.h"
 #include "media/gst_peer_connection.h"
@@ -27,12 +28,11 @@ constexpr const char *kWanted[] = {"webrtcdsp", "webrtcechoprobe", "autoaudiosin
 // Loads the factory's plugin now rather than at the first element.
 bool load(const char *factory)
 {
-    GstElementFactory *f = gst_element_factory_find(factory);
+    const GstRef<GstElementFactory> f = owned(gst_element_factory_find(factory));
     if (!f)
         return false;
-    if (GstPluginFeature *loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(f)))
-        gst_object_unref(loaded);
-    gst_object_unref(f);
+    // The loaded feature's reference is of no further use.
+    const GstRef<GstPluginFeature> loaded = owned(gst_plugin_feature_load(GST_PLUGIN_FEATURE(f.get())));
     return true;
 }
 
@@ -41,32 +41,34 @@ bool load(const char *factory)
 GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer)
 {
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-        GError *error = nullptr;
-        gst_message_parse_error(message, &error, nullptr);
+        GError *raw = nullptr;
+        gst_message_parse_error(message, &raw, nullptr);
+        const ErrorRef error(raw);
         qCWarning(lcCallMedia).noquote()
             << GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) << ':' << (error ? error->message : "");
-        if (error)
-            g_error_free(error);
     }
     return GST_BUS_DROP;
 }
 
 using DeviceRef = std::shared_ptr<GstDevice>;
 
-// The first device of a class the computer has, or null. Device providers
-// may take a while to answer: not on the UI thread.
-DeviceRef firstDevice(const char *deviceClass)
+// The device of a class a call takes (device_choice.h), or null. Device
+// providers may take a while to answer: not on the UI thread.
+DeviceRef chosenDevice(const char *deviceClass)
 {
-    GstDeviceMonitor *monitor = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor, deviceClass, nullptr);
-    GList *devices = gst_device_monitor_get_devices(monitor);
-    DeviceRef found;
-    if (devices)
-        found =
-            DeviceRef(GST_DEVICE(gst_object_ref(devices->data)), [](GstDevice *d) { gst_object_unref(d); });
-    g_list_free_full(devices, gst_object_unref);
-    gst_object_unref(monitor);
-    return found;
+    const GstRef<GstDeviceMonitor> monitor = owned(gst_device_monitor_new());
+    gst_device_monitor_add_filter(monitor.get(), deviceClass, nullptr);
+    const ObjectListRef devices(gst_device_monitor_get_devices(monitor.get()));
+    QList<GstDevice *> listed;
+    QList<DeviceFacts> facts;
+    for (GList *l = devices.get(); l; l = l->next) {
+        listed << GST_DEVICE(l->data);
+        facts << DeviceFacts::of(GST_DEVICE(l->data));
+    }
+    const qsizetype chosen = chooseDevice(facts);
+    if (chosen < 0)
+        return {};
+    return DeviceRef(GST_DEVICE(gst_object_ref(listed.at(chosen))), ObjectUnref());
 }
 
 struct Devices
@@ -126,16 +128,14 @@ bool GstRtcEngine::ready()
         return true;
     if (!warmUp())
         return false;
-    d->pipeline = gst_pipeline_new("dorvexa-call");
+    d->pipeline.reset(gst_pipeline_new("dorvexa-call"));
     // One clock for the pipeline's life: a speaker added when a peer's sound
     // arrives would otherwise offer its own and shift every running time.
-    GstClock *clock = gst_system_clock_obtain();
-    gst_pipeline_use_clock(GST_PIPELINE(d->pipeline), clock);
-    gst_object_unref(clock);
-    GstBus *bus = gst_element_get_bus(d->pipeline);
-    gst_bus_set_sync_handler(bus, &onBusMessage, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_element_set_state(d->pipeline, GST_STATE_PLAYING);
+    const GstRef<GstClock> clock = owned(gst_system_clock_obtain());
+    gst_pipeline_use_clock(GST_PIPELINE(d->pipeline.get()), clock.get());
+    const GstRef<GstBus> bus = owned(gst_element_get_bus(d->pipeline.get()));
+    gst_bus_set_sync_handler(bus.get(), &onBusMessage, nullptr, nullptr);
+    gst_element_set_state(d->pipeline.get(), GST_STATE_PLAYING);
     return true;
 }
 
@@ -149,9 +149,9 @@ QCoro::Task<RtcEngine::Capture> GstRtcEngine::openMedia(MediaRequest request)
     if (!d->testSources) {
         const bool video = request.video;
         QFuture<Devices> looking = QtConcurrent::run([video] {
-            Devices out{firstDevice("Audio/Source"), nullptr};
+            Devices out{chosenDevice("Audio/Source"), nullptr};
             if (out.mic && video)
-                out.camera = firstDevice("Video/Source");
+                out.camera = chosenDevice("Video/Source");
             return out;
         });
         found = co_await looking;
@@ -201,15 +201,14 @@ QStringList GstRtcEngine::elementFactories() const
     QStringList out;
     if (!d->pipeline)
         return out;
-    GstIterator *it = gst_bin_iterate_elements(GST_BIN(d->pipeline));
+    const IteratorRef it(gst_bin_iterate_elements(d->bin()));
     GValue item = G_VALUE_INIT;
-    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+    while (gst_iterator_next(it.get(), &item) == GST_ITERATOR_OK) {
         auto *e = GST_ELEMENT(g_value_get_object(&item));
         if (GstElementFactory *f = gst_element_get_factory(e))
             out << QString::fromLatin1(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f)));
         g_value_reset(&item);
     }
     g_value_unset(&item);
-    gst_iterator_free(it);
     return out;
 }

@@ -41,6 +41,8 @@ public:
     QStringList elementFactories() const;
 
     struct Private;
+    // The shared pipeline and its parts (gst_parts.h), for tests.
+    Private &parts() const { return *d; }
 
 private:
     bool ready();

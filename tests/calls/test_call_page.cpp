@@ -252,6 +252,10 @@ private Q_SLOTS:
         QTRY_COMPARE(postedTo(t).last(), QString("leave"));
         QTRY_VERIFY(engine.localMedia()->stopped());
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
+        // The grid goes with its page, its tiles without warnings.
+        qml.root.reset();
+        QVERIFY(eventsDrained());
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 };
 

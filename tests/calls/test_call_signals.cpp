@@ -1,6 +1,6 @@
 #include "../support/test_context.h"
 #include "backoffice/call_id.h"
-#include "features/calls/call_signals.h"
+#include "rtc/call_signalling.h"
 #include "media/ice_config.h"
 #include "rtc/rtc_types.h"
 
@@ -63,6 +63,81 @@ private Q_SLOTS:
         QVERIFY(!taken.at(0).payload);
         QVERIFY(!c.since());
         QVERIFY(c.take({s1, s2}).isEmpty());
+    }
+
+    // Each row read into what a call acts on, or dropped: never half read.
+    void messages_data()
+    {
+        const QString offer = R"({"sdp":"v=0","type":"offer"})";
+        const QString answer = R"({"sdp":"v=0","type":"answer"})";
+        const QString candidate = R"({"candidate":"c","sdpMid":"0","sdpMLineIndex":0})";
+        auto row = [](const QString &type, const QJsonValue &payload) {
+            return QJsonObject{{"id", "s1"}, {"type", type}, {"from", "u2"}, {"payload", payload}};
+        };
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<int>("kind"); // -1: dropped
+        const int dropped = -1;
+        QTest::newRow("offer") << row("offer", offer) << int(CallMessage::Kind::Offer);
+        QTest::newRow("answer") << row("answer", answer) << int(CallMessage::Kind::Answer);
+        QTest::newRow("candidate") << row("candidate", candidate) << int(CallMessage::Kind::Candidate);
+        QTest::newRow("end of candidates") << row("candidate", R"({"candidate":null})")
+                                           << int(CallMessage::Kind::Candidate);
+        QTest::newRow("hangup") << row("hangup", QJsonValue()) << int(CallMessage::Kind::Hangup);
+        QTest::newRow("join") << row("join", QJsonValue()) << int(CallMessage::Kind::Join);
+        QTest::newRow("leave, this call's id") << QJsonObject{{"id", "s1"}, {"type", "leave"}, {"callId", "c1"}}
+                                               << int(CallMessage::Kind::Leave);
+        QTest::newRow("another call's id") << QJsonObject{{"id", "s1"}, {"type", "hangup"}, {"callId", "c2"}}
+                                           << dropped;
+        QTest::newRow("call id of a wrong type") << QJsonObject{{"id", "s1"}, {"type", "hangup"}, {"callId", 1}}
+                                                 << dropped;
+        QTest::newRow("unknown kind") << row("ring", QJsonValue()) << dropped;
+        QTest::newRow("type not text") << QJsonObject{{"id", "s1"}, {"type", 3}} << dropped;
+        QTest::newRow("type missing") << QJsonObject{{"id", "s1"}} << dropped;
+        QTest::newRow("from not text") << QJsonObject{{"id", "s1"}, {"type", "join"}, {"from", 7}} << dropped;
+        QTest::newRow("offer without payload") << row("offer", QJsonValue()) << dropped;
+        QTest::newRow("payload not text") << row("offer", QJsonObject{{"sdp", "v=0"}, {"type", "offer"}})
+                                          << dropped;
+        QTest::newRow("payload not JSON") << row("answer", "{sdp") << dropped;
+        QTest::newRow("payload a list") << row("candidate", "[1]") << dropped;
+        QTest::newRow("sdp missing") << row("offer", R"({"type":"offer"})") << dropped;
+        QTest::newRow("sdp not text") << row("offer", R"({"sdp":1,"type":"offer"})") << dropped;
+        QTest::newRow("an answer sent as offer") << row("offer", answer) << dropped;
+        QTest::newRow("candidate not text") << row("candidate", R"({"candidate":5})") << dropped;
+        QTest::newRow("line index a fraction") << row("candidate", R"({"candidate":"c","sdpMLineIndex":0.5})")
+                                               << dropped;
+        QTest::newRow("mid not text") << row("candidate", R"({"candidate":"c","sdpMid":[]})") << dropped;
+    }
+    void messages()
+    {
+        QFETCH(QJsonObject, row);
+        QFETCH(int, kind);
+        CallSignalling signalling;
+        const QList<CallMessage> taken = signalling.take({row}, "c1");
+        QCOMPARE(taken.size(), kind < 0 ? 0 : 1);
+        // Claimed either way: a later read does not bring it back.
+        QVERIFY(signalling.take({row}, "c1").isEmpty());
+        if (kind < 0)
+            return;
+        const CallMessage &m = taken.first();
+        QCOMPARE(int(m.kind), kind);
+        QCOMPARE(m.id, QString("s1"));
+        if (m.kind == CallMessage::Kind::Offer)
+            QCOMPARE(m.description, (SessionDescription{"v=0", "offer"}));
+        if (m.kind == CallMessage::Kind::Candidate && m.candidate.candidate)
+            QCOMPARE(m.candidate, (IceCandidate{"c", "0", 0}));
+    }
+
+    // What goes out, byte for byte.
+    void outgoing()
+    {
+        QCOMPARE(OutgoingSignal::offer({"v=0", "offer"}),
+                 (OutgoingSignal{"offer", QString(R"({"sdp":"v=0","type":"offer"})")}));
+        QCOMPARE(OutgoingSignal::answer({"v=0", "answer"}).payload,
+                 std::optional<QString>(R"({"sdp":"v=0","type":"answer"})"));
+        QCOMPARE(OutgoingSignal::candidate({"c", std::nullopt, 1}).payload,
+                 std::optional<QString>(R"({"candidate":"c","sdpMLineIndex":1,"sdpMid":null})"));
+        QCOMPARE(OutgoingSignal::hangup(), (OutgoingSignal{"hangup", std::nullopt}));
+        QCOMPARE(OutgoingSignal::leave().type, QString("leave"));
     }
 
     void iceConfig_data()

@@ -1,4 +1,5 @@
 #include "../support/test_context.h"
+#include "media/gst_parts.h"
 #include "media/gst_rtc_engine.h"
 
 #include <QElapsedTimer>
@@ -77,6 +78,78 @@ bool bring(End &a, End &b, const std::function<bool()> &done)
     await(a.pc->setRemoteDescription(answer));
     return QTest::qWaitFor([&] { return (exchange(a, b), done()); }, 30000);
 }
+
+// The state of the engine's first element made by `factory`.
+GstState stateOf(GstRtcEngine &engine, const char *factory)
+{
+    GstState state = GST_STATE_VOID_PENDING;
+    GstIterator *it = gst_bin_iterate_elements(engine.parts().bin());
+    GValue item = G_VALUE_INIT;
+    while (state == GST_STATE_VOID_PENDING && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto *e = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory *f = gst_element_get_factory(e);
+        if (f && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f)), factory) == 0)
+            gst_element_get_state(e, &state, nullptr, 0);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return state;
+}
+
+// A sink in the engine's pipeline that waits for a first buffer that never
+// comes: GStreamer holds the pipeline in PAUSED meanwhile.
+struct WaitingSink
+{
+    explicit WaitingSink(GstRtcEngine &engine)
+        : pipeline(engine.parts().pipeline.get())
+        , sink(gst_element_factory_make("appsink", "waiting"))
+    {
+        g_object_set(sink, "async", TRUE, nullptr);
+        gst_bin_add(GST_BIN(pipeline), sink);
+        gst_element_set_state(sink, GST_STATE_PLAYING);
+    }
+    ~WaitingSink()
+    {
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(pipeline), sink);
+    }
+    bool holds() const
+    {
+        GstState state = GST_STATE_VOID_PENDING;
+        gst_element_get_state(pipeline, &state, nullptr, 0);
+        return state == GST_STATE_PAUSED;
+    }
+    GstElement *pipeline;
+    GstElement *sink;
+};
+
+// One side of a voice call set up in the app's order: the connection, then
+// the capture (a live tone through the microphone's chain), then the one
+// given to the other.
+struct AppSide
+{
+    explicit AppSide(GstRtcEngine &e)
+        : engine(e)
+    {
+        end.pc = engine.createPeerConnection(PeerConfig{});
+        if (end.pc)
+            end.watch();
+    }
+    bool capture()
+    {
+        media = await(engine.openMedia(MediaRequest{})).media;
+        return media != nullptr;
+    }
+    void close()
+    {
+        end.pc->close();
+        media->stop();
+    }
+    GstRtcEngine &engine;
+    std::unique_ptr<LocalMedia> media;
+    End end;
+};
 } // namespace
 
 class RtcLoopbackTest : public QObject
@@ -143,7 +216,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(a.engine.soundEchoed() > kHeard && b.engine.soundEchoed() > kHeard, 30000);
         QVERIFY(a.end.tracks.contains("audio") && b.end.tracks.contains("audio"));
         if (video) {
-            QVERIFY(a.end.tracks.contains("video") && b.end.tracks.contains("video"));
+            // Pictures may come a little after the sound.
+            QTRY_VERIFY_WITH_TIMEOUT(a.end.tracks.contains("video") && b.end.tracks.contains("video"), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(a.end.frames > 0 && b.end.frames > 0, 30000);
         }
 
@@ -163,6 +237,78 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(RtcError, await(a.end.pc->createOffer()));
         // What the call added is gone again; the pipeline stays for the next.
         QCOMPARE(a.engine.elementFactories(), QStringList());
+    }
+
+    // Two calls in a row between the same two engines, each set up as the
+    // app does, while a sink of each pipeline waits for data: every part
+    // runs all the same, the microphone starts only once the connection
+    // takes its sound, and each call carries sound both ways.
+    void appOrder()
+    {
+        TestContext t;
+        GstRtcEngine one(t.ctx(), true);
+        GstRtcEngine two(t.ctx(), true);
+        std::optional<WaitingSink> waitingOne, waitingTwo;
+        for (int call = 1; call <= 2; ++call) {
+            AppSide a(one);
+            AppSide b(two);
+            QVERIFY(a.end.pc && b.end.pc);
+            if (!waitingOne) {
+                waitingOne.emplace(one);
+                waitingTwo.emplace(two);
+            }
+            QTRY_VERIFY(waitingOne->holds() && waitingTwo->holds());
+            QVERIFY(a.capture() && b.capture());
+            QCOMPARE(one.elementFactories().count("webrtcdsp"), 1);
+            QCOMPARE(stateOf(one, "audiotestsrc"), GST_STATE_NULL);
+            a.end.pc->addMedia(*a.media);
+            b.end.pc->addMedia(*b.media);
+            QCOMPARE(stateOf(one, "audiotestsrc"), GST_STATE_PLAYING);
+            const qint64 heardOne = one.soundEchoed();
+            const qint64 heardTwo = two.soundEchoed();
+            const bool up = bring(a.end, b.end, [&] {
+                return one.soundEchoed() > heardOne + kHeard && two.soundEchoed() > heardTwo + kHeard;
+            });
+            if (!up && a.end.found.isEmpty())
+                QSKIP("no host candidate: libnice found no usable interface");
+            QVERIFY2(up, qPrintable(QString("call %1 carried no sound both ways").arg(call)));
+            QVERIFY(waitingOne->holds());
+            a.close();
+            b.close();
+            QVERIFY(eventsDrained());
+            QCOMPARE(one.elementFactories(), QStringList{"appsink"});
+            QCOMPARE(two.elementFactories(), QStringList{"appsink"});
+        }
+    }
+
+    // A connection that closes while its decoders are being made: what its
+    // streaming threads added and had not yet handed over leaves the
+    // pipeline all the same.
+    void closedBeforeHandOver()
+    {
+        TestContext t;
+        GstRtcEngine one(t.ctx(), true);
+        GstRtcEngine two(t.ctx(), true);
+        AppSide a(one);
+        AppSide b(two);
+        QVERIFY(a.end.pc && b.end.pc && a.capture() && b.capture());
+        a.end.pc->addMedia(*a.media);
+        b.end.pc->addMedia(*b.media);
+        const bool up = bring(a.end, b.end, [&] { return one.elementFactories().contains("decodebin"); });
+        if (!up && a.end.found.isEmpty())
+            QSKIP("no host candidate: libnice found no usable interface");
+        QVERIFY(up);
+        // Now without turning the event loop, until the peer's sound has its
+        // speaker: that hand-over waits in the loop while the call closes.
+        QDeadlineTimer deadline(10000);
+        while (!one.elementFactories().contains("fakesink") && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        QVERIFY(one.elementFactories().contains("fakesink"));
+        a.close();
+        b.close();
+        QVERIFY(eventsDrained());
+        QCOMPARE(one.elementFactories(), QStringList());
+        QCOMPARE(two.elementFactories(), QStringList());
     }
 
     // A group call: one capture feeds two connections, and the first peer's

@@ -18,7 +18,10 @@ Rectangle {
     property real size: 0
 
     // The own tile's view takes the capture, a peer's its stream.
+    // A tile outlives its page's state for a moment while the grid goes.
     function attach() {
+        if (!callState)
+            return;
         const sink = view.item ? view.item.videoSink : null;
         if (own)
             callState.localSink = sink;
@@ -44,7 +47,7 @@ Rectangle {
     Loader {
         id: view
         anchors.fill: parent
-        active: tile.callState.mediaReady
+        active: tile.callState ? tile.callState.mediaReady : false
         onLoaded: tile.attach()
         sourceComponent: VideoOutput {
             id: video

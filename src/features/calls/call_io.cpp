@@ -3,7 +3,6 @@
 #include "backoffice/action_key.h"
 #include "backoffice/chat_repository.h"
 
-#include <QJsonDocument>
 
 QCoro::Task<CallMedia> openCallMedia(RtcEngine &engine, bool video)
 {
@@ -19,14 +18,11 @@ QCoro::Task<CallMedia> openCallMedia(RtcEngine &engine, bool video)
     co_return out;
 }
 
-QCoro::Task<> postCallSignal(ChatRepository &chat, QString channelId, QString callId, QString type,
-                             std::optional<QJsonObject> payload, std::optional<QString> to)
+QCoro::Task<> postCallSignal(ChatRepository &chat, QString channelId, QString callId, OutgoingSignal signal,
+                             std::optional<QString> to)
 {
-    std::optional<QString> text;
-    if (payload)
-        text = QString::fromUtf8(QJsonDocument(*payload).toJson(QJsonDocument::Compact));
     const ActionKey key;
-    co_await chat.postSignal(channelId, callId, type, text, to, key);
+    co_await chat.postSignal(channelId, callId, signal.type, signal.payload, to, key);
 }
 
 bool OwnMedia::hasVideoTrack() const

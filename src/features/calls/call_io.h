@@ -1,9 +1,9 @@
 #pragma once
 
+#include "rtc/call_signalling.h"
 #include "rtc/rtc_engine.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -24,8 +24,8 @@ struct CallMedia
 QCoro::Task<CallMedia> openCallMedia(RtcEngine &engine, bool video);
 
 // One signal is one action of its own; a lost one is not sent again.
-QCoro::Task<> postCallSignal(ChatRepository &chat, QString channelId, QString callId, QString type,
-                             std::optional<QJsonObject> payload, std::optional<QString> to);
+QCoro::Task<> postCallSignal(ChatRepository &chat, QString channelId, QString callId, OutgoingSignal signal,
+                             std::optional<QString> to);
 
 // The user's own side of a call: the capture, its preview and the switches.
 struct OwnMedia

@@ -5,7 +5,6 @@
 #include "features/calls/call_io.h"
 #include "features/calls/call_start.h"
 
-#include <QJsonDocument>
 
 CallScreenState::CallScreenState(QObject *parent)
     : CallPageState(parent)
@@ -162,9 +161,8 @@ QCoro::Task<> CallScreenState::init()
     if (!alive || m_ended)
         co_return;
     if (offer) {
-        const QString type = QStringLiteral("offer");
-        const QJsonObject payload = offer->toJson();
-        co_await post(type, payload);
+        const OutgoingSignal signal = OutgoingSignal::offer(*offer);
+        co_await post(signal);
     }
     if (!alive || m_ended)
         co_return;
@@ -187,7 +185,7 @@ void CallScreenState::attachPeerHandlers()
 {
     connect(m_pc.get(), &PeerConnection::localCandidate, this, [this](const IceCandidate &c) {
         if (!m_ended)
-            post(QStringLiteral("candidate"), c.toJson());
+            post(OutgoingSignal::candidate(c));
     });
     connect(m_pc.get(), &PeerConnection::remoteTrack, this, [this](const QString &, const QString &stream) {
         if (m_ended || stream.isEmpty())
@@ -206,14 +204,14 @@ void CallScreenState::attachPeerHandlers()
     });
 }
 
-QCoro::Task<> CallScreenState::post(QString type, std::optional<QJsonObject> payload)
+QCoro::Task<> CallScreenState::post(OutgoingSignal signal)
 {
     ChatRepository &chat = ctx().get<ChatRepository>();
     const QString channel = m_channelId;
     const QString call = m_callId;
     // The one-to-one relay addresses nobody.
     const std::optional<QString> to;
-    co_await postCallSignal(chat, channel, call, type, payload, to);
+    co_await postCallSignal(chat, channel, call, std::move(signal), to);
 }
 
 QCoro::Task<> CallScreenState::pollSignals()
@@ -227,40 +225,32 @@ QCoro::Task<> CallScreenState::pollSignals()
     const QList<QJsonObject> read = co_await ctx().get<ChatRepository>().getSignals(channel, call, since);
     if (!alive || m_ended)
         co_return;
-    const QList<SignalRow> rows = m_signals.take(read);
-    for (const SignalRow &row : rows) {
-        if (row.type == QLatin1String("hangup")) {
+    const QList<CallMessage> messages = m_signals.take(read, call);
+    for (const CallMessage &m : messages) {
+        if (m.kind == CallMessage::Kind::Hangup) {
             endCall();
             co_return;
         }
         if (m_followOnly)
             continue;
-        co_await handle(row);
+        co_await handle(m);
         if (!alive || m_ended)
             co_return;
     }
 }
 
-QCoro::Task<> CallScreenState::handle(SignalRow row)
+QCoro::Task<> CallScreenState::handle(CallMessage message)
 {
-    if (!row.payload)
-        co_return;
+    using Kind = CallMessage::Kind;
     const auto alive = this->alive();
-    const QJsonDocument doc = QJsonDocument::fromJson(row.payload->toUtf8());
-    if (!doc.isObject())
-        co_return; // an unreadable payload is dropped; the next row follows
-    const QJsonObject payload = doc.object();
     try {
-        if (row.type == QLatin1String("offer") || row.type == QLatin1String("answer")) {
-            const auto description = SessionDescription::fromJson(payload);
-            if (!description)
-                co_return;
-            co_await m_pc->setRemoteDescription(*description);
+        if (message.kind == Kind::Offer || message.kind == Kind::Answer) {
+            co_await m_pc->setRemoteDescription(message.description);
             if (!alive || m_ended)
                 co_return;
             m_remoteSet = true;
             co_await flushCandidates();
-            if (!alive || m_ended || row.type != QLatin1String("offer"))
+            if (!alive || m_ended || message.kind != Kind::Offer)
                 co_return;
             const SessionDescription answer = co_await m_pc->createAnswer();
             if (!alive || m_ended)
@@ -268,16 +258,13 @@ QCoro::Task<> CallScreenState::handle(SignalRow row)
             co_await m_pc->setLocalDescription(answer);
             if (!alive || m_ended)
                 co_return;
-            const QString type = QStringLiteral("answer");
-            const QJsonObject reply{{QStringLiteral("sdp"), answer.sdp},
-                                    {QStringLiteral("type"), answer.type}};
-            co_await post(type, reply);
-        } else if (row.type == QLatin1String("candidate")) {
-            const IceCandidate candidate = IceCandidate::fromJson(payload);
+            const OutgoingSignal reply = OutgoingSignal::answer(answer);
+            co_await post(reply);
+        } else if (message.kind == Kind::Candidate) {
             if (m_remoteSet)
-                co_await m_pc->addIceCandidate(candidate);
+                co_await m_pc->addIceCandidate(message.candidate);
             else
-                m_queued << candidate;
+                m_queued << message.candidate;
         }
     } catch (const RtcError &) {
         // The row stays handled; the call ends by its state or the timer.
@@ -309,9 +296,8 @@ void CallScreenState::answerTimedOut()
 QCoro::Task<> CallScreenState::hangupTask()
 {
     const auto alive = this->alive();
-    const QString type = QStringLiteral("hangup");
-    const std::optional<QJsonObject> none;
-    co_await post(type, none);
+    const OutgoingSignal signal = OutgoingSignal::hangup();
+    co_await post(signal);
     if (!alive)
         co_return;
     endCall();

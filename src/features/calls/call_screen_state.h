@@ -1,12 +1,11 @@
 #pragma once
 
 #include "features/calls/call_page_state.h"
-#include "features/calls/call_signals.h"
+#include "rtc/call_signalling.h"
 #include "rtc/rtc_engine.h"
 #include "ui/screen_state.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -102,9 +101,9 @@ private:
     QCoro::Task<> init();
     void setUpStopped();
     void attachPeerHandlers();
-    QCoro::Task<> handle(SignalRow row);
+    QCoro::Task<> handle(CallMessage message);
     QCoro::Task<> flushCandidates();
-    QCoro::Task<> post(QString type, std::optional<QJsonObject> payload);
+    QCoro::Task<> post(OutgoingSignal signal);
     void endCall();
     // Timers stop, capture ends and the connection closes; no signal.
     void release();
@@ -120,7 +119,7 @@ private:
     std::unique_ptr<PeerConnection> m_pc;
     QTimer m_pollTimer;
     QTimer m_answerTimer;
-    SignalCursor m_signals;
+    CallSignalling m_signals;
     QList<IceCandidate> m_queued;
     bool m_remoteSet = false;
     bool m_connected = false;

@@ -5,7 +5,6 @@
 #include "features/calls/call_io.h"
 #include "ui/avatar_text.h"
 
-#include <QJsonDocument>
 
 GroupCallScreenState::GroupCallScreenState(QObject *parent)
     : CallPageState(parent)
@@ -174,22 +173,20 @@ QCoro::Task<> GroupCallScreenState::init()
 
     setStatus(kConnectingText);
     m_pollTimer.start();
-    const QString type = QStringLiteral("join");
-    const std::optional<QJsonObject> none;
+    const OutgoingSignal join = OutgoingSignal::join();
     const std::optional<QString> everyone;
-    co_await post(type, none, everyone);
+    co_await post(join, everyone);
     if (!alive)
         co_return;
     m_setUpDone = true;
 }
 
-QCoro::Task<> GroupCallScreenState::post(QString type, std::optional<QJsonObject> payload,
-                                         std::optional<QString> to)
+QCoro::Task<> GroupCallScreenState::post(OutgoingSignal signal, std::optional<QString> to)
 {
     ChatRepository &chat = ctx().get<ChatRepository>();
     const QString channel = m_channelId;
     const QString call = m_callId;
-    co_await postCallSignal(chat, channel, call, type, payload, to);
+    co_await postCallSignal(chat, channel, call, std::move(signal), to);
 }
 
 QCoro::Task<> GroupCallScreenState::pollSignals()
@@ -218,80 +215,79 @@ QCoro::Task<> GroupCallScreenState::drainSignals()
     const QList<QJsonObject> read = co_await chat.getSignals(channel, call, since);
     if (!alive || m_ended)
         co_return;
-    const QList<SignalRow> rows = m_signals.take(read);
-    for (const SignalRow &row : rows) {
-        if (!row.from || *row.from == m_myUserId)
+    const QList<CallMessage> messages = m_signals.take(read, call);
+    for (const CallMessage &m : messages) {
+        if (!m.from || *m.from == m_myUserId)
             continue;
-        co_await handle(row);
+        co_await handle(m);
         if (!alive || m_ended)
             co_return;
     }
 }
 
-QCoro::Task<> GroupCallScreenState::handle(SignalRow row)
+QCoro::Task<> GroupCallScreenState::handle(CallMessage message)
 {
+    using Kind = CallMessage::Kind;
     const auto alive = this->alive();
-    const QString from = *row.from;
-    if (row.type == QLatin1String("join")) {
+    const QString from = *message.from;
+    switch (message.kind) {
+    case Kind::Join:
         co_await handleJoin(from);
         co_return;
-    }
-    if (row.type == QLatin1String("leave") || row.type == QLatin1String("hangup")) {
+    case Kind::Leave:
+    case Kind::Hangup:
         removePeer(from);
         co_return;
-    }
-    if (!row.payload)
+    case Kind::Offer:
+        co_await takeOffer(from, message.description);
         co_return;
-    const QJsonDocument doc = QJsonDocument::fromJson(row.payload->toUtf8());
-    if (!doc.isObject())
-        co_return; // an unreadable payload is dropped; the next row follows
-    const QJsonObject payload = doc.object();
+    case Kind::Answer:
+    case Kind::Candidate:
+        break;
+    }
+    const PeerRef p = findPeer(from);
+    if (!p || !p->pc)
+        co_return; // from someone not in the call
     try {
-        if (row.type == QLatin1String("offer")) {
-            const auto offer = SessionDescription::fromJson(payload);
-            if (!offer)
-                co_return;
-            const PeerRef p = ensurePeer(from);
-            if (!p->pc)
-                co_return;
-            co_await p->pc->setRemoteDescription(*offer);
+        if (message.kind == Kind::Answer) {
+            co_await p->pc->setRemoteDescription(message.description);
             if (!alive || m_ended)
                 co_return;
             p->remoteSet = true;
             co_await flush(p);
-            if (!alive || m_ended)
-                co_return;
-            const SessionDescription answer = co_await p->pc->createAnswer();
-            if (!alive || m_ended)
-                co_return;
-            co_await p->pc->setLocalDescription(answer);
-            if (!alive || m_ended)
-                co_return;
-            const QString type = QStringLiteral("answer");
-            const QJsonObject reply = answer.toJson();
-            co_await post(type, reply, from);
-        } else if (row.type == QLatin1String("answer")) {
-            const auto answer = SessionDescription::fromJson(payload);
-            const PeerRef p = findPeer(from);
-            if (!answer || !p || !p->pc)
-                co_return; // an answer from someone not in the call
-            co_await p->pc->setRemoteDescription(*answer);
-            if (!alive || m_ended)
-                co_return;
-            p->remoteSet = true;
-            co_await flush(p);
-        } else if (row.type == QLatin1String("candidate")) {
-            const PeerRef p = findPeer(from);
-            if (!p || !p->pc)
-                co_return;
-            const IceCandidate candidate = IceCandidate::fromJson(payload);
-            if (p->remoteSet)
-                co_await p->pc->addIceCandidate(candidate);
-            else
-                p->queued << candidate;
+        } else if (p->remoteSet) {
+            co_await p->pc->addIceCandidate(message.candidate);
+        } else {
+            p->queued << message.candidate;
         }
     } catch (const RtcError &) {
         // The row stays handled; a failed pair drops out by its state.
+    }
+}
+
+QCoro::Task<> GroupCallScreenState::takeOffer(QString from, SessionDescription offer)
+{
+    const auto alive = this->alive();
+    const PeerRef p = ensurePeer(from);
+    if (!p->pc)
+        co_return;
+    try {
+        co_await p->pc->setRemoteDescription(offer);
+        if (!alive || m_ended)
+            co_return;
+        p->remoteSet = true;
+        co_await flush(p);
+        if (!alive || m_ended)
+            co_return;
+        const SessionDescription answer = co_await p->pc->createAnswer();
+        if (!alive || m_ended)
+            co_return;
+        co_await p->pc->setLocalDescription(answer);
+        if (!alive || m_ended)
+            co_return;
+        const OutgoingSignal reply = OutgoingSignal::answer(answer);
+        co_await post(reply, from);
+    } catch (const RtcError &) {
     }
 }
 
@@ -304,9 +300,8 @@ QCoro::Task<> GroupCallScreenState::handleJoin(QString from)
     const PeerRef p = ensurePeer(from);
     if (!isNew)
         co_return;
-    const QString join = QStringLiteral("join");
-    const std::optional<QJsonObject> none;
-    co_await post(join, none, from);
+    const OutgoingSignal join = OutgoingSignal::join();
+    co_await post(join, from);
     if (!alive || m_ended)
         co_return;
     // Of each pair only the smaller id offers (compared by code units).
@@ -319,9 +314,8 @@ QCoro::Task<> GroupCallScreenState::handleJoin(QString from)
         co_await p->pc->setLocalDescription(offer);
         if (!alive || m_ended)
             co_return;
-        const QString type = QStringLiteral("offer");
-        const QJsonObject payload = offer.toJson();
-        co_await post(type, payload, from);
+        const OutgoingSignal signal = OutgoingSignal::offer(offer);
+        co_await post(signal, from);
     } catch (const RtcError &) {
     }
 }
@@ -361,7 +355,7 @@ void GroupCallScreenState::attachPeerHandlers(const PeerRef &peer)
     connect(peer->pc.get(), &PeerConnection::localCandidate, this,
             [this, current, id](const IceCandidate &c) {
                 if (current())
-                    post(QStringLiteral("candidate"), c.toJson(), id);
+                    post(OutgoingSignal::candidate(c), id);
             });
     connect(peer->pc.get(), &PeerConnection::remoteTrack, this,
             [this, current](const QString &kind, const QString &stream) {
@@ -418,10 +412,9 @@ void GroupCallScreenState::removePeer(const QString &userId)
 QCoro::Task<> GroupCallScreenState::hangupTask()
 {
     const auto alive = this->alive();
-    const QString type = QStringLiteral("leave");
-    const std::optional<QJsonObject> none;
+    const OutgoingSignal leave = OutgoingSignal::leave();
     const std::optional<QString> everyone;
-    co_await post(type, none, everyone);
+    co_await post(leave, everyone);
     if (!alive)
         co_return;
     endCall();

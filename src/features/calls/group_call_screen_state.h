@@ -2,7 +2,6 @@
 
 #include "features/calls/call_io.h"
 #include "features/calls/call_page_state.h"
-#include "features/calls/call_signals.h"
 #include "rtc/rtc_engine.h"
 #include "ui/record_list_model.h"
 
@@ -121,14 +120,15 @@ private:
     void wire();
     QCoro::Task<> init();
     QCoro::Task<> drainSignals();
-    QCoro::Task<> handle(SignalRow row);
+    QCoro::Task<> handle(CallMessage message);
+    QCoro::Task<> takeOffer(QString from, SessionDescription offer);
     QCoro::Task<> handleJoin(QString from);
     PeerRef findPeer(const QString &userId) const;
     PeerRef ensurePeer(const QString &userId);
     void attachPeerHandlers(const PeerRef &peer);
     QCoro::Task<> flush(PeerRef peer);
     void removePeer(const QString &userId);
-    QCoro::Task<> post(QString type, std::optional<QJsonObject> payload, std::optional<QString> to);
+    QCoro::Task<> post(OutgoingSignal signal, std::optional<QString> to);
     void endCall();
     // The timer stops, every connection closes and the capture ends; no signal.
     void release();
@@ -145,7 +145,7 @@ private:
     QList<PeerRef> m_peers;
     QHash<QString, QString> m_names;
     QTimer m_pollTimer;
-    SignalCursor m_signals;
+    CallSignalling m_signals;
     bool m_polling = false;
     bool m_ended = false;
     bool m_setUpDone = false;
