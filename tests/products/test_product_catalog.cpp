@@ -3,11 +3,13 @@
 #include "core/search_fold.h"
 #include "core/search_match.h"
 #include "features/products/product_catalog.h"
+#include "features/products/product_page_model.h"
 #include "features/products/product_row.h"
 #include "features/products/product_search.h"
 #include "features/products/products_drill_screen_state.h"
 
 #include <QJsonArray>
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QtTest>
 #include <numeric>
@@ -152,6 +154,53 @@ private Q_SLOTS:
                 if (search::wholeQueryMatch(catalog::searchText(products.at(i)), q))
                     expected.push_back(i);
             QCOMPARE(index.find(q), expected);
+        }
+    }
+
+    // A new page keeps the rows it shares with the shown one (by product id)
+    // without a reset (unless a side has no rows): each kept row's index
+    // follows it, and the rows end as the new page lists them.
+    void pageKeepsRowsById_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("narrowed") << "abcdef" << "bdf";
+        QTest::newRow("widened") << "bdf" << "abcdefg";
+        QTest::newRow("reordered") << "abcde" << "edcba";
+        QTest::newRow("all new") << "abc" << "xyz";
+        QTest::newRow("mixed") << "abcdef" << "fxbyca";
+        QTest::newRow("from empty") << "" << "abc";
+        QTest::newRow("to empty") << "abc" << "";
+        QTest::newRow("a repeated id") << "abca" << "aab";
+        QTest::newRow("the same page") << "abc" << "abc";
+    }
+    void pageKeepsRowsById()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const auto rows = [](const QString &ids) {
+            QList<ProductRow> out;
+            for (const QChar id : ids)
+                out.append(ProductRow{QString(id), QStringLiteral("title ") + id, {}, {}, {}, {}, false, {}, false});
+            return out;
+        };
+        ProductPageModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.replace(rows(before));
+        QList<QPair<QPersistentModelIndex, QString>> kept;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (after.contains(model.at(row).id))
+                kept.append({QPersistentModelIndex(model.index(row)), model.at(row).id});
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QList<ProductRow> next = rows(after);
+        if (!next.isEmpty())
+            next[0].title = QStringLiteral("changed"); // a kept row's new text reaches it
+        model.replace(next);
+        QCOMPARE(model.items(), next);
+        QCOMPARE(resets.count(), before.isEmpty() || after.isEmpty() ? 1 : 0);
+        for (const auto &[index, id] : kept) {
+            QVERIFY(index.isValid());
+            QCOMPARE(model.at(index.row()).id, id);
         }
     }
 

@@ -3,10 +3,10 @@
 #include "features/products/product_catalog.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
-// Ends each text, so a hit never runs into the next item's text. A query
-// holding it is checked item by item instead.
+// Ends each text, so a hit never runs into the next item's text.
 constexpr char kEnd = '\0';
 } // namespace
 
@@ -24,6 +24,9 @@ void ProductSearch::clear()
     m_depth = 0;
     for (Step &s : m_steps)
         s = Step();
+    for (auto &bits : m_holding)
+        bits = {};
+    m_candidates = {};
 }
 
 void ProductSearch::reset(const catalog::Items &items)
@@ -54,6 +57,20 @@ void ProductSearch::reset(const catalog::Items &items)
     m_starts.push_back(qsizetype(m_text.size()));
     if (m_text.capacity() - m_text.size() > m_text.size() / 8)
         m_text.shrink_to_fit();
+    indexBytes();
+}
+
+void ProductSearch::indexBytes()
+{
+    const size_t words = (m_all.size() + 63) / 64;
+    for (size_t i = 0; i < m_all.size(); ++i) {
+        for (const char c : text(int(i))) {
+            std::vector<uint64_t> &bits = m_holding[static_cast<unsigned char>(c)];
+            if (bits.empty())
+                bits.resize(words);
+            bits[i / 64] |= uint64_t(1) << (i % 64);
+        }
+    }
 }
 
 void ProductSearch::appendUtf8(std::string &out, QStringView text)
@@ -73,21 +90,29 @@ std::string_view ProductSearch::text(int item) const
     return std::string_view(m_text).substr(start, size_t(m_starts[size_t(item) + 1]) - start - 1);
 }
 
-void ProductSearch::scanAll(std::string_view query, std::vector<int> &hits) const
+// The items holding every byte of the query are the candidates; for a
+// one-byte query they are the hits.
+void ProductSearch::scanAll(std::string_view query, std::vector<int> &hits)
 {
-    if (query.find(kEnd) != std::string_view::npos) {
-        for (int i : m_all)
-            if (text(i).find(query) != std::string_view::npos)
-                hits.push_back(i);
-        return;
+    bool first = true;
+    for (const char c : query) {
+        const std::vector<uint64_t> &bits = m_holding[static_cast<unsigned char>(c)];
+        if (bits.empty())
+            return;
+        if (first)
+            m_candidates.assign(bits.begin(), bits.end());
+        else
+            for (size_t w = 0; w < bits.size(); ++w)
+                m_candidates[w] &= bits[w];
+        first = false;
     }
-    const QByteArrayView all(m_text.data(), qsizetype(m_text.size()));
-    const QByteArrayView needle(query.data(), qsizetype(query.size()));
-    qsizetype pos = 0;
-    while ((pos = all.indexOf(needle, pos)) >= 0) {
-        const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
-        hits.push_back(int(next - m_starts.begin()) - 1);
-        pos = *next; // the rest of this item's text cannot add a hit
+    const bool exact = query.size() == 1;
+    for (size_t w = 0; w < m_candidates.size(); ++w) {
+        for (uint64_t word = m_candidates[w]; word != 0; word &= word - 1) {
+            const int i = int(w * 64) + std::countr_zero(word);
+            if (exact || text(i).find(query) != std::string_view::npos)
+                hits.push_back(i);
+        }
     }
 }
 

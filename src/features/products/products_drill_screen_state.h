@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/products/product_catalog.h"
+#include "features/products/product_page_model.h"
 #include "features/products/product_row.h"
 #include "features/products/product_search.h"
 #include "ui/record_list_model.h"
@@ -67,7 +68,7 @@ public:
     bool canPrev() const { return m_window.pageIndex >= 1; }
     bool canNext() const { return m_window.pageIndex < m_window.pageCount - 1; }
     RecordListModelBase *rows() { return &m_rows; }
-    const RecordListModel<ProductRow> &pageRows() const { return m_rows; }
+    const ProductPageModel &pageRows() const { return m_rows; }
     bool selecting() const { return m_selecting; }
     int selectedCount() const { return int(m_selected.size()); }
     QStringList selectedIds() const { return m_selected; }
@@ -162,7 +163,7 @@ private:
     std::vector<int> m_scratch; // the hits being ordered
     std::vector<int> m_page;    // the products of the shown page, in order
     catalog::PageWindow m_window;
-    RecordListModel<ProductRow> m_rows;
+    ProductPageModel m_rows;
 
     // Every load and quiet reload takes the next number; an answer older
     // than the one on show, or a load overtaken by a newer load, is dropped.
