@@ -138,20 +138,28 @@ const QList<QPair<QString, Op>> &writes()
         {"createReceiving",
          [](AppContext &c, const ActionKey &k, const QString &) {
              await(ReceivingEndpoints::of(c).createReceiving(
-                 GoodsDocument{.counterpartyId = "c1",
-                               .warehouseId = "w1",
-                               .date = "2025-03-05",
-                               .items = GoodsDocumentLine::of(items)},
+                 [&] {
+                     GoodsDocument d;
+                     d.counterpartyId = "c1";
+                     d.warehouseId = "w1";
+                     d.date = "2025-03-05";
+                     d.items = GoodsDocumentLine::of(items);
+                     return d;
+                 }(),
                  k));
          }},
         {"updateReceiving",
          [](AppContext &c, const ActionKey &k, const QString &) {
              await(ReceivingEndpoints::of(c).updateReceiving(
-                 GoodsDocument{.id = "rc1",
-                               .counterpartyId = "c1",
-                               .warehouseId = "w1",
-                               .date = "2025-03-05",
-                               .items = GoodsDocumentLine::of(items)},
+                 [&] {
+                     GoodsDocument d;
+                     d.id = "rc1";
+                     d.counterpartyId = "c1";
+                     d.warehouseId = "w1";
+                     d.date = "2025-03-05";
+                     d.items = GoodsDocumentLine::of(items);
+                     return d;
+                 }(),
                  k));
          }},
         {"deleteReceiving",

@@ -39,7 +39,7 @@ GoodsDocument receiving(const QString &id, QList<DocItemInput> items, bool full,
 }
 
 // A receiving read: its id, or null when none was read.
-QJsonValue toJson(const std::optional<GoodsDocument> &d)
+QJsonValue docJson(const std::optional<GoodsDocument> &d)
 {
     return d ? QJsonValue(QJsonObject{{"id", d->id}}) : QJsonValue(QJsonValue::Null);
 }
@@ -66,7 +66,7 @@ QJsonValue run(TestContext &t, const QString &op)
     if (op == "nextReceivingNumber")
         return toJson(await(ReceivingEndpoints::of(t.ctx()).nextReceivingNumber()));
     if (op == "loadReceiving")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).loadReceiving(id)));
+        return docJson(await(ReceivingEndpoints::of(t.ctx()).loadReceiving(id)));
     if (op == "createReceiving")
         return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceiving(
             receiving(QString(), lines(), true, QStringLiteral("note")))));

@@ -123,30 +123,36 @@ const QHash<QString, Write> &writes()
         // receivings, stock operations, inventories, supplier orders
         {"createReceiving",
          [](AppContext &c, const QString &) {
-             await(ReceivingEndpoints::of(c).createReceiving(
-                 GoodsDocument{.counterpartyId = "cp1",
-                               .warehouseId = "w1",
-                               .number = 12,
-                               .date = "2025-03-05T04:00:00.000Z",
-                               .currency = QStringLiteral("USD"),
-                               .legalEntityId = QStringLiteral("le1"),
-                               .acceptedById = QStringLiteral("u1"),
-                               .comment = QStringLiteral("Izoh"),
-                               .items = GoodsDocumentLine::of(lines)}));
+             await(ReceivingEndpoints::of(c).createReceiving([&] {
+                 GoodsDocument d;
+                 d.counterpartyId = "cp1";
+                 d.warehouseId = "w1";
+                 d.number = 12;
+                 d.date = "2025-03-05T04:00:00.000Z";
+                 d.currency = QStringLiteral("USD");
+                 d.legalEntityId = QStringLiteral("le1");
+                 d.acceptedById = QStringLiteral("u1");
+                 d.comment = QStringLiteral("Izoh");
+                 d.items = GoodsDocumentLine::of(lines);
+                 return d;
+             }()));
          }},
         {"updateReceiving",
          [](AppContext &c, const QString &) {
-             await(ReceivingEndpoints::of(c).updateReceiving(
-                 GoodsDocument{.id = "r1",
-                               .counterpartyId = "cp1",
-                               .warehouseId = "w1",
-                               .number = 12,
-                               .date = "2025-03-05T04:00:00.000Z",
-                               .currency = QStringLiteral("USD"),
-                               .legalEntityId = QStringLiteral("le1"),
-                               .acceptedById = QStringLiteral("u1"),
-                               .comment = QStringLiteral(""),
-                               .items = GoodsDocumentLine::of(lines)}));
+             await(ReceivingEndpoints::of(c).updateReceiving([&] {
+                 GoodsDocument d;
+                 d.id = "r1";
+                 d.counterpartyId = "cp1";
+                 d.warehouseId = "w1";
+                 d.number = 12;
+                 d.date = "2025-03-05T04:00:00.000Z";
+                 d.currency = QStringLiteral("USD");
+                 d.legalEntityId = QStringLiteral("le1");
+                 d.acceptedById = QStringLiteral("u1");
+                 d.comment = QStringLiteral("");
+                 d.items = GoodsDocumentLine::of(lines);
+                 return d;
+             }()));
          }},
         {"createReceipt",
          [](AppContext &c, const QString &) {

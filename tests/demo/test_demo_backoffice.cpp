@@ -26,11 +26,15 @@ private Q_SLOTS:
         const double before = balance();
         ReceivingEndpoints &endpoints = ReceivingEndpoints::of(*d.app);
         const WriteResult created = await(endpoints.createReceiving(
-            GoodsDocument{.counterpartyId = "cp-s1",
-                          .warehouseId = "wh-1",
-                          .date = "2026-01-05T07:30:00Z",
-                          .currency = QString("USD"),
-                          .items = GoodsDocumentLine::of({DocItemInput{"prd-000001", 3, 2}})},
+            [&] {
+                GoodsDocument d;
+                d.counterpartyId = "cp-s1";
+                d.warehouseId = "wh-1";
+                d.date = "2026-01-05T07:30:00Z";
+                d.currency = QString("USD");
+                d.items = GoodsDocumentLine::of({DocItemInput{"prd-000001", 3, 2}});
+                return d;
+            }(),
             ActionKey()));
         QVERIFY2(!created.hasError(), qPrintable(created.errorText()));
         const QString id = created.values.value("id").toString();
@@ -42,12 +46,16 @@ private Q_SLOTS:
         QCOMPARE(stored()["rate"].toDouble(), 12650.0);
         QCOMPARE(balance() - before, -6 * 12650.0);
         const WriteResult updated = await(endpoints.updateReceiving(
-            GoodsDocument{.id = id,
-                          .counterpartyId = "cp-s1",
-                          .warehouseId = "wh-1",
-                          .date = "2026-01-05T07:30:00Z",
-                          .currency = QString("USD"),
-                          .items = GoodsDocumentLine::of({DocItemInput{"prd-000001", 3, 1}})},
+            [&] {
+                GoodsDocument d;
+                d.id = id;
+                d.counterpartyId = "cp-s1";
+                d.warehouseId = "wh-1";
+                d.date = "2026-01-05T07:30:00Z";
+                d.currency = QString("USD");
+                d.items = GoodsDocumentLine::of({DocItemInput{"prd-000001", 3, 1}});
+                return d;
+            }(),
             ActionKey()));
         QVERIFY2(!updated.hasError(), qPrintable(updated.errorText()));
         QCOMPARE(stored()["total"].toDouble(), 3 * 12650.0);

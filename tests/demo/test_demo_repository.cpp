@@ -184,11 +184,14 @@ private Q_SLOTS:
 
         // A cashier gets the administrator-only text.
         d.signIn(DemoFixture::kCashier);
-        const WriteResult refused = await(ReceivingEndpoints::of(*d.app).createReceiving(
-            GoodsDocument{.counterpartyId = "cp-s1",
-                          .warehouseId = "wh-main",
-                          .date = "2025-03-05T07:00:00.000Z",
-                          .items = GoodsDocumentLine::of(oneLine())}));
+        const WriteResult refused = await(ReceivingEndpoints::of(*d.app).createReceiving([&] {
+            GoodsDocument d;
+            d.counterpartyId = "cp-s1";
+            d.warehouseId = "wh-main";
+            d.date = "2025-03-05T07:00:00.000Z";
+            d.items = GoodsDocumentLine::of(oneLine());
+            return d;
+        }()));
         QCOMPARE(refused.errorText(), QStringLiteral("Kirim faqat administrator uchun"));
     }
 

@@ -310,7 +310,7 @@ private Q_SLOTS:
             QCOMPARE(paths.size(), 2);
             QVERIFY(paths.at(0).endsWith(".jpg"));
         } else if (action != "create") {
-            QCOMPARE(args.value("initial").toMap().value("id").toString(), "r7");
+            QCOMPARE(args.value("initial").value<GoodsDocument>().id, "r7");
         }
         nav.pop(pageResult);
         await(std::move(task));

@@ -4,6 +4,7 @@
 #include "backoffice/counterparty_endpoints.h"
 #include "core/app_context.h"
 #include "core/doc_numbers.h"
+#include "features/receiving/receiving_requests.h"
 #include "features/receiving/receiving_rows.h"
 #include "ui/kit_dialogs.h"
 
@@ -241,13 +242,7 @@ QCoro::Task<> SupplierPaymentScreenState::payTask()
         payment.allocationAmount = m_amount ? std::min(amount, *m_amount) : amount;
     }
     const QString label = m_currencyLabel;
-    const QStringList content{payment.counterpartyId,
-                              QString::number(amount, 'g', 17),
-                              payment.currency.value_or(QString()),
-                              payment.date.value_or(QString()),
-                              comment,
-                              payment.receivingId.value_or(QString())};
-    const ActionKey key = m_payKey.forAttempt(content.join(QChar(0)).toUtf8());
+    const ActionKey key = m_payKey.keyFor(receiving::Payment{payment});
     m_saving = true;
     Q_EMIT changed();
     CounterpartyEndpoints &counterparties = CounterpartyEndpoints::of(ctx());
