@@ -43,6 +43,13 @@ ComboBox {
         }
     }
 
+    // The text inside only shows the choice: the box takes the focus.
+    Binding {
+        target: box.contentItem
+        property: "activeFocusOnTab"
+        value: false
+    }
+
     TextLabel {
         id: caption
         objectName: "choiceLabel"

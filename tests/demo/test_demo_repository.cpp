@@ -12,6 +12,7 @@
 #include "demo_fixture.h"
 
 #include <QtTest>
+#include <algorithm>
 
 // The app's repository against the demo back office: one write per endpoint
 // family, then the repository's own read of what the write changed.

@@ -161,10 +161,10 @@ private Q_SLOTS:
                     Column {
                         width: parent.width
                         spacing: Theme.unit
-                        ChoiceField { width: parent.width; label: "Ombor"; model: ["Asosiy ombor", "Do'kon"] }
+                        ChoiceField { width: parent.width; label: "Ombor"; model: ["Asosiy ombor", "Savdo zali"] }
                         ChoiceField { width: parent.width; hint: "Saralash"; currentIndex: -1; model: ["Sana"] }
                         Divider { width: parent.width }
-                        TextLabel { text: "Jami: 1 200 000 so'm" }
+                        TextLabel { text: "Jami: 1 200 000" }
                     }
                 }
                 Card {
@@ -172,7 +172,7 @@ private Q_SLOTS:
                     padding: 0
                     Column {
                         width: parent.width
-                        ListRow { width: parent.width; title: "Naqd"; subtitle: "So'm"; iconName: "payments"; divider: true }
+                        ListRow { width: parent.width; title: "Naqd"; subtitle: "UZS"; iconName: "payments"; divider: true }
                         ListRow { width: parent.width; title: "Karta"; iconName: "credit_card"; chevron: true }
                     }
                 }

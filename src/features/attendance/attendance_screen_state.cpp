@@ -88,11 +88,11 @@ QCoro::Task<> AttendanceScreenState::editSession(int row)
         co_await open<QVariantMap>(Routes::WorkSessionDialog, args, Navigator::Dialog);
     if (!alive || !ctx || !answer)
         co_return;
-    const WorkSessionSave session{employee.userId, day,
-                                  answer->value(QStringLiteral("checkIn")).toString().trimmed(),
-                                  answer->value(QStringLiteral("checkOut")).toString().trimmed()};
-    const ActionKey key = m_sessionKey.keyFor(session);
-    const WriteResult result = co_await StaffEndpoints::of(*ctx).saveWorkSession(session, key);
+    const WorkSessionSave typed{employee.userId, day,
+                              answer->value(QStringLiteral("checkIn")).toString().trimmed(),
+                              answer->value(QStringLiteral("checkOut")).toString().trimmed()};
+    const ActionKey key = m_sessionKey.keyFor(typed);
+    const WriteResult result = co_await StaffEndpoints::of(*ctx).saveWorkSession(typed, key);
     if (!alive)
         co_return;
     m_sessionKey.settle(result.unanswered);
