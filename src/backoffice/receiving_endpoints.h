@@ -27,15 +27,6 @@ public:
     static std::optional<WarehouseRef> fromJson(const QJsonObject &o);
 };
 
-// One counted line of an inventory; it goes out as {"productId", "actual"}.
-struct InventoryLine
-{
-    double actual = 0;
-    QString productId;
-
-    OrderedJson body() const;
-};
-
 // What a receiving is saved with. It goes out as {"counterpartyId",
 // "warehouseId", "paid", "number", "date", "currency", "legalEntityId",
 // "acceptedById", "comment", "items"}, each optional field only when given
@@ -55,8 +46,7 @@ struct ReceivingInput
     OrderedJson body(bool created) const;
 };
 
-// Receivings from suppliers, stock-in and write-off documents, inventories,
-// and the warehouse and legal-entity lists their editors need.
+// Receivings from suppliers, and the warehouse and legal-entity lists their editors need.
 class ReceivingEndpoints : public EndpointFamily<ReceivingEndpoints>
 {
 public:
@@ -95,20 +85,4 @@ public:
     static constexpr std::chrono::milliseconds kScanReceiveTimeout{120000};
     QCoro::Task<ReceivingScan> scanReceiving(QStringList paths, ActionKey key = {},
                                              std::chrono::milliseconds receiveTimeout = kScanReceiveTimeout);
-
-    // values: number.
-    QCoro::Task<WriteResult> createReceipt(QString comment, QList<DocItemInput> items, QString warehouseId,
-                                           ActionKey key = {});
-    QCoro::Task<WriteResult> createWriteoff(QString comment, QList<DocItemInput> items, QString warehouseId,
-                                            ActionKey key = {});
-    // `type` is "RECEIPT" or "WRITEOFF".
-    QCoro::Task<records::ListRead<StockDocument>> loadStockOps(QString type);
-
-    QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items, QString warehouseId,
-                                             ActionKey key = {});
-    QCoro::Task<records::ListRead<StockDocument>> loadInventories();
-
-private:
-    QCoro::Task<WriteResult> createStockOp(QString type, QString comment, QList<DocItemInput> items,
-                                           QString warehouseId, QString fallback, ActionKey key);
 };
