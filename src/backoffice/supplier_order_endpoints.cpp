@@ -63,7 +63,8 @@ QCoro::Task<DraftRead> SupplierOrderEndpoints::reorderDraft(QString supplierId)
     co_return read;
 }
 
-QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(SupplierOrderRequest request, ActionKey key)
+QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(SupplierOrderRequest request,
+                                                                     ActionKey key)
 {
     const OrderedJson body = request.toJson();
     WriteRule rule = objectDataRule(QStringLiteral("Buyurtma saqlanmadi"), NeedData::Object);

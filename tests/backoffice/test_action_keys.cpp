@@ -165,8 +165,10 @@ const QList<QPair<QString, Op>> &writes()
              await(StockDocEndpoints::of(c).createInventory({"w1", "", {InventoryLine{3, "p1"}}}, k));
          }},
         // supplier orders
-        {"runAutoReorder", [](AppContext &c, const ActionKey &k,
-                              const QString &) { await(SupplierOrderEndpoints::of(c).runAutoReorder({}, k)); }},
+        {"runAutoReorder",
+         [](AppContext &c, const ActionKey &k, const QString &) {
+             await(SupplierOrderEndpoints::of(c).runAutoReorder({}, k));
+         }},
         {"createSupplierOrder",
          [](AppContext &c, const ActionKey &k, const QString &) {
              await(SupplierOrderEndpoints::of(c).createSupplierOrder({"c1", "w1", items}, k));

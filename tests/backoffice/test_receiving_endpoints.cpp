@@ -73,7 +73,8 @@ QJsonValue run(TestContext &t, const QString &op)
         return toJson(await(StockDocEndpoints::of(t.ctx()).createInventory(
             {"W1",
              QString(),
-             {InventoryLine{.actual = 3, .productId = "P1"}, InventoryLine{.actual = 0.25, .productId = "P2"}}})));
+             {InventoryLine{.actual = 3, .productId = "P1"},
+              InventoryLine{.actual = 0.25, .productId = "P2"}}})));
     if (op == "createInventory:comment")
         return toJson(await(StockDocEndpoints::of(t.ctx()).createInventory({"W1", "oy oxiri", {}})));
     if (op == "loadInventories")

@@ -136,10 +136,11 @@ private Q_SLOTS:
 
         // The two reads take the payload whatever the status.
         const QString o1 = R"({"id":"O1","number":"","supplier":"","items":0,"total":0})";
-        addOutcomes("supplierOrders", R"(200 {"data":[{"id":"O1"}]})", "[" + o1 + "]", "null", "null",
-                    "null", "null");
+        addOutcomes("supplierOrders", R"(200 {"data":[{"id":"O1"}]})", "[" + o1 + "]", "null", "null", "null",
+                    "null");
         QTest::newRow("orders on 403 with data") << "supplierOrders"
-                                                 << R"(403 {"data":[{"id":"O1"}]})" << "[" + o1 + "]";
+                                                 << R"(403 {"data":[{"id":"O1"}]})"
+                                                 << "[" + o1 + "]";
         QTest::newRow("orders: data an object") << "supplierOrders"
                                                 << R"(200 {"data":{"id":"O1"}})"
                                                 << "null";

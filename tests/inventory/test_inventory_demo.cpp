@@ -4,8 +4,8 @@
 #include "backoffice/product_endpoints.h"
 #include "backoffice/stock_doc_endpoints.h"
 #include "core/snackbar.h"
-#include "session/auth_controller.h"
 #include "features/inventory/inventory_screen_state.h"
+#include "session/auth_controller.h"
 #include "snack_history.h"
 
 #include <QtTest>

@@ -161,8 +161,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("stock-in") << "RECEIPT" << "Kirim qilindi #12 — qoldiq oshdi";
-        QTest::newRow("write-off") << "WRITEOFF" << "Hisobdan chiqarildi #12 — qoldiq kamaydi";
+        QTest::newRow("stock-in") << "RECEIPT"
+                                  << "Kirim qilindi #12 — qoldiq oshdi";
+        QTest::newRow("write-off") << "WRITEOFF"
+                                   << "Hisobdan chiqarildi #12 — qoldiq kamaydi";
     }
     void lostAnswerSavesOnce()
     {

@@ -263,11 +263,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<FakeReply>("answered");
         QTest::newRow("receive") << "receive"
-                                 << "/api/supplier-orders/o1/receive" << reply(201, R"({"data":{"number":31}})");
+                                 << "/api/supplier-orders/o1/receive"
+                                 << reply(201, R"({"data":{"number":31}})");
         QTest::newRow("send") << "send"
-                              << "/api/supplier-orders/o1/send-telegram" << reply(200, R"({"data":{"sent":true}})");
+                              << "/api/supplier-orders/o1/send-telegram"
+                              << reply(200, R"({"data":{"sent":true}})");
         QTest::newRow("auto") << "auto"
-                              << "/api/supplier-orders/auto-reorder" << reply(200, R"({"data":{"orders":0}})");
+                              << "/api/supplier-orders/auto-reorder"
+                              << reply(200, R"({"data":{"orders":0}})");
     }
     void actionKeysAfterLostAnswer()
     {
@@ -290,7 +293,9 @@ private Q_SLOTS:
             await(std::move(running));
             QTRY_VERIFY(networkIdle(t));
         };
-        const auto keyOfLast = [&] { return t.server.requestsTo("POST", path).last().header("Idempotency-Key"); };
+        const auto keyOfLast = [&] {
+            return t.server.requestsTo("POST", path).last().header("Idempotency-Key");
+        };
 
         t.server.on("POST", path, FakeReply::drop());
         press();
