@@ -5,13 +5,6 @@
 
 #include <algorithm>
 
-OrderedJson InventoryLine::body() const
-{
-    OrderedJson out = OrderedJson::object();
-    out.add(QStringLiteral("productId"), productId).add(QStringLiteral("actual"), actual);
-    return out;
-}
-
 namespace {
 // The document writes read the body as an object before anything else, and
 // a "data" they cannot read is a failure of the server, not a refusal.
@@ -35,14 +28,6 @@ WriteResult withReceivingValues(WriteResult r, const WriteRule &rule)
         return r;
     r.takeText(QStringLiteral("id"));
     if (!r.takeInteger(QStringLiteral("number")) || !r.takeNumber(QStringLiteral("total")))
-        return WriteResult::unreadable(r, rule.network);
-    return r;
-}
-
-// A stock document's number; one of another kind makes the reply unreadable.
-WriteResult withNumber(WriteResult r, const WriteRule &rule)
-{
-    if (r.ok && !r.takeInteger(QStringLiteral("number")))
         return WriteResult::unreadable(r, rule.network);
     return r;
 }
@@ -158,60 +143,4 @@ QCoro::Task<ReceivingScan> ReceivingEndpoints::scanReceiving(QStringList paths, 
     scan.error = result.error.value_or(rule.fallback);
     scan.timedOut = r.timedOut;
     co_return scan;
-}
-
-QCoro::Task<WriteResult> ReceivingEndpoints::createStockOp(QString type, QString comment,
-                                                           QList<DocItemInput> items, QString warehouseId,
-                                                           QString fallback, ActionKey key)
-{
-    OrderedJson body = OrderedJson::object();
-    body.add(QStringLiteral("type"), type)
-        .add(QStringLiteral("warehouseId"), warehouseId)
-        .addIf(!comment.isEmpty(), QStringLiteral("comment"), comment)
-        .add(QStringLiteral("items"), DocItemInput::body(items));
-    const WriteRule rule = documentRule(fallback, QStringLiteral("Ruxsat yo'q"));
-    WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule, key);
-    co_return withNumber(r, rule);
-}
-
-QCoro::Task<WriteResult> ReceivingEndpoints::createReceipt(QString comment, QList<DocItemInput> items,
-                                                           QString warehouseId, ActionKey key)
-{
-    return createStockOp(QStringLiteral("RECEIPT"), std::move(comment), std::move(items),
-                         std::move(warehouseId), QStringLiteral("Kirim qilib bo'lmadi"), key);
-}
-
-QCoro::Task<WriteResult> ReceivingEndpoints::createWriteoff(QString comment, QList<DocItemInput> items,
-                                                            QString warehouseId, ActionKey key)
-{
-    return createStockOp(QStringLiteral("WRITEOFF"), std::move(comment), std::move(items),
-                         std::move(warehouseId), QStringLiteral("Hisobdan chiqarib bo'lmadi"), key);
-}
-
-QCoro::Task<records::ListRead<StockDocument>> ReceivingEndpoints::loadStockOps(QString type)
-{
-    const QueryItems query = Query().add(QStringLiteral("type"), type);
-    co_return records::readListRead<StockDocument>(
-        co_await frame().get(QStringLiteral("/api/stock-ops"), query));
-}
-
-QCoro::Task<WriteResult> ReceivingEndpoints::createInventory(QString comment, QList<InventoryLine> items,
-                                                             QString warehouseId, ActionKey key)
-{
-    OrderedJson lines = OrderedJson::array();
-    for (const auto &line : items)
-        lines.append(line.body());
-    OrderedJson body = OrderedJson::object();
-    body.add(QStringLiteral("warehouseId"), warehouseId)
-        .addIf(!comment.isEmpty(), QStringLiteral("comment"), comment)
-        .add(QStringLiteral("items"), std::move(lines));
-    const WriteRule rule =
-        documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"), QStringLiteral("Ruxsat yo'q"));
-    WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule, key);
-    co_return withNumber(r, rule);
-}
-
-QCoro::Task<records::ListRead<StockDocument>> ReceivingEndpoints::loadInventories()
-{
-    co_return records::readListRead<StockDocument>(co_await frame().get(QStringLiteral("/api/inventories")));
 }

@@ -15,17 +15,9 @@
 #include <chrono>
 #include <optional>
 
-// One counted line of an inventory; it goes out as {"productId", "actual"}.
-struct InventoryLine
-{
-    double actual = 0;
-    QString productId;
-
-    OrderedJson body() const;
-};
-
-// Receivings from suppliers, stock-in and write-off documents, inventories,
-// and the legal-entity list their editors need (warehouses: WarehouseEndpoints).
+// Receivings from suppliers and the legal-entity list their editors need
+// (warehouses: WarehouseEndpoints; stock-in, write-off, inventories:
+// StockDocEndpoints).
 class ReceivingEndpoints : public EndpointFamily<ReceivingEndpoints>
 {
 public:
@@ -55,20 +47,4 @@ public:
     static constexpr std::chrono::milliseconds kScanReceiveTimeout{120000};
     QCoro::Task<ReceivingScan> scanReceiving(QStringList paths, ActionKey key = {},
                                              std::chrono::milliseconds receiveTimeout = kScanReceiveTimeout);
-
-    // values: number.
-    QCoro::Task<WriteResult> createReceipt(QString comment, QList<DocItemInput> items, QString warehouseId,
-                                           ActionKey key = {});
-    QCoro::Task<WriteResult> createWriteoff(QString comment, QList<DocItemInput> items, QString warehouseId,
-                                            ActionKey key = {});
-    // `type` is "RECEIPT" or "WRITEOFF".
-    QCoro::Task<records::ListRead<StockDocument>> loadStockOps(QString type);
-
-    QCoro::Task<WriteResult> createInventory(QString comment, QList<InventoryLine> items, QString warehouseId,
-                                             ActionKey key = {});
-    QCoro::Task<records::ListRead<StockDocument>> loadInventories();
-
-private:
-    QCoro::Task<WriteResult> createStockOp(QString type, QString comment, QList<DocItemInput> items,
-                                           QString warehouseId, QString fallback, ActionKey key);
 };

@@ -9,6 +9,7 @@
 #include "backoffice/sales_endpoints.h"
 #include "backoffice/session_endpoints.h"
 #include "backoffice/staff_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "backoffice/supplier_order_endpoints.h"
 #include "backoffice/task_endpoints.h"
 #include "backoffice/transfer_endpoints.h"
@@ -168,30 +169,32 @@ const QList<QPair<QString, Op>> &writes()
          }},
         {"createReceipt",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(ReceivingEndpoints::of(c).createReceipt("", items, "w1", k));
+             await(StockDocEndpoints::of(c).createStockOp({false, "w1", "", items}, k));
          }},
         {"createWriteoff",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(ReceivingEndpoints::of(c).createWriteoff("", items, "w1", k));
+             await(StockDocEndpoints::of(c).createStockOp({true, "w1", "", items}, k));
          }},
         {"createInventory",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(ReceivingEndpoints::of(c).createInventory("", {InventoryLine{3, "p1"}}, "w1", k));
+             await(StockDocEndpoints::of(c).createInventory({"w1", "", {InventoryLine{3, "p1"}}}, k));
          }},
         // supplier orders
-        {"runAutoReorder", [](AppContext &c, const ActionKey &k,
-                              const QString &) { await(SupplierOrderEndpoints::of(c).runAutoReorder(k)); }},
+        {"runAutoReorder",
+         [](AppContext &c, const ActionKey &k, const QString &) {
+             await(SupplierOrderEndpoints::of(c).runAutoReorder({}, k));
+         }},
         {"createSupplierOrder",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(SupplierOrderEndpoints::of(c).createSupplierOrder("c1", items, "w1", k));
+             await(SupplierOrderEndpoints::of(c).createSupplierOrder({"c1", "w1", items}, k));
          }},
         {"sendSupplierOrderTelegram",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(SupplierOrderEndpoints::of(c).sendSupplierOrderTelegram("o1", k));
+             await(SupplierOrderEndpoints::of(c).sendSupplierOrderTelegram({"o1"}, k));
          }},
         {"receiveSupplierOrder",
          [](AppContext &c, const ActionKey &k, const QString &) {
-             await(SupplierOrderEndpoints::of(c).receiveSupplierOrder("o1", k));
+             await(SupplierOrderEndpoints::of(c).receiveSupplierOrder({"o1"}, k));
          }},
         // cash
         {"cashInOut", [](AppContext &c, const ActionKey &k,

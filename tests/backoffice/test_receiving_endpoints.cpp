@@ -1,4 +1,5 @@
 #include "backoffice/receiving_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "endpoint_rows.h"
 #include "record_json.h"
 
@@ -85,22 +86,23 @@ QJsonValue run(TestContext &t, const QString &op)
     if (op == "deleteReceiving")
         return toJson(await(ReceivingEndpoints::of(t.ctx()).deleteReceiving(id)));
     if (op == "createReceipt")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceipt("keldi", lines(), "W1")));
+        return toJson(await(StockDocEndpoints::of(t.ctx()).createStockOp({false, "W1", "keldi", lines()})));
     if (op == "createReceipt:noComment")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).createReceipt(QString(), lines(), "W1")));
+        return toJson(await(StockDocEndpoints::of(t.ctx()).createStockOp({false, "W1", QString(), lines()})));
     if (op == "createWriteoff")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).createWriteoff("singan", lines(), "W1")));
+        return toJson(await(StockDocEndpoints::of(t.ctx()).createStockOp({true, "W1", "singan", lines()})));
     if (op == "loadStockOps")
-        return recordjson::of(await(ReceivingEndpoints::of(t.ctx()).loadStockOps("WRITEOFF")));
+        return recordjson::of(await(StockDocEndpoints::of(t.ctx()).loadStockOps("WRITEOFF")));
     if (op == "createInventory")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).createInventory(
-            QString(),
-            {InventoryLine{.actual = 3, .productId = "P1"}, InventoryLine{.actual = 0.25, .productId = "P2"}},
-            "W1")));
+        return toJson(await(StockDocEndpoints::of(t.ctx()).createInventory(
+            {"W1",
+             QString(),
+             {InventoryLine{.actual = 3, .productId = "P1"},
+              InventoryLine{.actual = 0.25, .productId = "P2"}}})));
     if (op == "createInventory:comment")
-        return toJson(await(ReceivingEndpoints::of(t.ctx()).createInventory("oy oxiri", {}, "W1")));
+        return toJson(await(StockDocEndpoints::of(t.ctx()).createInventory({"W1", "oy oxiri", {}})));
     if (op == "loadInventories")
-        return recordjson::of(await(ReceivingEndpoints::of(t.ctx()).loadInventories()));
+        return recordjson::of(await(StockDocEndpoints::of(t.ctx()).loadInventories()));
     qFatal("unknown operation %s", qPrintable(op));
 }
 

@@ -8,6 +8,7 @@
 #include "backoffice/report_endpoints.h"
 #include "backoffice/sales_endpoints.h"
 #include "backoffice/staff_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "backoffice/supplier_order_endpoints.h"
 #include "backoffice/task_endpoints.h"
 #include "device/device_repository.h"
@@ -156,15 +157,15 @@ const QHash<QString, Write> &writes()
          }},
         {"createReceipt",
          [](AppContext &c, const QString &) {
-             await(ReceivingEndpoints::of(c).createReceipt("Izoh", lines, "w1"));
+             await(StockDocEndpoints::of(c).createStockOp({false, "w1", "Izoh", lines}));
          }},
         {"createWriteoff",
          [](AppContext &c, const QString &) {
-             await(ReceivingEndpoints::of(c).createWriteoff("Izoh", lines, "w1"));
+             await(StockDocEndpoints::of(c).createStockOp({true, "w1", "Izoh", lines}));
          }},
         {"createInventory",
          [](AppContext &c, const QString &) {
-             await(ReceivingEndpoints::of(c).createInventory("Izoh", {InventoryLine{3, "p1"}}, "w1"));
+             await(StockDocEndpoints::of(c).createInventory({"w1", "Izoh", {InventoryLine{3, "p1"}}}));
          }},
         {"scanReceiving",
          [](AppContext &c, const QString &dir) {
@@ -172,7 +173,7 @@ const QHash<QString, Write> &writes()
          }},
         {"createSupplierOrder",
          [](AppContext &c, const QString &) {
-             await(SupplierOrderEndpoints::of(c).createSupplierOrder("cp1", lines, "w1"));
+             await(SupplierOrderEndpoints::of(c).createSupplierOrder({"cp1", "w1", lines}));
          }},
         // sales, returns, shifts
         {"updateSale",

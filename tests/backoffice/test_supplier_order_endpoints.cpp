@@ -1,5 +1,6 @@
 #include "backoffice/supplier_order_endpoints.h"
 #include "endpoint_rows.h"
+#include "record_json.h"
 
 namespace test_supplier_order_endpoints {
 using namespace rows;
@@ -9,28 +10,74 @@ const QString net = QStringLiteral("Tarmoq xatosi — internet kerak");
 // An answer that cannot be read is the server's fault, not the network's.
 const QString server = WriteRule::kServer;
 
+// The records as rows state them; optional fields only when set.
+QJsonObject ofOrder(const SupplierOrder &o)
+{
+    QJsonObject out{{"id", o.id},
+                    {"number", o.number},
+                    {"supplier", o.supplierName},
+                    {"items", o.itemCount},
+                    {"total", o.total}};
+    recordjson::put(out, "status", o.status);
+    recordjson::put(out, "date", o.date);
+    return out;
+}
+QJsonValue ofOrders(const records::ListRead<SupplierOrder> &read)
+{
+    if (!read)
+        return QJsonValue::Null;
+    QJsonArray out;
+    for (const SupplierOrder &o : *read)
+        out.append(ofOrder(o));
+    return out;
+}
+QJsonValue ofDetail(const std::optional<SupplierOrderDetail> &d)
+{
+    if (!d)
+        return QJsonValue::Null;
+    QJsonObject out = ofOrder(d->order);
+    QJsonArray lines;
+    for (const SupplierOrderLine &l : d->lines)
+        lines.append(QJsonArray{l.name, l.quantity, l.price, l.total});
+    out.insert("lines", lines);
+    return out;
+}
+// As a write's result: {"ok", "error"} and the draft read.
+QJsonValue ofDraft(const DraftRead &read)
+{
+    if (!read.draft)
+        return QJsonObject{{"ok", false}, {"error", read.error}};
+    QJsonObject draft{{"hasTelegram", read.draft->hasTelegram}};
+    recordjson::put(draft, "warehouseId", read.draft->warehouseId);
+    QJsonArray lines;
+    for (const ReorderLine &l : read.draft->lines)
+        lines.append(QJsonArray{l.productId, l.name, l.available, l.minStock, l.quantity, l.price});
+    draft.insert("lines", lines);
+    return QJsonObject{{"ok", true}, {"error", QJsonValue::Null}, {"draft", draft}};
+}
+
 QJsonValue run(TestContext &t, const QString &op)
 {
     const QString id = QStringLiteral("O/1");
-    if (op == "loadSupplierOrders")
-        return await(SupplierOrderEndpoints::of(t.ctx()).loadSupplierOrders());
-    if (op == "loadSupplierOrder")
-        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).loadSupplierOrder(id)));
+    if (op == "supplierOrders")
+        return ofOrders(await(SupplierOrderEndpoints::of(t.ctx()).supplierOrders()));
+    if (op == "supplierOrderDetail")
+        return ofDetail(await(SupplierOrderEndpoints::of(t.ctx()).supplierOrderDetail(id)));
     if (op == "runAutoReorder")
         return toJson(await(SupplierOrderEndpoints::of(t.ctx()).runAutoReorder()));
     if (op == "reorderDraft")
-        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).reorderDraft("S/1")));
+        return ofDraft(await(SupplierOrderEndpoints::of(t.ctx()).reorderDraft("S/1")));
     if (op == "createSupplierOrder")
         return toJson(await(SupplierOrderEndpoints::of(t.ctx()).createSupplierOrder(
-            "C1", {DocItemInput{"P1", 10, 12000}}, "W1")));
+            {"C1", "W1", {DocItemInput{"P1", 10, 12000}}})));
     if (op == "sendSupplierOrderTelegram")
-        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).sendSupplierOrderTelegram(id)));
+        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).sendSupplierOrderTelegram({id})));
     if (op == "receiveSupplierOrder")
-        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).receiveSupplierOrder(id)));
+        return toJson(await(SupplierOrderEndpoints::of(t.ctx()).receiveSupplierOrder({id})));
     qFatal("unknown operation %s", qPrintable(op));
 }
 
-const QStringList allOps{"loadSupplierOrders",  "loadSupplierOrder",   "runAutoReorder",
+const QStringList allOps{"supplierOrders",      "supplierOrderDetail", "runAutoReorder",
                          "reorderDraft",        "createSupplierOrder", "sendSupplierOrderTelegram",
                          "receiveSupplierOrder"};
 } // namespace
@@ -44,12 +91,12 @@ private Q_SLOTS:
     {
         addRequestColumns();
 
-        QTest::newRow("orders") << "loadSupplierOrders"
+        QTest::newRow("orders") << "supplierOrders"
                                 << "GET"
                                 << "/api/supplier-orders"
                                 << ""
                                 << "";
-        QTest::newRow("one order") << "loadSupplierOrder"
+        QTest::newRow("one order") << "supplierOrderDetail"
                                    << "GET"
                                    << "/api/supplier-orders/O%2F1"
                                    << ""
@@ -88,20 +135,24 @@ private Q_SLOTS:
         addOutcomeColumns();
 
         // The two reads take the payload whatever the status.
-        addOutcomes("loadSupplierOrders", R"(200 {"data":[{"id":"O1"}]})", R"([{"id":"O1"}])", "[]", "[]",
-                    "[]", "[]");
-        QTest::newRow("orders on 403 with data") << "loadSupplierOrders"
+        const QString o1 = R"({"id":"O1","number":"","supplier":"","items":0,"total":0})";
+        addOutcomes("supplierOrders", R"(200 {"data":[{"id":"O1"}]})", "[" + o1 + "]", "null", "null", "null",
+                    "null");
+        QTest::newRow("orders on 403 with data") << "supplierOrders"
                                                  << R"(403 {"data":[{"id":"O1"}]})"
-                                                 << R"([{"id":"O1"}])";
-        QTest::newRow("orders: data an object") << "loadSupplierOrders"
+                                                 << "[" + o1 + "]";
+        QTest::newRow("orders: data an object") << "supplierOrders"
                                                 << R"(200 {"data":{"id":"O1"}})"
-                                                << "[]";
-        addOutcomes("loadSupplierOrder", R"(200 {"data":{"id":"O1"}})", R"({"id":"O1"})", "null", "null",
-                    "null", "null");
-        QTest::newRow("order on 404 with data") << "loadSupplierOrder"
-                                                << R"(404 {"data":{"id":"O1"}})"
-                                                << R"({"id":"O1"})";
-        QTest::newRow("order: data a list") << "loadSupplierOrder"
+                                                << "null";
+        QTest::newRow("orders: one without an id") << "supplierOrders"
+                                                   << R"(200 {"data":[{"id":"O1"},{"number":2}]})"
+                                                   << "null";
+        const QString detail = R"({"id":"O1","number":"","supplier":"","items":0,"total":0,"lines":[]})";
+        addOutcomes("supplierOrderDetail", R"(200 {"data":{"id":"O1"}})", detail, "null", "null", "null",
+                    "null");
+        QTest::newRow("order on 404 with data") << "supplierOrderDetail"
+                                                << R"(404 {"data":{"id":"O1"}})" << detail;
+        QTest::newRow("order: data a list") << "supplierOrderDetail"
                                             << R"(200 {"data":[]})"
                                             << "null";
 
@@ -124,8 +175,16 @@ private Q_SLOTS:
             << R"(200 {"data":{"orders":2,"items":"yetti"}})" << err("Tarmoq xatosi", zero);
 
         addOutcomes("reorderDraft", R"(200 {"data":{"supplier":{"hasTelegram":true},"items":[]}})",
-                    ok(R"("draft":{"supplier":{"hasTelegram":true},"items":[]})"), err("E"),
-                    err("Qoralama olinmadi"), err(server), err(net));
+                    ok(R"("draft":{"hasTelegram":true,"lines":[]})"), err("E"), err("Qoralama olinmadi"),
+                    err(server), err(net));
+        QTest::newRow("draft: a line and the warehouse")
+            << "reorderDraft"
+            << R"(200 {"data":{"warehouse":{"id":"W1"},"items":[{"productId":"P1","name":"Un",)"
+               R"("available":2,"minStock":5,"quantity":3,"price":900}]}})"
+            << ok(R"("draft":{"hasTelegram":false,"warehouseId":"W1","lines":[["P1","Un",2,5,3,900]]})");
+        QTest::newRow("draft: a line without a product")
+            << "reorderDraft"
+            << R"(200 {"data":{"items":[{"name":"Un"}]}})" << err("Qoralama olinmadi");
         QTest::newRow("draft: no data") << "reorderDraft"
                                         << "200 {}" << err("Qoralama olinmadi");
         QTest::newRow("draft: data a list") << "reorderDraft"

@@ -1,4 +1,4 @@
-#include "backoffice/receiving_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "core/api_client.h"
 #include "session/auth_controller.h"
 #include "slow_server.h"
@@ -102,8 +102,8 @@ private Q_SLOTS:
 
         QCOMPARE(await(auth.requestSmsCode("+998901234567")).error.value_or(QString()), smsCode);
 
-        const WriteResult w = await(ReceivingEndpoints::of(t.ctx()).createReceipt(
-            {}, {DocItemInput{"p1", 1, 1000}}, "w1", ActionKey()));
+        const WriteResult w = await(StockDocEndpoints::of(t.ctx()).createStockOp(
+            {false, "w1", {}, {DocItemInput{"p1", 1, 1000}}}, ActionKey()));
         QVERIFY(!w.ok);
         QCOMPARE(w.errorText(), write);
     }

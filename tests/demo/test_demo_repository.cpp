@@ -7,6 +7,7 @@
 #include "backoffice/report_endpoints.h"
 #include "backoffice/sales_endpoints.h"
 #include "backoffice/staff_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "backoffice/supplier_order_endpoints.h"
 #include "backoffice/task_endpoints.h"
 #include "demo_fixture.h"
@@ -173,12 +174,12 @@ private Q_SLOTS:
     {
         DemoFixture d;
         d.signIn(DemoFixture::kOwner);
-        const WriteResult made = await(ReceivingEndpoints::of(*d.app).createReceipt(
-            QStringLiteral("Sinov kirimi"), oneLine(), "wh-main"));
+        const WriteResult made = await(StockDocEndpoints::of(*d.app).createStockOp(
+            {false, "wh-main", QStringLiteral("Sinov kirimi"), oneLine()}));
         QVERIFY2(!made.hasError(), qPrintable(made.errorText()));
         QVERIFY(made.values.value("number").toLongLong() > 0);
         const QList<StockDocument> receipts =
-            await(ReceivingEndpoints::of(*d.app).loadStockOps("RECEIPT")).value_or(QList<StockDocument>());
+            await(StockDocEndpoints::of(*d.app).loadStockOps("RECEIPT")).value_or(QList<StockDocument>());
         QVERIFY(std::any_of(receipts.begin(), receipts.end(), [](const StockDocument &doc) {
             return doc.comment == QStringLiteral("Sinov kirimi");
         }));
@@ -202,18 +203,17 @@ private Q_SLOTS:
         d.signIn(DemoFixture::kOwner);
         const qint64 nextReceiving = await(ReceivingEndpoints::of(*d.app).nextReceivingNumber());
         const WriteResult order =
-            await(SupplierOrderEndpoints::of(*d.app).createSupplierOrder("cp-s6", oneLine(), "wh-main"));
+            await(SupplierOrderEndpoints::of(*d.app).createSupplierOrder({"cp-s6", "wh-main", oneLine()}));
         QVERIFY2(!order.hasError(), qPrintable(order.errorText()));
         const QString id = order.text("id");
-        const WriteResult received = await(SupplierOrderEndpoints::of(*d.app).receiveSupplierOrder(id));
+        const WriteResult received = await(SupplierOrderEndpoints::of(*d.app).receiveSupplierOrder({id}));
         QVERIFY2(!received.hasError(), qPrintable(received.errorText()));
         QCOMPARE(received.values.value("number").toLongLong(), nextReceiving);
-        QCOMPARE(await(SupplierOrderEndpoints::of(*d.app).loadSupplierOrder(id))
-                     .value_or(QJsonObject())
-                     .value("status")
-                     .toString(),
-                 QStringLiteral("SHIPPED"));
-        QVERIFY(await(SupplierOrderEndpoints::of(*d.app).receiveSupplierOrder(id)).hasError());
+        const std::optional<SupplierOrderDetail> detail =
+            await(SupplierOrderEndpoints::of(*d.app).supplierOrderDetail(id));
+        QVERIFY(detail);
+        QCOMPARE(detail->order.status.value_or(QString()), QStringLiteral("SHIPPED"));
+        QVERIFY(await(SupplierOrderEndpoints::of(*d.app).receiveSupplierOrder({id})).hasError());
     }
 
     void cashAndExpenses()

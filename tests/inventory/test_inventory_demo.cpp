@@ -2,10 +2,10 @@
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
 #include "backoffice/product_endpoints.h"
-#include "backoffice/receiving_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "core/snackbar.h"
-#include "session/auth_controller.h"
 #include "features/inventory/inventory_screen_state.h"
+#include "session/auth_controller.h"
 #include "snack_history.h"
 
 #include <QtTest>
@@ -27,7 +27,7 @@ private Q_SLOTS:
         await(app.get<PosSessionController>().selectPoint(points.first()));
         QVERIFY(await(CatalogSync::of(app).syncCatalog(points.first().id)) > 0);
         const Product counted = await(CatalogSync::of(app).localProducts(points.first().id)).first();
-        const records::ListRead<StockDocument> before = await(ReceivingEndpoints::of(app).loadInventories());
+        const records::ListRead<StockDocument> before = await(StockDocEndpoints::of(app).loadInventories());
         QVERIFY(before && !before->isEmpty());
         const qint64 last = before->first().number.toLongLong();
 
@@ -40,7 +40,7 @@ private Q_SLOTS:
         await(s.saveTask());
         const QString number = QString::number(last + 1);
         QCOMPARE(lastSnack(app.get<Snackbar>()), "Inventarizatsiya #" + number + " saqlandi");
-        const records::ListRead<StockDocument> after = await(ReceivingEndpoints::of(app).loadInventories());
+        const records::ListRead<StockDocument> after = await(StockDocEndpoints::of(app).loadInventories());
         QVERIFY(after && !after->isEmpty());
         const StockDocument &saved = after->first();
         QCOMPARE(saved.number.toLongLong(), last + 1);

@@ -155,6 +155,37 @@ private Q_SLOTS:
         }
     }
 
+    // The answer to the save is lost after the server read it: one document
+    // is recorded and the page says it was saved.
+    void lostAnswerSavesOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock-in") << "RECEIPT"
+                                  << "Kirim qilindi #12 — qoldiq oshdi";
+        QTest::newRow("write-off") << "WRITEOFF"
+                                   << "Hisobdan chiqarildi #12 — qoldiq kamaydi";
+    }
+    void lostAnswerSavesOnce()
+    {
+        QFETCH(QString, kind);
+        TestContext t;
+        selectPoint(t, "w1");
+        serveWarehouses(t, {"w1"});
+        t.server.honourKeys = true;
+        t.server.on("POST", "/api/stock-ops", FakeReply::json(201, obj(R"({"data":{"number":12}})")));
+        t.server.dropAfterRead("POST", "/api/stock-ops");
+        auto page = t->get<Navigator>().push(kOprixod);
+        StockOpScreenState s(t.ctx());
+        s.setKind(kind);
+        await(s.init());
+        s.addLine(product("p1", "Oq non"));
+        await(s.saveTask());
+        QTEST(lastSnack(t->get<Snackbar>()), "message");
+        QCOMPARE(t.server.handled("POST", "/api/stock-ops"), 1);
+        QCOMPARE(t.server.count("POST", "/api/stock-ops"), 2);
+    }
+
     // A figure that is no number stops the save and marks its field, until
     // it reads as a number again; blanks and zero quantities are no fault.
     void mistypedFigures_data()

@@ -1,7 +1,7 @@
 #include "../demo/demo_fixture.h"
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
-#include "backoffice/receiving_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "backoffice/supplier_order_endpoints.h"
 #include "core/navigator.h"
 #include "core/routes.h"
@@ -78,7 +78,7 @@ private Q_SLOTS:
             s.setComment("Sinov");
             await(s.saveTask());
             const records::ListRead<StockDocument> listed =
-                await(ReceivingEndpoints::of(app).loadStockOps(kind));
+                await(StockDocEndpoints::of(app).loadStockOps(kind));
             QVERIFY(listed && !listed->isEmpty());
             const QString number = listed->first().number;
             if (kind == "RECEIPT")

@@ -255,6 +255,65 @@ private Q_SLOTS:
         QCOMPARE(t.server.count("GET", "/api/supplier-orders"), reloads ? 2 : 1);
     }
 
+    // An action pressed again after its answer was lost goes out with the
+    // same key; pressed again after an answer, it is a new action.
+    void actionKeysAfterLostAnswer_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeReply>("answered");
+        QTest::newRow("receive") << "receive"
+                                 << "/api/supplier-orders/o1/receive"
+                                 << reply(201, R"({"data":{"number":31}})");
+        QTest::newRow("send") << "send"
+                              << "/api/supplier-orders/o1/send-telegram"
+                              << reply(200, R"({"data":{"sent":true}})");
+        QTest::newRow("auto") << "auto"
+                              << "/api/supplier-orders/auto-reorder"
+                              << reply(200, R"({"data":{"orders":0}})");
+    }
+    void actionKeysAfterLostAnswer()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, path);
+        QFETCH(FakeReply, answered);
+        TestContext t;
+        serveOrder(t, "NEW");
+        auto &nav = t->get<Navigator>();
+        SupplierOrdersScreenState s(t.ctx());
+        await(s.load());
+        const auto press = [&] {
+            QCoro::Task<> running = action == "auto" ? s.autoReorderTask() : s.openDetailTask(0);
+            if (action != "auto")
+                QVERIFY(answer(t, kSheet, action));
+            if (action != "send") {
+                QTRY_COMPARE(nav.routes().last().url, Routes::url(Routes::ConfirmDialog));
+                nav.pop(true);
+            }
+            await(std::move(running));
+            QTRY_VERIFY(networkIdle(t));
+        };
+        const auto keyOfLast = [&] {
+            return t.server.requestsTo("POST", path).last().header("Idempotency-Key");
+        };
+
+        t.server.on("POST", path, FakeReply::drop());
+        press();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(t.server.count("POST", path) > 0);
+        const QByteArray lost = keyOfLast();
+        QVERIFY(!lost.isEmpty());
+        t.server.on("POST", path, answered);
+        press();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(keyOfLast(), lost);
+        press();
+        QVERIFY(keyOfLast() != lost);
+        QVERIFY(!keyOfLast().isEmpty());
+    }
+
     // "Buyurtma": the supplier sheet in its plain form, then that supplier's
     // draft; the list is read again only when the draft saved an order.
     void newOrder()

@@ -1,6 +1,6 @@
 #include "features/documents/doc_history_screen_state.h"
 
-#include "backoffice/receiving_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "core/app_context.h"
 
 DocHistoryScreenState::DocHistoryScreenState(QObject *parent)
@@ -46,9 +46,9 @@ DocHistoryLoader DocHistoryScreenState::resolvedLoader() const
     // The loaders the stock editors open the screen with, by name.
     const QString name = m_loader.toString();
     if (name == QLatin1String("inventories"))
-        return {[](AppContext &ctx) { return ReceivingEndpoints::of(ctx).loadInventories(); }};
+        return {[](AppContext &ctx) { return StockDocEndpoints::of(ctx).loadInventories(); }};
     if (name == QLatin1String("RECEIPT") || name == QLatin1String("WRITEOFF"))
-        return {[name](AppContext &ctx) { return ReceivingEndpoints::of(ctx).loadStockOps(name); }};
+        return {[name](AppContext &ctx) { return StockDocEndpoints::of(ctx).loadStockOps(name); }};
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
 #include "backoffice/product_endpoints.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "catalogue/catalogue_routes.h"
 #include "catalogue/local_catalogue.h"
 #include "catalogue/local_product_row.h"
@@ -282,7 +283,7 @@ QCoro::Task<> InventoryScreenState::saveTask()
         co_return;
     }
     // A count left empty or mistyped is no count of 0: the line waits for one.
-    QList<InventoryLine> items;
+    InventoryRequest request{m_warehouseId, m_comment.trimmed(), {}};
     int firstMarked = -1;
     for (int i = 0; i < m_lines.size(); ++i) {
         CountedLine &line = m_lines[i];
@@ -293,7 +294,7 @@ QCoro::Task<> InventoryScreenState::saveTask()
                 firstMarked = i;
             continue;
         }
-        items.append(InventoryLine{*actual, line.productId});
+        request.items.append(InventoryLine{*actual, line.productId});
     }
     if (firstMarked >= 0) {
         showLines();
@@ -305,15 +306,9 @@ QCoro::Task<> InventoryScreenState::saveTask()
     m_saving = true;
     Q_EMIT changed();
     const auto alive = this->alive();
-    ReceivingEndpoints &endpoints = ReceivingEndpoints::of(ctx);
-    const QString comment = m_comment.trimmed();
-    const QString warehouse = m_warehouseId;
-    // The same count saved again after a lost answer is one inventory.
-    QStringList content{comment, warehouse};
-    for (const InventoryLine &i : items)
-        content << i.productId << QString::number(i.actual, 'g', 17);
-    const ActionKey key = m_saveKey.forAttempt(content.join(QChar(0)).toUtf8());
-    const WriteResult result = co_await endpoints.createInventory(comment, items, warehouse, key);
+    StockDocEndpoints &endpoints = StockDocEndpoints::of(ctx);
+    const ActionKey key = m_saveKey.keyFor(request);
+    const WriteResult result = co_await endpoints.createInventory(request, key);
     if (!alive)
         co_return;
     m_saveKey.settle(result.unanswered);

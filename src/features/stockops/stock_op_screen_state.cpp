@@ -2,6 +2,7 @@
 
 #include "backoffice/catalog_sync.h"
 #include "backoffice/pos_session_controller.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "catalogue/local_catalogue.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
@@ -190,31 +191,21 @@ QCoro::Task<> StockOpScreenState::saveTask()
         Q_EMIT focusLine(firstMarked, costFirst);
         co_return;
     }
-    QList<DocItemInput> items;
+    StockOpRequest request{m_writeoff, m_warehouseId, m_comment.trimmed(), {}};
     for (const StockOpLine &line : m_lines) {
         if (line.quantity() > 0)
-            items.append(DocItemInput{line.productId, line.quantity(), line.cost()});
+            request.items.append(DocItemInput{line.productId, line.quantity(), line.cost()});
     }
-    if (items.isEmpty()) {
+    if (request.items.isEmpty()) {
         snackbar.show(QStringLiteral("Kamida bitta mahsulot qo'shing"));
         co_return;
     }
     m_saving = true;
     Q_EMIT changed();
     const auto alive = this->alive();
-    ReceivingEndpoints &endpoints = ReceivingEndpoints::of(ctx);
-    const QString comment = m_comment.trimmed();
-    const QString warehouse = m_warehouseId;
-    // The same document sent again after a lost answer is one document.
-    QStringList content{kind(), comment, warehouse};
-    for (const DocItemInput &i : items)
-        content << i.productId << QString::number(i.quantity, 'g', 17) << QString::number(i.price, 'g', 17);
-    const ActionKey key = m_saveKey.forAttempt(content.join(QChar(0)).toUtf8());
-    WriteResult result;
-    if (m_writeoff)
-        result = co_await endpoints.createWriteoff(comment, items, warehouse, key);
-    else
-        result = co_await endpoints.createReceipt(comment, items, warehouse, key);
+    StockDocEndpoints &endpoints = StockDocEndpoints::of(ctx);
+    const ActionKey key = m_saveKey.keyFor(request);
+    const WriteResult result = co_await endpoints.createStockOp(request, key);
     if (!alive)
         co_return;
     m_saveKey.settle(result.unanswered);

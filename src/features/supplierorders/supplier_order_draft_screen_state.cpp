@@ -39,7 +39,7 @@ QCoro::Task<> SupplierOrderDraftScreenState::init()
 {
     const auto alive = this->alive();
     SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const DraftRead read = co_await endpoints.draftFor(m_supplierId);
+    const DraftRead read = co_await endpoints.reorderDraft(m_supplierId);
     if (!alive)
         co_return;
     if (!read.draft) {
@@ -98,26 +98,20 @@ QCoro::Task<> SupplierOrderDraftScreenState::saveTask()
         snack(QStringLiteral("Ombor topilmadi"));
         co_return;
     }
-    QList<DocItemInput> items;
+    SupplierOrderRequest request{m_supplierId, *m_warehouseId, {}};
     for (const DraftLine &line : m_lines)
         if (line.quantity() > 0)
-            items.append(DocItemInput{line.productId, line.quantity(), line.price()});
-    if (items.isEmpty()) {
+            request.items.append(DocItemInput{line.productId, line.quantity(), line.price()});
+    if (request.items.isEmpty()) {
         snack(QStringLiteral("Kamida bitta mahsulot qoldiring"));
         co_return;
     }
     m_saving = true;
     Q_EMIT changed();
     const auto alive = this->alive();
-    const QString supplier = m_supplierId;
-    const QString warehouse = *m_warehouseId;
-    // The same order sent again after a lost answer is one order.
-    QStringList content{supplier, warehouse};
-    for (const DocItemInput &i : items)
-        content << i.productId << QString::number(i.quantity, 'g', 17) << QString::number(i.price, 'g', 17);
-    const ActionKey key = m_saveKey.forAttempt(content.join(QChar(0)).toUtf8());
+    const ActionKey key = m_saveKey.keyFor(request);
     SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const WriteResult r = co_await endpoints.createSupplierOrder(supplier, items, warehouse, key);
+    const WriteResult r = co_await endpoints.createSupplierOrder(request, key);
     if (!alive)
         co_return;
     m_saveKey.settle(r.unanswered);
@@ -155,10 +149,12 @@ QCoro::Task<> SupplierOrderDraftScreenState::offerSending(QString orderId)
     if (!alive || !send)
         co_return;
     SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const ActionKey key;
-    const WriteResult r = co_await endpoints.sendSupplierOrderTelegram(orderId, key);
+    const SupplierOrderSend request{orderId};
+    const ActionKey key = m_sendKey.keyFor(request);
+    const WriteResult r = co_await endpoints.sendSupplierOrderTelegram(request, key);
     if (!alive)
         co_return;
+    m_sendKey.settle(r.unanswered);
     if (r.ok && !r.hasError())
         snack(name + QStringLiteral("ga Telegram orqali yuborildi"));
     else

@@ -71,4 +71,5 @@ private:
     RecordListModel<DraftLineRow> m_lineRows;
     bool m_saving = false;
     RetryKey m_saveKey;
+    RetryKey m_sendKey;
 };

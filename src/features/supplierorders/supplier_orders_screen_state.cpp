@@ -73,10 +73,12 @@ QCoro::Task<> SupplierOrdersScreenState::receive(QString id)
     if (!alive || !go)
         co_return;
     SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const ActionKey key;
-    const WriteResult r = co_await endpoints.receiveSupplierOrder(id, key);
+    const SupplierOrderReceive request{id};
+    const ActionKey key = m_receiveKey.keyFor(request);
+    const WriteResult r = co_await endpoints.receiveSupplierOrder(request, key);
     if (!alive)
         co_return;
+    m_receiveKey.settle(r.unanswered);
     if (r.hasError() || !r.ok) {
         snack(r.errorText());
         co_return;
@@ -91,10 +93,12 @@ QCoro::Task<> SupplierOrdersScreenState::sendTelegram(QString id, QString suppli
 {
     const auto alive = this->alive();
     SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const ActionKey key;
-    const WriteResult r = co_await endpoints.sendSupplierOrderTelegram(id, key);
+    const SupplierOrderSend request{id};
+    const ActionKey key = m_sendKey.keyFor(request);
+    const WriteResult r = co_await endpoints.sendSupplierOrderTelegram(request, key);
     if (!alive)
         co_return;
+    m_sendKey.settle(r.unanswered);
     if (r.ok && !r.hasError())
         snack(supplierName + QStringLiteral("ga Telegram orqali yuborildi"));
     else
@@ -118,10 +122,12 @@ QCoro::Task<> SupplierOrdersScreenState::autoReorderTask()
         co_return;
     setBusy(true);
     SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const ActionKey key;
-    const WriteResult r = co_await endpoints.runAutoReorder(key);
+    const AutoReorderRequest request;
+    const ActionKey key = m_reorderKey.keyFor(request);
+    const WriteResult r = co_await endpoints.runAutoReorder(request, key);
     if (!alive)
         co_return;
+    m_reorderKey.settle(r.unanswered);
     setBusy(false);
     if (!r.ok || r.hasError()) {
         snack(r.errorText().isEmpty() ? QStringLiteral("Xato") : r.errorText());

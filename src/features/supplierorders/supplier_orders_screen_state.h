@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/action_key.h"
 #include "backoffice/records/supplier_order.h"
 #include "features/supplierorders/supplier_order_rows.h"
 #include "ui/list_screen_state.h"
@@ -43,4 +44,8 @@ private:
 
     QList<SupplierOrder> m_orders;
     int m_busy = 0;
+    // Each action keeps its key while it is tried again after a lost answer.
+    RetryKey m_receiveKey;
+    RetryKey m_sendKey;
+    RetryKey m_reorderKey;
 };

@@ -1,0 +1,88 @@
+#include "backoffice/stock_doc_endpoints.h"
+
+OrderedJson InventoryLine::body() const
+{
+    OrderedJson out = OrderedJson::object();
+    out.add(QStringLiteral("productId"), productId).add(QStringLiteral("actual"), actual);
+    return out;
+}
+
+QString StockOpRequest::type() const
+{
+    return writeoff ? QStringLiteral("WRITEOFF") : QStringLiteral("RECEIPT");
+}
+
+OrderedJson StockOpRequest::toJson() const
+{
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("type"), type())
+        .add(QStringLiteral("warehouseId"), warehouseId)
+        .addIf(!comment.isEmpty(), QStringLiteral("comment"), comment)
+        .add(QStringLiteral("items"), DocItemInput::body(items));
+    return body;
+}
+
+OrderedJson InventoryRequest::toJson() const
+{
+    OrderedJson lines = OrderedJson::array();
+    for (const auto &line : items)
+        lines.append(line.body());
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("warehouseId"), warehouseId)
+        .addIf(!comment.isEmpty(), QStringLiteral("comment"), comment)
+        .add(QStringLiteral("items"), std::move(lines));
+    return body;
+}
+
+namespace {
+// The body is read as an object before anything else; a "data" that cannot
+// be read is a failure of the server, not a refusal.
+WriteRule documentRule(QString fallback)
+{
+    WriteRule r;
+    r.fallback = std::move(fallback);
+    r.created();
+    r.data = NeedData::Object;
+    r.wrongDataIsFault = true;
+    r.objectFirst = true;
+    r.adminText = QStringLiteral("Ruxsat yo'q");
+    return r;
+}
+
+// The document's number; one of another kind makes the reply unreadable.
+WriteResult withNumber(WriteResult r, const WriteRule &rule)
+{
+    if (r.ok && !r.takeInteger(QStringLiteral("number")))
+        return WriteResult::unreadable(r, rule.network);
+    return r;
+}
+} // namespace
+
+QCoro::Task<WriteResult> StockDocEndpoints::createStockOp(StockOpRequest request, ActionKey key)
+{
+    const WriteRule rule = documentRule(request.writeoff ? QStringLiteral("Hisobdan chiqarib bo'lmadi")
+                                                         : QStringLiteral("Kirim qilib bo'lmadi"));
+    const OrderedJson body = request.toJson();
+    WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule, key);
+    co_return withNumber(r, rule);
+}
+
+QCoro::Task<records::ListRead<StockDocument>> StockDocEndpoints::loadStockOps(QString type)
+{
+    const QueryItems query = Query().add(QStringLiteral("type"), type);
+    co_return records::readListRead<StockDocument>(
+        co_await frame().get(QStringLiteral("/api/stock-ops"), query));
+}
+
+QCoro::Task<WriteResult> StockDocEndpoints::createInventory(InventoryRequest request, ActionKey key)
+{
+    const WriteRule rule = documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"));
+    const OrderedJson body = request.toJson();
+    WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule, key);
+    co_return withNumber(r, rule);
+}
+
+QCoro::Task<records::ListRead<StockDocument>> StockDocEndpoints::loadInventories()
+{
+    co_return records::readListRead<StockDocument>(co_await frame().get(QStringLiteral("/api/inventories")));
+}
