@@ -387,7 +387,6 @@ private Q_SLOTS:
     {
         TestContext t;
         QQmlEngine engine;
-        t->attach(&engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         for (const QUrl &url :
              {AiImportScreenState::screenUrl(), AiImportScreenState::sourceSheetUrl(),

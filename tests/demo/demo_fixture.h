@@ -43,8 +43,9 @@ struct DemoFixture
         AppContext::Options options = t.options();
         options.baseUrl = server->baseUrl();
         app = std::make_unique<AppContext>(options);
-        // The test's engines work with the demo's container.
-        dorvexa::testing::useContainer(app.get());
+        // What a test builds without a container (a bare state, a test
+        // engine nobody attached one to) works with the demo's.
+        AppContext::setInstance(app.get());
         api = &app->apiClient();
     }
 

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void editsADemoSale()
     {
         DemoFixture d;
+        AppContext::setInstance(d.app.get());
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
         const QList<Sale> sales = await(SalesEndpoints::of(*d.app).loadSales(1)).value_or(QList<Sale>());
         QVERIFY(!sales.isEmpty());
@@ -77,12 +78,14 @@ private Q_SLOTS:
         QCOMPARE(after->total, total);
         QVERIFY(after->counterparty);
         QCOMPARE(after->counterparty->id, customers.first().id);
+        AppContext::setInstance(d.t.context.get());
     }
 
     // A new customer with a photo, made from the picker.
     void createsADemoCustomer()
     {
         DemoFixture d;
+        AppContext::setInstance(d.app.get());
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
         auto source = std::make_unique<profile::ScriptedPicks>(*d.app);
         profile::ScriptedPicks &picks = *source;
@@ -111,6 +114,7 @@ private Q_SLOTS:
         QVERIFY(cp.value("imageUrl").toString().startsWith('/'));
         QCOMPARE(cp.value("type").toString(), QStringLiteral("CUSTOMER"));
         QCOMPARE(cp.value("telegramUsername").toString(), QStringLiteral("laylo"));
+        AppContext::setInstance(d.t.context.get());
     }
 };
 

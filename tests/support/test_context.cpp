@@ -5,23 +5,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPointer>
-
-namespace dorvexa::testing {
-namespace {
-QPointer<AppContext> g_testContainer;
-} // namespace
-
-void useContainer(AppContext *context)
-{
-    g_testContainer = context;
-}
-
-AppContext *container()
-{
-    return g_testContainer;
-}
-} // namespace dorvexa::testing
 
 TestContext::TestContext(bool tls)
     : server(tls)
@@ -61,7 +44,7 @@ void TestContext::restart()
 {
     context.reset();
     context = std::make_unique<AppContext>(options());
-    dorvexa::testing::useContainer(context.get());
+    AppContext::setInstance(context.get());
 }
 
 void settleNetwork(TestContext &t)
