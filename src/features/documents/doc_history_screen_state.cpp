@@ -67,7 +67,11 @@ QCoro::Task<> DocHistoryScreenState::reload()
     records::ListRead<StockDocument> documents;
     const DocHistoryLoader loader = resolvedLoader();
     if (loader.load) {
-        documents = co_await loader.load(ctx());
+        try {
+            documents = co_await loader.load(ctx());
+        } catch (const std::exception &) {
+            // A loader handed in from code may throw: that read failed.
+        }
     }
     if (!alive || generation != m_generation)
         co_return;
