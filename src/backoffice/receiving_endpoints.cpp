@@ -6,19 +6,6 @@
 #include <algorithm>
 
 namespace {
-// The document writes read the body as an object before anything else, and
-// a "data" they cannot read is a failure of the server, not a refusal.
-WriteRule documentRule(QString fallback, QString adminText)
-{
-    WriteRule r;
-    r.fallback = std::move(fallback);
-    r.created();
-    r.data = NeedData::Object;
-    r.wrongDataIsFault = true;
-    r.objectFirst = true;
-    r.adminText = std::move(adminText);
-    return r;
-}
 
 // The created receiving's id, number and total; a number or total of
 // another kind makes the reply unreadable.
@@ -80,7 +67,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(GoodsDocument docum
     document.id.clear();
     const OrderedJson body = document.toJson();
     WriteRule rule =
-        documentRule(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
+        WriteRule::document(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
     rule.success = {201};
     WriteResult r = co_await frame().post(QStringLiteral("/api/receivings"), body, rule, key);
     co_return withReceivingValues(r, rule);

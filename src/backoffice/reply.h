@@ -120,6 +120,19 @@ struct WriteRule
         success = {200, 201};
         return *this;
     }
+    // The goods documents' writes: the body is read as an object before
+    // anything else, and a "data" that cannot be read is a failure of the
+    // server, not a refusal.
+    static WriteRule document(QString fallback, QString adminText = QStringLiteral("Ruxsat yo'q"))
+    {
+        WriteRule r = of(std::move(fallback));
+        r.created();
+        r.data = NeedData::Object;
+        r.wrongDataIsFault = true;
+        r.objectFirst = true;
+        r.adminText = std::move(adminText);
+        return r;
+    }
 };
 
 WriteResult judgeWrite(const Reply &reply, const WriteRule &rule);

@@ -35,19 +35,6 @@ OrderedJson InventoryRequest::toJson() const
 }
 
 namespace {
-// The body is read as an object before anything else; a "data" that cannot
-// be read is a failure of the server, not a refusal.
-WriteRule documentRule(QString fallback)
-{
-    WriteRule r;
-    r.fallback = std::move(fallback);
-    r.created();
-    r.data = NeedData::Object;
-    r.wrongDataIsFault = true;
-    r.objectFirst = true;
-    r.adminText = QStringLiteral("Ruxsat yo'q");
-    return r;
-}
 
 // The document's number; one of another kind makes the reply unreadable.
 WriteResult withNumber(WriteResult r, const WriteRule &rule)
@@ -60,7 +47,7 @@ WriteResult withNumber(WriteResult r, const WriteRule &rule)
 
 QCoro::Task<WriteResult> StockDocEndpoints::createStockOp(StockOpRequest request, ActionKey key)
 {
-    const WriteRule rule = documentRule(request.writeoff ? QStringLiteral("Hisobdan chiqarib bo'lmadi")
+    const WriteRule rule = WriteRule::document(request.writeoff ? QStringLiteral("Hisobdan chiqarib bo'lmadi")
                                                          : QStringLiteral("Kirim qilib bo'lmadi"));
     const OrderedJson body = request.toJson();
     WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule, key);
@@ -76,7 +63,7 @@ QCoro::Task<records::ListRead<StockDocument>> StockDocEndpoints::loadStockOps(QS
 
 QCoro::Task<WriteResult> StockDocEndpoints::createInventory(InventoryRequest request, ActionKey key)
 {
-    const WriteRule rule = documentRule(QStringLiteral("Inventarizatsiya saqlanmadi"));
+    const WriteRule rule = WriteRule::document(QStringLiteral("Inventarizatsiya saqlanmadi"));
     const OrderedJson body = request.toJson();
     WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule, key);
     co_return withNumber(r, rule);
