@@ -5,6 +5,7 @@
 #include "backoffice/records/doc_item_input.h"
 #include "backoffice/records/goods_document.h"
 #include "backoffice/records/product_facts.h"
+#include "backoffice/reply.h"
 #include "catalogue/document_header.h"
 #include "catalogue/document_lines.h"
 #include "catalogue/document_screen_state.h"
