@@ -50,6 +50,15 @@ std::optional<qint64> DocumentHeader::numberToSend() const
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
+QString DocumentHeader::receivingMissing(bool hasSupplier) const
+{
+    if (!hasSupplier)
+        return QStringLiteral("Yetkazib beruvchini tanlang");
+    if (warehouse.id().isEmpty())
+        return QStringLiteral("Omborni tanlang");
+    return {};
+}
+
 QString DocumentHeader::dateText() const
 {
     return dateTime.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));

@@ -70,4 +70,7 @@ public:
     QString dateToSend() const;
     // The comment trimmed; none when nothing is left.
     std::optional<QString> commentToSend() const;
+    // What a receiving still lacks before it can be saved, as the user is
+    // told; empty when the supplier and the warehouse are chosen.
+    QString receivingMissing(bool hasSupplier) const;
 };

@@ -62,12 +62,8 @@ QCoro::Task<> ReceivingScreenState::saveTask()
 {
     if (m_busy)
         co_return;
-    if (!m_supplier) {
-        snack(QStringLiteral("Yetkazib beruvchini tanlang"));
-        co_return;
-    }
-    if (warehouseId().isEmpty()) {
-        snack(QStringLiteral("Omborni tanlang"));
+    if (const QString missing = m_header.receivingMissing(m_supplier.has_value()); !missing.isEmpty()) {
+        snack(missing);
         co_return;
     }
     const GoodsDocument doc = toSend();

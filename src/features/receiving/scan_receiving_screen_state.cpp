@@ -496,12 +496,8 @@ QCoro::Task<> ScanReceivingScreenState::saveTask()
 {
     if (m_saving)
         co_return;
-    if (!m_supplier) {
-        snack(QStringLiteral("Yetkazib beruvchini tanlang"));
-        co_return;
-    }
-    if (warehouseId().isEmpty()) {
-        snack(QStringLiteral("Omborni tanlang"));
+    if (const QString missing = m_header.receivingMissing(m_supplier.has_value()); !missing.isEmpty()) {
+        snack(missing);
         co_return;
     }
     const int open = int(std::count_if(m_lines.begin(), m_lines.end(),
