@@ -95,7 +95,9 @@ private Q_SLOTS:
         QCOMPARE(iconOf(qml, "speakerButton"), QString(video ? "volume_up" : "hearing"));
         QCOMPARE(qml.find("speakerButton")->width(), 48.0);
         QCOMPARE(qml.find("hangupButton")->width(), 60.0);
-        QCOMPARE(engine.localMedia()->preview != nullptr, true);
+        // A voice call makes no video view: each makes a GL context on the UI thread.
+        QCOMPARE(engine.localMedia()->preview != nullptr, video);
+        QCOMPARE(qml.find("localPreview") != nullptr, video);
 
         engine.peer()->playTrack(video ? "video" : "audio");
         QTRY_COMPARE(shown(qml, "remoteVideo"), video);
@@ -218,7 +220,8 @@ private Q_SLOTS:
         QCOMPARE(iconOf(qml, "speakerButton"), QString("volume_up"));
         QCOMPARE(shown(qml, "cameraButton"), video);
         QCOMPARE(shown(qml, "switchCameraButton"), video);
-        QVERIFY(engine.localMedia()->preview);
+        // A voice call makes no view until a video shows: each view makes a GL context on the UI thread.
+        QCOMPARE(engine.localMedia()->preview != nullptr, video);
         QCOMPARE(qml.find("tileGrid")->property("columns").toInt(), 1);
 
         *relay.rows = {groupRow("s1", "join", "u2")};
@@ -230,9 +233,10 @@ private Q_SLOTS:
         QCOMPARE(peer->property("label").toString(), QString("Malika Rahimova"));
         QVERIFY(peer->width() > 100 && peer->width() == peer->height());
         QCOMPARE(qml.find("ownTile")->property("initial").toString(), QString("D"));
-        QVERIFY(engine.peer()->remoteSink);
+        QCOMPARE(engine.peer()->remoteSink != nullptr, video);
         engine.peer()->playTrack("video");
-        QTRY_VERIFY(findItem(peer, "tileVideo")->isVisible());
+        QTRY_VERIFY(findItem(peer, "tileVideo") && findItem(peer, "tileVideo")->isVisible());
+        QVERIFY(engine.peer()->remoteSink);
         QVERIFY(!findItem(peer, "tileAvatar")->isVisible());
 
         for (const QString id : {"u3", "u4", "u5"})

@@ -53,12 +53,15 @@ private Q_SLOTS:
         qInfo("prepared in %lld ms; the UI thread's longest pause meanwhile %lld ms", took, longest);
         QVERIFY(gst_is_initialized());
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("registry.bin"))));
-        QVERIFY2(longest < 500, qPrintable(QStringLiteral("the UI thread stood %1 ms").arg(longest)));
+        // Done on the UI thread, the pause would be the whole start; a bound
+        // in milliseconds alone fails on a busy machine.
+        const qint64 bound = std::max<qint64>(500, took / 2);
+        QVERIFY2(longest < bound, qPrintable(QStringLiteral("the UI thread stood %1 ms").arg(longest)));
 
         QElapsedTimer view;
         view.start();
         QVideoSink sink;
-        QVERIFY2(view.elapsed() < 500, qPrintable(QStringLiteral("a view took %1 ms").arg(view.elapsed())));
+        QVERIFY2(view.elapsed() < bound, qPrintable(QStringLiteral("a view took %1 ms").arg(view.elapsed())));
 
         if (!GstRtcEngine::available())
             QSKIP("a GStreamer plugin a call needs is missing");

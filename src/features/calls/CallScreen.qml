@@ -34,11 +34,12 @@ Page {
     }
 
     // The views come once the engine has started (a view would start it
-    // on the UI thread).
+    // on the UI thread), and only in a video call: each view makes its own
+    // GL context on the UI thread, a frozen frame a voice call need not pay.
     Loader {
         id: remoteView
         anchors.fill: parent
-        active: state_.mediaReady
+        active: state_.mediaReady && page.video
         sourceComponent: VideoOutput {
             objectName: "remoteVideo"
             visible: state_.showRemoteVideo
@@ -96,7 +97,7 @@ Page {
         anchors.margins: 2 * Theme.unit
         width: 110
         height: 150
-        active: state_.mediaReady
+        active: state_.mediaReady && page.video
         sourceComponent: VideoOutput {
             id: preview
             objectName: "localPreview"

@@ -43,11 +43,16 @@ Rectangle {
     onOwnChanged: attach()
 
     // The view comes once the engine has started (a view would start it
-    // on the UI thread).
+    // on the UI thread), and in a voice call only once a peer's video shows:
+    // a view makes its GL context on the UI thread. Once made it stays.
+    readonly property bool viewWanted: callState ? callState.mediaReady && (callState.video || showVideo) : false
+    property bool viewMade: false
+    onViewWantedChanged: if (viewWanted) viewMade = true
+
     Loader {
         id: view
         anchors.fill: parent
-        active: tile.callState ? tile.callState.mediaReady : false
+        active: tile.viewWanted || tile.viewMade
         onLoaded: tile.attach()
         sourceComponent: VideoOutput {
             id: video
