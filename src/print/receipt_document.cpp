@@ -56,12 +56,34 @@ void kv(ColumnLayout &column, const QString &label, const QString &value, bool i
     column.row(label, value, isBold ? bold(9) : regular(9));
 }
 
+// The fiscal part, when the sale went through the fiscal module.
+static void fiscalBlock(ColumnLayout &c, const ReceiptData &d, bool narrow)
+{
+    const double qrSize = narrow ? 78 : 100;
+    const double barcodeWidth = narrow ? 114 : 150;
+    c.text(QStringLiteral("FISKAL CHEK"), bold(8), Align::Center);
+    c.gap(2);
+    if (filled(d.fiscalReceiptSeq))
+        kv(c, QStringLiteral("Fiskal chek №"), *d.fiscalReceiptSeq);
+    if (filled(d.fiscalTerminalId))
+        kv(c, QStringLiteral("Terminal"), *d.fiscalTerminalId);
+    if (filled(d.fiscalSign))
+        kv(c, QStringLiteral("Fiskal belgi"), *d.fiscalSign);
+    c.gap(3);
+    c.qr(*d.fiscalQrUrl, qrSize);
+    if (filled(d.fiscalReceiptSeq)) {
+        c.gap(3);
+        c.code128(*d.fiscalReceiptSeq, barcodeWidth, 34, {6.8, false, true});
+    }
+    c.gap(2);
+    c.text(receiptCheckHost() + QStringLiteral(" orqali tekshiring"), regular(7), Align::Center);
+    separator(c);
+}
+
 DrawDocument buildReceipt(const ReceiptData &d, const QString &format)
 {
     const PageFormat page = receiptPageFormat(format);
     const bool narrow = format == QLatin1String("58");
-    const double qrSize = narrow ? 78 : 100;
-    const double barcodeWidth = narrow ? 114 : 150;
     ColumnLayout c(page.margins.left(), page.margins.top(), page.contentWidth());
 
     c.text(brandText(), {15, true, false, 0.5}, Align::Center);
@@ -110,25 +132,8 @@ DrawDocument buildReceipt(const ReceiptData &d, const QString &format)
         kv(c, QStringLiteral("Qaytim"), fmt::moneySpaced(d.change));
     separator(c);
 
-    if (filled(d.fiscalQrUrl)) {
-        c.text(QStringLiteral("FISKAL CHEK"), bold(8), Align::Center);
-        c.gap(2);
-        if (filled(d.fiscalReceiptSeq))
-            kv(c, QStringLiteral("Fiskal chek №"), *d.fiscalReceiptSeq);
-        if (filled(d.fiscalTerminalId))
-            kv(c, QStringLiteral("Terminal"), *d.fiscalTerminalId);
-        if (filled(d.fiscalSign))
-            kv(c, QStringLiteral("Fiskal belgi"), *d.fiscalSign);
-        c.gap(3);
-        c.qr(*d.fiscalQrUrl, qrSize);
-        if (filled(d.fiscalReceiptSeq)) {
-            c.gap(3);
-            c.code128(*d.fiscalReceiptSeq, barcodeWidth, 34, {6.8, false, true});
-        }
-        c.gap(2);
-        c.text(receiptCheckHost() + QStringLiteral(" orqali tekshiring"), regular(7), Align::Center);
-        separator(c);
-    }
+    if (filled(d.fiscalQrUrl))
+        fiscalBlock(c, d, narrow);
 
     c.text(QStringLiteral("Xaridingiz uchun rahmat!"), bold(9), Align::Center);
     c.gap(2);
