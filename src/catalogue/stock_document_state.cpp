@@ -73,20 +73,26 @@ void StockDocumentState::setSaving(bool on)
     Q_EMIT changed();
 }
 
-QCoro::Task<std::optional<QString>> StockDocumentState::send(ActionKey key, Write write)
+bool StockDocumentState::readyToSave()
 {
-    setSaving(true);
-    const auto alive = this->alive();
-    const WriteResult result = co_await write(std::move(key));
-    if (!alive)
-        co_return std::nullopt;
+    if (m_saving)
+        return false;
+    if (warehouseId().isEmpty()) {
+        ctx().get<Snackbar>().show(QStringLiteral("Omborni tanlang"));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> StockDocumentState::settle(const WriteResult &result)
+{
     m_saveKey.settle(result.unanswered);
     setSaving(false);
     if (result.hasError()) {
         ctx().get<Snackbar>().show(result.errorText());
-        co_return std::nullopt;
+        return std::nullopt;
     }
-    co_return savedNumber(result);
+    return savedNumber(result);
 }
 
 void StockDocumentState::showHistory(const QString &title, bool showTotal, const QString &loader)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/action_key.h"
+#include "backoffice/stock_doc_endpoints.h"
 #include "catalogue/document_header.h"
 #include "catalogue/document_screen_state.h"
 
@@ -8,11 +9,9 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <functional>
 #include <optional>
 
 struct Product;
-struct WriteResult;
 
 // The editor of a stock document whose header is one warehouse and a
 // comment (an inventory, a stock-in or write-off). It reads the warehouses
@@ -59,11 +58,25 @@ protected:
     // Another warehouse was chosen.
     virtual void warehouseChosen() {}
     void setSaving(bool on);
-    using Write = std::function<QCoro::Task<WriteResult>(ActionKey)>;
-    // The save's write, sent with `key` while "saving" shows; the number the
-    // server gave, or none after a refusal (the snack bar says why) or once
-    // the page is gone.
-    QCoro::Task<std::optional<QString>> send(ActionKey key, Write write);
+    // False while a save is on its way, or without a warehouse, which the
+    // snack bar says.
+    bool readyToSave();
+    // The save: `request` written by `write` with its key while "saving"
+    // shows; the number the server gave, or none after a refusal (the snack
+    // bar says why) or once the page is gone.
+    template <typename Request>
+    QCoro::Task<std::optional<QString>>
+    send(Request request, QCoro::Task<WriteResult> (StockDocEndpoints::*write)(Request, ActionKey))
+    {
+        const ActionKey key = m_saveKey.keyFor(request);
+        StockDocEndpoints &endpoints = StockDocEndpoints::of(ctx());
+        setSaving(true);
+        const auto alive = this->alive();
+        const WriteResult result = co_await (endpoints.*write)(std::move(request), key);
+        if (!alive)
+            co_return std::nullopt;
+        co_return settle(result);
+    }
     // The documents' history page, titled.
     void showHistory(const QString &title, bool showTotal, const QString &loader);
 
@@ -72,6 +85,7 @@ protected:
 
 private:
     void setUp();
+    std::optional<QString> settle(const WriteResult &result);
 
     bool m_saving = false;
 };

@@ -175,13 +175,9 @@ QCoro::Task<> InventoryScreenState::createFromSearch()
 
 QCoro::Task<> InventoryScreenState::saveTask()
 {
-    if (saving())
+    if (!readyToSave())
         co_return;
     Snackbar &snackbar = ctx().get<Snackbar>();
-    if (warehouseId().isEmpty()) {
-        snackbar.show(QStringLiteral("Omborni tanlang"));
-        co_return;
-    }
     if (m_lines.isEmpty()) {
         snackbar.show(QStringLiteral("Kamida bitta mahsulot qo'shing"));
         co_return;
@@ -206,13 +202,8 @@ QCoro::Task<> InventoryScreenState::saveTask()
         Q_EMIT focusLine(firstMarked);
         co_return;
     }
-    StockDocEndpoints &endpoints = StockDocEndpoints::of(ctx());
-    const Write write = [&endpoints, request](ActionKey key) {
-        return endpoints.createInventory(request, key);
-    };
-    const ActionKey key = m_saveKey.keyFor(request);
     const auto alive = this->alive();
-    const std::optional<QString> number = co_await send(key, write);
+    const std::optional<QString> number = co_await send(request, &StockDocEndpoints::createInventory);
     if (!alive || !number)
         co_return;
     snackbar.show(QStringLiteral("Inventarizatsiya #") + *number + QStringLiteral(" saqlandi"));

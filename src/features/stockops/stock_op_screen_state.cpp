@@ -115,13 +115,9 @@ int StockOpScreenState::markMistyped(bool &costFirst)
 
 QCoro::Task<> StockOpScreenState::saveTask()
 {
-    if (saving())
+    if (!readyToSave())
         co_return;
     Snackbar &snackbar = ctx().get<Snackbar>();
-    if (warehouseId().isEmpty()) {
-        snackbar.show(QStringLiteral("Omborni tanlang"));
-        co_return;
-    }
     // A figure that is no number would be sent as 0, or drop its line:
     // the save waits until it is corrected.
     bool costFirst = false;
@@ -140,13 +136,8 @@ QCoro::Task<> StockOpScreenState::saveTask()
         snackbar.show(QStringLiteral("Kamida bitta mahsulot qo'shing"));
         co_return;
     }
-    StockDocEndpoints &endpoints = StockDocEndpoints::of(ctx());
-    const Write write = [&endpoints, request](ActionKey key) {
-        return endpoints.createStockOp(request, key);
-    };
-    const ActionKey key = m_saveKey.keyFor(request);
     const auto alive = this->alive();
-    const std::optional<QString> number = co_await send(key, write);
+    const std::optional<QString> number = co_await send(request, &StockDocEndpoints::createStockOp);
     if (!alive || !number)
         co_return;
     const QString shown = *number;

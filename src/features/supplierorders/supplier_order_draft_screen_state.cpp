@@ -141,15 +141,7 @@ QCoro::Task<> SupplierOrderDraftScreenState::offerSending(QString orderId)
     const bool send = co_await dialogs.confirmFocused(title, text, yes, no);
     if (!alive || !send)
         co_return;
-    SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const SupplierOrderSend request{orderId};
-    const ActionKey key = m_sendKey.keyFor(request);
-    const WriteResult r = co_await endpoints.sendSupplierOrderTelegram(request, key);
-    if (!alive)
-        co_return;
-    m_sendKey.settle(r.unanswered);
-    if (r.ok && !r.hasError())
-        snack(name + QStringLiteral("ga Telegram orqali yuborildi"));
-    else
-        snack(r.errorText().isEmpty() ? QStringLiteral("Yuborilmadi") : r.errorText());
+    const std::optional<QString> said = co_await m_sender.send(ctx(), orderId, name);
+    if (alive && said)
+        snack(*said);
 }

@@ -4,6 +4,7 @@
 #include "catalogue/document_lines.h"
 #include "catalogue/document_screen_state.h"
 #include "features/supplierorders/supplier_order_rows.h"
+#include "features/supplierorders/supplier_order_sender.h"
 #include "ui/record_list_model.h"
 
 #include <QCoroTask>
@@ -70,5 +71,5 @@ private:
     DocumentLines<DraftLine, DraftLineRow> m_lines;
     bool m_saving = false;
     RetryKey m_saveKey;
-    RetryKey m_sendKey;
+    SupplierOrderSender m_sender;
 };
