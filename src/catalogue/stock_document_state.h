@@ -81,11 +81,11 @@ protected:
     void showHistory(const QString &title, bool showTotal, const QString &loader);
 
     DocumentHeader m_header;
-    RetryKey m_saveKey;
 
 private:
     void setUp();
     std::optional<QString> settle(const WriteResult &result);
 
+    RetryKey m_saveKey;
     bool m_saving = false;
 };
