@@ -14,6 +14,9 @@ Pane {
     property string saveIcon: "save"
     property bool busy: false
     property bool saveEnabled: true
+    // The total's objectName and size, where a page names or sizes it otherwise.
+    property string totalName: "grandTotal"
+    property int totalSize: Theme.headingSize
     property alias saveButton: saveButton
 
     signal saveClicked
@@ -37,10 +40,10 @@ Pane {
                 color: Theme.muted
             }
             TextLabel {
-                objectName: "grandTotal"
+                objectName: bar.totalName
                 Layout.fillWidth: true
                 text: bar.totalText
-                font.pixelSize: Theme.headingSize
+                font.pixelSize: bar.totalSize
                 font.bold: true
                 elide: Text.ElideRight
             }

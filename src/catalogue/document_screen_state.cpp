@@ -1,5 +1,6 @@
 #include "catalogue/document_screen_state.h"
 
+#include "backoffice/reply.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
 
@@ -9,6 +10,12 @@ bool DocumentScreenState::tryLeave()
         return true;
     askLeave();
     return false;
+}
+
+QString DocumentScreenState::savedNumber(const WriteResult &result)
+{
+    const QVariant number = result.values.value(QStringLiteral("number"));
+    return number.isValid() ? QString::number(number.toLongLong()) : QString();
 }
 
 void DocumentScreenState::markClosed()

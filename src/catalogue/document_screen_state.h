@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+struct WriteResult;
+
 // The base of a goods document's editor (a receiving, an inventory, a
 // stock-in or write-off, a supplier-order draft): the `changed` signal its
 // properties share, `dirty`, and the leave guard as an option. A state that
@@ -40,6 +42,9 @@ public:
     // The page's pop guard: true lets it close; otherwise the question is
     // asked and the page closes only when the user says so.
     Q_INVOKABLE bool tryLeave();
+
+    // The number a save answered with, empty when it gave none.
+    static QString savedNumber(const WriteResult &result);
 
 Q_SIGNALS:
     void changed();

@@ -176,6 +176,29 @@ private Q_SLOTS:
         QTRY_VERIFY(networkIdle(t));
     }
 
+    // Each line's bin is read by its tooltip, "O'chirish".
+    void lineBinReadByItsTooltip()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/retail-pos/stock", FakeReply::json(obj(R"({"data":{}})")));
+        const auto window = openEditorShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        const a11y::Reader reader;
+        t->get<Navigator>().push(Routes::url(Routes::Receiving), {{"initial", stored(2).toVariantMap()}});
+        QTRY_VERIFY(w.find("receivingLine_1"));
+        QTRY_VERIFY(networkIdle(t));
+        QList<QObject *> named;
+        for (const a11y::Node &n : a11y::named(w.window, QStringLiteral("O'chirish")))
+            named << n.object.data();
+        for (const char *line : {"receivingLine_0", "receivingLine_1"}) {
+            QQuickItem *bin = findItem(w.find(line), "lineRemove");
+            QVERIFY(bin);
+            QCOMPARE(bin->property("label").toString(), "O'chirish"); // the tooltip's text
+            QVERIFY(named.contains(bin));
+        }
+    }
+
     // The label button shows once a line exists. After a save, Enter answers
     // "To'lov" with "Ha, to'lash": the payment page opens; "Ha, yorliq" then
     // holds the focus too.

@@ -419,6 +419,32 @@ private Q_SLOTS:
                      QString("3\u00A0750 so'm"));
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }
+
+    // Pictures of a write-off with two lines, one mistyped, in light and
+    // dark: DORVEXA_SCREENSHOTS=<folder>.
+    void screenshots()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DORVEXA_SCREENSHOTS not set");
+        TestContext t;
+        selectPoint(t, "w1");
+        serveWarehouses(t, {"w1", "w2"});
+        QmlHarness qml;
+        screenshotsInBothThemes(qml, "import Dorvexa.StockOps", "WriteoffScreen { anchors.fill: parent }",
+                                "writeoff", [](QQuickWindow *window) {
+                                    auto *page = findItem(window, "writeoffScreen");
+                                    QVERIFY(page);
+                                    auto *s = page->property("screenState").value<StockOpScreenState *>();
+                                    QTRY_VERIFY(!s->loading());
+                                    s->addLine(product("p1", "Oq non"));
+                                    s->addLine(product("p2", "Guruch", "kg"));
+                                    s->setQuantity(0, "2");
+                                    s->setCost(0, "4500");
+                                    s->setCost(1, "1o00");
+                                    s->save();
+                                    QTRY_VERIFY(s->lineRows().at(1).costMarked);
+                                });
+    }
 };
 
 QTEST_MAIN(StockOpScreensTest)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Catalogue
 import Dorvexa.Core
 import Dorvexa.Inventory
 import Dorvexa.Ui
@@ -25,21 +26,20 @@ Page {
         onFocusLine: row => Qt.callLater(page.focusLine, row)
     }
 
+    // A line just added, or refused: its count takes the focus and the list
+    // scrolls so all of the card shows.
     function focusLine(row) {
         const card = lineRepeater.itemAt(row);
         if (!card)
             return;
-        scrollIntoView(card);
         card.takeFocus();
+        lineReveal.show(card);
     }
 
-    function scrollIntoView(item) {
-        const r = item.mapToItem(scroll.contentItem, 0, 0);
-        const flick = scroll.contentItem;
-        if (r.y < flick.contentY)
-            flick.contentY = r.y;
-        else if (r.y + item.height > flick.contentY + flick.height)
-            flick.contentY = Math.max(0, r.y + item.height - flick.height);
+    LineReveal {
+        id: lineReveal
+        flick: scroll.contentItem
+        content: linesColumn
     }
 
     // New hits show under the search field, at the end of the page: keep
@@ -83,6 +83,7 @@ Page {
             contentWidth: availableWidth
 
             ColumnLayout {
+                id: linesColumn
                 x: Theme.pagePadding
                 width: scroll.availableWidth - 2 * Theme.pagePadding
                 spacing: 1.5 * Theme.unit
@@ -91,48 +92,11 @@ Page {
                     Layout.preferredHeight: Theme.unit / 2
                 }
 
-                Pane {
+                WarehouseCard {
                     Layout.fillWidth: true
-                    padding: Theme.unit
-                    topPadding: 2 * Theme.unit
-                    background: Rectangle {
-                        radius: Theme.radius
-                        color: Theme.surface
-                        border.color: Theme.divider
-                    }
-
-                    ComboBox {
-                        id: warehouseBox
-                        objectName: "warehouseBox"
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        flat: true
-                        model: state_.warehouses
-                        textRole: "name"
-                        valueRole: "id"
-                        currentIndex: state_.warehouseIndex
-                        displayText: currentIndex < 0 ? "" : currentText
-                        Accessible.name: "Ombor"
-                        onActivated: index => state_.chooseWarehouse(currentValue)
-                        delegate: ItemDelegate {
-                            required property int index
-                            required property var model
-                            width: warehouseBox.width
-                            highlighted: warehouseBox.highlightedIndex === index
-                            contentItem: TextLabel {
-                                text: model.name
-                                elide: Text.ElideRight
-                            }
-                        }
-                        TextLabel {
-                            anchors.left: parent.left
-                            anchors.leftMargin: Theme.unit
-                            anchors.bottom: parent.top
-                            text: "Ombor"
-                            font.pixelSize: Theme.captionSize
-                            color: Theme.muted
-                        }
-                    }
+                    warehouses: state_.warehouses
+                    warehouseIndex: state_.warehouseIndex
+                    onChosen: id => state_.chooseWarehouse(id)
                 }
 
                 FormField {
@@ -160,10 +124,18 @@ Page {
                     }
                 }
 
-                InventoryAddBlock {
-                    id: addBlock
+                DocumentSearchRow {
                     Layout.fillWidth: true
-                    screenState: state_
+                    namePrefix: "inventory"
+                    scannable: true
+                    hitsHeight: 35 * Theme.unit
+                    text: state_.search
+                    hits: state_.hits
+                    createText: state_.createText
+                    onEdited: text => state_.search = text
+                    onHitClicked: index => state_.addHit(index)
+                    onCreateClicked: state_.createProduct()
+                    onScanClicked: state_.scan()
                 }
 
                 Item {

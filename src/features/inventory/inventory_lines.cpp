@@ -72,6 +72,7 @@ InventoryHitRow InventoryHitRow::of(const Product &p, bool counted)
     if (!barcode.isEmpty())
         bits << barcode;
     row.subtitle = bits.join(QStringLiteral(" · "));
+    row.imageUrl = p.imageUrl.value_or(QString());
     row.counted = counted;
     return row;
 }

@@ -28,8 +28,6 @@ struct CountedLine
     QString unit;
     // The local catalogue's stock of the selected point when the line came.
     double localAvailable = 0;
-    // The chosen warehouse's stock when it is not the point's; none until read.
-    std::optional<double> warehouseStock;
     QString countText;
     // The user typed in the count; until then it follows the expected figure.
     bool edited = false;
@@ -76,10 +74,14 @@ struct InventoryHitRow
     QML_VALUE_TYPE(inventoryHitRow)
     Q_PROPERTY(QString name MEMBER name CONSTANT)
     Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl CONSTANT)
     Q_PROPERTY(bool counted MEMBER counted CONSTANT)
+    // The name the search row of every goods document reads the tick by.
+    Q_PROPERTY(bool onDocument MEMBER counted CONSTANT)
 public:
     QString name;
     QString subtitle; // "Joriy: 5 dona · Art: A-1 · 4780001"
+    QString imageUrl;
     bool counted = false;
 
     static InventoryHitRow of(const Product &p, bool counted);

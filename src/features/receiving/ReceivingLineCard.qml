@@ -100,6 +100,7 @@ Pane {
     }
 
     component DeleteButton: LineRemoveButton {
+        objectName: "lineRemove"
         onClicked: card.removeClicked()
     }
 

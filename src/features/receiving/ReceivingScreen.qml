@@ -16,8 +16,6 @@ Page {
     // The stored receiving as the back office gave it; empty for a new one.
     property var initial: ({})
     readonly property alias screenState: state_
-    // A line just added, waiting for the layout to place it.
-    property Item revealing: null
 
     // The navigator's pop guard (back button and Escape).
     function popGuard() {
@@ -32,30 +30,13 @@ Page {
         if (!card)
             return;
         card.takeFocus();
-        revealing = card;
-        if (Window.window)
-            Window.window.update();
+        lineReveal.show(card);
     }
 
-    function reveal(card) {
-        const flick = scroll.contentItem;
-        const top = card.mapToItem(linesColumn, 0, 0).y;
-        const bottom = top + card.height + Theme.unit;
-        if (top < flick.contentY)
-            flick.contentY = top;
-        else if (bottom > flick.contentY + flick.height)
-            flick.contentY = Math.min(bottom - flick.height, Math.max(0, linesColumn.implicitHeight - flick.height));
-    }
-
-    Connections {
-        target: page.revealing ? page.Window.window : null
-        // After the frame's polish: the card has its place by then.
-        function onAfterAnimating() {
-            const card = page.revealing;
-            page.revealing = null;
-            if (card)
-                page.reveal(card);
-        }
+    LineReveal {
+        id: lineReveal
+        flick: scroll.contentItem
+        content: linesColumn
     }
 
     objectName: "receivingScreen"

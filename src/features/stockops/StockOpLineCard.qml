@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Catalogue
 import Dorvexa.Ui
 
 // One product of the document: its quantity and unit cost. A figure the
@@ -49,14 +50,8 @@ Pane {
                 font.weight: Font.Medium
                 elide: Text.ElideRight
             }
-            AppBarAction {
+            LineRemoveButton {
                 objectName: "lineRemove"
-                label: "O'chirish"
-                iconName: "delete_outline"
-                iconColor: Theme.error
-                implicitWidth: 5 * Theme.unit
-                implicitHeight: 5 * Theme.unit
-                focusPolicy: Qt.NoFocus
                 onClicked: card.removeClicked()
             }
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Catalogue
 import Dorvexa.Core
 import Dorvexa.StockOps
 import Dorvexa.Ui
@@ -20,17 +21,20 @@ Page {
         return state_.tryLeave();
     }
 
+    // A line just added, or holding a mistyped figure: its field takes the
+    // focus and the list scrolls so all of the card shows.
     function focusLine(row, cost) {
         const card = lineRepeater.itemAt(row);
         if (!card)
             return;
-        const r = card.mapToItem(scroll.contentItem, 0, 0);
-        const flick = scroll.contentItem;
-        if (r.y < flick.contentY)
-            flick.contentY = r.y;
-        else if (r.y + card.height > flick.contentY + flick.height)
-            flick.contentY = Math.max(0, r.y + card.height - flick.height);
         card.takeFocus(cost);
+        lineReveal.show(card);
+    }
+
+    LineReveal {
+        id: lineReveal
+        flick: scroll.contentItem
+        content: linesColumn
     }
 
     StockOpScreenState {
@@ -67,6 +71,7 @@ Page {
             contentWidth: availableWidth
 
             ColumnLayout {
+                id: linesColumn
                 x: Theme.pagePadding
                 width: scroll.availableWidth - 2 * Theme.pagePadding
                 spacing: 1.5 * Theme.unit
@@ -75,48 +80,11 @@ Page {
                     Layout.preferredHeight: Theme.unit / 2
                 }
 
-                Pane {
+                WarehouseCard {
                     Layout.fillWidth: true
-                    padding: Theme.unit
-                    topPadding: 2 * Theme.unit
-                    background: Rectangle {
-                        radius: Theme.radius
-                        color: Theme.surface
-                        border.color: Theme.divider
-                    }
-
-                    ComboBox {
-                        id: warehouseBox
-                        objectName: "warehouseBox"
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        flat: true
-                        model: state_.warehouses
-                        textRole: "name"
-                        valueRole: "id"
-                        currentIndex: state_.warehouseIndex
-                        displayText: currentIndex < 0 ? "" : currentText
-                        Accessible.name: "Ombor"
-                        onActivated: index => state_.chooseWarehouse(currentValue)
-                        delegate: ItemDelegate {
-                            required property int index
-                            required property var model
-                            width: warehouseBox.width
-                            highlighted: warehouseBox.highlightedIndex === index
-                            contentItem: TextLabel {
-                                text: model.name
-                                elide: Text.ElideRight
-                            }
-                        }
-                        TextLabel {
-                            anchors.left: parent.left
-                            anchors.leftMargin: Theme.unit
-                            anchors.bottom: parent.top
-                            text: "Ombor"
-                            font.pixelSize: Theme.captionSize
-                            color: Theme.muted
-                        }
-                    }
+                    warehouses: state_.warehouses
+                    warehouseIndex: state_.warehouseIndex
+                    onChosen: id => state_.chooseWarehouse(id)
                 }
 
                 FormField {
@@ -186,44 +154,17 @@ Page {
             color: Theme.divider
         }
 
-        Pane {
+        DocumentTotalBar {
             objectName: "stockOpBottomBar"
-            Layout.fillWidth: true
-            padding: Theme.unit
-            leftPadding: Theme.pagePadding
-            rightPadding: Theme.pagePadding
-            Material.background: Theme.barSurface
-
-            RowLayout {
-                anchors.fill: parent
-                spacing: 2 * Theme.unit
-
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    TextLabel {
-                        text: "Umumiy tannarx"
-                        font.pixelSize: Theme.captionSize
-                        color: Theme.muted
-                    }
-                    TextLabel {
-                        objectName: "totalText"
-                        Layout.fillWidth: true
-                        text: state_.totalText
-                        font.pixelSize: Theme.titleSize
-                        font.bold: true
-                        elide: Text.ElideRight
-                    }
-                }
-                FilledButton {
-                    objectName: "saveButton"
-                    text: state_.saveText
-                    iconName: state_.saveIcon
-                    enabled: !state_.saving
-                    busy: state_.saving
-                    onClicked: state_.save()
-                }
-            }
+            caption: "Umumiy tannarx"
+            totalName: "totalText"
+            totalSize: Theme.titleSize
+            totalText: state_.totalText
+            saveText: state_.saveText
+            saveIcon: state_.saveIcon
+            saveEnabled: !state_.saving
+            busy: state_.saving
+            onSaveClicked: state_.save()
         }
     }
 }

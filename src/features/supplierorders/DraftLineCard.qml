@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Catalogue
 import Dorvexa.Core
 import Dorvexa.Ui
 
@@ -56,14 +57,8 @@ Pane {
                     color: Theme.muted
                 }
             }
-            AppBarAction {
+            LineRemoveButton {
                 objectName: "lineRemove"
-                label: "O'chirish"
-                iconName: "delete_outline"
-                iconColor: Theme.error
-                implicitWidth: 5 * Theme.unit
-                implicitHeight: 5 * Theme.unit
-                focusPolicy: Qt.NoFocus
                 onClicked: card.removeClicked()
             }
         }

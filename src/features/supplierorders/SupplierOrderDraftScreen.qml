@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dorvexa.Catalogue
 import Dorvexa.Core
 import Dorvexa.SupplierOrders
 import Dorvexa.Ui
@@ -148,42 +149,14 @@ Page {
             color: Theme.divider
         }
 
-        Pane {
+        DocumentTotalBar {
             objectName: "draftBottomBar"
-            Layout.fillWidth: true
-            padding: Theme.unit
-            leftPadding: Theme.pagePadding
-            rightPadding: Theme.pagePadding
-            Material.background: Theme.barSurface
-
-            RowLayout {
-                anchors.fill: parent
-                spacing: 2 * Theme.unit
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    TextLabel {
-                        text: "Umumiy"
-                        font.pixelSize: Theme.captionSize
-                        color: Theme.muted
-                    }
-                    TextLabel {
-                        objectName: "draftTotal"
-                        Layout.fillWidth: true
-                        text: state_.totalText
-                        font.pixelSize: Theme.titleSize
-                        font.bold: true
-                        elide: Text.ElideRight
-                    }
-                }
-                FilledButton {
-                    objectName: "saveButton"
-                    text: "Saqlash"
-                    iconName: "save"
-                    busy: state_.saving
-                    onClicked: state_.save()
-                }
-            }
+            caption: "Umumiy"
+            totalName: "draftTotal"
+            totalSize: Theme.titleSize
+            totalText: state_.totalText
+            busy: state_.saving
+            onSaveClicked: state_.save()
         }
     }
 }

@@ -24,13 +24,13 @@ QString SupplierOrderDraftScreenState::emptyText() const
 
 QString SupplierOrderDraftScreenState::heading() const
 {
-    return QStringLiteral("Kam/qolmagan mahsulotlar (") + QString::number(m_lines.size()) + QLatin1Char(')');
+    return QStringLiteral("Kam/qolmagan mahsulotlar (") + QString::number(m_lines.count()) + QLatin1Char(')');
 }
 
 QString SupplierOrderDraftScreenState::totalText() const
 {
     double sum = 0;
-    for (const DraftLine &line : m_lines)
+    for (const DraftLine &line : m_lines.lines())
         sum += line.total();
     return supplierorders::whole(sum) + QStringLiteral(" so'm");
 }
@@ -57,36 +57,31 @@ QCoro::Task<> SupplierOrderDraftScreenState::init()
 
 void SupplierOrderDraftScreenState::showLines()
 {
-    QList<DraftLineRow> rows;
-    rows.reserve(m_lines.size());
-    for (const DraftLine &line : m_lines)
-        rows.append(DraftLineRow::of(line));
-    m_lineRows.replace(std::move(rows));
+    m_lines.show(&DraftLineRow::of);
     setEmpty(m_lines.isEmpty());
     Q_EMIT totalChanged();
 }
 
 void SupplierOrderDraftScreenState::setQuantity(int row, const QString &text)
 {
-    if (row < 0 || row >= m_lines.size())
+    if (!m_lines.valid(row))
         return;
-    m_lines[row].qtyText = text;
+    m_lines.edit()[row].qtyText = text;
     showLines();
 }
 
 void SupplierOrderDraftScreenState::setPrice(int row, const QString &text)
 {
-    if (row < 0 || row >= m_lines.size())
+    if (!m_lines.valid(row))
         return;
-    m_lines[row].priceText = text;
+    m_lines.edit()[row].priceText = text;
     showLines();
 }
 
 void SupplierOrderDraftScreenState::removeLine(int row)
 {
-    if (row < 0 || row >= m_lines.size())
+    if (!m_lines.remove(row))
         return;
-    m_lines.removeAt(row);
     showLines();
 }
 
@@ -99,7 +94,7 @@ QCoro::Task<> SupplierOrderDraftScreenState::saveTask()
         co_return;
     }
     SupplierOrderRequest request{m_supplierId, *m_warehouseId, {}};
-    for (const DraftLine &line : m_lines)
+    for (const DraftLine &line : m_lines.lines())
         if (line.quantity() > 0)
             request.items.append(DocItemInput{line.productId, line.quantity(), line.price()});
     if (request.items.isEmpty()) {
@@ -122,13 +117,11 @@ QCoro::Task<> SupplierOrderDraftScreenState::saveTask()
         snack(r.errorText().isEmpty() ? QStringLiteral("Saqlanmadi") : r.errorText());
         co_return;
     }
-    const QVariant number = r.values.value(QStringLiteral("number"));
-    const QString shown = number.isValid() ? QString::number(number.toLongLong()) : QString();
-    snack(QStringLiteral("Buyurtma #") + shown + QStringLiteral(" saqlandi"));
+    snack(QStringLiteral("Buyurtma #") + savedNumber(r) + QStringLiteral(" saqlandi"));
     co_await offerSending(orderId);
     if (!alive)
         co_return;
-    closeOwnPage(true); // the order exists, sent or not
+    closeDocument(true); // the order exists, sent or not
 }
 
 QCoro::Task<> SupplierOrderDraftScreenState::offerSending(QString orderId)
@@ -148,15 +141,7 @@ QCoro::Task<> SupplierOrderDraftScreenState::offerSending(QString orderId)
     const bool send = co_await dialogs.confirmFocused(title, text, yes, no);
     if (!alive || !send)
         co_return;
-    SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const SupplierOrderSend request{orderId};
-    const ActionKey key = m_sendKey.keyFor(request);
-    const WriteResult r = co_await endpoints.sendSupplierOrderTelegram(request, key);
-    if (!alive)
-        co_return;
-    m_sendKey.settle(r.unanswered);
-    if (r.ok && !r.hasError())
-        snack(name + QStringLiteral("ga Telegram orqali yuborildi"));
-    else
-        snack(r.errorText().isEmpty() ? QStringLiteral("Yuborilmadi") : r.errorText());
+    const std::optional<QString> said = co_await m_sender.send(ctx(), orderId, name);
+    if (alive && said)
+        snack(*said);
 }

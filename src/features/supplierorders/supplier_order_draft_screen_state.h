@@ -1,9 +1,11 @@
 #pragma once
 
 #include "backoffice/action_key.h"
+#include "catalogue/document_lines.h"
+#include "catalogue/document_screen_state.h"
 #include "features/supplierorders/supplier_order_rows.h"
+#include "features/supplierorders/supplier_order_sender.h"
 #include "ui/record_list_model.h"
-#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -12,7 +14,7 @@
 // One supplier's reorder draft turned into an order: the proposed lines
 // with their quantity and price, saved, then offered to the supplier by
 // Telegram. The page closes with true once an order exists.
-class SupplierOrderDraftScreenState : public ScreenState
+class SupplierOrderDraftScreenState : public DocumentScreenState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,7 +31,7 @@ class SupplierOrderDraftScreenState : public ScreenState
     Q_PROPERTY(QString totalText READ totalText NOTIFY totalChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
 public:
-    using ScreenState::ScreenState;
+    using DocumentScreenState::DocumentScreenState;
     ~SupplierOrderDraftScreenState() override { endAlive(); }
 
     void setSupplier(const QString &id, const QString &name);
@@ -38,8 +40,8 @@ public:
     bool hasTelegram() const { return m_hasTelegram; }
     QString telegramWarning() const;
     QString emptyText() const;
-    RecordListModelBase *lines() { return &m_lineRows; }
-    const QList<DraftLineRow> &lineRows() const { return m_lineRows.items(); }
+    RecordListModelBase *lines() { return m_lines.model(); }
+    const QList<DraftLineRow> &lineRows() const { return m_lines.rows(); }
     QString heading() const;
     QString totalText() const;
     bool saving() const { return m_saving; }
@@ -55,7 +57,6 @@ public:
 
 Q_SIGNALS:
     void supplierChanged();
-    void changed();
     void totalChanged();
 
 private:
@@ -67,9 +68,8 @@ private:
     QString m_failure;
     bool m_hasTelegram = false;
     std::optional<QString> m_warehouseId;
-    QList<DraftLine> m_lines;
-    RecordListModel<DraftLineRow> m_lineRows;
+    DocumentLines<DraftLine, DraftLineRow> m_lines;
     bool m_saving = false;
     RetryKey m_saveKey;
-    RetryKey m_sendKey;
+    SupplierOrderSender m_sender;
 };

@@ -92,17 +92,9 @@ QCoro::Task<> SupplierOrdersScreenState::receive(QString id)
 QCoro::Task<> SupplierOrdersScreenState::sendTelegram(QString id, QString supplierName)
 {
     const auto alive = this->alive();
-    SupplierOrderEndpoints &endpoints = SupplierOrderEndpoints::of(ctx());
-    const SupplierOrderSend request{id};
-    const ActionKey key = m_sendKey.keyFor(request);
-    const WriteResult r = co_await endpoints.sendSupplierOrderTelegram(request, key);
-    if (!alive)
-        co_return;
-    m_sendKey.settle(r.unanswered);
-    if (r.ok && !r.hasError())
-        snack(supplierName + QStringLiteral("ga Telegram orqali yuborildi"));
-    else
-        snack(r.errorText().isEmpty() ? QStringLiteral("Yuborilmadi") : r.errorText());
+    const std::optional<QString> said = co_await m_sender.send(ctx(), id, supplierName);
+    if (alive && said)
+        snack(*said);
 }
 
 QCoro::Task<> SupplierOrdersScreenState::autoReorderTask()

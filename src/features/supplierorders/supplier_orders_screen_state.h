@@ -3,6 +3,7 @@
 #include "backoffice/action_key.h"
 #include "backoffice/records/supplier_order.h"
 #include "features/supplierorders/supplier_order_rows.h"
+#include "features/supplierorders/supplier_order_sender.h"
 #include "ui/list_screen_state.h"
 
 #include <QCoroTask>
@@ -46,6 +47,6 @@ private:
     int m_busy = 0;
     // Each action keeps its key while it is tried again after a lost answer.
     RetryKey m_receiveKey;
-    RetryKey m_sendKey;
+    SupplierOrderSender m_sender;
     RetryKey m_reorderKey;
 };

@@ -1,0 +1,104 @@
+#include "catalogue/stock_document_state.h"
+
+#include "backoffice/reply.h"
+#include "backoffice/warehouse_endpoints.h"
+#include "catalogue/local_catalogue.h"
+#include "core/app_context.h"
+#include "core/navigator.h"
+#include "core/routes.h"
+#include "core/snackbar.h"
+
+StockDocumentState::StockDocumentState(QObject *parent)
+    : DocumentScreenState(parent)
+{
+    setUp();
+}
+
+StockDocumentState::StockDocumentState(AppContext &ctx, QObject *parent)
+    : DocumentScreenState(ctx, parent)
+{
+    setUp();
+}
+
+void StockDocumentState::setUp()
+{
+    setLeaveQuestion({QStringLiteral("Chiqib ketilsinmi?"),
+                      QStringLiteral("Kiritilgan ma'lumotlar saqlanmaydi."),
+                      QStringLiteral("Bekor"),
+                      QStringLiteral("Chiqish"),
+                      {}});
+}
+
+QCoro::Task<> StockDocumentState::init()
+{
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    const QList<WarehouseRef> list = co_await WarehouseEndpoints::of(ctx).loadWarehouses();
+    if (!alive)
+        co_return;
+    m_header.warehouse.choose(localcat::startWarehouse(ctx, list));
+    m_header.warehouse.setEntries(DocumentChoice::of(list));
+    setLoading(false);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> StockDocumentState::scanAndAdd()
+{
+    const auto alive = this->alive();
+    const QString notFound = QStringLiteral("Shtrix-kod topilmadi: ");
+    const std::optional<Product> found = co_await localcat::scanProduct(ctx(), alive, notFound);
+    if (alive && found)
+        addLine(*found);
+}
+
+void StockDocumentState::setComment(const QString &text)
+{
+    if (text == m_header.comment)
+        return;
+    m_header.comment = text;
+    Q_EMIT commentChanged();
+}
+
+void StockDocumentState::chooseWarehouse(const QString &id)
+{
+    if (!m_header.warehouse.choose(id))
+        return;
+    warehouseChosen();
+    Q_EMIT changed();
+}
+
+void StockDocumentState::setSaving(bool on)
+{
+    m_saving = on;
+    Q_EMIT changed();
+}
+
+bool StockDocumentState::readyToSave()
+{
+    if (m_saving)
+        return false;
+    if (warehouseId().isEmpty()) {
+        ctx().get<Snackbar>().show(QStringLiteral("Omborni tanlang"));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> StockDocumentState::settle(const WriteResult &result)
+{
+    m_saveKey.settle(result.unanswered);
+    setSaving(false);
+    if (result.hasError()) {
+        ctx().get<Snackbar>().show(result.errorText());
+        return std::nullopt;
+    }
+    return savedNumber(result);
+}
+
+void StockDocumentState::showHistory(const QString &title, bool showTotal, const QString &loader)
+{
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("showTotal"), showTotal},
+                                 {QStringLiteral("loader"), loader}};
+    ctx().get<Navigator>().push(Routes::url(Routes::DocHistory), properties);
+}
