@@ -55,6 +55,7 @@ inline std::unique_ptr<ProductCreateScreenState> openForm(const QString &product
     args.initialBarcode = barcode;
     args.initialImagePath = image;
     auto state = std::make_unique<ProductCreateScreenState>();
+    dorvexa::testing::handContainer(*state);
     state->setProperty("initialName", args.initialName);
     state->setProperty("initialBarcode", args.initialBarcode);
     state->setProperty("initialImagePath", args.initialImagePath);

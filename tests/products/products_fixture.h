@@ -51,6 +51,7 @@ inline void signIn(TestContext &t, const QString &role)
 inline std::unique_ptr<ProductsDrillScreenState> started()
 {
     auto s = std::make_unique<ProductsDrillScreenState>();
+    dorvexa::testing::handContainer(*s);
     s->start();
     if (!QTest::qWaitFor([&] { return !s->loading(); }))
         return nullptr;

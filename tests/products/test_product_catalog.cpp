@@ -239,6 +239,7 @@ private Q_SLOTS:
         const auto products = items(QJsonDocument(list).toJson(), groups);
 
         ProductsDrillScreenState state;
+        dorvexa::testing::handContainer(state);
         state.setPageSize(25);
         state.showProducts(products, 0);
         state.setSort(key, ascending);

@@ -104,6 +104,7 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("GET", "/api/products/a", FakeReply::json(stockReply(stocks)));
         WarehouseStockState s;
+        dorvexa::testing::handContainer(s);
         s.setProperty("productId", "a");
         await(s.load());
         auto *rows = static_cast<RecordListModel<WarehouseLine> *>(s.rows());

@@ -34,6 +34,7 @@ QJsonObject partners(const QStringList &names)
 std::unique_ptr<SupplierSheetState> openSupplierSheet()
 {
     auto sheet = std::make_unique<SupplierSheetState>();
+    dorvexa::testing::handContainer(*sheet);
     sheet->classBegin();
     sheet->componentComplete();
     return sheet;
@@ -71,6 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QStringList, expected);
         CountrySheetState sheet;
+        dorvexa::testing::handContainer(sheet);
         QSignalSpy chosen(&sheet, &PickerSheetState::chosen);
         sheet.move(1);
         sheet.setQuery(query);
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void countryKeys()
     {
         CountrySheetState sheet;
+        dorvexa::testing::handContainer(sheet);
         QSignalSpy chosen(&sheet, &PickerSheetState::chosen);
         QVERIFY(sheet.enter());
         QCOMPARE(chosen.takeFirst().first(), QVariant(QStringLiteral("UZ")));
@@ -228,6 +231,7 @@ private Q_SLOTS:
             {"id":"c1","name":"Xaridor","type":"CUSTOMER"},{"id":"s1","name":"Ali","type":"SUPPLIER"},
             {"id":"s2","name":"Vali","type":"SUPPLIER","balance":-1500}]})")));
         auto sheet = std::make_unique<SupplierSheetState>();
+        dorvexa::testing::handContainer(*sheet);
         sheet->classBegin();
         sheet->setSuppliersOnly(true);
         sheet->setInitialQuery(QStringLiteral("a"));

@@ -43,6 +43,7 @@ inline Sale saleOf(const QJsonObject &json)
 inline std::unique_ptr<SaleEditScreenState> openEditor(const Sale &sale)
 {
     auto state = std::make_unique<SaleEditScreenState>();
+    dorvexa::testing::handContainer(*state);
     state->classBegin();
     state->loadSale(sale);
     state->componentComplete();

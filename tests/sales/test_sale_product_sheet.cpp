@@ -9,6 +9,7 @@ namespace {
 std::unique_ptr<SaleProductSheetState> openSheet(const QString &warehouseId)
 {
     auto sheet = std::make_unique<SaleProductSheetState>();
+    dorvexa::testing::handContainer(*sheet);
     sheet->classBegin();
     sheet->setProperty("warehouseId", warehouseId);
     sheet->componentComplete();
