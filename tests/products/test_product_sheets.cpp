@@ -34,7 +34,9 @@ QJsonObject partners(const QStringList &names)
 std::unique_ptr<SupplierSheetState> openSupplierSheet()
 {
     auto sheet = std::make_unique<SupplierSheetState>();
-    dorvexa::testing::handContainer(*sheet);
+    // Pure logic checks make it without any container.
+    if (AppContext *c = dorvexa::testing::container())
+        (*sheet).setContainer(*c);
     sheet->classBegin();
     sheet->componentComplete();
     return sheet;
@@ -72,7 +74,9 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QStringList, expected);
         CountrySheetState sheet;
-        dorvexa::testing::handContainer(sheet);
+        // Pure logic checks make it without any container.
+        if (AppContext *c = dorvexa::testing::container())
+            (sheet).setContainer(*c);
         QSignalSpy chosen(&sheet, &PickerSheetState::chosen);
         sheet.move(1);
         sheet.setQuery(query);
@@ -93,7 +97,9 @@ private Q_SLOTS:
     void countryKeys()
     {
         CountrySheetState sheet;
-        dorvexa::testing::handContainer(sheet);
+        // Pure logic checks make it without any container.
+        if (AppContext *c = dorvexa::testing::container())
+            (sheet).setContainer(*c);
         QSignalSpy chosen(&sheet, &PickerSheetState::chosen);
         QVERIFY(sheet.enter());
         QCOMPARE(chosen.takeFirst().first(), QVariant(QStringLiteral("UZ")));
@@ -231,7 +237,9 @@ private Q_SLOTS:
             {"id":"c1","name":"Xaridor","type":"CUSTOMER"},{"id":"s1","name":"Ali","type":"SUPPLIER"},
             {"id":"s2","name":"Vali","type":"SUPPLIER","balance":-1500}]})")));
         auto sheet = std::make_unique<SupplierSheetState>();
-        dorvexa::testing::handContainer(*sheet);
+        // Pure logic checks make it without any container.
+        if (AppContext *c = dorvexa::testing::container())
+            (*sheet).setContainer(*c);
         sheet->classBegin();
         sheet->setSuppliersOnly(true);
         sheet->setInitialQuery(QStringLiteral("a"));

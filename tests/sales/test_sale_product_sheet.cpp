@@ -9,7 +9,9 @@ namespace {
 std::unique_ptr<SaleProductSheetState> openSheet(const QString &warehouseId)
 {
     auto sheet = std::make_unique<SaleProductSheetState>();
-    dorvexa::testing::handContainer(*sheet);
+    // Pure logic checks make it without any container.
+    if (AppContext *c = dorvexa::testing::container())
+        (*sheet).setContainer(*c);
     sheet->classBegin();
     sheet->setProperty("warehouseId", warehouseId);
     sheet->componentComplete();
