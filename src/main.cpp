@@ -112,7 +112,6 @@ QCoro::Task<> start(Ui &ui, SingleInstance &single, FirstFrameProbe &probe)
     co_await initFirebase();
 
     ui.context = std::make_unique<AppContext>(AppContext::productionOptions());
-    AppContext::setInstance(ui.context.get());
     ui.context->provide<InstallerLauncher>(std::make_unique<SystemInstallerLauncher>(*ui.context));
     ui.context->provide<RtcEngine>(std::make_unique<ModuleRtcEngine>(*ui.context));
     ui.engine = std::make_unique<QQmlEngine>();

@@ -227,7 +227,6 @@ int runApp(const QString &url, bool keysFromOutside)
     await(ApiClient::loadCaCerts());
     ApiClient::installHttpOverrides();
     auto context = std::make_unique<AppContext>(options);
-    AppContext::setInstance(context.get());
     const ApiResponse login = await(
         context->apiClient().post(QStringLiteral("/api/auth/login"),
                                   QJsonObject{{"email", "owner@demo.dorvexa.uz"}, {"password", "demo1234"}}));

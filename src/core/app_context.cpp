@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 
 namespace {
-QPointer<AppContext> g_instance;
 const char *const kEngineProperty = "dorvexaContext";
 } // namespace
 
@@ -28,10 +27,6 @@ AppContext::AppContext(Options options, QObject *parent)
 
 AppContext::~AppContext()
 {
-    // A container going away is nobody's fallback any more, not even while
-    // its services go.
-    if (g_instance == this)
-        g_instance = nullptr;
     // Services may hold references to the core ones; drop them first, newest
     // first is not needed since they only point down.
     m_services.clear();
@@ -49,17 +44,11 @@ AppContext::Options AppContext::productionOptions()
     return o;
 }
 
-// The app's container: main sets it, and engines nobody attached one to fall
-// back to it (fromEngine). Code works with the container of the engine that
-// made it, or the one it was given.
-void AppContext::setInstance(AppContext *context)
-{
-    g_instance = context;
-}
-
 AppContext *AppContext::create(QQmlEngine *engine, QJSEngine *)
 {
     AppContext *ctx = fromEngine(engine);
+    if (!ctx)
+        qFatal("a QML engine without a container: attach one (AppContext::attach) before loading");
     QJSEngine::setObjectOwnership(ctx, QJSEngine::CppOwnership);
     return ctx;
 }
@@ -71,12 +60,11 @@ void AppContext::attach(QQmlEngine *engine)
 
 AppContext *AppContext::fromEngine(const QQmlEngine *engine)
 {
-    if (engine) {
-        const QVariant attached = engine->property(kEngineProperty);
-        if (attached.isValid())
-            return qobject_cast<AppContext *>(attached.value<QPointer<QObject>>().data());
-    }
-    return g_instance;
+    if (!engine)
+        return nullptr;
+    const QVariant attached = engine->property(kEngineProperty);
+    return attached.isValid() ? qobject_cast<AppContext *>(attached.value<QPointer<QObject>>().data())
+                              : nullptr;
 }
 
 AppContext *AppContext::of(const QObject *made)

@@ -45,14 +45,12 @@ public:
     // standard folders.
     static Options productionOptions();
 
-    // The container of engines nobody attached one to (main sets the app's).
-    static void setInstance(AppContext *context);
     static AppContext *create(QQmlEngine *engine, QJSEngine *);
 
     // What QML made by `engine` works with: this container from now on.
     void attach(QQmlEngine *engine);
-    // The container attached to the engine, or else the app's one (for
-    // engines nobody attached one to, such as a test's).
+    // The container attached to the engine; none when nobody attached one
+    // (main attaches the app's to its engine, tests theirs).
     static AppContext *fromEngine(const QQmlEngine *engine);
     // The container of the engine that made `made` (a page's state object).
     static AppContext *of(const QObject *made);

@@ -8,9 +8,10 @@ class AppContext;
 
 // An object made inside a QML file that works with the container of the
 // engine that made it (picked up in classBegin), or with the one a test
-// passes to the constructor. `started()` runs once, when the object is set
-// up (QML's componentComplete, or start() from a test). The base of every
-// screen state, and of the few non-page objects that need the container.
+// passes to the constructor or to setContainer(). `started()` runs once,
+// when the object is set up (QML's componentComplete, or start() from a
+// test). The base of every screen state, and of the few non-page objects
+// that need the container.
 class EngineMade : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
     explicit EngineMade(QObject *parent = nullptr);
     // Tests: this container; start() runs started().
     explicit EngineMade(AppContext &ctx, QObject *parent = nullptr);
+    // Tests that make a state without an engine: this container, handed in
+    // before anything reads it.
+    void setContainer(AppContext &ctx) { m_ctx = &ctx; }
 
     void classBegin() override;
     void componentComplete() override { start(); }
@@ -28,7 +32,7 @@ public:
     void start();
 
     // The container; a fatal error when there is none (every engine that
-    // makes these has one: main attaches it, tests build one).
+    // makes these has one: main attaches it, tests attach theirs).
     AppContext &ctx() const;
     // The container, or null when the engine has none.
     AppContext *container() const;

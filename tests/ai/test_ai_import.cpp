@@ -387,6 +387,7 @@ private Q_SLOTS:
     {
         TestContext t;
         QQmlEngine engine;
+        t->attach(&engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         for (const QUrl &url :
              {AiImportScreenState::screenUrl(), AiImportScreenState::sourceSheetUrl(),

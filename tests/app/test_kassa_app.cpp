@@ -25,6 +25,7 @@ struct Window
 {
     explicit Window()
     {
+        dorvexa::testing::attachContainer(engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/App/Main.qml")));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

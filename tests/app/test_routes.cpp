@@ -27,6 +27,7 @@ private Q_SLOTS:
         QFETCH(int, route);
         TestContext t;
         QQmlEngine engine;
+        t->attach(&engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         const QUrl url = Routes::url(Routes::Route(route));
         QVERIFY(url.toString().startsWith(QStringLiteral("qrc:/qt/qml/Dorvexa/")));
@@ -40,10 +41,10 @@ private Q_SLOTS:
     {
         TestContext app;
         TestContext own;
-        AppContext::setInstance(&app.ctx());
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QCOMPARE(AppContext::fromEngine(&engine), &app.ctx());
+        // No container falls to an engine nobody attached one to.
+        QCOMPARE(AppContext::fromEngine(&engine), nullptr);
         own->attach(&engine);
         QCOMPARE(AppContext::fromEngine(&engine), &own.ctx());
 

@@ -218,6 +218,7 @@ private Q_SLOTS:
                     FakeReply::json(QJsonObject{{"token", "T"}, {"user", userJson("a", "Ali")}}));
         QmlWarnings warnings;
         QQmlApplicationEngine engine;
+        t->attach(&engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/App/Main.qml")));
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

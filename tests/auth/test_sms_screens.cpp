@@ -49,6 +49,7 @@ private Q_SLOTS:
             form = std::make_unique<PasswordResetScreenState>();
         else
             form = std::make_unique<SmsLoginScreenState>();
+        dorvexa::testing::handContainer(*form);
         QCOMPARE(form->phone(), QStringLiteral("+998 "));
         form->setPhone(kPhone);
 
@@ -83,6 +84,7 @@ private Q_SLOTS:
         auto &nav = t->get<Navigator>();
         auto opened = nav.push(QUrl(QStringLiteral("qrc:/x/SmsLoginScreen.qml")));
         SmsLoginScreenState form;
+        dorvexa::testing::handContainer(form);
         form.setPhone(kPhone);
 
         form.setCode("99");
@@ -115,6 +117,7 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("POST", "/api/auth/sms/reset", FakeReply::json(400, QJsonObject{}));
         PasswordResetScreenState form;
+        dorvexa::testing::handContainer(form);
         form.setPhone(kPhone);
         form.setCode("77");
         form.setNewPassword(password);
@@ -141,6 +144,7 @@ private Q_SLOTS:
         auto &nav = t->get<Navigator>();
         auto opened = nav.push(QUrl(QStringLiteral("qrc:/x/PasswordResetScreen.qml")));
         PasswordResetScreenState form;
+        dorvexa::testing::handContainer(form);
         form.setNewPassword("secret1");
         form.reset();
         QTRY_COMPARE(nav.depth(), 1);
@@ -161,8 +165,10 @@ private Q_SLOTS:
             return r;
         });
         auto sending = std::make_unique<SmsLoginScreenState>();
+        dorvexa::testing::handContainer(*sending);
         sending->sendCode();
         auto verifying = std::make_unique<SmsLoginScreenState>();
+        dorvexa::testing::handContainer(*verifying);
         verifying->verify();
         sending.reset();
         verifying.reset();

@@ -312,6 +312,7 @@ private Q_SLOTS:
         storePoints(t, {"A", "B"});
         serveShifts(t);
         QQmlEngine engine;
+        t->attach(&engine);
         QStringList warnings;
         connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) {
             for (const auto &e : w)

@@ -293,7 +293,7 @@ private Q_SLOTS:
         AppContext::Options o = t.options();
         o.timeouts = {300ms, 300ms};
         t.context = std::make_unique<AppContext>(o);
-        AppContext::setInstance(t.context.get());
+        dorvexa::testing::useContainer(t.context.get());
         FakeReply slow =
             FakeReply::json(200, QJsonObject{{"data", QJsonObject{{"reply", "Salom"}, {"result", "Salom"}}}});
         slow.delayMs = 1200;

@@ -29,6 +29,7 @@ struct Sheet
 {
     explicit Sheet(const Product &p)
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.setProductRow(p);
         state.componentComplete();

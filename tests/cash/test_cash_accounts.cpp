@@ -36,6 +36,7 @@ struct Screen
 {
     Screen()
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.componentComplete();
     }

@@ -18,6 +18,7 @@ struct Screen
 {
     Screen()
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.componentComplete();
     }

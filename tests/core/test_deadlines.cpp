@@ -30,7 +30,7 @@ void pointAt(TestContext &t, const QString &origin, ApiClient::Timeouts timeouts
     o.baseUrl = origin;
     o.timeouts = timeouts;
     t.context = std::make_unique<AppContext>(o);
-    AppContext::setInstance(t.context.get());
+    dorvexa::testing::useContainer(t.context.get());
 }
 
 ApiClient::Timeouts withDeadline()

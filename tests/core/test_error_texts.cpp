@@ -91,7 +91,7 @@ private Q_SLOTS:
         o.baseUrl = base;
         o.timeouts.receive = 500ms;
         t.context = std::make_unique<AppContext>(o);
-        AppContext::setInstance(t.context.get());
+        dorvexa::testing::useContainer(t.context.get());
 
         auto &auth = t->get<AuthController>();
         const LoginResult login = await(auth.login("a@x.uz", "pw"));

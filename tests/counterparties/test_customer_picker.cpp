@@ -29,6 +29,7 @@ const char *kPartners = R"({"data":[
 std::unique_ptr<CustomerPickerState> openPicker()
 {
     auto picker = std::make_unique<CustomerPickerState>();
+    dorvexa::testing::handContainer(*picker);
     picker->classBegin();
     picker->componentComplete();
     return picker;

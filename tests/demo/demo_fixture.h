@@ -43,9 +43,8 @@ struct DemoFixture
         AppContext::Options options = t.options();
         options.baseUrl = server->baseUrl();
         app = std::make_unique<AppContext>(options);
-        // What a test builds without a container (a bare state, a test
-        // engine nobody attached one to) works with the demo's.
-        AppContext::setInstance(app.get());
+        // The test's engines work with the demo's container.
+        dorvexa::testing::useContainer(app.get());
         api = &app->apiClient();
     }
 

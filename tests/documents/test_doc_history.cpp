@@ -154,6 +154,7 @@ private Q_SLOTS:
         const QJsonObject d = doc(R"({"number":3,"_count":{"items":2},"total":50})");
         t.server.on("GET", path, FakeReply::json(QJsonObject{{"data", docs({d, d})}}));
         DocHistoryScreenState state;
+        dorvexa::testing::handContainer(state);
         state.setLoader(loader);
         QVERIFY(state.loading());
         await(state.reload());
@@ -185,6 +186,7 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("GET", "/api/custom", FakeReply::json(QJsonObject{{"data", docs({doc("{}")})}}));
         DocHistoryScreenState state;
+        dorvexa::testing::handContainer(state);
         state.setLoader(QVariant::fromValue(
             DocHistoryLoader{[throws](AppContext &ctx) -> QCoro::Task<records::ListRead<StockDocument>> {
                 RepositoryFrame frame(ctx);
@@ -209,6 +211,7 @@ private Q_SLOTS:
             return r;
         });
         auto state = std::make_unique<DocHistoryScreenState>();
+        dorvexa::testing::handContainer(*state);
         state->setLoader(QStringLiteral("inventories"));
         state->load();
         state.reset();

@@ -21,6 +21,7 @@ struct List
 {
     explicit List(const QString &kind)
     {
+        dorvexa::testing::handContainer(state);
         state.setKind(kind);
         state.classBegin();
         state.componentComplete();
@@ -32,6 +33,7 @@ struct Sheet
 {
     Sheet(const QString &kind, const QJsonObject &row)
     {
+        dorvexa::testing::handContainer(state);
         state.setKind(kind);
         state.setDoc(QVariant::fromValue(*ListedDoc::fromJson(row)));
         state.classBegin();
@@ -385,6 +387,7 @@ private Q_SLOTS:
             return reply;
         });
         SalePickerState picker;
+        dorvexa::testing::handContainer(picker);
         picker.classBegin();
         picker.componentComplete();
         QTRY_COMPARE(picker.shown().count(), 1);

@@ -27,6 +27,7 @@ private Q_SLOTS:
         await(app.get<PosSessionController>().selectPoint(points.first()));
 
         auto screen = std::make_unique<NotificationsScreenState>();
+        dorvexa::testing::handContainer(*screen);
         screen->componentComplete();
         QTRY_VERIFY(!screen->loading());
         const QList<NotificationRow> rows = screen->notifications().items();

@@ -19,6 +19,7 @@ struct Form
 {
     Form()
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.componentComplete();
     }
@@ -299,6 +300,7 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         TestContext t;
         ReceivingPickerState picker;
+        dorvexa::testing::handContainer(picker);
         picker.classBegin();
         picker.componentComplete();
         QVariantList given;

@@ -19,6 +19,7 @@ struct Screen
 {
     Screen()
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.componentComplete();
     }
@@ -29,6 +30,7 @@ struct Sheet
 {
     explicit Sheet(const QJsonObject &payment)
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.componentComplete();
         state.setPayment(QVariant::fromValue(*Payment::fromJson(payment)));
@@ -582,6 +584,7 @@ private Q_SLOTS:
             QCOMPARE(sheet.url, PaymentDetailState::sheetUrl());
             QCOMPARE(sheet.kind, Navigator::Sheet);
             PaymentDetailState shown;
+            dorvexa::testing::handContainer(shown);
             shown.setPayment(sheet.properties.value("payment"));
             QCOMPARE(shown.heading(), QStringLiteral("Chiqim to'lov #7"));
         }

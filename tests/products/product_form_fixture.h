@@ -55,6 +55,9 @@ inline std::unique_ptr<ProductCreateScreenState> openForm(const QString &product
     args.initialBarcode = barcode;
     args.initialImagePath = image;
     auto state = std::make_unique<ProductCreateScreenState>();
+    // Pure logic checks make it without any container.
+    if (AppContext *c = dorvexa::testing::container())
+        (*state).setContainer(*c);
     state->setProperty("initialName", args.initialName);
     state->setProperty("initialBarcode", args.initialBarcode);
     state->setProperty("initialImagePath", args.initialImagePath);

@@ -51,6 +51,9 @@ inline void signIn(TestContext &t, const QString &role)
 inline std::unique_ptr<ProductsDrillScreenState> started()
 {
     auto s = std::make_unique<ProductsDrillScreenState>();
+    // Pure logic checks make it without any container.
+    if (AppContext *c = dorvexa::testing::container())
+        (*s).setContainer(*c);
     s->start();
     if (!QTest::qWaitFor([&] { return !s->loading(); }))
         return nullptr;

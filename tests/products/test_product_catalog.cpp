@@ -239,6 +239,9 @@ private Q_SLOTS:
         const auto products = items(QJsonDocument(list).toJson(), groups);
 
         ProductsDrillScreenState state;
+        // Pure logic checks make it without any container.
+        if (AppContext *c = dorvexa::testing::container())
+            (state).setContainer(*c);
         state.setPageSize(25);
         state.showProducts(products, 0);
         state.setSort(key, ascending);

@@ -104,6 +104,9 @@ private Q_SLOTS:
         TestContext t;
         t.server.on("GET", "/api/products/a", FakeReply::json(stockReply(stocks)));
         WarehouseStockState s;
+        // Pure logic checks make it without any container.
+        if (AppContext *c = dorvexa::testing::container())
+            (s).setContainer(*c);
         s.setProperty("productId", "a");
         await(s.load());
         auto *rows = static_cast<RecordListModel<WarehouseLine> *>(s.rows());

@@ -34,6 +34,9 @@ QJsonObject partners(const QStringList &names)
 std::unique_ptr<SupplierSheetState> openSupplierSheet()
 {
     auto sheet = std::make_unique<SupplierSheetState>();
+    // Pure logic checks make it without any container.
+    if (AppContext *c = dorvexa::testing::container())
+        (*sheet).setContainer(*c);
     sheet->classBegin();
     sheet->componentComplete();
     return sheet;
@@ -71,6 +74,9 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QStringList, expected);
         CountrySheetState sheet;
+        // Pure logic checks make it without any container.
+        if (AppContext *c = dorvexa::testing::container())
+            (sheet).setContainer(*c);
         QSignalSpy chosen(&sheet, &PickerSheetState::chosen);
         sheet.move(1);
         sheet.setQuery(query);
@@ -91,6 +97,9 @@ private Q_SLOTS:
     void countryKeys()
     {
         CountrySheetState sheet;
+        // Pure logic checks make it without any container.
+        if (AppContext *c = dorvexa::testing::container())
+            (sheet).setContainer(*c);
         QSignalSpy chosen(&sheet, &PickerSheetState::chosen);
         QVERIFY(sheet.enter());
         QCOMPARE(chosen.takeFirst().first(), QVariant(QStringLiteral("UZ")));
@@ -228,6 +237,9 @@ private Q_SLOTS:
             {"id":"c1","name":"Xaridor","type":"CUSTOMER"},{"id":"s1","name":"Ali","type":"SUPPLIER"},
             {"id":"s2","name":"Vali","type":"SUPPLIER","balance":-1500}]})")));
         auto sheet = std::make_unique<SupplierSheetState>();
+        // Pure logic checks make it without any container.
+        if (AppContext *c = dorvexa::testing::container())
+            (*sheet).setContainer(*c);
         sheet->classBegin();
         sheet->setSuppliersOnly(true);
         sheet->setInitialQuery(QStringLiteral("a"));

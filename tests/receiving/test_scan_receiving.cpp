@@ -262,6 +262,7 @@ private Q_SLOTS:
         t.server.on("GET", "/api/counterparties",
                     FakeReply::json(obj(R"({"data":[{"id":"cp1","name":"OOO Alfa","balance":-1500000}]})")));
         SupplierSheetState sheet;
+        dorvexa::testing::handContainer(sheet);
         sheet.setInitialQuery(options.value("initialQuery").toString());
         sheet.setSuppliersOnly(options.value("suppliersOnly").toBool());
         sheet.classBegin();

@@ -14,6 +14,7 @@ struct Screen
 {
     Screen()
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.componentComplete();
     }

@@ -43,6 +43,9 @@ inline Sale saleOf(const QJsonObject &json)
 inline std::unique_ptr<SaleEditScreenState> openEditor(const Sale &sale)
 {
     auto state = std::make_unique<SaleEditScreenState>();
+    // Pure logic checks make it without any container.
+    if (AppContext *c = dorvexa::testing::container())
+        (*state).setContainer(*c);
     state->classBegin();
     state->loadSale(sale);
     state->componentComplete();

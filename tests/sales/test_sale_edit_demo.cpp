@@ -19,7 +19,6 @@ private Q_SLOTS:
     void editsADemoSale()
     {
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
         const QList<Sale> sales = await(SalesEndpoints::of(*d.app).loadSales(1)).value_or(QList<Sale>());
         QVERIFY(!sales.isEmpty());
@@ -31,6 +30,7 @@ private Q_SLOTS:
 
         // The sheet finds products of that warehouse with their stock.
         SaleProductSheetState sheet;
+        dorvexa::testing::handContainer(sheet);
         sheet.setProperty("warehouseId", warehouse);
         sheet.setQuery("a");
         QTRY_VERIFY_WITH_TIMEOUT(!sheet.results().isEmpty() && !sheet.loading(), DemoFixture::kWaitMs);
@@ -78,14 +78,12 @@ private Q_SLOTS:
         QCOMPARE(after->total, total);
         QVERIFY(after->counterparty);
         QCOMPARE(after->counterparty->id, customers.first().id);
-        AppContext::setInstance(d.t.context.get());
     }
 
     // A new customer with a photo, made from the picker.
     void createsADemoCustomer()
     {
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
         QCOMPARE(d.signIn(DemoFixture::kOwner).status, 200);
         auto source = std::make_unique<profile::ScriptedPicks>(*d.app);
         profile::ScriptedPicks &picks = *source;
@@ -97,6 +95,7 @@ private Q_SLOTS:
         picks.next = ImagePicker::Picked{file};
 
         CustomerPickerState picker;
+        dorvexa::testing::handContainer(picker);
         QSignalSpy chosen(&picker, &CustomerPickerState::chosen);
         picker.componentComplete();
         QTRY_VERIFY_WITH_TIMEOUT(!picker.results().isEmpty(), DemoFixture::kWaitMs);
@@ -114,7 +113,6 @@ private Q_SLOTS:
         QVERIFY(cp.value("imageUrl").toString().startsWith('/'));
         QCOMPARE(cp.value("type").toString(), QStringLiteral("CUSTOMER"));
         QCOMPARE(cp.value("telegramUsername").toString(), QStringLiteral("laylo"));
-        AppContext::setInstance(d.t.context.get());
     }
 };
 

@@ -9,6 +9,9 @@ namespace {
 std::unique_ptr<SaleProductSheetState> openSheet(const QString &warehouseId)
 {
     auto sheet = std::make_unique<SaleProductSheetState>();
+    // Pure logic checks make it without any container.
+    if (AppContext *c = dorvexa::testing::container())
+        (*sheet).setContainer(*c);
     sheet->classBegin();
     sheet->setProperty("warehouseId", warehouseId);
     sheet->componentComplete();

@@ -732,7 +732,6 @@ private Q_SLOTS:
     void voidThroughTheWindow()
     {
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
         QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
         {
             AppWindow w;
@@ -767,7 +766,6 @@ private Q_SLOTS:
             const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
         }
-        AppContext::setInstance(d.t.context.get());
     }
 
     // The history and a sale's sheet against the demo back office, in the
@@ -782,7 +780,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, theme);
         DemoFixture d;
-        AppContext::setInstance(d.app.get());
         QVERIFY(await(d.app->get<AuthController>().login(DemoFixture::kOwner, "demo1234")).ok);
         await(d.app->get<SettingsController>().setTheme(theme));
         {
@@ -825,7 +822,6 @@ private Q_SLOTS:
             const QStringList shown = w.warnings.messages.filter(QRegularExpression("^(?!.*QQuickImage)"));
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
         }
-        AppContext::setInstance(d.t.context.get());
     }
 };
 

@@ -373,6 +373,7 @@ private Q_SLOTS:
     {
         TestContext t;
         QQmlEngine engine;
+        t->attach(&engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QTest::failOnWarning(QRegularExpression(".*"));
         QQmlComponent component(&engine);

@@ -55,6 +55,7 @@ inline std::unique_ptr<ShiftReportScreenState>
 report(const QString &id = {}, std::optional<qint64> number = {}, bool closable = false)
 {
     auto s = std::make_unique<ShiftReportScreenState>();
+    dorvexa::testing::handContainer(*s);
     s->setShiftId(id);
     s->setNumber(number ? QVariant(*number) : QVariant());
     s->setClosable(closable);

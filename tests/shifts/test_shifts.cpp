@@ -338,6 +338,7 @@ private Q_SLOTS:
         {
             // No point: said so instead of a spinner.
             ShiftsListScreenState none;
+            dorvexa::testing::handContainer(none);
             none.start();
             QTRY_VERIFY(!none.loading());
             QVERIFY(none.noPoint());
@@ -352,6 +353,7 @@ private Q_SLOTS:
                                                 QJsonObject{{"number", 5}}}}});
         });
         ShiftsListScreenState s;
+        dorvexa::testing::handContainer(s);
         s.start();
         QTRY_VERIFY(!s.loading());
         QCOMPARE(t.server.last().queryValue("pointId"), QString("P"));
@@ -517,6 +519,7 @@ private Q_SLOTS:
         }
         QVERIFY(!sessions.session().hasShift());
         ShiftsListScreenState list;
+        dorvexa::testing::handContainer(list);
         list.start();
         QTRY_VERIFY(!list.loading());
         const ShiftRow first = list.shiftRows().at(0);

@@ -172,6 +172,7 @@ private Q_SLOTS:
     {
         TestContext t;
         ProductPickerScreenState s;
+        dorvexa::testing::handContainer(s);
         s.setProducts({product("a", "Oq non", 5, "4780111", "B-2", "Non"),
                        product("b", "Qora non", 0, "4600222", {}, "Non"),
                        product("c", "Sut", -2, "4780333", "A-1", "sut"),
@@ -211,6 +212,7 @@ private Q_SLOTS:
     {
         TestContext t;
         ProductPickerScreenState s;
+        dorvexa::testing::handContainer(s);
         s.start();
         QTRY_VERIFY(!s.loading());
         QCOMPARE(s.count(), 0);
@@ -225,6 +227,7 @@ private Q_SLOTS:
         selectPoint(t, {row("a", "Oq non", 5, QString("4780001234567"))});
         auto pick = localcat::pickProduct(t.ctx(), "Mahsulot tanlang");
         ProductPickerScreenState s;
+        dorvexa::testing::handContainer(s);
         s.start();
         QTRY_VERIFY(!s.loading());
         QCOMPARE(s.count(), 1);
@@ -250,11 +253,13 @@ private Q_SLOTS:
         selectPoint(t, {row("a", "Oq non", 5)});
         breakCatalogue(t);
         ProductPickerScreenState picker;
+        dorvexa::testing::handContainer(picker);
         picker.start();
         QTRY_VERIFY(!picker.loading());
         const QString failed = QString::fromUtf8(localcat::kReadFailed);
         QCOMPARE(t->get<Snackbar>().history(), QStringList{failed});
         StockScreenState stock;
+        dorvexa::testing::handContainer(stock);
         stock.start();
         QTRY_VERIFY(!stock.loading());
         QCOMPARE(stock.count(), 0);
@@ -280,6 +285,7 @@ private Q_SLOTS:
         selectPoint(t, {row("a", "Oq non", 5, QString("4780001")), row("b", "Ozbek choyi", 0.01),
                         row("c", "Tuz", -1), row("d", "Guruch", 2.5), row("e", "Un", 0)});
         StockScreenState s;
+        dorvexa::testing::handContainer(s);
         s.start();
         QTRY_VERIFY(!s.loading());
         QFETCH(QString, query);
@@ -294,12 +300,14 @@ private Q_SLOTS:
     {
         TestContext t;
         StockScreenState none;
+        dorvexa::testing::handContainer(none);
         none.start();
         QTRY_VERIFY(!none.loading());
         QCOMPARE(none.count(), 0);
 
         selectPoint(t, {row("a", "Guruch", 2.5), row("b", "Tuz", -1)});
         StockScreenState s;
+        dorvexa::testing::handContainer(s);
         s.start();
         QTRY_VERIFY(!s.loading());
         QCOMPARE(s.shownRows().at(0).qtyText, "2.50");

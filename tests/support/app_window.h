@@ -16,6 +16,7 @@ struct AppWindow
     AppWindow()
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        dorvexa::testing::attachContainer(engine);
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/App/Main.qml")));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     }

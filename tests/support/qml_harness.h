@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_container.h"
+
 #include <QDir>
 #include <QList>
 #include <QQmlComponent>
@@ -187,6 +189,7 @@ public:
     // errors in `error`.
     std::unique_ptr<QQuickWindow> show(const QByteArray &source, QString *error = nullptr)
     {
+        dorvexa::testing::attachContainer(engine);
         QQmlComponent component(&engine);
         component.setData(source, QUrl(QStringLiteral("qrc:/test/Snippet.qml")));
         std::unique_ptr<QObject> object(component.create());
@@ -211,6 +214,7 @@ public:
     QQuickItem *load(const QByteArray &source)
     {
         showWindow();
+        dorvexa::testing::attachContainer(engine);
         QQmlComponent component(&engine);
         component.setData(source, QUrl(QStringLiteral("qrc:/test/Harness.qml")));
         if (!QTest::qWaitFor([&] { return !component.isLoading(); }, 5000))

@@ -5,6 +5,23 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
+
+namespace dorvexa::testing {
+namespace {
+QPointer<AppContext> g_testContainer;
+} // namespace
+
+void useContainer(AppContext *context)
+{
+    g_testContainer = context;
+}
+
+AppContext *container()
+{
+    return g_testContainer;
+}
+} // namespace dorvexa::testing
 
 TestContext::TestContext(bool tls)
     : server(tls)
@@ -44,7 +61,7 @@ void TestContext::restart()
 {
     context.reset();
     context = std::make_unique<AppContext>(options());
-    AppContext::setInstance(context.get());
+    dorvexa::testing::useContainer(context.get());
 }
 
 void settleNetwork(TestContext &t)

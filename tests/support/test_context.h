@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/secret_backend.h"
 #include "fake_back_office.h"
+#include "test_container.h"
 
 #include <QCoroTask>
 #include <QEventLoop>

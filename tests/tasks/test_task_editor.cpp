@@ -20,6 +20,7 @@ struct Editor
 {
     explicit Editor(const QJsonObject &task = {})
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.componentComplete();
         if (!task.isEmpty())

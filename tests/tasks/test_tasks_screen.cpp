@@ -20,6 +20,7 @@ struct Screen
 {
     Screen()
     {
+        dorvexa::testing::handContainer(state);
         state.classBegin();
         state.componentComplete();
     }

@@ -135,6 +135,7 @@ private Q_SLOTS:
         // The models the screens themselves hold, not copies of the template.
         if (model == "doc history") {
             DocHistoryScreenState screen;
+            dorvexa::testing::handContainer(screen);
             emitted = replaceIn(*screen.rows(), before, after);
         } else if (model == "devices") {
             DevicesScreenState screen(t.ctx());

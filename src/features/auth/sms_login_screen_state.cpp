@@ -26,7 +26,7 @@ QCoro::Task<> SmsLoginScreenState::runVerify()
     if (r.ok) {
         // The root gate under the pushed pages now shows the shell; busy stays
         // set because this page is leaving.
-        AppContext::of(this)->get<Navigator>().popToFirst();
+        ctx().get<Navigator>().popToFirst();
         co_return;
     }
     setBusy(false);
