@@ -4,6 +4,11 @@
 #include "organisation.h"
 #include "router.h"
 
+// The access levels the route families name, declared once: the families
+// compile in batches, where a copy per file would clash.
+inline constexpr auto Public = DemoRouter::Access::Public;
+inline constexpr auto Admin = DemoRouter::Access::Admin;
+
 // Each family registers its paths; adding an endpoint is one router.add().
 struct RouteContext
 {

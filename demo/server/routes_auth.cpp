@@ -4,7 +4,6 @@
 #include <QDebug>
 
 namespace {
-constexpr auto Public = DemoRouter::Access::Public;
 
 DemoReply signedIn(Organisation &org, const QJsonObject &u)
 {

@@ -3,10 +3,6 @@
 
 #include <QJsonObject>
 
-namespace {
-constexpr auto Public = DemoRouter::Access::Public;
-} // namespace
-
 void addMediaRoutes(RouteContext c)
 {
     Organisation &org = c.org;

@@ -4,8 +4,6 @@
 namespace {
 using views::str;
 
-constexpr auto Admin = DemoRouter::Access::Admin;
-
 // Moves money in or out of a cash account after checking the request.
 QJsonObject cashMove(Organisation &org, const Fields &f, double sign)
 {

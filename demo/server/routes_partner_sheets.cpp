@@ -10,8 +10,6 @@
 namespace {
 using views::str;
 
-constexpr auto Admin = DemoRouter::Access::Admin;
-
 const QStringList kColumns{QStringLiteral("Nomi"), QStringLiteral("Telefon"), QStringLiteral("Turi"),
                            QStringLiteral("Balans")};
 
@@ -35,7 +33,7 @@ QByteArray exportCsv(const Organisation &org)
     return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 
-QJsonObject importSheet(Organisation &org, const QByteArray &file)
+QJsonObject importPartnerSheet(Organisation &org, const QByteArray &file)
 {
     const UploadedSheet sheet(file);
     const auto cell = [&sheet](const QStringList &row, const char *column) {
@@ -108,5 +106,5 @@ void addPartnerSheetRoutes(RouteContext c)
 
     r.add(
         "POST", "/api/counterparties/import",
-        [&org](DemoRequest &req) { return DemoReply::json(200, importSheet(org, req.body)); }, Admin);
+        [&org](DemoRequest &req) { return DemoReply::json(200, importPartnerSheet(org, req.body)); }, Admin);
 }

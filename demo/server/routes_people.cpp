@@ -8,7 +8,6 @@
 namespace {
 using views::str;
 
-constexpr auto Admin = DemoRouter::Access::Admin;
 const QString kNoUser = QStringLiteral("Xodim topilmadi");
 
 QJsonObject me(const Organisation &org, const DemoRequest &r)

@@ -10,7 +10,6 @@
 namespace {
 using views::str;
 
-constexpr auto Admin = DemoRouter::Access::Admin;
 const QString kNoProduct = QStringLiteral("Mahsulot topilmadi");
 
 QJsonObject liveProduct(const Organisation &org, const QString &id)
@@ -145,7 +144,7 @@ QByteArray exportSheet(const Organisation &org)
 }
 
 // Rows of the uploaded file: a workbook, or else a CSV text.
-QJsonObject importSheet(Organisation &org, const QByteArray &file)
+QJsonObject importProductSheet(Organisation &org, const QByteArray &file)
 {
     const UploadedSheet sheet(file);
     const auto cell = [&sheet](const QStringList &row, const char *column) {
@@ -313,7 +312,7 @@ void addProductRoutes(RouteContext c)
 
     r.add(
         "POST", "/api/products/import",
-        [&org](DemoRequest &req) { return DemoReply::json(200, importSheet(org, req.body)); }, Admin);
+        [&org](DemoRequest &req) { return DemoReply::json(200, importProductSheet(org, req.body)); }, Admin);
 
     r.add("GET", "/api/groups",
           [&org](DemoRequest &) { return DemoReply::data(views::array(org.groups.rows())); });

@@ -4,7 +4,6 @@
 namespace {
 using views::str;
 
-constexpr auto Admin = DemoRouter::Access::Admin;
 const QString kNoReceiving = QStringLiteral("Kirim topilmadi");
 const QString kNoWarehouse = QStringLiteral("Ombor topilmadi");
 
