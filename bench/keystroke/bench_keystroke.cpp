@@ -72,7 +72,8 @@ struct Target
             }
             if (process.state() == QProcess::NotRunning)
                 return std::nullopt;
-            process.waitForReadyRead(50);
+            // Turns the event loop: the demo back office answers on this thread.
+            QTest::qWait(20);
         }
         return std::nullopt;
     }

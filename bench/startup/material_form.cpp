@@ -12,7 +12,8 @@
 
 int main(int argc, char *argv[])
 {
-    FirstFrameProbe probe;
+    // Typed into by bench_keystroke, the form stays open past its first frame.
+    FirstFrameProbe probe(!KeyEchoProbe::requested());
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
