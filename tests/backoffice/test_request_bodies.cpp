@@ -29,6 +29,23 @@ using Write = std::function<void(AppContext &, const QString &dir)>;
 
 const QList<DocItemInput> lines{{QStringLiteral("p1"), 2, 1500.5}};
 
+// The receiving both its create and its update send.
+GoodsDocument receiving(const QString &id, const QString &comment)
+{
+    GoodsDocument d;
+    d.id = id;
+    d.counterpartyId = "cp1";
+    d.warehouseId = "w1";
+    d.number = 12;
+    d.date = "2025-03-05T04:00:00.000Z";
+    d.currency = QStringLiteral("USD");
+    d.legalEntityId = QStringLiteral("le1");
+    d.acceptedById = QStringLiteral("u1");
+    d.comment = comment;
+    d.items = GoodsDocumentLine::of(lines);
+    return d;
+}
+
 QString photo(const QString &dir)
 {
     const QString path = dir + QStringLiteral("/chek.png");
@@ -124,36 +141,11 @@ const QHash<QString, Write> &writes()
         // receivings, stock operations, inventories, supplier orders
         {"createReceiving",
          [](AppContext &c, const QString &) {
-             await(ReceivingEndpoints::of(c).createReceiving([&] {
-                 GoodsDocument d;
-                 d.counterpartyId = "cp1";
-                 d.warehouseId = "w1";
-                 d.number = 12;
-                 d.date = "2025-03-05T04:00:00.000Z";
-                 d.currency = QStringLiteral("USD");
-                 d.legalEntityId = QStringLiteral("le1");
-                 d.acceptedById = QStringLiteral("u1");
-                 d.comment = QStringLiteral("Izoh");
-                 d.items = GoodsDocumentLine::of(lines);
-                 return d;
-             }()));
+             await(ReceivingEndpoints::of(c).createReceiving(receiving({}, QStringLiteral("Izoh"))));
          }},
         {"updateReceiving",
          [](AppContext &c, const QString &) {
-             await(ReceivingEndpoints::of(c).updateReceiving([&] {
-                 GoodsDocument d;
-                 d.id = "r1";
-                 d.counterpartyId = "cp1";
-                 d.warehouseId = "w1";
-                 d.number = 12;
-                 d.date = "2025-03-05T04:00:00.000Z";
-                 d.currency = QStringLiteral("USD");
-                 d.legalEntityId = QStringLiteral("le1");
-                 d.acceptedById = QStringLiteral("u1");
-                 d.comment = QStringLiteral("");
-                 d.items = GoodsDocumentLine::of(lines);
-                 return d;
-             }()));
+             await(ReceivingEndpoints::of(c).updateReceiving(receiving(QStringLiteral("r1"), QStringLiteral(""))));
          }},
         {"createReceipt",
          [](AppContext &c, const QString &) {

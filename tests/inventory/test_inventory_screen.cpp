@@ -468,7 +468,7 @@ private Q_SLOTS:
         s.setSearch(" non ");
         QTRY_COMPARE(s.hitRows().size(), 1);
         QCOMPARE(s.hitRows().at(0).subtitle, "Joriy: 5 dona · Art: ON-1 · 4780001");
-        QVERIFY(!s.hitRows().at(0).counted);
+        QVERIFY(!s.hitRows().at(0).onDocument);
         QCOMPARE(s.createText(), "«non» — yangi mahsulot yaratish");
         s.addHit(0);
         QCOMPARE(names(s.lineRows()), QStringList{"Oq non"});
@@ -478,7 +478,7 @@ private Q_SLOTS:
 
         s.setSearch("non");
         QTRY_COMPARE(s.hitRows().size(), 1);
-        QVERIFY(s.hitRows().at(0).counted);
+        QVERIFY(s.hitRows().at(0).onDocument);
         s.addHit(0); // the tick does nothing
         QCOMPARE(s.search(), "non");
         QCOMPARE(s.lineRows().size(), 1);
@@ -497,7 +497,7 @@ private Q_SLOTS:
         s.removeLine(0);
         QCOMPARE(names(s.lineRows()), QStringList{"Mahsulot 1"});
         QCOMPARE(s.summary(), "1 ta mahsulot sanaldi");
-        QCOMPARE(s.hitRows().at(0).counted, false); // the removed line's tick goes
+        QCOMPARE(s.hitRows().at(0).onDocument, false); // the removed line's tick goes
     }
 
     // A local database that cannot be read says so; the search and the scan bring nothing.

@@ -59,9 +59,9 @@ InventoryLineRow InventoryLineRow::of(const CountedLine &line, std::optional<dou
     return row;
 }
 
-InventoryHitRow InventoryHitRow::of(const Product &p, bool counted)
+DocumentHitRow inventory::hitRow(const Product &p, bool counted)
 {
-    InventoryHitRow row;
+    DocumentHitRow row;
     row.name = p.name;
     QStringList bits{QStringLiteral("Joriy: ") + stockfmt::quantity(p.available) + QStringLiteral(" ") +
                      p.unit};
@@ -73,6 +73,6 @@ InventoryHitRow InventoryHitRow::of(const Product &p, bool counted)
         bits << barcode;
     row.subtitle = bits.join(QStringLiteral(" · "));
     row.imageUrl = p.imageUrl.value_or(QString());
-    row.counted = counted;
+    row.onDocument = counted;
     return row;
 }

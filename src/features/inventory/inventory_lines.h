@@ -7,6 +7,7 @@
 #include <optional>
 
 #ifndef Q_MOC_RUN
+#include "catalogue/document_search.h"
 #include "data/db/rows.h"
 #endif
 
@@ -67,24 +68,9 @@ public:
 };
 Q_DECLARE_METATYPE(InventoryLineRow)
 
-// A local search hit under the search field.
-struct InventoryHitRow
-{
-    Q_GADGET
-    QML_VALUE_TYPE(inventoryHitRow)
-    Q_PROPERTY(QString name MEMBER name CONSTANT)
-    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
-    Q_PROPERTY(QString imageUrl MEMBER imageUrl CONSTANT)
-    Q_PROPERTY(bool counted MEMBER counted CONSTANT)
-    // The name the search row of every goods document reads the tick by.
-    Q_PROPERTY(bool onDocument MEMBER counted CONSTANT)
-public:
-    QString name;
-    QString subtitle; // "Joriy: 5 dona · Art: A-1 · 4780001"
-    QString imageUrl;
-    bool counted = false;
-
-    static InventoryHitRow of(const Product &p, bool counted);
-    friend bool operator==(const InventoryHitRow &, const InventoryHitRow &) = default;
-};
-Q_DECLARE_METATYPE(InventoryHitRow)
+// A local search hit under the search field, as every goods document's
+// search row shows it; its subtitle "Joriy: 5 dona · Art: A-1 · 4780001".
+using InventoryHitRow = DocumentHitRow;
+namespace inventory {
+DocumentHitRow hitRow(const Product &p, bool counted);
+} // namespace inventory

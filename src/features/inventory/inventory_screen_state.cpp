@@ -67,7 +67,7 @@ void InventoryScreenState::showHits()
     QList<InventoryHitRow> rows;
     rows.reserve(m_search.hits().size());
     for (const Product &p : m_search.hits())
-        rows.append(InventoryHitRow::of(p, m_lines.has(p.id)));
+        rows.append(inventory::hitRow(p, m_lines.has(p.id)));
     m_hitRows.replace(std::move(rows));
 }
 
