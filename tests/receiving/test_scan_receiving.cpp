@@ -238,7 +238,7 @@ private Q_SLOTS:
             "warehouse":{"id":"w9"},"currency":{"code":"KZT"},"date":"2024-03-05","grandTotal":1500.5,
             "notes":"Demo","items":[{"matchedProductId":"p1","rawName":"Choy","quantity":2,"price":120}]})");
         QVERIFY(!s->hasSupplier());
-        QCOMPARE(s->supplierTitle(), "Yetkazib beruvchi tanlang");
+        QCOMPARE(s->supplierName(), "Yetkazib beruvchi tanlang");
         QCOMPARE(s->printedText(), "Hujjatda: OOO Alfa");
         QCOMPARE(s->warehouseId(), "w1");
         QCOMPARE(s->currencyCode(), "KZT");
@@ -273,9 +273,9 @@ private Q_SLOTS:
                     .rawPathAndQuery.endsWith("?q=OOO%20Alfa&lite=1"));
         nav.pop(QVariant::fromValue(sheet.results().at(0)));
         await(std::move(pick));
-        QCOMPARE(s->supplierTitle(), "OOO Alfa");
+        QCOMPARE(s->supplierName(), "OOO Alfa");
         QCOMPARE(s->printedText(), "");
-        QCOMPARE(s->balanceText(), "−1 500 000 so'm");
+        QCOMPARE(s->supplierBalanceText(), "−1 500 000 so'm");
         settleNetwork(t);
     }
 

@@ -99,7 +99,7 @@ private Q_SLOTS:
         list.reset();
         QTRY_VERIFY_WITH_TIMEOUT(!list.loading(), DemoFixture::kWaitMs);
         QCOMPARE(list.shownRows().size(), rows.size() + 1);
-        QCOMPARE(list.shownRows().first().title, scan.supplierTitle());
+        QCOMPARE(list.shownRows().first().title, scan.supplierName());
         QTRY_VERIFY_WITH_TIMEOUT(networkIdle(app), DemoFixture::kWaitMs);
         QVERIFY(eventsDrained());
     }

@@ -31,13 +31,13 @@ struct ReceivingLists
 };
 
 ReceivingScreenState::ReceivingScreenState(QObject *parent)
-    : DocumentScreenState(parent)
+    : ReceivingDocumentState(parent)
 {
     setUp();
 }
 
 ReceivingScreenState::ReceivingScreenState(AppContext &ctx, QObject *parent)
-    : DocumentScreenState(ctx, parent)
+    : ReceivingDocumentState(ctx, parent)
 {
     setUp();
 }
@@ -71,17 +71,6 @@ const Currency *ReceivingScreenState::currencyOf(const QString &code) const
         if (c.code == code)
             return &c;
     return nullptr;
-}
-
-QString ReceivingScreenState::labelFor(const Currency *currency)
-{
-    if (!currency)
-        return QStringLiteral("so'm");
-    if (!currency->symbol.isEmpty())
-        return currency->symbol;
-    if (!currency->code.isEmpty())
-        return currency->code;
-    return QStringLiteral("so'm");
 }
 
 double ReceivingScreenState::rateFor(const QString &code) const
@@ -171,14 +160,7 @@ void ReceivingScreenState::applyLists(const ReceivingLists &lists)
                       : lists.next             ? QString::number(*lists.next)
                                                : QString();
 
-    m_currencies = lists.currencies;
-    QList<ReceivingChoice> currencyChoices;
-    for (const Currency &c : m_currencies) {
-        const QString label = labelFor(&c);
-        currencyChoices.append(
-            {c.code, label == c.code ? c.code : c.code + QStringLiteral(" (") + label + ')'});
-    }
-    m_currency.setEntries(currencyChoices);
+    setCurrencies(lists.currencies);
     const Currency *defaultCurrency =
         firstOr<Currency>(m_currencies, [](const Currency &c) { return c.isDefault; });
     const QString defaultCode = defaultCurrency ? defaultCurrency->code : QString();
@@ -241,31 +223,6 @@ QString ReceivingScreenState::enteredBy() const
     return me && !me->name.isEmpty() ? me->name : QStringLiteral("—");
 }
 
-QString ReceivingScreenState::supplierName() const
-{
-    return m_supplier ? m_supplier->name : QStringLiteral("Yetkazib beruvchi tanlang");
-}
-
-QString ReceivingScreenState::supplierBalanceText() const
-{
-    return m_supplier ? docnum::balanceText(m_supplier->balance) : QString();
-}
-
-QCoro::Task<> ReceivingScreenState::pickSupplierTask()
-{
-    const auto alive = this->alive();
-    const QVariantMap options{
-        {QStringLiteral("suppliersOnly"), true},
-        {QStringLiteral("placeholderText"), QStringLiteral("Yetkazib beruvchi — qidirish...")},
-        {QStringLiteral("snapFractions"), QVariantList{0.75}}};
-    const std::optional<Customer> chosen =
-        co_await open<Customer>(Routes::SupplierSheet, options, Navigator::Sheet);
-    if (!alive || !chosen)
-        co_return;
-    m_supplier = *chosen;
-    Q_EMIT changed();
-}
-
 QString ReceivingScreenState::snapshot() const
 {
     QStringList lines;
@@ -296,35 +253,11 @@ double ReceivingScreenState::grandTotal() const
     return std::isfinite(sum) ? sum : 0.0;
 }
 
-QString ReceivingScreenState::grandTotalText() const
+void ReceivingScreenState::warehouseChosen()
 {
-    return docnum::money(grandTotal()) + ' ' + m_currencyLabel;
-}
-
-void ReceivingScreenState::setNumber(const QString &text)
-{
-    if (text == m_header.number)
-        return;
-    m_header.number = text;
-    Q_EMIT changed();
-}
-
-void ReceivingScreenState::setComment(const QString &text)
-{
-    if (text == m_header.comment)
-        return;
-    m_header.comment = text;
-    Q_EMIT changed();
-}
-
-void ReceivingScreenState::chooseWarehouse(const QString &id)
-{
-    if (!m_header.warehouse.choose(id))
-        return;
     m_lines.forgetStock();
     showLines();
     showHits();
-    Q_EMIT changed();
     fetchStock(m_search.hitIds());
 }
 
@@ -356,16 +289,5 @@ void ReceivingScreenState::onCurrencyChanged(const QString &code)
     m_currency.choose(code);
     m_currencyLabel = labelFor(currencyOf(code));
     showLines();
-    Q_EMIT changed();
-}
-
-QCoro::Task<> ReceivingScreenState::pickDateTimeTask()
-{
-    const auto alive = this->alive();
-    KitDialogs &dialogs = ctx().get<KitDialogs>();
-    const std::optional<QDateTime> picked = co_await receiving::pickDayAndTime(dialogs, m_header.dateTime);
-    if (!alive || !picked)
-        co_return;
-    m_header.dateTime = *picked;
     Q_EMIT changed();
 }

@@ -8,8 +8,8 @@
 #include "backoffice/reply.h"
 #include "catalogue/document_header.h"
 #include "catalogue/document_lines.h"
-#include "catalogue/document_screen_state.h"
 #include "catalogue/document_search.h"
+#include "features/receiving/receiving_document_state.h"
 #include "features/receiving/receiving_line.h"
 #include "features/receiving/receiving_rows.h"
 #include "ui/record_list_model.h"
@@ -33,40 +33,28 @@ struct ReceivingLists;
 // lists, keeps the document's header and lines, searches the local
 // catalogue for products to add, and guards leaving while the document
 // differs from what was loaded.
-class ReceivingScreenState : public DocumentScreenState
+class ReceivingScreenState : public ReceivingDocumentState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant initial READ initial WRITE setInitial NOTIFY initialChanged)
     Q_PROPERTY(bool isNew READ isNew NOTIFY initialChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString number READ number NOTIFY changed)
     // Under an empty number field when the next number could not be read.
     Q_PROPERTY(QString numberNote READ numberNote NOTIFY changed)
-    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
-    Q_PROPERTY(QString comment READ comment NOTIFY changed)
-    Q_PROPERTY(RecordListModelBase *warehouses READ warehouses CONSTANT)
-    Q_PROPERTY(int warehouseIndex READ warehouseIndex NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *legalEntities READ legalEntities CONSTANT)
     Q_PROPERTY(int legalEntityIndex READ legalEntityIndex NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *users READ users CONSTANT)
     Q_PROPERTY(int acceptedByIndex READ acceptedByIndex NOTIFY changed)
-    Q_PROPERTY(RecordListModelBase *currencies READ currencyChoices CONSTANT)
-    Q_PROPERTY(int currencyIndex READ currencyIndex NOTIFY changed)
-    Q_PROPERTY(QString currencyLabel READ currencyLabel NOTIFY changed)
     // The signed-in user's name, "—" without one.
     Q_PROPERTY(QString enteredBy READ enteredBy NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *lines READ lines CONSTANT)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY changed)
-    Q_PROPERTY(QString grandTotalText READ grandTotalText NOTIFY changed)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(RecordListModelBase *hits READ hits CONSTANT)
     Q_PROPERTY(int selectedHit READ selectedHit NOTIFY searchChanged)
-    Q_PROPERTY(bool hasSupplier READ hasSupplier NOTIFY changed)
-    // The supplier's name, "Yetkazib beruvchi tanlang" without one.
     Q_PROPERTY(QString supplierName READ supplierName NOTIFY changed)
     Q_PROPERTY(double supplierBalance READ supplierBalance NOTIFY changed)
-    // "+X so'm" / "−X so'm", empty for 0 and without a supplier.
     Q_PROPERTY(QString supplierBalanceText READ supplierBalanceText NOTIFY changed)
     // The payments card of a stored document.
     Q_PROPERTY(RecordListModelBase *payments READ payments CONSTANT)
@@ -93,40 +81,25 @@ public:
     void setInitial(const QVariant &initial);
     bool isNew() const { return !m_initial.has_value(); }
     bool busy() const { return m_busy; }
-    QString number() const { return m_header.number; }
     QString numberNote() const { return m_header.numberNote(); }
-    QDateTime dateTime() const { return m_header.dateTime; }
-    QString dateText() const { return m_header.dateText(); }
-    QString comment() const { return m_header.comment; }
-    RecordListModelBase *warehouses() { return m_header.warehouse.model(); }
-    QString warehouseId() const { return m_header.warehouse.id(); }
-    int warehouseIndex() const { return m_header.warehouse.index(); }
     RecordListModelBase *legalEntities() { return m_legalEntity.model(); }
     QString legalEntityId() const { return m_legalEntity.id(); }
     int legalEntityIndex() const { return m_legalEntity.index(); }
     RecordListModelBase *users() { return m_acceptedBy.model(); }
     QString acceptedById() const { return m_acceptedBy.id(); }
     int acceptedByIndex() const { return m_acceptedBy.index(); }
-    RecordListModelBase *currencyChoices() { return m_currency.model(); }
-    const QList<ReceivingChoice> &currencyEntries() const { return m_currency.entries(); }
-    QString currencyCode() const { return m_currency.id(); }
-    int currencyIndex() const { return m_currency.index(); }
-    QString currencyLabel() const { return m_currencyLabel; }
     QString enteredBy() const;
+    double grandTotal() const override;
     RecordListModelBase *lines() { return m_lines.model(); }
     const QList<ReceivingLine> &lineList() const { return m_lines.lines(); }
     const QList<ReceivingLineRow> &lineRows() const { return m_lines.rows(); }
     int lineCount() const { return m_lines.count(); }
-    double grandTotal() const;
-    QString grandTotalText() const;
     QString search() const { return m_search.text(); }
     void setSearch(const QString &text);
     RecordListModelBase *hits() { return &m_hitRows; }
     const QList<ReceivingHitRow> &hitRows() const { return m_hitRows.items(); }
     int selectedHit() const { return m_search.selected(); }
     QString createText() const { return m_search.createText(); }
-    std::optional<Customer> supplier() const { return m_supplier; }
-    bool hasSupplier() const { return m_supplier.has_value(); }
     RecordListModelBase *payments() { return &m_paymentRows; }
     const QList<ReceivingPaymentRow> &paymentRows() const { return m_paymentRows.items(); }
     // Every allocation counts, also one without its payment.
@@ -138,23 +111,14 @@ public:
     bool canPay() const;
     bool paying() const { return m_paying; }
     QString payButtonText() const;
-    QString supplierName() const;
-    double supplierBalance() const { return m_supplier ? m_supplier->balance : 0; }
-    QString supplierBalanceText() const;
 
     // Nine texts joined with "~"; the baseline is one of them.
     QString snapshot() const;
-    // "so'm" without a currency; else its symbol, else its code.
-    static QString labelFor(const Currency *currency);
     double rateFor(const QString &code) const;
 
-    Q_INVOKABLE void setNumber(const QString &text);
-    Q_INVOKABLE void setComment(const QString &text);
-    Q_INVOKABLE void chooseWarehouse(const QString &id);
     Q_INVOKABLE void chooseLegalEntity(const QString &id);
     Q_INVOKABLE void chooseAcceptedBy(const QString &id);
     Q_INVOKABLE void onCurrencyChanged(const QString &code);
-    Q_INVOKABLE void pickDateTime() { pickDateTimeTask(); }
     Q_INVOKABLE void editQty(int row, const QString &text);
     Q_INVOKABLE void editPrice(int row, const QString &text);
     Q_INVOKABLE void editTotal(int row, const QString &text);
@@ -166,8 +130,6 @@ public:
     Q_INVOKABLE void addHit(int row);
     Q_INVOKABLE void createProduct() { createFromSearch(); }
     Q_INVOKABLE void editLineProduct(int row) { editLineProductTask(row); }
-    // The supplier sheet; a supplier picked or made there becomes the document's.
-    Q_INVOKABLE void pickSupplier() { pickSupplierTask(); }
     // Sends the document, then offers paying the supplier (a new one) and
     // printing labels, and closes.
     Q_INVOKABLE void save() { saveTask(); }
@@ -186,8 +148,6 @@ public:
     QCoro::Task<> runSearch(QString text);
     QCoro::Task<> createFromSearch();
     QCoro::Task<> editLineProductTask(int row);
-    QCoro::Task<> pickDateTimeTask();
-    QCoro::Task<> pickSupplierTask();
     QCoro::Task<> saveTask();
     QCoro::Task<> removeTask();
     QCoro::Task<> openLabelsTask();
@@ -216,6 +176,7 @@ Q_SIGNALS:
 
 protected:
     bool unsaved() const override;
+    void warehouseChosen() override;
     void saveAndLeave() override { save(); }
 
 private:
@@ -235,16 +196,11 @@ private:
     QCoro::Task<> afterSave(WriteResult result, Customer supplier, bool creating);
 
     std::optional<GoodsDocument> m_initial;
-    std::optional<Customer> m_supplier;
-    DocumentHeader m_header;
     DocumentLines<ReceivingLine, ReceivingLineRow> m_lines;
     bool m_busy = false;
     std::optional<QString> m_baseline;
     DocumentSearch m_search;
     RecordListModel<ReceivingHitRow> m_hitRows;
-    QList<Currency> m_currencies;
-    DocumentPick m_currency;
-    QString m_currencyLabel = QStringLiteral("so'm");
     DocumentPick m_legalEntity;
     DocumentPick m_acceptedBy;
     RetryKey m_saveKey;

@@ -142,7 +142,7 @@ void ScanReceivingScreenState::fill(const ReceivingDraft &draft, const QList<Rec
                               : warehouses.isEmpty() ? QString()
                                                      : warehouses.first().id);
 
-    m_currencies = currencies;
+    setCurrencies(currencies);
     QString firstCode;
     for (const Currency &c : currencies)
         if (firstCode.isEmpty() && c.isDefault)
@@ -151,13 +151,6 @@ void ScanReceivingScreenState::fill(const ReceivingDraft &draft, const QList<Rec
         firstCode = currencies.first().code;
     m_currency.choose(draft.currencyCode.value_or(firstCode));
     m_currencyLabel = draft.currencyLabel.value_or(labelForCode(currencyCode()));
-    QList<ReceivingChoice> currencyChoices;
-    for (const Currency &c : currencies) {
-        const QString label = labelForCode(c.code);
-        currencyChoices.append(
-            {c.code, label == c.code ? c.code : c.code + QStringLiteral(" (") + label + u')'});
-    }
-    m_currency.setEntries(currencyChoices);
 
     m_legalEntityId = legalEntityId;
     const std::optional<AuthUser> me = ctx().get<AuthController>().state().user;
@@ -186,34 +179,9 @@ void ScanReceivingScreenState::fill(const ReceivingDraft &draft, const QList<Rec
     showLines();
 }
 
-QString ScanReceivingScreenState::supplierTitle() const
-{
-    return m_supplier ? m_supplier->name : QStringLiteral("Yetkazib beruvchi tanlang");
-}
-
 QString ScanReceivingScreenState::printedText() const
 {
     return !m_supplier && m_printedName ? QStringLiteral("Hujjatda: ") + *m_printedName : QString();
-}
-
-QString ScanReceivingScreenState::balanceText() const
-{
-    return m_supplier ? docnum::balanceText(m_supplier->balance) : QString();
-}
-
-QString ScanReceivingScreenState::dateText() const
-{
-    return m_header.dateText();
-}
-
-int ScanReceivingScreenState::warehouseIndex() const
-{
-    return m_header.warehouse.index();
-}
-
-int ScanReceivingScreenState::currencyIndex() const
-{
-    return m_currency.index();
 }
 
 QString ScanReceivingScreenState::invoiceTotalText() const
@@ -256,11 +224,6 @@ QString ScanReceivingScreenState::totalLabel() const
     return QStringLiteral("Umumiy (") + m_currencyLabel + u')';
 }
 
-QString ScanReceivingScreenState::grandTotalText() const
-{
-    return docnum::money(grandTotal()) + u' ' + m_currencyLabel;
-}
-
 void ScanReceivingScreenState::showLines()
 {
     QList<ScanLineRow> rows;
@@ -278,29 +241,6 @@ int ScanReceivingScreenState::rowOfSerial(int serial) const
     return -1;
 }
 
-void ScanReceivingScreenState::setNumber(const QString &text)
-{
-    if (text == m_header.number)
-        return;
-    m_header.number = text;
-    Q_EMIT changed();
-}
-
-void ScanReceivingScreenState::setComment(const QString &text)
-{
-    if (text == m_header.comment)
-        return;
-    m_header.comment = text;
-    Q_EMIT changed();
-}
-
-void ScanReceivingScreenState::chooseWarehouse(const QString &id)
-{
-    if (!m_header.warehouse.choose(id))
-        return;
-    Q_EMIT changed();
-}
-
 void ScanReceivingScreenState::chooseCurrency(const QString &code)
 {
     if (code.isEmpty() || !m_currency.choose(code))
@@ -310,32 +250,12 @@ void ScanReceivingScreenState::chooseCurrency(const QString &code)
     Q_EMIT changed();
 }
 
-QCoro::Task<> ScanReceivingScreenState::pickDateTimeTask()
+QVariantMap ScanReceivingScreenState::supplierSheetOptions() const
 {
-    const auto alive = this->alive();
-    KitDialogs &dialogs = ctx().get<KitDialogs>();
-    const std::optional<QDateTime> picked = co_await receiving::pickDayAndTime(dialogs, m_header.dateTime);
-    if (!alive || !picked)
-        co_return;
-    m_header.dateTime = *picked;
-    Q_EMIT changed();
-}
-
-QCoro::Task<> ScanReceivingScreenState::pickSupplierTask()
-{
-    const auto alive = this->alive();
     // The sheet starts searched for the printed name, which also fills "Yangi".
-    const QVariantMap options{
-        {QStringLiteral("suppliersOnly"), true},
-        {QStringLiteral("initialQuery"), m_printedName.value_or(QString())},
-        {QStringLiteral("placeholderText"), QStringLiteral("Yetkazib beruvchi — qidirish...")},
-        {QStringLiteral("snapFractions"), QVariantList{0.75}}};
-    const std::optional<Customer> chosen =
-        co_await open<Customer>(Routes::SupplierSheet, options, Navigator::Sheet);
-    if (!alive || !chosen)
-        co_return;
-    m_supplier = *chosen;
-    Q_EMIT changed();
+    QVariantMap options = ReceivingDocumentState::supplierSheetOptions();
+    options.insert(QStringLiteral("initialQuery"), m_printedName.value_or(QString()));
+    return options;
 }
 
 void ScanReceivingScreenState::editQty(int row, const QString &text)

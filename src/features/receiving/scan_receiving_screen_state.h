@@ -4,8 +4,7 @@
 #include "backoffice/records/customer.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/receiving_draft.h"
-#include "catalogue/document_header.h"
-#include "catalogue/document_screen_state.h"
+#include "features/receiving/receiving_document_state.h"
 #include "features/receiving/receiving_rows.h"
 #include "ui/record_list_model.h"
 
@@ -71,28 +70,19 @@ Q_DECLARE_METATYPE(ScanLineRow)
 // A new receiving made from photos of a supplier's invoice: the back office
 // reads them into a draft, the user checks it, matches every line to a
 // product and creates the receiving. Leaving drops the draft unasked.
-class ScanReceivingScreenState : public DocumentScreenState
+class ScanReceivingScreenState : public ReceivingDocumentState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList imagePaths READ imagePaths WRITE setImagePaths NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
-    Q_PROPERTY(bool hasSupplier READ hasSupplier NOTIFY changed)
     // The supplier's name, or "Yetkazib beruvchi tanlang".
-    Q_PROPERTY(QString supplierTitle READ supplierTitle NOTIFY changed)
+    Q_PROPERTY(QString supplierTitle READ supplierName NOTIFY changed)
     // "Hujjatda: <printed name>" while there is no supplier; empty otherwise.
     Q_PROPERTY(QString printedText READ printedText NOTIFY changed)
     // The supplier's balance, "+X so'm" / "−X so'm"; empty for 0.
-    Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
-    Q_PROPERTY(double balance READ balance NOTIFY changed)
-    Q_PROPERTY(QString number READ number NOTIFY changed)
-    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
-    Q_PROPERTY(QString comment READ comment NOTIFY changed)
-    Q_PROPERTY(RecordListModelBase *warehouses READ warehouses CONSTANT)
-    Q_PROPERTY(int warehouseIndex READ warehouseIndex NOTIFY changed)
-    Q_PROPERTY(RecordListModelBase *currencies READ currencyChoices CONSTANT)
-    Q_PROPERTY(int currencyIndex READ currencyIndex NOTIFY changed)
-    Q_PROPERTY(QString currencyLabel READ currencyLabel NOTIFY changed)
+    Q_PROPERTY(QString balanceText READ supplierBalanceText NOTIFY changed)
+    Q_PROPERTY(double balance READ supplierBalance NOTIFY changed)
     // "Hujjatdagi jami: X <label>", empty when the invoice printed none.
     Q_PROPERTY(QString invoiceTotalText READ invoiceTotalText NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *lines READ lines CONSTANT)
@@ -100,9 +90,8 @@ class ScanReceivingScreenState : public DocumentScreenState
     Q_PROPERTY(bool allMatched READ allMatched NOTIFY changed)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
     Q_PROPERTY(QString totalLabel READ totalLabel NOTIFY changed)
-    Q_PROPERTY(QString grandTotalText READ grandTotalText NOTIFY changed)
 public:
-    using DocumentScreenState::DocumentScreenState;
+    using ReceivingDocumentState::ReceivingDocumentState;
     ~ScanReceivingScreenState() override { endAlive(); }
 
     QStringList imagePaths() const { return m_paths; }
@@ -111,24 +100,8 @@ public:
     void setScanWait(std::chrono::milliseconds wait) { m_scanWait = wait; }
 
     bool saving() const { return m_saving; }
-    std::optional<Customer> supplier() const { return m_supplier; }
-    bool hasSupplier() const { return m_supplier.has_value(); }
-    QString supplierTitle() const;
     QString printedName() const { return m_printedName.value_or(QString()); }
     QString printedText() const;
-    QString balanceText() const;
-    double balance() const { return m_supplier ? m_supplier->balance : 0; }
-    QString number() const { return m_header.number; }
-    QDateTime dateTime() const { return m_header.dateTime; }
-    QString dateText() const;
-    QString comment() const { return m_header.comment; }
-    RecordListModelBase *warehouses() { return m_header.warehouse.model(); }
-    QString warehouseId() const { return m_header.warehouse.id(); }
-    int warehouseIndex() const;
-    RecordListModelBase *currencyChoices() { return m_currency.model(); }
-    QString currencyCode() const { return m_currency.id(); }
-    int currencyIndex() const;
-    QString currencyLabel() const { return m_currencyLabel; }
     QString legalEntityId() const { return m_legalEntityId; }
     QString acceptedById() const { return m_acceptedById; }
     QString invoiceTotalText() const;
@@ -139,19 +112,13 @@ public:
     bool allMatched() const { return unmatched() == 0; }
     QString linesHeading() const;
     QString bannerText() const;
-    double grandTotal() const;
+    double grandTotal() const override;
     QString totalLabel() const;
-    QString grandTotalText() const;
     // The currency's symbol, else its code; "so'm" without a code.
     QString labelForCode(const QString &code) const;
 
-    Q_INVOKABLE void setNumber(const QString &text);
-    Q_INVOKABLE void setComment(const QString &text);
-    Q_INVOKABLE void chooseWarehouse(const QString &id);
     // Relabels the amounts; every price stays as typed.
     Q_INVOKABLE void chooseCurrency(const QString &code);
-    Q_INVOKABLE void pickDateTime() { pickDateTimeTask(); }
-    Q_INVOKABLE void pickSupplier() { pickSupplierTask(); }
     Q_INVOKABLE void editQty(int row, const QString &text);
     Q_INVOKABLE void editPrice(int row, const QString &text);
     Q_INVOKABLE void removeLine(int row);
@@ -162,8 +129,6 @@ public:
     void retry() override { init(); }
 
     QCoro::Task<> init();
-    QCoro::Task<> pickDateTimeTask();
-    QCoro::Task<> pickSupplierTask();
     QCoro::Task<> resolveLineTask(int row);
     QCoro::Task<> pickFromCatalogTask(int row);
     QCoro::Task<> createForLineTask(int row);
@@ -180,6 +145,7 @@ Q_SIGNALS:
 
 protected:
     void started() override { init(); }
+    QVariantMap supplierSheetOptions() const override;
 
 private:
     void fill(const ReceivingDraft &draft, const QList<ReceivingChoice> &warehouses,
@@ -190,12 +156,7 @@ private:
     QStringList m_paths;
     std::chrono::milliseconds m_scanWait{120000};
     bool m_saving = false;
-    std::optional<Customer> m_supplier;
     std::optional<QString> m_printedName;
-    DocumentHeader m_header;
-    QList<Currency> m_currencies;
-    DocumentPick m_currency;
-    QString m_currencyLabel = QStringLiteral("so'm");
     QString m_legalEntityId;
     QString m_acceptedById;
     std::optional<double> m_invoiceTotal;
