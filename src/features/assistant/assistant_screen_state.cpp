@@ -46,16 +46,6 @@ QString actionText(const QVariantMap &map, const char *key)
 
 } // namespace
 
-AssistantScreenState::AssistantScreenState(QObject *parent)
-    : ScreenState(parent)
-{
-}
-
-AssistantScreenState::AssistantScreenState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
-{
-}
-
 AssistantScreenState::~AssistantScreenState()
 {
     endAlive();

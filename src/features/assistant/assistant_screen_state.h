@@ -40,8 +40,7 @@ public:
     static inline const QString kWarn = QStringLiteral("\u26A0\uFE0F ");
     static inline const QString kDone = QStringLiteral("\u2705 ");
 
-    explicit AssistantScreenState(QObject *parent = nullptr);
-    explicit AssistantScreenState(AppContext &ctx, QObject *parent = nullptr);
+    using ScreenState::ScreenState;
     ~AssistantScreenState() override;
 
     static QUrl proposalDialogUrl();

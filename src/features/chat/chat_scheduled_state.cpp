@@ -49,16 +49,6 @@ QVariantList ChatScheduledState::toMaps(const QList<ChatScheduledItem> &items)
     return maps;
 }
 
-ChatScheduledState::ChatScheduledState(QObject *parent)
-    : ScreenState(parent)
-{
-}
-
-ChatScheduledState::ChatScheduledState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
-{
-}
-
 void ChatScheduledState::started()
 {
     if (m_failed) {

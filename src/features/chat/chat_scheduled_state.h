@@ -42,8 +42,7 @@ class ChatScheduledState : public ScreenState
 public:
     static inline const QString kNone = QStringLiteral("Rejalashtirilgan xabar yo'q");
 
-    explicit ChatScheduledState(QObject *parent = nullptr);
-    explicit ChatScheduledState(AppContext &ctx, QObject *parent = nullptr);
+    using ScreenState::ScreenState;
     ~ChatScheduledState() override { endAlive(); }
 
     // The rows the sheet is given.

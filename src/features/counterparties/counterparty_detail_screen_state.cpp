@@ -72,16 +72,6 @@ CounterpartyTaskRow CounterpartyTaskRow::of(const TaskItem &task, const QDateTim
     return r;
 }
 
-CounterpartyDetailScreenState::CounterpartyDetailScreenState(QObject *parent)
-    : ScreenState(parent)
-{
-}
-
-CounterpartyDetailScreenState::CounterpartyDetailScreenState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
-{
-}
-
 QUrl CounterpartyDetailScreenState::taskDialogUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Counterparties/CounterpartyTaskDialog.qml"));

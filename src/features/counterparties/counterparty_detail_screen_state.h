@@ -109,8 +109,7 @@ class CounterpartyDetailScreenState : public ScreenState
 public:
     static constexpr int kSalesTake = 500;
 
-    explicit CounterpartyDetailScreenState(QObject *parent = nullptr);
-    explicit CounterpartyDetailScreenState(AppContext &ctx, QObject *parent = nullptr);
+    using ScreenState::ScreenState;
     ~CounterpartyDetailScreenState() override { endAlive(); }
 
     QVariant customerValue() const { return QVariant::fromValue(m_customer); }

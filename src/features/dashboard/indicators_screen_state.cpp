@@ -28,16 +28,6 @@ IndicatorStat stat(const QString &label, double amount, double changePct)
 
 } // namespace
 
-IndicatorsScreenState::IndicatorsScreenState(QObject *parent)
-    : ScreenState(parent)
-{
-}
-
-IndicatorsScreenState::IndicatorsScreenState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
-{
-}
-
 IndicatorsScreenState::~IndicatorsScreenState()
 {
     endAlive();

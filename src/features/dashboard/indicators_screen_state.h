@@ -76,8 +76,7 @@ class IndicatorsScreenState : public ScreenState
 public:
     static inline const QString kLoadError = QStringLiteral("Ko'rsatkichlarni yuklab bo'lmadi (internet?)");
 
-    explicit IndicatorsScreenState(QObject *parent = nullptr);
-    explicit IndicatorsScreenState(AppContext &ctx, QObject *parent = nullptr);
+    using ScreenState::ScreenState;
     ~IndicatorsScreenState() override;
 
     QString rangeKey() const { return m_rangeKey; }

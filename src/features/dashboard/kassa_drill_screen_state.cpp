@@ -42,31 +42,9 @@ void sortOps(QList<CashOp> &ops, const QString &key, bool ascending)
 
 } // namespace kassa
 
-KassaDrillScreenState::KassaDrillScreenState(QObject *parent)
-    : ScreenState(parent)
-{
-}
-
-KassaDrillScreenState::KassaDrillScreenState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
-{
-}
-
-void KassaDrillScreenState::setInitialRange(const QVariant &range)
-{
-    if (range.metaType() == QMetaType::fromType<DateRange>()) {
-        m_range = range.value<DateRange>();
-        m_rangeSet = true;
-    }
-}
-
 void KassaDrillScreenState::started()
 {
-    // Every opener hands a period; a page opened bare shows today.
-    if (!m_rangeSet) {
-        m_range = DateRange::today(ctx().clock().now());
-        m_rangeSet = true;
-    }
+    startOnToday();
     load(false);
 }
 
@@ -84,13 +62,6 @@ void KassaDrillScreenState::setRange(const DateRange &range)
     m_ops.reset();
     show();
     load(false);
-}
-
-void KassaDrillScreenState::setSort(const QString &key, bool ascending)
-{
-    m_sortKey = key;
-    m_ascending = ascending;
-    show();
 }
 
 QCoro::Task<> KassaDrillScreenState::load(bool refresh)
@@ -123,7 +94,7 @@ QCoro::Task<> KassaDrillScreenState::load(bool refresh)
 void KassaDrillScreenState::show()
 {
     QList<CashOp> view = m_ops.value_or(QList<CashOp>());
-    kassa::sortOps(view, m_sortKey, m_ascending);
+    kassa::sortOps(view, sortKey(), ascending());
     QList<CashOpRow> rows;
     rows.reserve(view.size());
     for (const CashOp &op : view)

@@ -58,16 +58,6 @@ QList<ProfitBar> bars(const QList<ProfitRow> &rows, int limit)
 
 } // namespace profit
 
-ProfitScreenState::ProfitScreenState(QObject *parent)
-    : ScreenState(parent)
-{
-}
-
-ProfitScreenState::ProfitScreenState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
-{
-}
-
 void ProfitScreenState::started()
 {
     if (!m_rangeSet) {

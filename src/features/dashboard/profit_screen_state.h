@@ -87,8 +87,7 @@ class ProfitScreenState : public ScreenState
     Q_PROPERTY(RecordListModelBase *bars READ bars CONSTANT)
 public:
 
-    explicit ProfitScreenState(QObject *parent = nullptr);
-    explicit ProfitScreenState(AppContext &ctx, QObject *parent = nullptr);
+    using ScreenState::ScreenState;
     ~ProfitScreenState() override { endAlive(); }
 
     DateRange range() const { return m_range; }

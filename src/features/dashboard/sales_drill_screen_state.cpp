@@ -105,24 +105,6 @@ void sortSales(QList<Sale> &sales, const QString &key, bool ascending)
 
 } // namespace salesdrill
 
-SalesDrillScreenState::SalesDrillScreenState(QObject *parent)
-    : ScreenState(parent)
-{
-}
-
-SalesDrillScreenState::SalesDrillScreenState(AppContext &ctx, QObject *parent)
-    : ScreenState(ctx, parent)
-{
-}
-
-void SalesDrillScreenState::setInitialRange(const QVariant &range)
-{
-    if (range.metaType() == QMetaType::fromType<DateRange>()) {
-        m_range = range.value<DateRange>();
-        m_rangeSet = true;
-    }
-}
-
 void SalesDrillScreenState::started()
 {
     // The scope is read once: owners and administrators start on every seller.
@@ -130,10 +112,7 @@ void SalesDrillScreenState::started()
     const RoleScope scope = roles::scopeOf(auth.user ? auth.user->role : QString());
     m_canModify = scope.canModify;
     m_sellerKey = scope.canSeeAll ? QStringLiteral("all") : QStringLiteral("me");
-    if (!m_rangeSet) {
-        m_range = DateRange::today(ctx().clock().now());
-        m_rangeSet = true;
-    }
+    startOnToday();
     load(false);
 }
 
@@ -187,13 +166,6 @@ void SalesDrillScreenState::forgetSales()
 void SalesDrillScreenState::setQuery(const QString &text)
 {
     m_query = text.trimmed();
-    show();
-}
-
-void SalesDrillScreenState::setSort(const QString &key, bool ascending)
-{
-    m_sortKey = key;
-    m_ascending = ascending;
     show();
 }
 
@@ -251,7 +223,7 @@ void SalesDrillScreenState::show()
     for (qsizetype i = 0; i < all.size(); ++i)
         if (needle.isEmpty() || m_searchTexts.value(i).contains(needle))
             view << all.at(i);
-    salesdrill::sortSales(view, m_sortKey, m_ascending);
+    salesdrill::sortSales(view, sortKey(), ascending());
     QList<SalesDrillRow> rows;
     rows.reserve(view.size());
     m_total = 0;

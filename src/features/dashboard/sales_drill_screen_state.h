@@ -3,9 +3,9 @@
 #include "backoffice/records/sale.h"
 #include "backoffice/records/staff_user.h"
 #include "core/date_range.h"
+#include "features/dashboard/drill_screen_state.h"
 #include "ui/latest_request.h"
 #include "ui/record_list_model.h"
-#include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -48,43 +48,30 @@ void sortSales(QList<Sale> &sales, const QString &key, bool ascending);
 // State of the sales drill-down: the retail sales of a period (at most 2000,
 // by seller on the server), searched and sorted here, with their count and
 // net total; a sale opens in the sales area's sheet.
-class SalesDrillScreenState : public ScreenState
+class SalesDrillScreenState : public DrillScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    // The period handed over by the opener; read once, when the page is set up.
-    Q_PROPERTY(QVariant initialRange READ initialRange WRITE setInitialRange)
-    Q_PROPERTY(DateRange range READ range NOTIFY changed)
     Q_PROPERTY(bool canModify READ canModify CONSTANT)
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString sellerKey READ sellerKey NOTIFY changed)
     // [{key, text}] in the drop-down's order.
     Q_PROPERTY(QVariantList sellers READ sellers NOTIFY changed)
     Q_PROPERTY(QString query READ query NOTIFY changed)
-    Q_PROPERTY(QString sortKey READ sortKey NOTIFY changed)
-    Q_PROPERTY(bool ascending READ ascending NOTIFY changed)
-    Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     // "<n> ta savdo · Jami: <money> so'm", or empty while no sales are read.
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *rows READ rows CONSTANT)
 public:
     static constexpr int kTake = 2000;
 
-    explicit SalesDrillScreenState(QObject *parent = nullptr);
-    explicit SalesDrillScreenState(AppContext &ctx, QObject *parent = nullptr);
+    using DrillScreenState::DrillScreenState;
     ~SalesDrillScreenState() override { endAlive(); }
 
-    QVariant initialRange() const { return {}; }
-    void setInitialRange(const QVariant &range);
-    DateRange range() const { return m_range; }
     bool canModify() const { return m_canModify; }
-    bool shown() const { return m_sales.has_value(); }
+    bool shown() const override { return m_sales.has_value(); }
     QString sellerKey() const { return m_sellerKey; }
     QVariantList sellers() const;
     QString query() const { return m_query; }
-    QString sortKey() const { return m_sortKey; }
-    bool ascending() const { return m_ascending; }
-    QVariantList sortOptions() const;
+    QVariantList sortOptions() const override;
     QString summaryText() const;
     RecordListModelBase *rows() { return &m_rows; }
     const RecordListModel<SalesDrillRow> &saleRows() const { return m_rows; }
@@ -93,27 +80,17 @@ public:
     Q_INVOKABLE void setSeller(const QString &key);
     // Filters what is held; nothing is asked.
     Q_INVOKABLE void setQuery(const QString &text);
-    Q_INVOKABLE void setSort(const QString &key, bool ascending);
-    // The pull and a change made in the sale sheet: the same filters again.
-    Q_INVOKABLE void reload() { load(true); }
-    QCoro::Task<> load(bool refresh);
-
-Q_SIGNALS:
-    void changed();
+    QCoro::Task<> load(bool refresh) override;
 
 private:
     void started() override;
-    void show();
+    void show() override;
     void forgetSales();
 
-    DateRange m_range;
-    bool m_rangeSet = false;
     bool m_canModify = true;
     QString m_sellerKey;
     QList<StaffUser> m_users;
     QString m_query;
-    QString m_sortKey = QStringLiteral("date");
-    bool m_ascending = false;
     std::optional<QList<Sale>> m_sales;
     QStringList m_searchTexts; // of m_sales, in its order
     double m_total = 0;        // net of the sales on show
