@@ -62,6 +62,13 @@ bool answered200(const Reply &reply)
     return !reply.failed && reply.status == 200;
 }
 
+// The write's reply, judged as above.
+QCoro::Task<bool> done200(QCoro::Task<Reply> request)
+{
+    const Reply reply = co_await std::move(request);
+    co_return answered200(reply);
+}
+
 } // namespace
 
 ChatRepository::ChatRepository(AppContext &ctx)
@@ -202,8 +209,7 @@ QCoro::Task<bool> ChatRepository::send(QString channelId, QString text, QString 
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("text"), text).add(QStringLiteral("kind"), kind);
     const QString target = channelPath(channelId) + QStringLiteral("/messages");
-    const Reply reply = co_await m_frame.post(target, body, key);
-    co_return answered200(reply);
+    return done200(m_frame.post(target, body, key));
 }
 
 QCoro::Task<bool> ChatRepository::sendMedia(QString channelId, ChatMediaMessage message, ActionKey key)
@@ -215,8 +221,7 @@ QCoro::Task<bool> ChatRepository::sendMedia(QString channelId, ChatMediaMessage 
         .add(QStringLiteral("durationMs"), OrderedJson::opt(message.durationMs))
         .add(QStringLiteral("text"), OrderedJson::opt(message.text));
     const QString target = channelPath(channelId) + QStringLiteral("/messages");
-    const Reply reply = co_await m_frame.post(target, body, key);
-    co_return answered200(reply);
+    return done200(m_frame.post(target, body, key));
 }
 
 QCoro::Task<std::optional<ChatUpload>> ChatRepository::uploadChatMedia(QString channelId, QString path,
@@ -250,15 +255,13 @@ QCoro::Task<bool> ChatRepository::scheduleMessage(QString channelId, std::option
         .add(QStringLiteral("scheduledFor"), OrderedJson::opt(scheduledFor))
         .add(QStringLiteral("sendWhenOnline"), sendWhenOnline);
     const QString target = channelPath(channelId) + QStringLiteral("/schedule");
-    const Reply reply = co_await m_frame.post(target, body, key);
-    co_return answered200(reply);
+    return done200(m_frame.post(target, body, key));
 }
 
 QCoro::Task<bool> ChatRepository::cancelScheduled(QString id, ActionKey key)
 {
     const QString path = QStringLiteral("/api/chat/scheduled/") + RepositoryFrame::seg(id);
-    const Reply reply = co_await m_frame.del(path, key);
-    co_return answered200(reply);
+    return done200(m_frame.del(path, key));
 }
 
 QCoro::Task<bool> ChatRepository::reactMessage(QString messageId, QString emoji, ActionKey key)
@@ -267,15 +270,13 @@ QCoro::Task<bool> ChatRepository::reactMessage(QString messageId, QString emoji,
         QStringLiteral("/api/chat/messages/") + RepositoryFrame::seg(messageId) + QStringLiteral("/react");
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("emoji"), emoji);
-    const Reply reply = co_await m_frame.post(path, body, key);
-    co_return answered200(reply);
+    return done200(m_frame.post(path, body, key));
 }
 
 QCoro::Task<bool> ChatRepository::deleteMessage(QString messageId, ActionKey key)
 {
     const QString path = QStringLiteral("/api/chat/messages/") + RepositoryFrame::seg(messageId);
-    const Reply reply = co_await m_frame.del(path, key);
-    co_return answered200(reply);
+    return done200(m_frame.del(path, key));
 }
 
 QCoro::Task<bool> ChatRepository::renameGroup(QString channelId, QString name, ActionKey key)
@@ -283,8 +284,7 @@ QCoro::Task<bool> ChatRepository::renameGroup(QString channelId, QString name, A
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("action"), QStringLiteral("rename")).add(QStringLiteral("name"), name);
     const QString target = channelPath(channelId);
-    const Reply reply = co_await m_frame.patch(target, body, key);
-    co_return answered200(reply);
+    return done200(m_frame.patch(target, body, key));
 }
 
 QCoro::Task<bool> ChatRepository::addMembers(QString channelId, QStringList memberIds, ActionKey key)
@@ -293,8 +293,7 @@ QCoro::Task<bool> ChatRepository::addMembers(QString channelId, QStringList memb
     body.add(QStringLiteral("action"), QStringLiteral("addMembers"))
         .add(QStringLiteral("memberIds"), OrderedJson::texts(memberIds));
     const QString target = channelPath(channelId);
-    const Reply reply = co_await m_frame.patch(target, body, key);
-    co_return answered200(reply);
+    return done200(m_frame.patch(target, body, key));
 }
 
 QCoro::Task<bool> ChatRepository::leaveGroup(QString channelId, ActionKey key)
@@ -302,8 +301,7 @@ QCoro::Task<bool> ChatRepository::leaveGroup(QString channelId, ActionKey key)
     OrderedJson body = OrderedJson::object();
     body.add(QStringLiteral("action"), QStringLiteral("leave"));
     const QString target = channelPath(channelId);
-    const Reply reply = co_await m_frame.patch(target, body, key);
-    co_return answered200(reply);
+    return done200(m_frame.patch(target, body, key));
 }
 
 QCoro::Task<> ChatRepository::postSignal(QString channelId, QString callId, QString type,
