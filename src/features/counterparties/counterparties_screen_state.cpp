@@ -183,20 +183,40 @@ QCoro::Task<> CounterpartiesScreenState::openDetailTask(int row)
     load(false);
 }
 
+QCoro::Task<std::optional<QVariantMap>> CounterpartiesScreenState::askDetails(QVariantMap start)
+{
+    const auto alive = this->alive();
+    std::optional<QVariantMap> typed = co_await open<QVariantMap>(dialogUrl(), start, Navigator::Dialog);
+    if (!alive || !typed)
+        co_return std::nullopt;
+    if (valueOf(*typed, "name").trimmed().isEmpty()) {
+        snack(QStringLiteral("Nomini kiriting"));
+        co_return std::nullopt;
+    }
+    co_return typed;
+}
+
+void CounterpartiesScreenState::settleWrite(RetryKey &key, const WriteResult &result, const QString &done,
+                                            const QString &failed)
+{
+    key.settle(result.unanswered);
+    if (result.ok) {
+        snack(done);
+        load(false);
+        return;
+    }
+    snack(result.error.value_or(failed));
+}
+
 QCoro::Task<> CounterpartiesScreenState::createTask()
 {
     const auto alive = this->alive();
     QPointer<AppContext> app = &ctx();
     const QVariantMap start{{QStringLiteral("editing"), false}};
-    const std::optional<QVariantMap> typed =
-        co_await open<QVariantMap>(dialogUrl(), start, Navigator::Dialog);
+    const std::optional<QVariantMap> typed = co_await askDetails(start);
     if (!alive || !app || !typed)
         co_return;
     const QString name = valueOf(*typed, "name").trimmed();
-    if (name.isEmpty()) {
-        snack(QStringLiteral("Nomini kiriting"));
-        co_return;
-    }
     // A field left at "+998 " holds no number: no phone is sent.
     const std::optional<QString> phone = customerpicker::phoneToSend(valueOf(*typed, "phone"));
     QString type = valueOf(*typed, "type");
@@ -207,13 +227,7 @@ QCoro::Task<> CounterpartiesScreenState::createTask()
     const WriteResult result = co_await CounterpartyEndpoints::of(*app).createCounterparty(counterparty, key);
     if (!alive || !app)
         co_return;
-    m_createKey.settle(result.unanswered);
-    if (result.ok) {
-        snack(QStringLiteral("Kontragent qo'shildi"));
-        load(false);
-        co_return;
-    }
-    snack(result.error.value_or(QStringLiteral("Saqlanmadi")));
+    settleWrite(m_createKey, result, QStringLiteral("Kontragent qo'shildi"), QStringLiteral("Saqlanmadi"));
 }
 
 QCoro::Task<> CounterpartiesScreenState::editTask(int row)
@@ -226,15 +240,10 @@ QCoro::Task<> CounterpartiesScreenState::editTask(int row)
     const QVariantMap start{{QStringLiteral("editing"), true},
                             {QStringLiteral("name"), c->name},
                             {QStringLiteral("initialPhone"), c->phoneText()}};
-    const std::optional<QVariantMap> typed =
-        co_await open<QVariantMap>(dialogUrl(), start, Navigator::Dialog);
+    const std::optional<QVariantMap> typed = co_await askDetails(start);
     if (!alive || !app || !typed)
         co_return;
     const QString name = valueOf(*typed, "name").trimmed();
-    if (name.isEmpty()) {
-        snack(QStringLiteral("Nomini kiriting"));
-        co_return;
-    }
     // Left at "+998 " the field holds no number: "" clears the phone.
     const QString phone = customerpicker::phoneToSend(valueOf(*typed, "phone")).value_or(QString());
     const RecordChange<CounterpartyEdit> edit{c->id, {name, phone}};
@@ -242,13 +251,7 @@ QCoro::Task<> CounterpartiesScreenState::editTask(int row)
     const WriteResult result = co_await CounterpartyEndpoints::of(*app).updateCounterparty(edit, key);
     if (!alive || !app)
         co_return;
-    m_editKey.settle(result.unanswered);
-    if (result.ok) {
-        snack(QStringLiteral("Saqlandi"));
-        load(false);
-        co_return;
-    }
-    snack(result.error.value_or(QStringLiteral("Xato")));
+    settleWrite(m_editKey, result, QStringLiteral("Saqlandi"), QStringLiteral("Xato"));
 }
 
 void CounterpartiesScreenState::exportExcel()

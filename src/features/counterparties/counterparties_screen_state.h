@@ -11,6 +11,10 @@
 #include <QQmlEngine>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantMap>
+#include <optional>
+
+struct WriteResult;
 
 // One counterparty as the tab's row shows it.
 struct CounterpartyRow
@@ -86,6 +90,9 @@ public:
     QCoro::Task<> importTask();
 
     static QUrl dialogUrl();
+    // The add/edit dialog's answers; none when it was closed or the name left
+    // blank (which the snack bar says).
+    QCoro::Task<std::optional<QVariantMap>> askDetails(QVariantMap start);
 
 Q_SIGNALS:
     void changed();
@@ -94,6 +101,8 @@ protected:
     void started() override { load(false); }
 
 private:
+    // The key settled; on success the list is read again.
+    void settleWrite(RetryKey &key, const WriteResult &result, const QString &done, const QString &failed);
     void setUpRetry();
     void show();
     bool listShown() const;
