@@ -7,6 +7,23 @@
 #include <QQmlEngine>
 #include <QVariant>
 
+// A row of a pick list: the id of what it picks, its number and two lines.
+struct PickRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString number MEMBER number CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+public:
+    QString id;
+    QString number;
+    QString title;
+    QString subtitle;
+    friend bool operator==(const PickRow &, const PickRow &) = default;
+};
+Q_DECLARE_METATYPE(PickRow)
+
 // Where a list of rows `rowHeight` high must scroll so that `row` shows
 // whole; -1 when it already does (or there is no row).
 qreal scrollToShowRow(int row, qreal rowHeight, qreal contentY, qreal viewHeight, qreal contentHeight);

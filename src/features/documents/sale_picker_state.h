@@ -9,22 +9,13 @@
 #include <QObject>
 #include <QQmlEngine>
 
-// One sale of the picker, every text ready.
-struct SalePickRow
+// One sale of the picker, every text ready: the retail point and the date,
+// joined by " · ", over the total in so'm.
+struct SalePickRow : PickRow
 {
     Q_GADGET
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString number MEMBER number CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
 public:
-    QString id;
-    QString number;
-    QString title;    // the retail point and the date, joined by " · "
-    QString subtitle; // the total in so'm
-
     static SalePickRow of(const Sale &sale);
-    friend bool operator==(const SalePickRow &, const SalePickRow &) = default;
 };
 Q_DECLARE_METATYPE(SalePickRow)
 

@@ -16,18 +16,12 @@
 class AppContext;
 
 // One receiving of the picker, every text ready.
-struct ReceivingPickRow
+// Its title is the counterparty, or "—"; its subtitle "Jami: 1,000 ·
+// To'langan: 400 · Qoldiq: 600".
+struct ReceivingPickRow : PickRow
 {
     Q_GADGET
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString number MEMBER number CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
 public:
-    QString id;
-    QString number;
-    QString title;     // the counterparty, or "—"
-    QString subtitle;  // "Jami: 1,000 · To'langan: 400 · Qoldiq: 600"
     QString matchName; // the counterparty lower-cased; empty: matched by number only
 
     static ReceivingPickRow of(const ReceivingBrief &receiving);
