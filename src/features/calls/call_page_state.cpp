@@ -1,5 +1,6 @@
 #include "features/calls/call_page_state.h"
 
+#include "backoffice/chat_repository.h"
 #include "core/app_context.h"
 
 void CallPageState::setLocalSink(QObject *sink)
@@ -18,6 +19,19 @@ QCoro::Task<bool> CallPageState::prepareMedia()
     m_mediaReady = true;
     ownChanged();
     co_return true;
+}
+
+QCoro::Task<std::optional<QList<CallMessage>>> CallPageState::readSignals()
+{
+    const auto alive = this->alive();
+    ChatRepository &chat = ctx().get<ChatRepository>();
+    const QString channel = m_channelId;
+    const QString call = m_callId;
+    const std::optional<QString> since = m_signals.since();
+    const QList<QJsonObject> read = co_await chat.getSignals(channel, call, since);
+    if (!alive || m_ended)
+        co_return std::nullopt;
+    co_return m_signals.take(read, call);
 }
 
 void CallPageState::toggleMic()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "features/calls/call_io.h"
+#include "rtc/call_signalling.h"
 #include "ui/screen_state.h"
 
 #include <QCoroTask>
 #include <QQmlEngine>
+#include <QString>
+#include <optional>
 
 // What both call pages show and switch the same way: the user's own side
 // (capture, preview, the control bar's switches) and the signals they
@@ -54,7 +57,14 @@ protected:
     // Awaits the engine's start, then the page may make its views; false
     // when the page went meanwhile.
     QCoro::Task<bool> prepareMedia();
+    // The relay's messages for this call not read before; none when the page
+    // went or the call ended meanwhile.
+    QCoro::Task<std::optional<QList<CallMessage>>> readSignals();
 
     OwnMedia m_own;
     bool m_mediaReady = false;
+    QString m_channelId;
+    QString m_callId;
+    CallSignalling m_signals;
+    bool m_ended = false;
 };

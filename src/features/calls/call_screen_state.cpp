@@ -219,14 +219,10 @@ QCoro::Task<> CallScreenState::pollSignals()
     if (m_ended || (!m_pc && !m_followOnly))
         co_return;
     const auto alive = this->alive();
-    const QString channel = m_channelId;
-    const QString call = m_callId;
-    const std::optional<QString> since = m_signals.since();
-    const QList<QJsonObject> read = co_await ctx().get<ChatRepository>().getSignals(channel, call, since);
-    if (!alive || m_ended)
+    const std::optional<QList<CallMessage>> messages = co_await readSignals();
+    if (!messages)
         co_return;
-    const QList<CallMessage> messages = m_signals.take(read, call);
-    for (const CallMessage &m : messages) {
+    for (const CallMessage &m : *messages) {
         if (m.kind == CallMessage::Kind::Hangup) {
             endCall();
             co_return;

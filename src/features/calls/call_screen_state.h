@@ -109,8 +109,6 @@ private:
     void release();
     void setStatus(const QString &status);
 
-    QString m_channelId;
-    QString m_callId;
     QString m_title;
     bool m_isCaller = false;
     bool m_video = false;
@@ -119,11 +117,9 @@ private:
     std::unique_ptr<PeerConnection> m_pc;
     QTimer m_pollTimer;
     QTimer m_answerTimer;
-    CallSignalling m_signals;
     QList<IceCandidate> m_queued;
     bool m_remoteSet = false;
     bool m_connected = false;
-    bool m_ended = false;
     bool m_starting = false;
     bool m_setUpDone = false;
     bool m_followOnly = false;

@@ -208,15 +208,10 @@ QCoro::Task<> GroupCallScreenState::pollSignals()
 QCoro::Task<> GroupCallScreenState::drainSignals()
 {
     const auto alive = this->alive();
-    ChatRepository &chat = ctx().get<ChatRepository>();
-    const QString channel = m_channelId;
-    const QString call = m_callId;
-    const std::optional<QString> since = m_signals.since();
-    const QList<QJsonObject> read = co_await chat.getSignals(channel, call, since);
-    if (!alive || m_ended)
+    const std::optional<QList<CallMessage>> messages = co_await readSignals();
+    if (!messages)
         co_return;
-    const QList<CallMessage> messages = m_signals.take(read, call);
-    for (const CallMessage &m : messages) {
+    for (const CallMessage &m : *messages) {
         if (!m.from || *m.from == m_myUserId)
             continue;
         co_await handle(m);

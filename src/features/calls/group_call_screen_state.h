@@ -135,8 +135,6 @@ private:
     void setStatus(const QString &status);
     void redraw();
 
-    QString m_channelId;
-    QString m_callId;
     QString m_myUserId;
     bool m_video = false;
 
@@ -145,9 +143,7 @@ private:
     QList<PeerRef> m_peers;
     QHash<QString, QString> m_names;
     QTimer m_pollTimer;
-    CallSignalling m_signals;
     bool m_polling = false;
-    bool m_ended = false;
     bool m_setUpDone = false;
     QString m_status = kConnectingText;
     RecordListModel<GroupCallTile> m_tiles;
