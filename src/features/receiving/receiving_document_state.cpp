@@ -22,23 +22,12 @@ QString ReceivingDocumentState::grandTotalText() const
     return docnum::money(grandTotal()) + u' ' + m_currencyLabel;
 }
 
-QString ReceivingDocumentState::labelFor(const Currency *currency)
-{
-    if (!currency)
-        return QStringLiteral("so'm");
-    if (!currency->symbol.isEmpty())
-        return currency->symbol;
-    if (!currency->code.isEmpty())
-        return currency->code;
-    return QStringLiteral("so'm");
-}
-
 void ReceivingDocumentState::setCurrencies(const QList<Currency> &currencies)
 {
     m_currencies = currencies;
     QList<DocumentChoice> choices;
     for (const Currency &c : currencies) {
-        const QString label = labelFor(&c);
+        const QString label = receiving::currencyLabel(&c);
         choices.append({c.code, label == c.code ? c.code : c.code + QStringLiteral(" (") + label + u')'});
     }
     m_currency.setEntries(choices);

@@ -54,8 +54,6 @@ public:
     // The lines' totals added up.
     virtual double grandTotal() const = 0;
     QString grandTotalText() const;
-    // "so'm" without a currency; else its symbol, else its code.
-    static QString labelFor(const Currency *currency);
 
     Q_INVOKABLE void setNumber(const QString &text);
     Q_INVOKABLE void setComment(const QString &text);

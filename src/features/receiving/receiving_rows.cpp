@@ -1,6 +1,7 @@
 #include "features/receiving/receiving_rows.h"
 
 #include "backoffice/records/goods_document.h"
+#include "backoffice/records/product_facts.h"
 #include "core/doc_numbers.h"
 #include "core/format.h"
 #include "data/db/rows.h"
@@ -71,4 +72,15 @@ QCoro::Task<std::optional<QDateTime>> receiving::pickDayAndTime(KitDialogs &dial
     const std::optional<QTime> time = co_await dialogs.pickTime(shown);
     const QTime chosen = time ? QTime(time->hour(), time->minute()) : shown;
     co_return QDateTime(*day, chosen);
+}
+
+QString receiving::currencyLabel(const Currency *currency)
+{
+    if (!currency)
+        return QStringLiteral("so'm");
+    if (!currency->symbol.isEmpty())
+        return currency->symbol;
+    if (!currency->code.isEmpty())
+        return currency->code;
+    return QStringLiteral("so'm");
 }

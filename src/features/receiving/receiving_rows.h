@@ -11,6 +11,7 @@
 #include <optional>
 
 class KitDialogs;
+struct Currency;
 struct GoodsAllocation;
 struct Product;
 struct ReceivingLine;
@@ -80,4 +81,6 @@ ReceivingHitRow hitRow(const Product &p, double stock, bool onDocument);
 // A document's day, then its time to the minute: none when the day picker
 // is closed; a closed time picker keeps the time of day.
 QCoro::Task<std::optional<QDateTime>> pickDayAndTime(KitDialogs &dialogs, QDateTime current);
+// "so'm" without a currency; else its symbol, else its code.
+QString currencyLabel(const Currency *currency);
 } // namespace receiving

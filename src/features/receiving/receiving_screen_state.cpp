@@ -167,7 +167,7 @@ void ReceivingScreenState::applyLists(const ReceivingLists &lists)
     const QString storedCode = stored ? stored->currency.value_or(QString()) : QString();
     m_currency.choose(!storedCode.isEmpty() ? storedCode : defaultCode);
     const Currency *storedCurrency = stored ? currencyOf(storedCode) : nullptr;
-    m_currencyLabel = labelFor(storedCurrency ? storedCurrency : currencyOf(defaultCode));
+    m_currencyLabel = receiving::currencyLabel(storedCurrency ? storedCurrency : currencyOf(defaultCode));
 
     QList<ReceivingChoice> entityChoices;
     for (const LegalEntity &e : lists.entities)
@@ -287,7 +287,7 @@ void ReceivingScreenState::onCurrencyChanged(const QString &code)
         }
     }
     m_currency.choose(code);
-    m_currencyLabel = labelFor(currencyOf(code));
+    m_currencyLabel = receiving::currencyLabel(currencyOf(code));
     showLines();
     Q_EMIT changed();
 }

@@ -11,20 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QString labelFor(const Currency *currency)
-{
-    if (!currency)
-        return QStringLiteral("so'm");
-    if (!currency->symbol.isEmpty())
-        return currency->symbol;
-    if (!currency->code.isEmpty())
-        return currency->code;
-    return QStringLiteral("so'm");
-}
-} // namespace
-
 QString SupplierPaymentScreenState::amountText(double value)
 {
     if (!std::isfinite(value))
@@ -164,7 +150,7 @@ void SupplierPaymentScreenState::chooseCurrency(const QString &code)
         if (c.code != code)
             continue;
         m_currencyCode = code;
-        m_currencyLabel = labelFor(&c);
+        m_currencyLabel = receiving::currencyLabel(&c);
         Q_EMIT changed();
         return;
     }
@@ -185,7 +171,7 @@ QCoro::Task<> SupplierPaymentScreenState::loadCurrencies()
         chosen = &currencies.first();
     m_currencies = currencies;
     m_currencyCode = chosen ? chosen->code : QString();
-    m_currencyLabel = labelFor(chosen);
+    m_currencyLabel = receiving::currencyLabel(chosen);
     Q_EMIT changed();
 }
 
