@@ -105,6 +105,17 @@ QString fmtDateStr(const QString &text)
     return fmtDate(QDateTime::fromString(text, Qt::ISODateWithMs));
 }
 
+QString localDateTime(const std::optional<QString> &date)
+{
+    if (!date)
+        return {};
+    // A text without a zone is already local time, as ISO-8601 says.
+    const QDateTime t = QDateTime::fromString(*date, Qt::ISODateWithMs);
+    if (!t.isValid())
+        return {};
+    return t.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
 QString normSearch(const QString &text)
 {
     const QString lower = text.toLower();

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // How every screen shows amounts, quantities, server times and search texts.
 namespace fmt {
@@ -26,6 +27,9 @@ QString fmtTime(const QDateTime &time);
 QString fmtDateTime(const QDateTime &time);
 // An ISO-8601 text from the server; empty when it does not parse.
 QString fmtDateStr(const QString &text);
+// An ISO-8601 text in the computer's own time zone, "dd.MM.yyyy HH:mm:ss";
+// empty when absent or unreadable.
+QString localDateTime(const std::optional<QString> &date);
 
 // Lower-cased, with quotes, apostrophe look-alikes and punctuation removed,
 // so "O‘ZBEKISTON" and "o'zbekiston" compare equal. Blanks stay.

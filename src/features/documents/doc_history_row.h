@@ -21,9 +21,5 @@ public:
 
     static DocHistoryRow of(const StockDocument &doc, bool showTotal);
 
-    // An ISO-8601 text in the computer's own time zone, "dd.MM.yyyy HH:mm:ss";
-    // empty when absent or unreadable.
-    static QString localDateTime(const std::optional<QString> &date);
-
     bool operator==(const DocHistoryRow &) const = default;
 };

@@ -30,16 +30,6 @@ QString statusTone(const SupplierOrder &order)
     return QStringLiteral("warning");
 }
 
-QString localDateTime(const std::optional<QString> &date)
-{
-    if (!date)
-        return {};
-    const QDateTime t = QDateTime::fromString(*date, Qt::ISODateWithMs);
-    if (!t.isValid())
-        return {};
-    return t.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-}
-
 static QString nameOr(const QString &name)
 {
     return name.isEmpty() ? QStringLiteral("—") : name;
@@ -75,7 +65,7 @@ SupplierOrderRow SupplierOrderRow::of(const SupplierOrder &order)
     SupplierOrderRow row;
     row.number = order.number;
     row.title = supplierorders::nameOr(order.supplierName);
-    row.subtitle = supplierorders::localDateTime(order.date) + QStringLiteral(" · ") +
+    row.subtitle = fmt::localDateTime(order.date) + QStringLiteral(" · ") +
                    QString::number(order.itemCount) + QStringLiteral(" ta mahsulot");
     row.amount = supplierorders::whole(order.total) + QStringLiteral(" so'm");
     row.statusLabel = supplierorders::statusLabel(order);

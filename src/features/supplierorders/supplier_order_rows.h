@@ -17,8 +17,6 @@ QString whole(double value);
 QString statusLabel(const SupplierOrder &order);
 // The colour role of the status: "warning", "success" or "muted".
 QString statusTone(const SupplierOrder &order);
-// "dd.MM.yyyy HH:mm:ss" in the computer's time zone; empty when unreadable.
-QString localDateTime(const std::optional<QString> &date);
 // What the detail sheet shows of an order, as the sheet's properties.
 QVariantMap sheetProperties(const SupplierOrderDetail &detail);
 } // namespace supplierorders
