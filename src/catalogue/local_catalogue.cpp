@@ -152,6 +152,16 @@ QCoro::Task<> openCard(AppContext &ctx, Product product)
     co_await ctx.get<Navigator>().push(productCardScreen(), properties);
 }
 
+QCoro::Task<QString> syncPoint(AppContext &ctx)
+{
+    const QString pointId = posSessionPointId(ctx);
+    if (pointId.isEmpty())
+        co_return pointId;
+    CatalogSync &sync = CatalogSync::of(ctx);
+    co_await sync.syncCatalog(pointId);
+    co_return pointId;
+}
+
 QCoro::Task<bool> createNamed(AppContext &ctx, QString name)
 {
     ProductFormArgs args;
@@ -159,11 +169,7 @@ QCoro::Task<bool> createNamed(AppContext &ctx, QString name)
     const bool created = co_await ProductRoutes::openProductForm(ctx.get<Navigator>(), args);
     if (!created)
         co_return false;
-    const QString pointId = posSessionPointId(ctx);
-    if (!pointId.isEmpty()) {
-        CatalogSync &sync = CatalogSync::of(ctx);
-        co_await sync.syncCatalog(pointId);
-    }
+    co_await syncPoint(ctx);
     co_return true;
 }
 

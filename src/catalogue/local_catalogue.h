@@ -71,6 +71,11 @@ QCoro::Task<std::optional<QString>> scanCode(AppContext &ctx);
 // Opens the read-only card of a local row.
 QCoro::Task<> openCard(AppContext &ctx, Product product);
 
+// After a product was saved: the selected point's catalogue is synced (a
+// failed sync leaves it as it was). The point's id, empty without one, when
+// nothing is synced.
+QCoro::Task<QString> syncPoint(AppContext &ctx);
+
 // A search that found nothing offers a new product named as searched: the
 // product form opens with the name and, once saved, the selected point's
 // catalogue is synced so a new search finds it. True when it was saved.

@@ -190,9 +190,5 @@ QCoro::Task<> ReceivingScreenState::editLineProductTask(int row)
     const bool saved = co_await ProductRoutes::openProductForm(ctx.get<Navigator>(), args);
     if (!alive || !saved)
         co_return;
-    const QString pointId = localcat::posSessionPointId(ctx);
-    if (pointId.isEmpty())
-        co_return;
-    CatalogSync &sync = CatalogSync::of(ctx);
-    co_await sync.syncCatalog(pointId);
+    co_await localcat::syncPoint(ctx);
 }

@@ -331,14 +331,11 @@ QCoro::Task<> ScanReceivingScreenState::createForLineTask(int row)
     const ProductFormResult form = co_await ProductRoutes::openProductFormFor(ctx.get<Navigator>(), args);
     if (!alive || !form.saved)
         co_return;
-    const QString pointId = localcat::posSessionPointId(ctx);
-    if (pointId.isEmpty())
+    // A failed sync leaves the local catalogue as it was; it is read anyway.
+    const QString pointId = co_await localcat::syncPoint(ctx);
+    if (!alive || pointId.isEmpty())
         co_return;
     CatalogSync &sync = CatalogSync::of(ctx);
-    // A failed sync leaves the local catalogue as it was; it is read anyway.
-    co_await sync.syncCatalog(pointId);
-    if (!alive)
-        co_return;
     // The product just made, by the id the form gave: a search by the
     // invoice's words could find another product, whose stock would then rise.
     std::optional<Product> made;
