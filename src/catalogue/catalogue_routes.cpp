@@ -100,3 +100,13 @@ QCoro::Task<> openLabelPrinting(AppContext &ctx, QList<LabelSourceItem> rows)
     const QUrl page = Routes::url(Routes::LabelPrint);
     co_await navigator.push(page, properties);
 }
+
+QVariantMap supplierSheetArgs(bool creatable)
+{
+    QVariantMap args{{QStringLiteral("suppliersOnly"), true},
+                     {QStringLiteral("placeholderText"), QStringLiteral("Yetkazib beruvchi — qidirish...")},
+                     {QStringLiteral("snapFractions"), QVariantList{0.75}}};
+    if (!creatable)
+        args.insert(QStringLiteral("creatable"), false);
+    return args;
+}

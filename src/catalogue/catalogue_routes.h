@@ -71,3 +71,8 @@ public:
 
 // Opens the label printing page for these rows.
 QCoro::Task<> openLabelPrinting(AppContext &ctx, QList<LabelSourceItem> rows);
+
+// The supplier sheet's arguments for a goods document: suppliers only, with
+// its search hint, three quarters high; unless `creatable`, it offers no new
+// supplier.
+QVariantMap supplierSheetArgs(bool creatable);

@@ -1,6 +1,7 @@
 #include "features/receiving/receiving_document_state.h"
 
 #include "core/routes.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/doc_numbers.h"
 #include "core/navigator.h"
@@ -70,9 +71,7 @@ QCoro::Task<> ReceivingDocumentState::pickDateTimeTask()
 
 QVariantMap ReceivingDocumentState::supplierSheetOptions() const
 {
-    return {{QStringLiteral("suppliersOnly"), true},
-            {QStringLiteral("placeholderText"), QStringLiteral("Yetkazib beruvchi — qidirish...")},
-            {QStringLiteral("snapFractions"), QVariantList{0.75}}};
+    return supplierSheetArgs(true);
 }
 
 QCoro::Task<> ReceivingDocumentState::pickSupplierTask()

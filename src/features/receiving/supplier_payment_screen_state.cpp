@@ -2,6 +2,7 @@
 
 #include "backoffice/cash_endpoints.h"
 #include "backoffice/counterparty_endpoints.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/doc_numbers.h"
 #include "features/receiving/receiving_requests.h"
@@ -189,12 +190,8 @@ QCoro::Task<> SupplierPaymentScreenState::pickDateTimeTask()
 QCoro::Task<> SupplierPaymentScreenState::pickSupplierTask()
 {
     const auto alive = this->alive();
-    const QVariantMap options{
-        {QStringLiteral("suppliersOnly"), true},
-        {QStringLiteral("creatable"), false},
-        {QStringLiteral("keyboard"), false},
-        {QStringLiteral("placeholderText"), QStringLiteral("Yetkazib beruvchi — qidirish...")},
-        {QStringLiteral("snapFractions"), QVariantList{0.75}}};
+    QVariantMap options = supplierSheetArgs(false);
+    options.insert(QStringLiteral("keyboard"), false);
     const std::optional<Customer> chosen =
         co_await open<Customer>(Routes::SupplierSheet, options, Navigator::Sheet);
     if (!alive || !chosen)

@@ -2,6 +2,7 @@
 
 #include "backoffice/records/customer.h"
 #include "backoffice/supplier_order_endpoints.h"
+#include "catalogue/catalogue_routes.h"
 #include "core/app_context.h"
 #include "core/dialogs.h"
 #include "core/routes.h"
@@ -140,11 +141,7 @@ QCoro::Task<> SupplierOrdersScreenState::newOrderTask()
     if (busy())
         co_return;
     const auto alive = this->alive();
-    const QVariantMap options{
-        {QStringLiteral("suppliersOnly"), true},
-        {QStringLiteral("creatable"), false},
-        {QStringLiteral("placeholderText"), QStringLiteral("Yetkazib beruvchi — qidirish...")},
-        {QStringLiteral("snapFractions"), QVariantList{0.75}}};
+    const QVariantMap options = supplierSheetArgs(false);
     const std::optional<Customer> chosen =
         co_await open<Customer>(Routes::SupplierSheet, options, Navigator::Sheet);
     if (!alive || !chosen)
