@@ -3,6 +3,47 @@
 #include "backoffice/chat_repository.h"
 #include "core/app_context.h"
 
+CallPageState::CallPageState(QObject *parent)
+    : ScreenState(parent)
+{
+    wirePoll();
+}
+
+CallPageState::CallPageState(AppContext &ctx, QObject *parent)
+    : ScreenState(ctx, parent)
+{
+    wirePoll();
+}
+
+void CallPageState::wirePoll()
+{
+    m_pollTimer.setInterval(kPollInterval);
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] { pollSignals(); });
+}
+
+void CallPageState::setStatus(const QString &status)
+{
+    m_status = status;
+    ownChanged();
+}
+
+void CallPageState::endCall()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    release();
+    ownChanged();
+    closeOwnPage();
+}
+
+void CallPageState::release()
+{
+    m_pollTimer.stop();
+    closeConnections();
+    m_own.stop();
+}
+
 void CallPageState::setLocalSink(QObject *sink)
 {
     if (m_own.setPreview(sink))

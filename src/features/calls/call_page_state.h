@@ -7,11 +7,14 @@
 #include <QCoroTask>
 #include <QQmlEngine>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <optional>
 
 // What both call pages show and switch the same way: the user's own side
 // (capture, preview, the control bar's switches) and the signals they
-// redraw on.
+// redraw on; and what they run the same way: the relay polled every second,
+// the call's status line, and the end of the call.
 class CallPageState : public ScreenState
 {
     Q_OBJECT
@@ -30,7 +33,12 @@ class CallPageState : public ScreenState
     // and Qt Multimedia is loaded only when a call starts.
     Q_PROPERTY(QObject *localSink READ localSink WRITE setLocalSink NOTIFY sinksChanged)
 public:
-    using ScreenState::ScreenState;
+    static constexpr std::chrono::seconds kPollInterval{1};
+    static inline const QString kConnectingText = QStringLiteral("Ulanmoqda...");
+    static inline const QString kNoMicrophoneText = QStringLiteral("Mikrofon topilmadi");
+
+    explicit CallPageState(QObject *parent = nullptr);
+    explicit CallPageState(AppContext &ctx, QObject *parent = nullptr);
 
     bool micOn() const { return m_own.micOn; }
     bool camOn() const { return m_own.camOn; }
@@ -40,6 +48,14 @@ public:
     bool mediaReady() const { return m_mediaReady; }
     QObject *localSink() const { return m_own.preview; }
     void setLocalSink(QObject *sink);
+
+    bool ended() const { return m_ended; }
+    // Set-up has run to its end (or stopped where it stops).
+    bool setUpDone() const { return m_setUpDone; }
+    const QTimer &pollTimer() const { return m_pollTimer; }
+    QTimer &pollTimer() { return m_pollTimer; }
+    // One tick of the 1 s poll.
+    virtual QCoro::Task<> pollSignals() = 0;
 
     Q_INVOKABLE void toggleMic();
     Q_INVOKABLE void toggleCam();
@@ -60,6 +76,13 @@ protected:
     // The relay's messages for this call not read before; none when the page
     // went or the call ended meanwhile.
     QCoro::Task<std::optional<QList<CallMessage>>> readSignals();
+    void setStatus(const QString &status);
+    // Once: everything is let go and the page closes.
+    void endCall();
+    // The poll stops, the connections close and the capture ends; no signal.
+    void release();
+    // The connections' part of release().
+    virtual void closeConnections() = 0;
 
     OwnMedia m_own;
     bool m_mediaReady = false;
@@ -67,4 +90,10 @@ protected:
     QString m_callId;
     CallSignalling m_signals;
     bool m_ended = false;
+    bool m_setUpDone = false;
+    QTimer m_pollTimer;
+    QString m_status = kConnectingText;
+
+private:
+    void wirePoll();
 };

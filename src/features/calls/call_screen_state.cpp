@@ -27,8 +27,6 @@ CallScreenState::~CallScreenState()
 
 void CallScreenState::wire()
 {
-    m_pollTimer.setInterval(kPollInterval);
-    connect(&m_pollTimer, &QTimer::timeout, this, [this] { pollSignals(); });
     m_answerTimer.setSingleShot(true);
     m_answerTimer.setInterval(kAnswerTimeout);
     connect(&m_answerTimer, &QTimer::timeout, this, &CallScreenState::answerTimedOut);
@@ -58,12 +56,6 @@ void CallScreenState::setRemoteSink(QObject *sink)
     if (m_pc)
         m_pc->setRemoteVideoSink(sink);
     Q_EMIT sinksChanged();
-}
-
-void CallScreenState::setStatus(const QString &status)
-{
-    m_status = status;
-    Q_EMIT changed();
 }
 
 void CallScreenState::started()
@@ -299,19 +291,8 @@ QCoro::Task<> CallScreenState::hangupTask()
     endCall();
 }
 
-void CallScreenState::endCall()
+void CallScreenState::closeConnections()
 {
-    if (m_ended)
-        return;
-    m_ended = true;
-    release();
-    Q_EMIT changed();
-    closeOwnPage();
-}
-
-void CallScreenState::release()
-{
-    m_pollTimer.stop();
     m_answerTimer.stop();
     // The connection first: the peer's sound stops before the capture
     // whose echo probe it passes goes.
@@ -319,5 +300,4 @@ void CallScreenState::release()
         m_pc->setRemoteVideoSink(nullptr);
         m_pc->close();
     }
-    m_own.stop();
 }

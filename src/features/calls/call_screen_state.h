@@ -37,13 +37,10 @@ class CallScreenState : public CallPageState
     Q_PROPERTY(bool showRemoteVideo READ showRemoteVideo NOTIFY changed)
     Q_PROPERTY(QObject *remoteSink READ remoteSink WRITE setRemoteSink NOTIFY sinksChanged)
 public:
-    static constexpr std::chrono::seconds kPollInterval{1};
     static constexpr std::chrono::seconds kAnswerTimeout{45};
-    static inline const QString kConnectingText = QStringLiteral("Ulanmoqda...");
     static inline const QString kCallingText = QStringLiteral("Qo'ng'iroq qilinmoqda...");
     static inline const QString kNoAnswerText = QStringLiteral("Javob bo'lmadi");
     static inline const QString kTalkingText = QStringLiteral("Suhbatlashmoqda");
-    static inline const QString kNoMicrophoneText = QStringLiteral("Mikrofon topilmadi");
 
     explicit CallScreenState(QObject *parent = nullptr);
     explicit CallScreenState(AppContext &ctx, QObject *parent = nullptr);
@@ -67,7 +64,6 @@ public:
     bool starting() const { return m_starting; }
     bool showPreview() const { return m_video && m_own.camOn && m_own.hasVideoTrack(); }
     bool showRemoteVideo() const { return m_connected && m_video; }
-    bool ended() const { return m_ended; }
     QString callIdValue() const { return m_callId; }
     QObject *remoteSink() const { return m_remoteSink; }
     void setRemoteSink(QObject *sink);
@@ -75,15 +71,11 @@ public:
     Q_INVOKABLE void hangup() { hangupTask(); }
 
     QCoro::Task<> hangupTask();
-    // One tick of the 1 s poll; ticks may overlap.
-    QCoro::Task<> pollSignals();
+    // Ticks may overlap.
+    QCoro::Task<> pollSignals() override;
     // The 45 s answer timer fired.
     void answerTimedOut();
-    const QTimer &pollTimer() const { return m_pollTimer; }
-    QTimer &pollTimer() { return m_pollTimer; }
     const QTimer &answerTimer() const { return m_answerTimer; }
-    // Set-up has run to its end (or stopped where it stops).
-    bool setUpDone() const { return m_setUpDone; }
     // Set-up stopped (no microphone, no engine): the page only waits for
     // the other side's hangup.
     bool followsOnly() const { return m_followOnly; }
@@ -104,10 +96,8 @@ private:
     QCoro::Task<> handle(CallMessage message);
     QCoro::Task<> flushCandidates();
     QCoro::Task<> post(OutgoingSignal signal);
-    void endCall();
-    // Timers stop, capture ends and the connection closes; no signal.
-    void release();
-    void setStatus(const QString &status);
+    // The answer timer stops too.
+    void closeConnections() override;
 
     QString m_title;
     bool m_isCaller = false;
@@ -115,14 +105,11 @@ private:
     bool m_isGroup = false;
 
     std::unique_ptr<PeerConnection> m_pc;
-    QTimer m_pollTimer;
     QTimer m_answerTimer;
     QList<IceCandidate> m_queued;
     bool m_remoteSet = false;
     bool m_connected = false;
     bool m_starting = false;
-    bool m_setUpDone = false;
     bool m_followOnly = false;
-    QString m_status = kConnectingText;
     QPointer<QObject> m_remoteSink;
 };

@@ -27,8 +27,6 @@ GroupCallScreenState::~GroupCallScreenState()
 
 void GroupCallScreenState::wire()
 {
-    m_pollTimer.setInterval(kPollInterval);
-    connect(&m_pollTimer, &QTimer::timeout, this, [this] { pollSignals(); });
     redraw();
 }
 
@@ -83,12 +81,6 @@ void GroupCallScreenState::setPeerSink(const QString &userId, QObject *sink)
     p->sink = sink;
     if (p->pc)
         p->pc->setRemoteVideoSink(sink);
-}
-
-void GroupCallScreenState::setStatus(const QString &status)
-{
-    m_status = status;
-    redraw();
 }
 
 void GroupCallScreenState::redraw()
@@ -415,24 +407,12 @@ QCoro::Task<> GroupCallScreenState::hangupTask()
     endCall();
 }
 
-void GroupCallScreenState::endCall()
+void GroupCallScreenState::closeConnections()
 {
-    if (m_ended)
-        return;
-    m_ended = true;
-    release();
-    redraw();
-    closeOwnPage();
-}
-
-void GroupCallScreenState::release()
-{
-    m_pollTimer.stop();
     const QList<PeerRef> peers = std::exchange(m_peers, {});
     for (const PeerRef &p : peers)
         if (p->pc) {
             p->pc->setRemoteVideoSink(nullptr);
             p->pc->close();
         }
-    m_own.stop();
 }

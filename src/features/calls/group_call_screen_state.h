@@ -53,9 +53,6 @@ class GroupCallScreenState : public CallPageState
     Q_PROPERTY(int columns READ columns NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *tiles READ tilesModel CONSTANT)
 public:
-    static constexpr std::chrono::seconds kPollInterval{1};
-    static inline const QString kConnectingText = QStringLiteral("Ulanmoqda...");
-    static inline const QString kNoMicrophoneText = QStringLiteral("Mikrofon topilmadi");
 
     // One other participant.
     struct Peer
@@ -89,7 +86,6 @@ public:
     int columns() const;
     RecordListModelBase *tilesModel() { return &m_tiles; }
     const RecordListModel<GroupCallTile> *tiles() const { return &m_tiles; }
-    bool ended() const { return m_ended; }
     // The view of a peer's tile; ignored for a peer no longer in the call.
     Q_INVOKABLE void setPeerSink(const QString &userId, QObject *sink);
 
@@ -100,12 +96,8 @@ public:
     Q_INVOKABLE void hangup() { hangupTask(); }
 
     QCoro::Task<> hangupTask();
-    // One tick of the 1 s poll; skipped while the previous one runs.
-    QCoro::Task<> pollSignals();
-    const QTimer &pollTimer() const { return m_pollTimer; }
-    QTimer &pollTimer() { return m_pollTimer; }
-    // Set-up has run to its end (or stopped where it stops).
-    bool setUpDone() const { return m_setUpDone; }
+    // Skipped while the previous one runs.
+    QCoro::Task<> pollSignals() override;
 
 Q_SIGNALS:
     void argumentsChanged();
@@ -129,10 +121,8 @@ private:
     QCoro::Task<> flush(PeerRef peer);
     void removePeer(const QString &userId);
     QCoro::Task<> post(OutgoingSignal signal, std::optional<QString> to);
-    void endCall();
-    // The timer stops, every connection closes and the capture ends; no signal.
-    void release();
-    void setStatus(const QString &status);
+    // Every peer's.
+    void closeConnections() override;
     void redraw();
 
     QString m_myUserId;
@@ -142,9 +132,6 @@ private:
     // Shared with the coroutines still working on a peer that has left.
     QList<PeerRef> m_peers;
     QHash<QString, QString> m_names;
-    QTimer m_pollTimer;
     bool m_polling = false;
-    bool m_setUpDone = false;
-    QString m_status = kConnectingText;
     RecordListModel<GroupCallTile> m_tiles;
 };
