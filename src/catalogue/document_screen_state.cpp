@@ -6,7 +6,7 @@
 
 bool DocumentScreenState::tryLeave()
 {
-    if (!m_question || !dirty())
+    if (!leaveQuestion() || !dirty())
         return true;
     askLeave();
     return false;
@@ -32,11 +32,12 @@ void DocumentScreenState::closeDocument(const QVariant &result)
 
 QCoro::Task<> DocumentScreenState::askLeave()
 {
-    if (m_asking || !m_question)
+    const std::optional<LeaveQuestion> question = leaveQuestion();
+    if (m_asking || !question)
         co_return;
     m_asking = true;
     const auto alive = this->alive();
-    const LeaveQuestion q = *m_question;
+    const LeaveQuestion q = *question;
     Dialogs &dialogs = ctx().get<Dialogs>();
     if (q.saveText.isEmpty()) {
         const bool leave = co_await dialogs.confirm(q.title, q.text, q.discardText, q.cancelText, true);

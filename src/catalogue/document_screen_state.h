@@ -13,7 +13,7 @@ struct WriteResult;
 // The base of a goods document's editor (a receiving, an inventory, a
 // stock-in or write-off, a supplier-order draft): the `changed` signal its
 // properties share, `dirty`, and the leave guard as an option. A state that
-// sets a leave question is asked `unsaved()` when the page is about to
+// has a leave question is asked `unsaved()` when the page is about to
 // close, and the question decides; without one the page closes freely.
 class DocumentScreenState : public ScreenState
 {
@@ -50,7 +50,8 @@ Q_SIGNALS:
     void changed();
 
 protected:
-    void setLeaveQuestion(LeaveQuestion question) { m_question = std::move(question); }
+    // What leaving with unsaved work asks; none lets the page close freely.
+    virtual std::optional<LeaveQuestion> leaveQuestion() const { return std::nullopt; }
     // What the document holds that is not saved.
     virtual bool unsaved() const { return false; }
     // The question's "save" answer.
@@ -63,7 +64,6 @@ protected:
 private:
     QCoro::Task<> askLeave();
 
-    std::optional<LeaveQuestion> m_question;
     bool m_closed = false;
     bool m_asking = false;
 };

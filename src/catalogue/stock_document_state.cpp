@@ -8,25 +8,13 @@
 #include "core/routes.h"
 #include "core/snackbar.h"
 
-StockDocumentState::StockDocumentState(QObject *parent)
-    : DocumentScreenState(parent)
+std::optional<DocumentScreenState::LeaveQuestion> StockDocumentState::leaveQuestion() const
 {
-    setUp();
-}
-
-StockDocumentState::StockDocumentState(AppContext &ctx, QObject *parent)
-    : DocumentScreenState(ctx, parent)
-{
-    setUp();
-}
-
-void StockDocumentState::setUp()
-{
-    setLeaveQuestion({QStringLiteral("Chiqib ketilsinmi?"),
-                      QStringLiteral("Kiritilgan ma'lumotlar saqlanmaydi."),
-                      QStringLiteral("Bekor"),
-                      QStringLiteral("Chiqish"),
-                      {}});
+    return LeaveQuestion{QStringLiteral("Chiqib ketilsinmi?"),
+                         QStringLiteral("Kiritilgan ma'lumotlar saqlanmaydi."),
+                         QStringLiteral("Bekor"),
+                         QStringLiteral("Chiqish"),
+                         {}};
 }
 
 QCoro::Task<> StockDocumentState::init()

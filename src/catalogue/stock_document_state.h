@@ -28,8 +28,7 @@ class StockDocumentState : public DocumentScreenState
     Q_PROPERTY(int warehouseIndex READ warehouseIndex NOTIFY changed)
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
 public:
-    explicit StockDocumentState(QObject *parent = nullptr);
-    explicit StockDocumentState(AppContext &ctx, QObject *parent = nullptr);
+    using DocumentScreenState::DocumentScreenState;
 
     bool saving() const { return m_saving; }
     RecordListModelBase *warehouses() { return m_header.warehouse.model(); }
@@ -55,6 +54,8 @@ Q_SIGNALS:
     void commentChanged();
 
 protected:
+    // "Chiqib ketilsinmi?", with no third answer.
+    std::optional<LeaveQuestion> leaveQuestion() const override;
     // Another warehouse was chosen.
     virtual void warehouseChosen() {}
     void setSaving(bool on);
@@ -83,7 +84,6 @@ protected:
     DocumentHeader m_header;
 
 private:
-    void setUp();
     std::optional<QString> settle(const WriteResult &result);
 
     RetryKey m_saveKey;

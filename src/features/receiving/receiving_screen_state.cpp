@@ -44,14 +44,18 @@ ReceivingScreenState::ReceivingScreenState(AppContext &ctx, QObject *parent)
 
 void ReceivingScreenState::setUp()
 {
-    setLeaveQuestion({QStringLiteral("Hujjat saqlanmagan"), QStringLiteral("Kirimni saqlaysizmi?"),
-                      QStringLiteral("Bekor"), QStringLiteral("Saqlamasdan chiqish"),
-                      QStringLiteral("Saqlash")});
     connect(&m_search, &DocumentSearch::changed, this, [this] {
         showHits();
         Q_EMIT searchChanged();
     });
     connect(&m_search, &DocumentSearch::answered, this, [this] { fetchStock(m_search.hitIds()); });
+}
+
+std::optional<DocumentScreenState::LeaveQuestion> ReceivingScreenState::leaveQuestion() const
+{
+    return LeaveQuestion{QStringLiteral("Hujjat saqlanmagan"), QStringLiteral("Kirimni saqlaysizmi?"),
+                         QStringLiteral("Bekor"), QStringLiteral("Saqlamasdan chiqish"),
+                         QStringLiteral("Saqlash")};
 }
 
 void ReceivingScreenState::setInitial(const QVariant &initial)

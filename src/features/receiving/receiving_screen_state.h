@@ -175,6 +175,7 @@ Q_SIGNALS:
     void focusSearch();
 
 protected:
+    std::optional<LeaveQuestion> leaveQuestion() const override;
     bool unsaved() const override;
     void warehouseChosen() override;
     void saveAndLeave() override { save(); }
