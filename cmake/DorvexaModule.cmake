@@ -29,11 +29,11 @@ function(dorvexa_warnings target)
 endfunction()
 
 # One precompiled header of Qt, QCoro and the standard library for every
-# module and the demo back office: each of their sources otherwise parsed the
-# Qt headers anew, a few seconds apiece. GCC takes a header only where the
-# macros it reads agree, so every user gets the same Qt library macros; a user
-# that differs still builds from the headers themselves, only slower (hence no
-# -Werror for that warning).
+# module and the demo back office (and the fuzz build's, with clang): each of
+# their sources otherwise parsed the Qt headers anew, a few seconds apiece.
+# GCC takes a header only where the macros it reads agree, so every user gets
+# the same Qt library macros; a user that differs still builds from the
+# headers themselves, only slower (hence no -Werror for that warning).
 set(DORVEXA_PCH_LIBS Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Concurrent
   QCoro6::Core QCoro6::Network QCoro6::Qml)
 # _REENTRANT: GStreamer's flags carry -pthread, which defines it; without it
@@ -53,7 +53,7 @@ endfunction()
 # Compiles <target> with the precompiled header <pch> (dorvexa_module_pch
 # unless given).
 function(dorvexa_use_pch target)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     return()
   endif()
   set(pch dorvexa_module_pch)
