@@ -29,15 +29,17 @@ function(dorvexa_warnings target)
 endfunction()
 
 # One precompiled header of Qt, QCoro and the standard library for every
-# module and the demo back office: each of their sources otherwise parsed the
-# Qt headers anew, a few seconds apiece. GCC takes a header only where the
-# macros it reads agree, so every user gets the same Qt library macros; a user
-# that differs still builds from the headers themselves, only slower (hence no
-# -Werror for that warning).
+# module and the demo back office (and the fuzz build's, with clang): each of
+# their sources otherwise parsed the Qt headers anew, a few seconds apiece.
+# GCC takes a header only where the macros it reads agree, so every user gets
+# the same Qt library macros; a user that differs still builds from the
+# headers themselves, only slower (hence no -Werror for that warning).
 set(DORVEXA_PCH_LIBS Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Concurrent
   QCoro6::Core QCoro6::Network QCoro6::Qml)
+# _REENTRANT: GStreamer's flags carry -pthread, which defines it; without it
+# here the media code could not use the header (glibc ignores the macro).
 set(DORVEXA_PCH_DEFINITIONS QT_CORE_LIB QT_GUI_LIB QT_NETWORK_LIB QT_QML_LIB QT_QMLMODELS_LIB
-  QT_QMLINTEGRATION_LIB QT_OPENGL_LIB QT_QUICK_LIB QT_QUICKCONTROLS2_LIB QT_CONCURRENT_LIB)
+  QT_QMLINTEGRATION_LIB QT_OPENGL_LIB QT_QUICK_LIB QT_QUICKCONTROLS2_LIB QT_CONCURRENT_LIB _REENTRANT)
 
 function(_dorvexa_pch_target name)
   set(anchor ${CMAKE_BINARY_DIR}/generated/${name}.cpp)
@@ -51,7 +53,7 @@ endfunction()
 # Compiles <target> with the precompiled header <pch> (dorvexa_module_pch
 # unless given).
 function(dorvexa_use_pch target)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     return()
   endif()
   set(pch dorvexa_module_pch)
@@ -73,6 +75,25 @@ function(dorvexa_use_pch target)
   target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
+# Compiles <target>'s sources in batches (DORVEXA_UNITY), its moc output in
+# the last one.
+function(dorvexa_batch target)
+  if(NOT DORVEXA_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  # GCC takes a batch's sources for headers and warns of their local types.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  # The module's moc output joins its last batch instead of being a unit
+  # of its own that parses the module's headers once more.
+  set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+  set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/${target}_mocs_in_unity.cpp)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${mocs}\"\n")
+  # Last, after what the folder adds itself: the batches stay as they were.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL target_sources ${target} PRIVATE [[${wrapper}]])")
+  set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+endfunction()
+
 function(dorvexa_module target)
   cmake_parse_arguments(M "" "URI" "LIBS;RESOURCES;ROUTES" ${ARGN})
   dorvexa_check_area_links(${target} "${M_LIBS}")
@@ -80,19 +101,7 @@ function(dorvexa_module target)
   file(GLOB qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.qml *.js)
   qt_add_library(${target} STATIC)
   target_sources(${target} PRIVATE ${cpp})
-  if(DORVEXA_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-    # GCC takes a batch's sources for headers and warns of their local types.
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-    # The module's moc output joins its last batch instead of being a unit
-    # of its own that parses the module's headers once more.
-    set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
-    set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/${target}_mocs_in_unity.cpp)
-    file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${mocs}\"\n")
-    # Last, after what the folder adds itself: the batches stay as they were.
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL target_sources ${target} PRIVATE [[${wrapper}]])")
-    set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
-  endif()
+  dorvexa_batch(${target})
   # CMake 3.25 with Ninja does not rerun moc when a header is added to a
   # target that was built before; dropping its stamp when the list changes does.
   if(NOT "${cpp}" STREQUAL "${DORVEXA_SOURCES_${target}}")

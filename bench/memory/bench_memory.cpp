@@ -13,8 +13,9 @@
 // the peak of a quiet reload. Budget: 1.5x the form at the first three
 // points, 2x at the reload's peak. Then it types into the products tab's
 // search as a user does and times each key to the frame that shows the
-// changed list (budget: one frame, 16 ms, at the median), beside a frame of
-// the same window with nothing changed. Exits non-zero over budget.
+// changed list, beside a frame of the same window with nothing changed
+// (budget: the median within one frame, 16.7 ms, of that frame's; the
+// display sets the pace of both). Exits non-zero over budget.
 
 #include "../key_echo_probe.h"
 #include "../order_stats.h"
@@ -61,7 +62,7 @@ constexpr int kDefaultProducts = 50000;
 constexpr int kWaitMs = 120000;
 constexpr double kBudget = 1.5;
 constexpr double kReloadBudget = 2.0;
-constexpr double kFrameMs = 16.0;
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 // Where the resident memory is, from /proc/self/smaps (KiB): the heap and
 // other anonymous memory, the app's own binary, Qt's libraries and plugins,
@@ -422,10 +423,10 @@ int main(int argc, char *argv[])
             std::printf(" %9.1f", double(part.toLongLong()) / 1024.0);
     }
     std::printf("\nkeystroke to the changed list on screen, %d keys typed into the products search:"
-                " median %.1f ms, 95th percentile %.1f ms (budget one frame, %.0f ms, at the median);"
-                " baseline, the same window's frame with nothing changed: %.1f ms\n",
-                read.keys, read.typingMedianMs, read.typing95Ms, kFrameMs, read.idleFrameMs);
-    within = within && read.keys > 0 && read.typingMedianMs <= kFrameMs;
+                " median %.1f ms, 95th percentile %.1f ms; baseline, the same window's frame with nothing"
+                " changed: %.1f ms (budget: the median within one frame, %.1f ms, of the baseline's)\n",
+                read.keys, read.typingMedianMs, read.typing95Ms, read.idleFrameMs, kFrameMs);
+    within = within && read.keys > 0 && read.typingMedianMs <= read.idleFrameMs + kFrameMs;
     std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;
 }
