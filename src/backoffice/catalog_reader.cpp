@@ -8,7 +8,9 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
+#include <string>
 #include <simdjson.h>
 #include <utility>
 #include <vector>
@@ -21,6 +23,8 @@ namespace {
 
 // QJsonDocument's limit, which the old reader refused past.
 constexpr size_t kMaxDepth = 1024;
+// How many elements the grammar checks before the fast parser reads them.
+constexpr size_t kElementsAhead = 256;
 
 // The bytes after the body that belong to its allocation (reads only; the
 // room at the front that capacity() also counts is not among them).
@@ -79,6 +83,16 @@ public:
                 return Outcome::Broken;
         }
         return Outcome::Read;
+    }
+
+    // Texts that do not lie in the body are copied to `store`.
+    void keepTexts(const char *body, size_t size, std::deque<std::string> &store)
+    {
+        for (Slot &s : m_slots) {
+            if (s.kind != Slot::Text || (s.text.data() >= body && s.text.data() < body + size))
+                continue;
+            s.text = store.emplace_back(s.text);
+        }
     }
 
     // The row, or none when a value has another kind than its column's.
@@ -149,72 +163,119 @@ private:
     std::array<Slot, kKeys.size()> m_slots;
 };
 
-Outcome readProductList(sj::value data, ProductWriter &writer)
+// The body as the fast parser reads it: each element of a "data" list is a
+// document of its own, found by the grammar's outline, so the parser's
+// buffers stay the size of one element (a whole catalogue's would be several
+// times the body, faulted in page by page before the first row).
+class ElementReader
 {
-    sj::json_type type{};
-    if (data.type().get(type))
-        return Outcome::Broken;
-    if (type != sj::json_type::array)
-        return Outcome::Unreadable;
-    Outcome outcome = Outcome::Read;
-    for (auto element : data.get_array()) {
-        sj::value v;
-        sj::json_type elementType{};
-        if (std::move(element).get(v) || v.type().get(elementType))
-            return Outcome::Broken;
-        // After an unreadable element the rest is skipped.
-        if (outcome != Outcome::Read || elementType != sj::json_type::object) {
-            outcome = Outcome::Unreadable;
-            continue;
+public:
+    // `readable`: the bytes that may be read from `body` on, its room after
+    // it included.
+    ElementReader(const char *body, size_t size, size_t readable)
+        : m_body(body)
+        , m_size(size)
+        , m_readable(readable)
+    {
+    }
+
+    bool start() { return !m_parser.allocate(kFirstCapacity, kMaxDepth + 8); }
+
+    // Reads on through what the outline holds beyond what was read: the keys
+    // of new members and the new elements of "data" lists. Read or Broken.
+    Outcome readOn(const JsonOutline &outline, ProductWriter &writer)
+    {
+        for (;;) {
+            if (m_next > 0) {
+                const JsonOutline::Member &m = outline.members[m_next - 1];
+                for (; m_reading && m_element < m.first + m.count; ++m_element) {
+                    const Outcome o = element(outline.elements[m_element], writer);
+                    if (o == Outcome::Broken)
+                        return o;
+                    // After an unreadable element the rest is skipped.
+                    if (o == Outcome::Unreadable) {
+                        m_last = o;
+                        m_reading = false;
+                    }
+                }
+            }
+            if (m_next == outline.members.size())
+                return Outcome::Read;
+            const JsonOutline::Member &m = outline.members[m_next++];
+            bool data = false;
+            if (!isData(m.key, data))
+                return Outcome::Broken;
+            m_reading = false;
+            if (!data)
+                continue;
+            // A repeated "data" replaces the rows of the earlier one.
+            if (std::exchange(m_seen, true))
+                writer.clear();
+            m_reading = m_body[m.value] == '[';
+            m_last = m_reading ? Outcome::Read : Outcome::Unreadable;
+            m_element = m.first;
         }
+    }
+
+    // Once the whole body is read: the last "data" seen decides.
+    Outcome outcome(const JsonOutline &outline) const { return outline.object ? m_last : Outcome::Unreadable; }
+
+private:
+    static constexpr size_t kFirstCapacity = 64 * 1024;
+
+    simdjson::padded_string_view view(size_t begin, size_t end) const
+    {
+        return simdjson::padded_string_view(m_body + begin, end - begin, m_readable - begin);
+    }
+
+    // A key, unescaped as the fast parser unescapes it.
+    bool isData(const JsonOutline::Span &key, bool &data)
+    {
+        const std::string_view raw(m_body + key.begin, key.end - key.begin);
+        if (raw.find('\\') == std::string_view::npos) {
+            data = raw == "data";
+            return true;
+        }
+        // The key with its quotes, as a document of its own.
+        sj::document doc;
+        std::string_view unescaped;
+        if (m_parser.iterate(view(key.begin - 1, key.end + 1)).get(doc) || doc.get_string().get(unescaped))
+            return false;
+        data = unescaped == "data";
+        return true;
+    }
+
+    Outcome element(const JsonOutline::Span &at, ProductWriter &writer)
+    {
+        if (m_body[at.begin] != '{')
+            return Outcome::Unreadable;
+        sj::document doc;
         sj::object object;
-        if (v.get_object().get(object))
+        if (m_parser.iterate(view(at.begin, at.end)).get(doc) || doc.get_object().get(object))
             return Outcome::Broken;
         Fields fields;
         if (fields.read(object) == Outcome::Broken)
             return Outcome::Broken;
+        // Unescaped texts lie in the parser's buffer, which the next element reuses.
+        fields.keepTexts(m_body, m_size, m_unescaped);
         ProductText row;
-        if (!fields.row(row)) {
-            outcome = Outcome::Unreadable;
-            continue;
-        }
+        if (!fields.row(row))
+            return Outcome::Unreadable;
         writer.add(row);
+        return Outcome::Read;
     }
-    return outcome;
-}
 
-// Its depth is above the grammar's, which the fast parser does not check itself.
-Outcome readFast(sj::parser &parser, const simdjson::padded_string_view &input, ProductWriter &writer)
-{
-    if (parser.allocate(input.length(), kMaxDepth + 8))
-        return Outcome::Broken;
-    sj::document doc;
-    sj::json_type type{};
-    sj::object top;
-    if (parser.iterate(input).get(doc) || doc.type().get(type))
-        return Outcome::Broken;
-    if (type != sj::json_type::object)
-        return Outcome::Unreadable;
-    if (doc.get_object().get(top))
-        return Outcome::Broken;
-    Outcome last = Outcome::Unreadable; // the last "data" seen decides
-    bool seen = false;
-    for (auto field : top) {
-        sj::field f;
-        std::string_view key;
-        if (std::move(field).get(f) || !keyOf(f, key))
-            return Outcome::Broken;
-        if (key != "data")
-            continue;
-        // A repeated "data" replaces the rows of the earlier one.
-        if (std::exchange(seen, true))
-            writer.clear();
-        last = readProductList(f.value(), writer);
-        if (last == Outcome::Broken)
-            return last;
-    }
-    return last;
-}
+    const char *m_body;
+    size_t m_size;
+    size_t m_readable;
+    sj::parser m_parser;
+    std::deque<std::string> m_unescaped; // until the writer's flush
+    size_t m_next = 0;                   // the member whose key is read next
+    size_t m_element = 0;                // the next element of the member before it
+    bool m_reading = false;              // that member is a "data" list still read
+    bool m_seen = false;
+    Outcome m_last = Outcome::Unreadable;
+};
 
 // A text as the old reader stores it: through QString, whose lone
 // surrogates become '?', without the marks that open it.
@@ -285,13 +346,8 @@ bool readSlow(const QByteArray &body, ProductWriter &writer)
 
 bool readCatalogue(const QByteArray &body, ProductWriter &writer)
 {
-    // Nothing is handed over from a body that is not JSON all through.
-    if (!catalogueWellFormed(body))
-        return false;
-    // Rows handed over point into the (padded) body and the parser's buffer:
-    // both stay until the flush at the end. One parser per read: its buffers
-    // are several times the body, and a catalogue is read seldom, so they go
-    // back to the system once it is written.
+    // Rows handed over point into the (padded) body and the reader's copies
+    // of unescaped texts: both stay until the flush before it returns.
     QByteArray copy;
     const QByteArray *padded = &body;
     if (roomAfter(body) < simdjson::SIMDJSON_PADDING) {
@@ -299,25 +355,37 @@ bool readCatalogue(const QByteArray &body, ProductWriter &writer)
         padForReading(copy);
         padded = &copy;
     }
-    // The fast parser does not skip a byte-order mark itself.
-    const size_t mark = fastjson::markLength(padded->constData(), size_t(padded->size()));
-    const simdjson::padded_string_view input(padded->constData() + mark, size_t(padded->size()) - mark,
-                                             size_t(padded->size()) - mark + roomAfter(*padded));
-    sj::parser parser;
+    // The grammar runs a little ahead of the fast parser: each element is
+    // read once it has passed, so the first rows reach the writer while the
+    // rest of the body is checked.
+    OutlinedGrammar grammar(*padded);
+    ElementReader reader(padded->constData(), size_t(padded->size()),
+                         size_t(padded->size()) + roomAfter(*padded));
+    Outcome outcome = reader.start() ? Outcome::Read : Outcome::Broken;
+    GrammarStep step = GrammarStep::More;
+    while (step == GrammarStep::More) {
+        step = grammar.check(kElementsAhead);
+        if (step == GrammarStep::Refused)
+            break;
+        if (outcome != Outcome::Broken)
+            outcome = reader.readOn(grammar.outline(), writer);
+    }
     bool readable = false;
-    switch (readFast(parser, input, writer)) {
-    case Outcome::Read:
-        readable = true;
-        break;
-    case Outcome::Unreadable:
-        break;
-    case Outcome::Broken:
-        // Well formed, but the fast parser is stricter about texts (a raw tab,
-        // "\}", a lone surrogate): this reply is read the old way.
-        qCInfo(lcCatalogue) << "Catalogue reply read with the document parser: the fast parser refused it";
-        writer.clear();
-        readable = readSlow(body, writer);
-        break;
+    if (step == GrammarStep::Done) {
+        switch (outcome != Outcome::Broken ? reader.outcome(grammar.outline()) : outcome) {
+        case Outcome::Read:
+            readable = true;
+            break;
+        case Outcome::Unreadable:
+            break;
+        case Outcome::Broken:
+            // Well formed, but the fast parser is stricter about texts (a raw tab,
+            // "\}", a lone surrogate): this reply is read the old way.
+            qCInfo(lcCatalogue) << "Catalogue reply read with the document parser: the fast parser refused it";
+            writer.clear();
+            readable = readSlow(body, writer);
+            break;
+        }
     }
     writer.flush();
     return readable;

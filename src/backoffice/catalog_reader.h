@@ -12,11 +12,12 @@
 // other body, list or element refuses the whole reply; a repeated key counts
 // once, the last time), the same results, without QJsonDocument; a text
 // never opens with a byte-order mark (text_marks.h).
-// The whole body is checked before the first row is handed over; rows then
-// reach the writer in the server's order, and a reply refused later (a
-// later element of another kind) may have handed some over: write inside a
+// Each element is checked before its row is handed over, and rows reach the
+// writer in the server's order while the rest of the body is checked: a
+// reply refused later (a later element of another kind, or a body that is
+// not JSON all through) may have handed some over, so write inside a
 // transaction. A row's text lives until the writer's flush(), which the
-// reader calls before it returns.
+// reader calls before it returns, refused or not.
 bool readCatalogue(const QByteArray &body, ProductWriter &writer);
 
 // Room after the body for the parser's look-ahead; grows the allocation in

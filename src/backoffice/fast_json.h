@@ -1,8 +1,9 @@
 #pragma once
 
 // Small readers over simdjson's on-demand values shared by the large-reply
-// readers. Each assumes the whole body already passed the grammar
-// (catalogueWellFormed), so a closing quote is always there.
+// readers. Each assumes the bytes it reads already passed the grammar
+// (catalogueWellFormed, or OutlinedGrammar for an element), so a closing
+// quote is always there.
 
 #include "backoffice/text_marks.h"
 

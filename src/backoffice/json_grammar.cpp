@@ -2,6 +2,7 @@
 
 #include "backoffice/fast_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +66,8 @@ bool utf8Char(const char *&p, const char *end)
     return c >= least && (c < 0xd800 || c > 0xdfff) && c <= 0x10ffff;
 }
 
+} // namespace
+
 // The body checked by the rules QJsonDocument reads by, without recursion,
 // so that both readers refuse the same bodies: at most 1024 levels, raw
 // control characters and unknown escapes in texts taken, a number as the
@@ -72,72 +75,108 @@ bool utf8Char(const char *&p, const char *end)
 class Grammar
 {
 public:
-    Grammar(const char *p, const char *end)
-        : m_p(p)
+    Grammar(const char *p, const char *end, JsonOutline *outline)
+        : m_begin(p)
+        , m_p(p)
         , m_end(end)
+        , m_outline(outline)
     {
     }
 
-    bool check()
+    // Checks on until the body ends or `wanted` elements of top-level lists
+    // are outlined, each whole.
+    GrammarStep check(size_t wanted = SIZE_MAX)
+    {
+        if (!m_started) {
+            m_started = true;
+            if (!start())
+                return GrammarStep::Refused;
+        }
+        while (!m_stack.empty()) {
+            if (m_outline && m_stack.size() <= 2 && m_outline->elements.size() >= wanted)
+                return GrammarStep::More;
+            const int next = m_stack.back() == '[' ? inList() : inObject();
+            if (next < 0)
+                return GrammarStep::Refused;
+            m_opened = next > 0;
+        }
+        blanks();
+        return m_p == m_end ? GrammarStep::Done : GrammarStep::Refused;
+    }
+
+private:
+    bool start()
     {
         m_p += fastjson::markLength(m_p, size_t(m_end - m_p));
         const char first = token();
         if ((first != '[' && first != '{') || !open(first))
             return false;
-        bool opened = true;
-        while (!m_stack.empty()) {
-            int next = 0;
-            if (m_stack.back() == '[') {
-                if (opened) {
-                    if (!blanks())
-                        return false;
-                    if (*m_p == ']') {
-                        ++m_p;
-                        m_stack.pop_back();
-                        opened = false;
-                        continue;
-                    }
-                } else {
-                    const char t = token();
-                    if (t == ']') {
-                        m_stack.pop_back();
-                        continue;
-                    }
-                    if (t != ',')
-                        return false;
-                }
-                if (!blanks())
-                    return false;
-                next = value();
-            } else {
-                char t = token();
-                if (opened && t == '}') {
-                    m_stack.pop_back();
-                    opened = false;
-                    continue;
-                }
-                if (!opened) {
-                    if (t == '}') {
-                        m_stack.pop_back();
-                        continue;
-                    }
-                    if (t != ',')
-                        return false;
-                    t = token();
-                }
-                if (t != '"' || !text() || token() != ':' || !blanks())
-                    return false;
-                next = value();
-            }
-            if (next < 0)
-                return false;
-            opened = next > 0;
-        }
-        blanks();
-        return m_p == m_end;
+        if (m_outline && first != '{')
+            m_outline = nullptr; // a list at the top has no members
+        if (m_outline)
+            m_outline->object = true;
+        return true;
     }
 
-private:
+    // The steps below: -1 broken, 0 a value read or a list or object
+    // closed, 1 a list or object opened.
+    int inList()
+    {
+        if (m_opened) {
+            if (!blanks())
+                return -1;
+            if (*m_p == ']') {
+                ++m_p;
+                close();
+                return 0;
+            }
+        } else {
+            const char t = token();
+            if (t == ']') {
+                close();
+                return 0;
+            }
+            if (t != ',')
+                return -1;
+        }
+        if (!blanks())
+            return -1;
+        const bool element = m_outline && m_stack.size() == 2;
+        if (element) {
+            m_outline->elements.push_back({offset(m_p), 0});
+            ++m_outline->members.back().count;
+        }
+        const int next = value();
+        if (element && next == 0)
+            m_outline->elements.back().end = offset(m_p);
+        return next;
+    }
+
+    int inObject()
+    {
+        char t = token();
+        if (t == '}') {
+            close();
+            return 0;
+        }
+        if (!m_opened) {
+            if (t != ',')
+                return -1;
+            t = token();
+        }
+        const char *key = m_p;
+        if (t != '"' || !text())
+            return -1;
+        const char *keyEnd = m_p - 1;
+        if (token() != ':' || !blanks())
+            return -1;
+        if (m_outline && m_stack.size() == 1) {
+            const size_t first = m_outline->elements.size();
+            m_outline->members.push_back({{offset(key), offset(keyEnd)}, offset(m_p), first, 0});
+        }
+        return value();
+    }
+
     bool blanks()
     {
         while (m_p < m_end && isBlank(*m_p))
@@ -151,7 +190,45 @@ private:
         if (!blanks())
             return 0;
         const char c = *m_p++;
-        return std::strchr("[]{}:,\"", c) && c ? c : 0;
+        switch (c) {
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case ':':
+        case ',':
+        case '"':
+            return c;
+        default:
+            return 0;
+        }
+    }
+
+    size_t offset(const char *p) const { return size_t(p - m_begin); }
+
+    // A list or object closed, m_p past its last byte: an element of a
+    // top-level member's list ends there.
+    void close()
+    {
+        m_stack.pop_back();
+        if (m_outline && m_stack.size() == 2 && m_stack.back() == '[')
+            m_outline->elements.back().end = offset(m_p);
+    }
+
+    // Past the bytes that stand for themselves in a text, eight at a time: no
+    // quote, backslash or byte of a multi-byte character among them.
+    void plainText()
+    {
+        constexpr uint64_t ones = 0x0101010101010101ULL;
+        constexpr uint64_t highs = 0x8080808080808080ULL;
+        const auto zeroByte = [](uint64_t x) { return (x - ones) & ~x & highs; };
+        while (m_end - m_p >= 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, m_p, sizeof w);
+            if ((w & highs) | zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\')))
+                return;
+            m_p += 8;
+        }
     }
 
     bool open(char kind)
@@ -198,7 +275,7 @@ private:
     // After the opening quote, up to and past the closing one.
     bool text()
     {
-        while (m_p < m_end && *m_p != '"') {
+        for (plainText(); m_p < m_end && *m_p != '"'; plainText()) {
             if (*m_p != '\\') {
                 if (!utf8Char(m_p, m_end))
                     return false;
@@ -242,12 +319,15 @@ private:
         return m_p < m_end && readNumber(std::string_view(start, size_t(m_p - start)), d);
     }
 
+    const char *m_begin;
     const char *m_p;
     const char *m_end;
+    JsonOutline *m_outline;
     std::vector<char> m_stack;
+    bool m_started = false;
+    bool m_opened = true; // the innermost list or object has nothing in it yet
 };
 
-} // namespace
 } // namespace jsongrammar
 
 bool readNumber(std::string_view token, double &out)
@@ -283,5 +363,19 @@ bool readNumber(std::string_view token, double &out)
 
 bool catalogueWellFormed(const QByteArray &body)
 {
-    return jsongrammar::Grammar(body.constData(), body.constData() + body.size()).check();
+    return jsongrammar::Grammar(body.constData(), body.constData() + body.size(), nullptr).check() ==
+           GrammarStep::Done;
+}
+
+OutlinedGrammar::OutlinedGrammar(const QByteArray &body)
+    : m_grammar(std::make_unique<jsongrammar::Grammar>(body.constData(), body.constData() + body.size(),
+                                                        &m_outline))
+{
+}
+
+OutlinedGrammar::~OutlinedGrammar() = default;
+
+GrammarStep OutlinedGrammar::check(size_t more)
+{
+    return m_grammar->check(m_outline.elements.size() + std::min(more, SIZE_MAX - m_outline.elements.size()));
 }

@@ -1,11 +1,60 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstddef>
+#include <memory>
 #include <string_view>
+#include <vector>
+
+// Where a body's top-level members lie, and the elements of those that are
+// lists, as offsets into the body; filled by the grammar as it checks.
+struct JsonOutline
+{
+    struct Span
+    {
+        size_t begin = 0;
+        size_t end = 0;
+    };
+    struct Member
+    {
+        Span key;          // the raw text between its quotes
+        size_t value = 0;  // the value's first byte
+        size_t first = 0;  // its first element in `elements`, when a list
+        size_t count = 0;
+    };
+    bool object = false; // the top level is an object, not a list
+    std::vector<Member> members;
+    std::vector<Span> elements;
+};
 
 // True when QJsonDocument would read the body (nesting, texts and numbers
 // by its rules, a byte-order mark before it), checked without recursion.
 bool catalogueWellFormed(const QByteArray &body);
+
+enum class GrammarStep { Refused, More, Done };
+
+namespace jsongrammar {
+class Grammar;
+}
+
+// The same check a part at a time, noting the body's outline on the way, so
+// the elements outlined so far can be read while the rest is checked. The
+// body must outlive it.
+class OutlinedGrammar
+{
+public:
+    explicit OutlinedGrammar(const QByteArray &body);
+    ~OutlinedGrammar();
+    // Checks on until the body ends or `more` more elements are outlined,
+    // each whole: every element outlined has passed the check.
+    GrammarStep check(size_t more);
+    // Of a body refused, partial.
+    const JsonOutline &outline() const { return m_outline; }
+
+private:
+    JsonOutline m_outline;
+    std::unique_ptr<jsongrammar::Grammar> m_grammar;
+};
 
 // A JSON number token as QJsonDocument reads it: every digit counts; one
 // beyond a double, or too small for one though not written as zero, fails.

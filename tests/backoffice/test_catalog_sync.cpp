@@ -180,6 +180,28 @@ private Q_SLOTS:
         QCOMPARE(rows[0].available, 0.1);
         QCOMPARE(rows[1].name, QStringLiteral("Non}?"));
     }
+    // Escaped texts are unescaped apart from the reply; each row keeps its
+    // own until it is written, however many rows are read after it.
+    void escapedTextsStoredAsSent()
+    {
+        TestContext t;
+        QJsonArray list;
+        for (int i = 0; i < 1200; ++i)
+            list.append(product(QStringLiteral("e%1").arg(i), QStringLiteral("Nom \"%1\"\n").arg(i),
+                                QStringLiteral("478%1").arg(i)));
+        QCOMPARE(sync(t, "P", listReply(list)), 1200);
+        const QList<Product> rows = await(CatalogSync::of(t.ctx()).localProducts("P"));
+        QCOMPARE(rows.size(), 1200);
+        QSet<QString> seen;
+        for (const Product &p : rows) {
+            const QString n = p.id.mid(1);
+            QCOMPARE(p.name, QStringLiteral("Nom \"%1\"\n").arg(n));
+            QCOMPARE(p.barcode.value_or(QString()), QStringLiteral("478%1").arg(n));
+            seen.insert(p.id);
+        }
+        QCOMPARE(seen.size(), 1200);
+    }
+
     void syncCatalog()
     {
         QFETCH(QString, reply);
