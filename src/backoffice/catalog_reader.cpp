@@ -179,7 +179,11 @@ public:
     {
     }
 
-    bool start() { return !m_parser.allocate(kFirstCapacity, kMaxDepth + 8); }
+    // No more than the body: a small reply does not pay for a large buffer.
+    bool start()
+    {
+        return !m_parser.allocate(std::clamp(m_size, kLeastCapacity, kFirstCapacity), kMaxDepth + 8);
+    }
 
     // Reads on through what the outline holds beyond what was read: the keys
     // of new members and the new elements of "data" lists. Read or Broken.
@@ -221,6 +225,7 @@ public:
     Outcome outcome(const JsonOutline &outline) const { return outline.object ? m_last : Outcome::Unreadable; }
 
 private:
+    static constexpr size_t kLeastCapacity = 4 * 1024;
     static constexpr size_t kFirstCapacity = 64 * 1024;
 
     simdjson::padded_string_view view(size_t begin, size_t end) const
