@@ -9,8 +9,10 @@
 // where it lies (no copy). The sync does all of that too, after fetching and
 // reading the reply. Per size: rounds of the two in turn (every other round
 // in the other order, after an untimed sync so every timed write replaces as
-// many rows as it writes); the median of the rounds' ratios is the figure the
-// budget is for. Also prints the longest time the UI thread went without
+// many rows as it writes). Before each timed write the log is checkpointed,
+// untimed: the checkpoint SQLite runs once the log passes 1,000 pages then
+// falls on neither side by the luck of the order. The median of the rounds'
+// ratios is the figure the budget is for. Also prints the longest time the UI thread went without
 // running its event loop during a sync, the split of a sync into its stages
 // at the largest size, and the peak memory of a sync. Exits non-zero over
 // budget.
@@ -135,6 +137,10 @@ public:
         exec("COMMIT");
     }
 
+    // Untimed, before each timed write: every write starts with the log
+    // empty, so a checkpoint falls on neither side by turn.
+    void checkpoint() { exec("PRAGMA wal_checkpoint(RESTART)"); }
+
 private:
     void exec(const char *sql) { check(sqlite3_exec(m_db->getHandle(), sql, nullptr, nullptr, nullptr)); }
     void check(int code)
@@ -203,6 +209,7 @@ struct Bench
         r.products = products;
         for (int round = 0; round < rounds; ++round) {
             const auto timeRaw = [&] {
+                raw->checkpoint();
                 QElapsedTimer clock;
                 clock.start();
                 (*raw)(rows);
@@ -212,8 +219,10 @@ struct Bench
             double rawMs = 0;
             if (round % 2 == 0) {
                 rawMs = timeRaw();
+                raw->checkpoint();
                 syncMs = timeSync(products);
             } else {
+                raw->checkpoint();
                 syncMs = timeSync(products);
                 rawMs = timeRaw();
             }
