@@ -215,15 +215,17 @@ struct Bench
                 (*raw)(rows);
                 return msSince(clock);
             };
+            const auto timeSyncAfterCheckpoint = [&] {
+                raw->checkpoint();
+                return timeSync(products);
+            };
             double syncMs = 0;
             double rawMs = 0;
             if (round % 2 == 0) {
                 rawMs = timeRaw();
-                raw->checkpoint();
-                syncMs = timeSync(products);
+                syncMs = timeSyncAfterCheckpoint();
             } else {
-                raw->checkpoint();
-                syncMs = timeSync(products);
+                syncMs = timeSyncAfterCheckpoint();
                 rawMs = timeRaw();
             }
             r.sync.push_back(syncMs);
