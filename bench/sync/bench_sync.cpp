@@ -12,10 +12,10 @@
 // many rows as it writes). Before each timed write the log is checkpointed,
 // untimed: the checkpoint SQLite runs once the log passes 1,000 pages then
 // falls on neither side by the luck of the order. The median of the rounds'
-// ratios is the figure the budget is for. Also prints the longest time the UI thread went without
-// running its event loop during a sync, the split of a sync into its stages
-// at the largest size, and the peak memory of a sync. Exits non-zero over
-// budget.
+// ratios is the figure the budget is for. Also prints the longest time the
+// UI thread went without running its event loop during a sync, the split of
+// a sync into its stages at the largest size, and the peak memory of a sync.
+// Exits non-zero over budget.
 
 #include "../order_stats.h"
 #include "../proc_status.h"
