@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api_client.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -16,15 +18,10 @@ inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
-// The body as the HTTP client decodes it: an object or a list, else Undefined.
+// The body as the HTTP client decodes it, through the client's own decoder.
 inline QJsonValue fuzzJson(const QByteArray &body)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (doc.isObject())
-        return doc.object();
-    if (doc.isArray())
-        return doc.array();
-    return QJsonValue(QJsonValue::Undefined);
+    return decodeBody(body);
 }
 
 // An application object for code that measures text (offscreen, no window).

@@ -223,25 +223,6 @@ private:
     Limit m_deadline;
 };
 
-QJsonValue decodeBody(const QByteArray &raw)
-{
-    const QByteArray trimmed = raw.trimmed();
-    if (trimmed.isEmpty())
-        return QJsonValue(QJsonValue::Undefined);
-    QJsonParseError err{};
-    if (trimmed.startsWith('{') || trimmed.startsWith('[')) {
-        const auto doc = QJsonDocument::fromJson(trimmed, &err);
-        if (err.error != QJsonParseError::NoError)
-            return QJsonValue(QJsonValue::Undefined);
-        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-    }
-    // Scalars ("ok", 5, true) are JSON too.
-    const auto doc = QJsonDocument::fromJson("[" + trimmed + "]", &err);
-    if (err.error != QJsonParseError::NoError || doc.array().size() != 1)
-        return QJsonValue(QJsonValue::Undefined);
-    return doc.array().at(0);
-}
-
 ApiError::Kind kindOf(QNetworkReply::NetworkError e)
 {
     switch (e) {
@@ -310,6 +291,25 @@ TransferWatch::Limits limitsOf(const RequestOptions &o, const ApiClient::Timeout
 }
 
 } // namespace
+
+QJsonValue decodeBody(const QByteArray &raw)
+{
+    const QByteArray trimmed = raw.trimmed();
+    if (trimmed.isEmpty())
+        return QJsonValue(QJsonValue::Undefined);
+    QJsonParseError err{};
+    if (trimmed.startsWith('{') || trimmed.startsWith('[')) {
+        const auto doc = QJsonDocument::fromJson(trimmed, &err);
+        if (err.error != QJsonParseError::NoError)
+            return QJsonValue(QJsonValue::Undefined);
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    }
+    // Scalars ("ok", 5, true) are JSON too.
+    const auto doc = QJsonDocument::fromJson("[" + trimmed + "]", &err);
+    if (err.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return QJsonValue(QJsonValue::Undefined);
+    return doc.array().at(0);
+}
 
 QByteArray ApiResponse::header(const QByteArray &name) const
 {

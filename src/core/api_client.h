@@ -37,6 +37,10 @@ struct ApiResponse
     QByteArray header(const QByteArray &name) const;
 };
 
+// A reply's body as the client decodes it: an object, a list or a bare
+// scalar ("ok", 5, true, null); Undefined when empty or not JSON.
+QJsonValue decodeBody(const QByteArray &raw);
+
 // A transport fault or a reply of 500 and above. Its message is the client's
 // own, in Uzbek, fit to show after "Tarmoq xatosi: ".
 class ApiError : public std::runtime_error
