@@ -233,6 +233,91 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
+    // A reminder, a new task and a task's tick each wait for their answer:
+    // while the back office holds it, the control is disabled with a spinner
+    // and a second press, by the control or by the action itself, sends
+    // nothing; the answer gives the control back.
+    void writeWaitsForItsAnswer_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("spinner");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QUrl>("dialog"); // empty: none asks first
+        QTest::addColumn<QVariant>("typed");
+        QTest::newRow("reminder") << "reminderButton"
+                                  << "spinner" << QByteArray("POST") << "/api/marketing/remind" << 200
+                                  << Routes::url(Routes::ConfirmDialog) << QVariant(true);
+        QTest::newRow("new task") << "addTaskButton"
+                                  << "spinner" << QByteArray("POST") << kTasks << 201
+                                  << CounterpartyDetailScreenState::taskDialogUrl()
+                                  << QVariant(QVariantMap{{"title", "Qo'ng'iroq"}, {"priority", "LOW"}});
+        QTest::newRow("task tick") << "taskCheck"
+                                   << "taskBusy" << QByteArray("PUT") << "/api/tasks/T1" << 200 << QUrl()
+                                   << QVariant();
+    }
+    void writeWaitsForItsAnswer()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, spinner);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QUrl, dialog);
+        QFETCH(QVariant, typed);
+        TestContext t;
+        serve(t, R"({"data":[]})", R"({"data":[{"id":"T1","title":"A","counterpartyId":"C1","status":"NEW"}]})");
+        FakeReply held = FakeReply::json(status, obj(R"({"data":{"id":"T9"}})"));
+        held.delayMs = 1500;
+        t.server.on(method, path, held);
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *page = qml.load("import Dorvexa.Counterparties\n"
+                                    "CounterpartyDetailScreen { customer: ({ \"id\": \"C1\", "
+                                    "\"name\": \"Ali\", \"balance\": 100000 }) }");
+        QVERIFY2(page, qml.why());
+        auto *s = page->property("screenState").value<CounterpartyDetailScreenState *>();
+        QVERIFY(s);
+        QTRY_VERIFY(!s->loading());
+        if (control != u"reminderButton")
+            s->setTab(2);
+        auto &nav = t->get<Navigator>();
+        const int base = nav.depth();
+        QQuickItem *pressed = qml.find(control);
+        QVERIFY(pressed);
+        QTRY_VERIFY(pressed->isVisible() && pressed->isEnabled());
+        QVERIFY(!qml.shows(spinner));
+
+        qml.click(pressed);
+        if (!dialog.isEmpty())
+            QVERIFY(answer(t, dialog, typed));
+        QTRY_COMPARE(t.server.count(method, path), 1);
+        QVERIFY(!pressed->isEnabled());
+        QVERIFY(qml.shows(spinner));
+        const auto pressAgain = [&] {
+            qml.click(pressed);
+            if (control == u"reminderButton")
+                s->sendReminder();
+            else if (control == u"addTaskButton")
+                s->addTask();
+            else
+                s->toggleTask(0);
+        };
+        pressAgain();
+        QVERIFY(eventsDrained());
+        QCOMPARE(nav.depth(), base);
+        QCOMPARE(t.server.count(method, path), 1);
+
+        // The answer: the control is back (a tick's box after the reload).
+        QTRY_VERIFY(networkIdle(t) && !s->loading());
+        QVERIFY(eventsDrained());
+        QVERIFY(!qml.shows(spinner));
+        QVERIFY(qml.find(control) && qml.find(control)->isEnabled());
+        QCOMPARE(t.server.count(method, path), 1);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     // The key is made when the user confirms: a payment that got no answer
     // is offered again and retried under its key (the server takes it once);
     // the next payment, of the same amount, is a new action with a new key.
