@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QtTest>
 
 namespace test_supplier_orders {
@@ -505,6 +507,46 @@ private Q_SLOTS:
         await(z.saveTask());
         QCOMPARE(lastSnack(t->get<Snackbar>()), "Kamida bitta mahsulot qoldiring");
         QCOMPARE(t.server.count("POST", "/api/supplier-orders"), 0);
+    }
+
+    // The automatic run names itself in a tooltip once the pointer rests on
+    // it; the refresh button shows none, and a screen reader still reads
+    // its name.
+    void appBarTooltips()
+    {
+        TestContext t;
+        serveOrder(t, "DRAFT");
+        QmlWarnings warnings;
+        QmlHarness qml;
+        QQuickItem *page =
+            qml.load("import Dorvexa.SupplierOrders\nSupplierOrdersScreen { width: 700; height: 600 }");
+        QVERIFY(page);
+        auto *s = page->property("screenState").value<SupplierOrdersScreenState *>();
+        QTRY_VERIFY(!s->loading());
+        QQuickItem *autoRun = findItem(page, "autoReorderButton");
+        QQuickItem *refresh = findItem(page, "refreshButton");
+        QVERIFY(autoRun && refresh);
+        const auto attached = [](QQuickItem *item, const char *name) {
+            return QQmlProperty::read(item, QString::fromLatin1(name), qmlContext(item));
+        };
+        const auto hover = [&qml](QQuickItem *item) {
+            QTest::mouseMove(&qml.window, QPoint(1, 1));
+            QTest::mouseMove(&qml.window,
+                             item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        hover(autoRun);
+        QTRY_VERIFY(autoRun->property("hovered").toBool());
+        auto *tip = attached(autoRun, "ToolTip.toolTip").value<QObject *>();
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->property("opened").toBool());
+        QCOMPARE(tip->property("text").toString(), "Avtomatik buyurtma (kam/qolmagan qoldiq)");
+
+        hover(refresh);
+        QTRY_VERIFY(refresh->property("hovered").toBool());
+        QVERIFY(!attached(refresh, "ToolTip.visible").toBool());
+        QTRY_VERIFY(!tip->property("visible").toBool());
+        QCOMPARE(attached(refresh, "Accessible.name").toString(), "Yangilash");
+        QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }
 
     // The draft in a window: the band of a bot-less supplier, the lines, the
