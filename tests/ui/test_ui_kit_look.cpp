@@ -2,7 +2,11 @@
 #include "ui/colour_emoji.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -40,6 +44,9 @@ class UiKitLookTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // As on a computer without a usable GPU, whatever this one has.
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
     // Emoji in texts come from the colour emoji font, the letters around
     // them from the text's own face.
     void emojiDrawInColour()
@@ -69,6 +76,114 @@ private Q_SLOTS:
                 TextLabel { text: "✅ Saqlandi   🙏 👍"; font.pixelSize: Theme.titleSize }
             })"),
                                 QStringLiteral("kit-emoji"), {}, 200);
+    }
+
+    // 😀😂😍 come from the colour font as 💬✅ do, though the text's own face
+    // has black-and-white glyphs for them; digits, letters and the signs
+    // the colour font also has ("#", "*", "©", the space) stay with the
+    // text's face, and so does its height.
+    void everyEmojiInColour()
+    {
+        const QString emoji = QString::fromLatin1(colourEmojiFamily());
+        if (emoji.isEmpty())
+            QSKIP("the system's own font fallback draws emoji here");
+        QVERIFY2(QFontDatabase::families().contains(emoji), "fonts-noto-color-emoji is not installed");
+        const QFont font = QGuiApplication::font();
+        const QString face = QFontInfo(font).family();
+        const int height = QFontMetrics(font).height();
+        preferColourEmoji();
+        QCOMPARE(QFontMetrics(QGuiApplication::font()).height(), height);
+
+        const auto facesOf = [](const QString &text, const QFont &f) {
+            QTextLayout layout(text, f);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            QStringList faces;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                if (!faces.contains(run.rawFont().familyName()))
+                    faces << run.rawFont().familyName();
+            return faces;
+        };
+        QFont bold = font;
+        bold.setBold(true);
+        for (const QFont &f : {font, bold}) {
+            QCOMPARE(facesOf(QStringLiteral("😀😂😍💬✅"), f), QStringList{emoji});
+            QCOMPARE(facesOf(QStringLiteral("Ali 0123456789 #*© Жж"), f), QStringList{face});
+        }
+
+        QmlHarness qml;
+        screenshotsInBothThemes(qml, {}, QStringLiteral(R"(
+            Row {
+                anchors.centerIn: parent
+                spacing: Theme.unit
+                Repeater {
+                    model: ["😀", "😂", "😍", "💬", "✅"]
+                    TextLabel { objectName: "emoji" + index; text: modelData; font.pixelSize: 32 }
+                }
+                TextLabel { objectName: "digits"; text: "Ali 0123 #*"; font.pixelSize: 32 }
+            })"),
+                                QStringLiteral("kit-emoji-faces"), [](QQuickWindow *w) {
+                                    QVERIFY(nextFrame(w));
+                                    const QImage shown = w->grabWindow();
+                                    const auto area = [w](const QString &name) {
+                                        QQuickItem *item = findItem(w, name);
+                                        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                            .toAlignedRect();
+                                    };
+                                    for (int i = 0; i < 5; ++i) {
+                                        const QString name = QStringLiteral("emoji%1").arg(i);
+                                        QVERIFY2(colouredPixels(shown, area(name)) > 50, qPrintable(name));
+                                    }
+                                    QCOMPARE(colouredPixels(shown, area(QStringLiteral("digits"))), 0);
+                                },
+                                100);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // The bottom bar's unselected icons are outlines, under the software
+    // renderer too: far fewer of their pixels are inked than of the same
+    // icon filled, which the selected destination shows.
+    void navigationIconsOutlined()
+    {
+        QmlHarness qml;
+        for (const char *look : {"Light", "Dark"}) {
+            const QString source = themedWindow({}, QString::fromLatin1(look), QStringLiteral(R"(
+                NavigationBar {
+                    width: parent.width
+                    anchors.bottom: parent.bottom
+                    currentIndex: 0
+                    destinations: [{label: "Hujjatlar", icon: "description"}, {label: "Tovarlar", icon: "shopping_cart"},
+                                   {label: "Hujjatlar", icon: "description"}, {label: "Tovarlar", icon: "shopping_cart"}]
+                })"), 600, 120);
+            QString error;
+            auto window = qml.show(source.toUtf8(), &error);
+            QVERIFY2(window, qPrintable(error));
+            QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+            QVERIFY(nextFrame(window.get()));
+            const QImage shown = window->grabWindow();
+            // Pixels unlike the bar around the glyph's box.
+            const auto inked = [&](int destination) {
+                QQuickItem *icon = findItem(findItem(window.get(), QStringLiteral("navDestination%1").arg(destination)),
+                                            QStringLiteral("navIcon"));
+                const QRect box =
+                    icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toAlignedRect();
+                const QColor around = shown.pixelColor(box.topLeft() - QPoint(2, 0));
+                int count = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        const QColor c = shown.pixelColor(x, y);
+                        count += qAbs(c.lightness() - around.lightness()) > 60 ? 1 : 0;
+                    }
+                return count;
+            };
+            const int filled = inked(0);
+            const int outlined = inked(2); // the same icon, not selected
+            QVERIFY2(outlined > 0 && outlined * 10 < filled * 7,
+                     qPrintable(QStringLiteral("%1: %2 inked of %3").arg(QString::fromLatin1(look)).arg(outlined).arg(filled)));
+            saveScreenshot(window.get(), QStringLiteral("kit-navigation-") + QString::fromLatin1(look).toLower());
+            QVERIFY2(qml.warnings.isEmpty(), qml.why());
+        }
     }
 
     // A raised button shows its fill, in light and dark, where the style's
