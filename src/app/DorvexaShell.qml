@@ -59,11 +59,11 @@ Page {
         objectName: "navigationBar"
         currentIndex: state_.currentIndex
         destinations: [
-            { "label": "Ko'rsatkichlar", "icon": "insights", "selectedIcon": "insights", "outlineIcon": true },
-            { "label": "Hujjatlar", "icon": "description", "selectedIcon": "description", "outlineIcon": true },
-            { "label": "Tovarlar", "icon": "shopping_cart", "selectedIcon": "shopping_cart", "outlineIcon": true },
-            { "label": "Kontragentlar", "icon": "people_outline", "selectedIcon": "people" },
-            { "label": "Vazifalar", "icon": "check_circle_outline", "selectedIcon": "check_circle" }
+            { "label": "Ko'rsatkichlar", "icon": "insights" },
+            { "label": "Hujjatlar", "icon": "description" },
+            { "label": "Tovarlar", "icon": "shopping_cart" },
+            { "label": "Kontragentlar", "icon": "people" },
+            { "label": "Vazifalar", "icon": "check_circle" }
         ]
         onActivated: index => state_.currentIndex = index
     }

@@ -1,3 +1,4 @@
+#include "core/settings.h"
 #include "core/snackbar.h"
 #include "features/chat/chat_poller.h"
 #include "session/auth_controller.h"
@@ -78,6 +79,29 @@ private Q_SLOTS:
         // Coming back to the tab shows what it holds; it does not load again.
         QCOMPARE(t.server.count("GET", "/api/products"), 1);
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // The shell with its bottom bar in light and dark, for people to look
+    // at: DORVEXA_SCREENSHOTS=<folder> (with QT_QUICK_BACKEND=software, as
+    // a computer without a usable GPU draws it).
+    void shellInBothLooks()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DORVEXA_SCREENSHOTS not set");
+        for (const QString theme : {"light", "dark"}) {
+            TestContext t;
+            serveBackground(t);
+            servePoints(t, {"A"});
+            const auto window = openShell(t);
+            QVERIFY(window);
+            AppWindow &w = *window;
+            settle(t);
+            await(t->get<SettingsController>().setTheme(theme));
+            QVERIFY(w.clickNamed("navDestination3"));
+            QTRY_COMPARE(w.visibleNames(kTabs), QStringList{kTabs[3]});
+            QTRY_VERIFY(networkIdle(t));
+            saveScreenshot(w.window, "shell-" + theme);
+        }
     }
 
     // Signing out takes the shell away: no more heartbeats, polls or syncs.
