@@ -4,6 +4,8 @@
 #include "session/auth_controller.h"
 #include "shell_window.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 using namespace shell;
@@ -92,6 +94,11 @@ private Q_SLOTS:
             TestContext t;
             serveBackground(t);
             servePoints(t, {"A"});
+            t.server.on("GET", "/api/counterparties",
+                        FakeReply::json(QJsonDocument::fromJson(R"({"data":[
+                {"id":"c1","name":"Ali Valiyev","phone":"+998 90 123 45 67","balance":150000},
+                {"id":"c2","name":"Baraka Savdo","balance":-50000,"type":"SUPPLIER"}]})")
+                                            .object()));
             const auto window = openShell(t);
             QVERIFY(window);
             AppWindow &w = *window;

@@ -19,6 +19,7 @@
 
 #include <QJsonDocument>
 #include <QQuickItem>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -264,13 +265,29 @@ private Q_SLOTS:
                 };
                 QTRY_VERIFY_WITH_TIMEOUT(shownText(), DemoFixture::kWaitMs);
                 QTRY_VERIFY(box().width() > 0 && QRectF(0, 0, w->width(), w->height()).contains(box()));
+                // Every glyph from the colour font, in the bubble's own font.
+                QTextLayout layout(text, shownText()->property("font").value<QFont>());
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+                for (const QGlyphRun &run : layout.glyphRuns())
+                    QCOMPARE(run.rawFont().familyName(), QString::fromLatin1(colourEmojiFamily()));
+                // The three faces yellow on the blue bubble, where a
+                // black-and-white glyph takes the text's white.
                 QVERIFY(nextFrame(w));
                 const QImage shown = w->grabWindow();
                 const QRectF all = box();
-                // The five glyphs are as wide as each other.
-                for (int i = 0; i < 5; ++i) {
-                    const QRectF glyph(all.left() + all.width() * i / 5, all.top(), all.width() / 5, all.height());
-                    QVERIFY2(colouredPixels(shown, glyph.toAlignedRect()) > 30, qPrintable(QString::number(i)));
+                for (int i = 0; i < 3; ++i) {
+                    const QRect glyph =
+                        QRectF(all.left() + all.width() * i / 5, all.top(), all.width() / 5, all.height())
+                            .toAlignedRect();
+                    int yellow = 0;
+                    for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+                        for (int x = glyph.left(); x <= glyph.right(); ++x) {
+                            const QColor c = shown.pixelColor(x, y);
+                            yellow += c.red() > 180 && c.green() > 140 && c.blue() < 110;
+                        }
+                    QVERIFY2(yellow > 20, qPrintable(QString::number(i)));
                 }
             });
         QVERIFY2(qml.warnings.isEmpty(), qml.why());

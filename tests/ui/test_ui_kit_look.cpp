@@ -112,50 +112,79 @@ private Q_SLOTS:
             QCOMPARE(facesOf(QStringLiteral("Ali 0123456789 #*© Жж"), f), QStringList{face});
         }
 
+        // Drawn in two text colours: a colour glyph keeps its own colours,
+        // a black-and-white one takes the text's.
         QmlHarness qml;
         screenshotsInBothThemes(qml, {}, QStringLiteral(R"(
-            Row {
+            Column {
                 anchors.centerIn: parent
                 spacing: Theme.unit
                 Repeater {
-                    model: ["😀", "😂", "😍", "💬", "✅"]
-                    TextLabel { objectName: "emoji" + index; text: modelData; font.pixelSize: 32 }
+                    model: ["red", "blue"]
+                    Row {
+                        required property string modelData
+                        required property int index
+                        objectName: "line" + index
+                        spacing: Theme.unit
+                        Repeater {
+                            model: ["😀", "😂", "😍", "💬", "✅", "Ali 0123 \u0023*"]
+                            TextLabel { objectName: "glyph" + index; text: modelData; color: parent.modelData; font.pixelSize: 32 }
+                        }
+                    }
                 }
-                TextLabel { objectName: "digits"; text: "Ali 0123 #*"; font.pixelSize: 32 }
             })"),
                                 QStringLiteral("kit-emoji-faces"), [](QQuickWindow *w) {
                                     QVERIFY(nextFrame(w));
                                     const QImage shown = w->grabWindow();
-                                    const auto area = [w](const QString &name) {
-                                        QQuickItem *item = findItem(w, name);
+                                    const auto area = [w](int line, int glyph) {
+                                        QQuickItem *item = findItem(findItem(w, QStringLiteral("line%1").arg(line)),
+                                                                    QStringLiteral("glyph%1").arg(glyph));
                                         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
                                             .toAlignedRect();
                                     };
-                                    for (int i = 0; i < 5; ++i) {
-                                        const QString name = QStringLiteral("emoji%1").arg(i);
-                                        QVERIFY2(colouredPixels(shown, area(name)) > 50, qPrintable(name));
-                                    }
-                                    QCOMPARE(colouredPixels(shown, area(QStringLiteral("digits"))), 0);
+                                    // Pixels of the glyph that differ between the two colours.
+                                    const auto changed = [&](int glyph) {
+                                        const QRect red = area(0, glyph);
+                                        const QRect blue = area(1, glyph);
+                                        int count = 0;
+                                        for (int y = 0; y < red.height(); ++y)
+                                            for (int x = 0; x < red.width(); ++x) {
+                                                const QColor a = shown.pixelColor(red.topLeft() + QPoint(x, y));
+                                                const QColor b = shown.pixelColor(blue.topLeft() + QPoint(x, y));
+                                                count += qAbs(a.red() - b.red()) + qAbs(a.blue() - b.blue()) > 60;
+                                            }
+                                        return count;
+                                    };
+                                    for (int glyph = 0; glyph < 5; ++glyph)
+                                        QVERIFY2(changed(glyph) == 0, qPrintable(QString::number(glyph)));
+                                    QVERIFY(changed(5) > 50); // the letters and digits follow the text's colour
+                                    for (int glyph : {0, 1, 2, 4})
+                                        QVERIFY2(colouredPixels(shown, area(0, glyph)) > 50, qPrintable(QString::number(glyph)));
                                 },
-                                100);
+                                140);
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
     // The bottom bar's unselected icons are outlines, under the software
     // renderer too: far fewer of their pixels are inked than of the same
-    // icon filled, which the selected destination shows.
+    // icon drawn filled in the same colours.
     void navigationIconsOutlined()
     {
         QmlHarness qml;
         for (const char *look : {"Light", "Dark"}) {
             const QString source = themedWindow({}, QString::fromLatin1(look), QStringLiteral(R"(
+                Rectangle {
+                    width: parent.width
+                    height: 40
+                    color: Theme.surfaceVariant
+                    Icon { objectName: "filledIcon"; anchors.centerIn: parent; name: "description"; color: Theme.textOnSurface }
+                }
                 NavigationBar {
                     width: parent.width
                     anchors.bottom: parent.bottom
-                    currentIndex: 0
-                    destinations: [{label: "Hujjatlar", icon: "description"}, {label: "Tovarlar", icon: "shopping_cart"},
-                                   {label: "Hujjatlar", icon: "description"}, {label: "Tovarlar", icon: "shopping_cart"}]
-                })"), 600, 120);
+                    currentIndex: 1
+                    destinations: [{label: "Hujjatlar", icon: "description"}, {label: "Tovarlar", icon: "shopping_cart"}]
+                })"), 600, 160);
             QString error;
             auto window = qml.show(source.toUtf8(), &error);
             QVERIFY2(window, qPrintable(error));
@@ -163,9 +192,7 @@ private Q_SLOTS:
             QVERIFY(nextFrame(window.get()));
             const QImage shown = window->grabWindow();
             // Pixels unlike the bar around the glyph's box.
-            const auto inked = [&](int destination) {
-                QQuickItem *icon = findItem(findItem(window.get(), QStringLiteral("navDestination%1").arg(destination)),
-                                            QStringLiteral("navIcon"));
+            const auto inked = [&](QQuickItem *icon) {
                 const QRect box =
                     icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toAlignedRect();
                 const QColor around = shown.pixelColor(box.topLeft() - QPoint(2, 0));
@@ -177,8 +204,9 @@ private Q_SLOTS:
                     }
                 return count;
             };
-            const int filled = inked(0);
-            const int outlined = inked(2); // the same icon, not selected
+            const int filled = inked(findItem(window.get(), QStringLiteral("filledIcon")));
+            const int outlined =
+                inked(findItem(findItem(window.get(), QStringLiteral("navDestination0")), QStringLiteral("navIcon")));
             QVERIFY2(outlined > 0 && outlined * 10 < filled * 7,
                      qPrintable(QStringLiteral("%1: %2 inked of %3").arg(QString::fromLatin1(look)).arg(outlined).arg(filled)));
             saveScreenshot(window.get(), QStringLiteral("kit-navigation-") + QString::fromLatin1(look).toLower());
