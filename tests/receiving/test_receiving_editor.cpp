@@ -161,9 +161,10 @@ private Q_SLOTS:
         AppWindow &w = *window;
         t->get<Navigator>().push(Routes::url(Routes::Receiving));
         QTRY_VERIFY(w.find("receivingSearch"));
-        w.find("receivingSearch")->forceActiveFocus();
-        QmlHarness::typeText(w.window, "Oq non");
+        // One search: no answer to an earlier keystroke comes after the key below.
+        editorState(w)->setSearch("Oq non");
         QTRY_VERIFY(w.find("receivingHit_0"));
+        w.find("receivingSearch")->forceActiveFocus();
         const auto tint = [&w](const char *name) {
             return w.find(name)->property("background").value<QQuickItem *>()->property("color").value<QColor>();
         };
