@@ -3,12 +3,14 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // The kit's icon button, in a bar, a row, a sheet or a dialog: `label` is its
-// accessible name and the tooltip shown after the pointer rests on it.
-// `busy` swaps the icon for a spinner and disables the button.
+// accessible name and the tooltip shown after the pointer rests on it
+// (`tip`, empty for none). `busy` swaps the icon for a spinner and disables
+// the button.
 ToolButton {
     id: action
 
     property string label
+    property string tip: label
     property string iconName
     property color iconColor: action.enabled ? action.Material.foreground : Theme.disabled
     property real iconSize: 24
@@ -21,8 +23,8 @@ ToolButton {
     hoverEnabled: true
     enabled: !busy
     Accessible.name: label
-    ToolTip.text: label
-    ToolTip.visible: hovered && tipAllowed && label !== ""
+    ToolTip.text: tip
+    ToolTip.visible: hovered && tipAllowed && tip !== ""
     ToolTip.delay: Theme.tooltipDelay
 
     Icon {

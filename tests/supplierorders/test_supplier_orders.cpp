@@ -541,9 +541,10 @@ private Q_SLOTS:
         QTRY_VERIFY(tip->property("opened").toBool());
         QCOMPARE(tip->property("text").toString(), "Avtomatik buyurtma (kam/qolmagan qoldiq)");
 
+        // The refresh button has no tooltip to show: the one shown goes.
+        QCOMPARE(attached(refresh, "ToolTip.text").toString(), QString());
         hover(refresh);
         QTRY_VERIFY(refresh->property("hovered").toBool());
-        QVERIFY(!attached(refresh, "ToolTip.visible").toBool());
         QTRY_VERIFY(!tip->property("visible").toBool());
         QCOMPARE(attached(refresh, "Accessible.name").toString(), "Yangilash");
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));

@@ -38,7 +38,7 @@ Page {
             enabled: !state_.busy
             // Named for a screen reader, without a tooltip.
             label: "Yangilash"
-            tipAllowed: false
+            tip: ""
             iconName: "refresh"
             onClicked: state_.reload()
         }
