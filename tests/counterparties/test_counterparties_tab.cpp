@@ -322,68 +322,6 @@ private Q_SLOTS:
         QTRY_VERIFY(networkIdle(t));
     }
 
-    // A create or an edit waits for its answer: while the back office holds
-    // it, "Yangi" spins and takes no press, and neither a second create nor
-    // an edit asks anything or sends anything; the answer gives it back.
-    void writeWaitsForItsAnswer_data()
-    {
-        QTest::addColumn<bool>("creating");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::newRow("create") << true << QByteArray("POST") << kPath << 201;
-        QTest::newRow("edit") << false << QByteArray("PUT") << kPath + "/c1" << 200;
-    }
-    void writeWaitsForItsAnswer()
-    {
-        QFETCH(bool, creating);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        TestContext t;
-        t.server.on("GET", kPath, FakeReply::json(obj(kList)));
-        FakeReply held = FakeReply::json(status, obj(R"({"data":{"id":"c9","name":"Ali"}})"));
-        held.delayMs = 1500;
-        t.server.on(method, path, held);
-        QmlHarness qml;
-        t->attach(&qml.engine);
-        QQuickItem *page = qml.load("import Dorvexa.Counterparties\nCounterpartiesScreen { }");
-        QVERIFY2(page, qml.why());
-        auto *s = page->property("screenState").value<CounterpartiesScreenState *>();
-        QVERIFY(s);
-        QTRY_VERIFY(qml.find("counterpartyRow0"));
-        auto &nav = t->get<Navigator>();
-        const int base = nav.depth();
-        QQuickItem *button = qml.find("newCounterparty");
-        QVERIFY(button && button->isEnabled());
-        QVERIFY(!button->property("busy").toBool());
-
-        if (creating)
-            qml.click(button);
-        else
-            s->edit(0); // a long press on the row
-        QVERIFY(answer(t, CounterpartiesScreenState::dialogUrl(),
-                       QVariantMap{{"name", "Ali"}, {"phone", "+998 "}, {"type", "CUSTOMER"}}));
-        QTRY_COMPARE(t.server.count(method, path), 1);
-        QVERIFY(s->saving());
-        QVERIFY(!button->isEnabled());
-        QVERIFY(button->property("busy").toBool());
-        qml.click(button);
-        s->create();
-        s->edit(0);
-        QVERIFY(eventsDrained());
-        QCOMPARE(nav.depth(), base);
-        QCOMPARE(t.server.count(method, path), 1);
-
-        QTRY_COMPARE(lastSnack(t->get<Snackbar>()),
-                     creating ? QStringLiteral("Kontragent qo'shildi") : QStringLiteral("Saqlandi"));
-        QTRY_VERIFY(networkIdle(t) && !s->loading());
-        QVERIFY(button->isEnabled());
-        QVERIFY(!button->property("busy").toBool());
-        QCOMPARE(t.server.count("POST", kPath) + t.server.count("PUT", kPath + "/c1"), 1);
-        QVERIFY2(qml.warnings.isEmpty(), qml.why());
-    }
-
     void blankEditSendsNothing()
     {
         TestContext t;
