@@ -74,7 +74,7 @@ bool StockDocumentState::readyToSave()
 
 std::optional<QString> StockDocumentState::settle(const WriteResult &result)
 {
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     setSaving(false);
     if (result.hasError()) {
         ctx().get<Snackbar>().show(result.errorText());

@@ -199,7 +199,7 @@ QCoro::Task<std::optional<QVariantMap>> CounterpartiesScreenState::askDetails(QV
 void CounterpartiesScreenState::settleWrite(RetryKey &key, const WriteResult &result, const QString &done,
                                             const QString &failed)
 {
-    key.settle(result.unanswered);
+    key.settle(result);
     if (result.ok) {
         snack(done);
         load(false);

@@ -230,7 +230,8 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
     input.label = QStringLiteral("Summa (so'm)");
     input.confirmText = QStringLiteral("Qabul qilish");
     input.cancelText = QStringLiteral("Bekor");
-    // After a payment that got no answer the dialog offers it again.
+    // After a payment that got no answer, or one whose answer could not be
+    // read, the dialog offers it again.
     if (m_unansweredPay)
         input.text = fmt::qty(*m_unansweredPay);
     const std::optional<QString> typed = co_await app->get<KitDialogs>().askText(input);
@@ -252,8 +253,8 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
         co_return;
     m_payAction = false;
     setPaying(false);
-    m_payKey.settle(result.unanswered);
-    if (result.unanswered)
+    m_payKey.settle(result);
+    if (result.keepsKey())
         m_unansweredPay = value;
     else
         m_unansweredPay.reset();
@@ -281,7 +282,7 @@ QCoro::Task<> CounterpartyDetailScreenState::sendReminderTask()
     const WriteResult result = co_await CounterpartyEndpoints::of(*app).sendDebtReminder(reminder, key);
     if (!alive || !app)
         co_return;
-    m_remindKey.settle(result.unanswered);
+    m_remindKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Yuborilmadi")));
         co_return;
@@ -316,7 +317,7 @@ QCoro::Task<> CounterpartyDetailScreenState::addTaskTask()
     const WriteResult result = co_await TaskEndpoints::of(*app).createTask(task, key);
     if (!alive || !app)
         co_return;
-    m_taskKey.settle(result.unanswered);
+    m_taskKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;
@@ -339,7 +340,7 @@ QCoro::Task<> CounterpartyDetailScreenState::toggleTaskTask(int row)
     const WriteResult result = co_await TaskEndpoints::of(*app).updateTask(change, key);
     if (!alive || !app)
         co_return;
-    m_toggleKey.settle(result.unanswered);
+    m_toggleKey.settle(result);
     if (!result.ok)
         snack(result.error.value_or(QStringLiteral("Saqlanmadi")));
     // Whatever the answer, the box shows what the server holds.

@@ -407,7 +407,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     }
     if (!alive || !ctx)
         co_return;
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     if (result.error) {
         m_saving = false;
         Q_EMIT stateChanged();

@@ -454,7 +454,7 @@ QCoro::Task<> ScanReceivingScreenState::saveTask()
     const WriteResult result = co_await receivings.createReceiving(doc, key);
     if (!alive)
         co_return;
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     m_saving = false;
     Q_EMIT changed();
     if (!result.ok) {

@@ -232,7 +232,7 @@ QCoro::Task<> SupplierPaymentScreenState::payTask()
     const WriteResult result = co_await counterparties.paySupplier(payment, key);
     if (!alive)
         co_return;
-    m_payKey.settle(result.unanswered);
+    m_payKey.settle(result);
     m_saving = false;
     Q_EMIT changed();
     if (!result.ok) {
