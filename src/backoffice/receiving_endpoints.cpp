@@ -25,6 +25,11 @@ QCoro::Task<QList<LegalEntity>> ReceivingEndpoints::loadLegalEntities()
     co_return records::readListOf<LegalEntity>(co_await frame().get(QStringLiteral("/api/legal-entities")));
 }
 
+QCoro::Task<records::ListRead<LegalEntity>> ReceivingEndpoints::readLegalEntities()
+{
+    co_return records::readListRead<LegalEntity>(co_await frame().get(QStringLiteral("/api/legal-entities")));
+}
+
 QCoro::Task<records::ListRead<ReceivingBrief>>
 ReceivingEndpoints::loadReceivings(std::optional<QString> search)
 {
