@@ -28,12 +28,12 @@ CounterpartySaleRow CounterpartySaleRow::of(const Sale &sale)
     r.saleId = sale.id;
     r.numberText = sale.numberText;
     r.netText = counterparties::som(f.net);
-    // No payment type leaves an empty first part; the parts keep their places.
+    // No payment type leaves an empty first part, and a date that cannot be
+    // read an empty last one: the parts keep their places.
     QStringList parts{listPaymentLabel(sale.paymentType)};
     if (sale.lineCount)
         parts << QString::number(*sale.lineCount) + QStringLiteral(" ta");
-    if (const QDateTime t = sale.time(); t.isValid())
-        parts << fmt::fmtDateTime(t);
+    parts << fmt::fmtDateTime(sale.time());
     r.subtitle = parts.join(kDot);
     if (f.debt > 0)
         r.debtText = QStringLiteral("Qarz ") + counterparties::money(f.debt);
