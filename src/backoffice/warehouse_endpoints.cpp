@@ -1,6 +1,7 @@
 #include "backoffice/warehouse_endpoints.h"
 
 #include "backoffice/reply.h"
+#include "backoffice/strict_json.h"
 
 std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
 {
@@ -13,13 +14,14 @@ std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
 
 QCoro::Task<QList<WarehouseRef>> WarehouseEndpoints::loadWarehouses()
 {
+    co_return (co_await readWarehouses()).value_or(QList<WarehouseRef>());
+}
+
+QCoro::Task<std::optional<QList<WarehouseRef>>> WarehouseEndpoints::readWarehouses()
+{
     const Reply reply = co_await frame().get(QStringLiteral("/api/warehouses"));
-    QList<WarehouseRef> out;
-    for (const auto &v : readList(reply)) {
-        const auto ref = WarehouseRef::fromJson(v.toObject());
-        if (!ref)
-            co_return QList<WarehouseRef>();
-        out.append(*ref);
-    }
-    co_return out;
+    const std::optional<QJsonValue> data = readData(reply);
+    if (!data || !data->isArray())
+        co_return std::nullopt;
+    co_return readRecordsOpt<WarehouseRef>(data->toArray());
 }

@@ -30,4 +30,6 @@ public:
 
     // Empty when the read failed or a warehouse could not be read.
     QCoro::Task<QList<WarehouseRef>> loadWarehouses();
+    // The same, none when the read failed or a warehouse could not be read.
+    QCoro::Task<std::optional<QList<WarehouseRef>>> readWarehouses();
 };

@@ -459,33 +459,44 @@ private Q_SLOTS:
     }
 
     // Adding members: candidates are those not in the group, ticked ids go
-    // in tick order; nobody ticked or nobody left sends nothing.
+    // in tick order; nobody ticked or nobody left sends nothing; a staff
+    // list that could not be read offers nobody and says so.
     void addMembers_data()
     {
         QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<int>("usersStatus");
         QTest::addColumn<QVariant>("ticked");
         QTest::addColumn<QJsonValue>("sent");
-        QTest::newRow("u3 then u2") << QStringList{"u1"} << QVariant(QVariantList{"u3", "u2"})
+        QTest::addColumn<QString>("said");
+        QTest::newRow("u3 then u2") << QStringList{"u1"} << 200 << QVariant(QVariantList{"u3", "u2"})
                                     << QJsonValue(QJsonObject{{"action", "addMembers"},
-                                                              {"memberIds", QJsonArray{"u3", "u2"}}});
-        QTest::newRow("none ticked") << QStringList{"u1"} << QVariant(QVariantList{}) << QJsonValue();
-        QTest::newRow("Bekor") << QStringList{"u1"} << QVariant() << QJsonValue();
-        QTest::newRow("all already members") << QStringList{"u1", "u2", "u3"} << QVariant() << QJsonValue();
+                                                              {"memberIds", QJsonArray{"u3", "u2"}}})
+                                    << "";
+        QTest::newRow("none ticked") << QStringList{"u1"} << 200 << QVariant(QVariantList{}) << QJsonValue()
+                                     << "";
+        QTest::newRow("Bekor") << QStringList{"u1"} << 200 << QVariant() << QJsonValue() << "";
+        QTest::newRow("all already members")
+            << QStringList{"u1", "u2", "u3"} << 200 << QVariant() << QJsonValue() << "";
+        QTest::newRow("staff list failed")
+            << QStringList{"u1"} << 500 << QVariant() << QJsonValue() << "Ma'lumotni yuklab bo'lmadi";
     }
     void addMembers()
     {
         QFETCH(QStringList, existing);
+        QFETCH(int, usersStatus);
         QFETCH(QVariant, ticked);
         QFETCH(QJsonValue, sent);
         TestContext t;
         t.server.on("GET", "/api/chat/users",
-                    data(QJsonArray{QJsonObject{{"id", "u2"}, {"name", "Bekzod"}},
-                                    QJsonObject{{"id", "u3"}, {"name", "Malika"}}}));
+                    FakeReply::json(
+                        usersStatus,
+                        QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u2"}, {"name", "Bekzod"}},
+                                                        QJsonObject{{"id", "u3"}, {"name", "Malika"}}}}}));
         t.server.on("PATCH", "/api/chat/channels/c1", data(QJsonObject{}));
         Screen s(t, true);
         const int base = t->get<Navigator>().depth();
         auto adding = s.state.addMembers(existing);
-        if (existing.size() < 3) {
+        if (existing.size() < 3 && usersStatus == 200) {
             QTRY_COMPARE(topRouteFile(t), QString("ChatAddMembersDialog.qml"));
             const QVariantList people =
                 t->get<Navigator>().routes().last().properties.value("people").toList();
@@ -498,6 +509,7 @@ private Q_SLOTS:
         QCOMPARE(patches.size(), sent.isNull() ? 0 : 1);
         if (!patches.isEmpty())
             QCOMPARE(patches.at(0).json, sent);
+        QTEST(lastSnack(t->get<Snackbar>()), "said");
     }
 
     // Leaving closes the conversation even when the server refuses; the

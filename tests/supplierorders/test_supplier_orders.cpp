@@ -144,6 +144,34 @@ private Q_SLOTS:
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }
 
+    // Servers that keep amounts as decimals send them as text: the list and
+    // the detail read them as the numbers they are.
+    void figuresAsDecimalTexts()
+    {
+        TestContext t;
+        const QJsonObject order = obj(R"({"id":"o1","number":7,"counterparty":{"name":"Baraka"},
+            "_count":{"items":"1"},"total":"12500.00"})");
+        t.server.on("GET", "/api/supplier-orders", FakeReply::json(QJsonObject{{"data", QJsonArray{order}}}));
+        QJsonObject detail = order;
+        detail.insert("items",
+                      QJsonDocument::fromJson(R"([{"name":"Un","quantity":"2","price":"6250.00"}])").array());
+        t.server.on("GET", "/api/supplier-orders/o1", FakeReply::json(QJsonObject{{"data", detail}}));
+        SupplierOrdersScreenState s(t.ctx());
+        await(s.load());
+        QCOMPARE(s.status(), "ready");
+        QCOMPARE(s.records().items().at(0).amount, QString("12\u00A0500 so'm"));
+        auto opening = s.openDetailTask(0);
+        auto &nav = t->get<Navigator>();
+        QTRY_COMPARE(nav.routes().last().url, kSheet);
+        const QVariantMap sheet = nav.routes().last().properties;
+        QCOMPARE(sheet.value("totalText").toString(), QString("Jami: 12\u00A0500 so'm"));
+        const QVariantList lines = sheet.value("lines").toList();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.at(0).toMap().value("total").toString(), QString("12\u00A0500 so'm"));
+        nav.pop();
+        await(std::move(opening));
+    }
+
     // A list that did not come is an error with "Qayta urinish", never an
     // empty list; a refusal that carries a list still shows it.
     void listReads_data()
@@ -157,6 +185,10 @@ private Q_SLOTS:
         QTest::newRow("not a list") << reply(200, R"({"data":{"id":"o1"}})") << "failed" << 0;
         QTest::newRow("order without id") << reply(200, R"({"data":[{"number":1}]})") << "failed" << 0;
         QTest::newRow("refusal with a list") << reply(403, R"({"data":[{"id":"o1"}]})") << "ready" << 1;
+        // A figure that is no number is a malformed answer, never a total of 0.
+        QTest::newRow("a total that is no number")
+            << reply(200, R"({"data":[{"id":"o1","total":1000},{"id":"o2","total":"besh ming"}]})")
+            << "failed" << 0;
     }
     void listReads()
     {

@@ -207,7 +207,7 @@ void CounterpartiesScreenState::setSaving(bool saving)
 void CounterpartiesScreenState::settleWrite(RetryKey &key, const WriteResult &result, const QString &done,
                                             const QString &failed)
 {
-    key.settle(result.unanswered);
+    key.settle(result);
     if (result.ok) {
         snack(done);
         load(false);

@@ -28,12 +28,12 @@ CounterpartySaleRow CounterpartySaleRow::of(const Sale &sale)
     r.saleId = sale.id;
     r.numberText = sale.numberText;
     r.netText = counterparties::som(f.net);
-    // No payment type leaves an empty first part; the parts keep their places.
+    // No payment type leaves an empty first part, and a date that cannot be
+    // read an empty last one: the parts keep their places.
     QStringList parts{listPaymentLabel(sale.paymentType)};
     if (sale.lineCount)
         parts << QString::number(*sale.lineCount) + QStringLiteral(" ta");
-    if (const QDateTime t = sale.time(); t.isValid())
-        parts << fmt::fmtDateTime(t);
+    parts << fmt::fmtDateTime(sale.time());
     r.subtitle = parts.join(kDot);
     if (f.debt > 0)
         r.debtText = QStringLiteral("Qarz ") + counterparties::money(f.debt);
@@ -258,7 +258,8 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
     input.label = QStringLiteral("Summa (so'm)");
     input.confirmText = QStringLiteral("Qabul qilish");
     input.cancelText = QStringLiteral("Bekor");
-    // After a payment that got no answer the dialog offers it again.
+    // After a payment that got no answer, or one whose answer could not be
+    // read, the dialog offers it again.
     if (m_unansweredPay)
         input.text = fmt::qty(*m_unansweredPay);
     const std::optional<QString> typed = co_await app->get<KitDialogs>().askText(input);
@@ -280,8 +281,8 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
         co_return;
     m_payAction = false;
     setPaying(false);
-    m_payKey.settle(result.unanswered);
-    if (result.unanswered)
+    m_payKey.settle(result);
+    if (result.keepsKey())
         m_unansweredPay = value;
     else
         m_unansweredPay.reset();
@@ -313,7 +314,7 @@ QCoro::Task<> CounterpartyDetailScreenState::sendReminderTask()
     if (!alive || !app)
         co_return;
     setBusy(m_reminding, false);
-    m_remindKey.settle(result.unanswered);
+    m_remindKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Yuborilmadi")));
         co_return;
@@ -352,7 +353,7 @@ QCoro::Task<> CounterpartyDetailScreenState::addTaskTask()
     if (!alive || !app)
         co_return;
     setBusy(m_addingTask, false);
-    m_taskKey.settle(result.unanswered);
+    m_taskKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;
@@ -377,7 +378,7 @@ QCoro::Task<> CounterpartyDetailScreenState::toggleTaskTask(int row)
     if (!alive || !app)
         co_return;
     setToggling(QString());
-    m_toggleKey.settle(result.unanswered);
+    m_toggleKey.settle(result);
     if (!result.ok)
         snack(result.error.value_or(QStringLiteral("Saqlanmadi")));
     // Whatever the answer, the box shows what the server holds.
