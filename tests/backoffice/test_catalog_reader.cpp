@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QStringDecoder>
 #include <QtTest>
+#include <cstring>
+#include <memory>
 
 namespace test_catalog_reader {
 namespace {
@@ -276,6 +278,57 @@ private Q_SLOTS:
         QVERIFY(good.data_ptr().freeSpaceAtEnd() >= 64);
         QVERIFY(readCatalogue(good, collect));
         QCOMPARE(collect.rows.size(), 1);
+    }
+
+    // A body with no room after it, as a reply read in place arrives, is
+    // read where it lies: the same rows as from a padded copy, the texts of
+    // the rows before its end pointing into the body itself, and no byte
+    // read past it (the sanitizer watches the exact block). Only the last
+    // few bytes are read from a copy.
+    void readsAnUnpaddedBodyWhereItLies_data()
+    {
+        QTest::addColumn<QByteArray>("last"); // the last element, after 300 plain ones
+        QTest::newRow("plain") << QByteArray(R"({"id":"z","name":"Oxirgi"})");
+        QTest::newRow("escaped text") << QByteArray(R"({"id":"z","name":"O\u0027xirgi \"1\""})");
+        QTest::newRow("number") << QByteArray(R"({"id":"z","name":"N","salePrice":12.5e2})");
+        QTest::newRow("tiny") << QByteArray(R"({"id":"","name":""})");
+    }
+    void readsAnUnpaddedBodyWhereItLies()
+    {
+        QFETCH(QByteArray, last);
+        QByteArray text = R"({"data":[)";
+        for (int i = 0; i < 300; ++i)
+            text += R"({"id":"p)" + QByteArray::number(i) + R"(","name":"Non )" + QByteArray::number(i) + R"("},)";
+        text += last + "]}";
+        const auto exact = std::make_unique<char[]>(size_t(text.size()));
+        std::memcpy(exact.get(), text.constData(), size_t(text.size()));
+        const QByteArray body = QByteArray::fromRawData(exact.get(), text.size());
+
+        class Where final : public ProductWriter
+        {
+        public:
+            Where(const char *begin, const char *end)
+                : m_begin(begin)
+                , m_end(end)
+            {
+            }
+            void add(const ProductText &t) override
+            {
+                inBody += t.id.data() >= m_begin && t.id.data() + t.id.size() <= m_end;
+                rows.add(t);
+            }
+            void clear() override { rows.clear(); }
+            int inBody = 0;
+            Collect rows;
+
+        private:
+            const char *m_begin;
+            const char *m_end;
+        } where(exact.get(), exact.get() + text.size());
+        QVERIFY(readCatalogue(body, where));
+        QCOMPARE(where.rows.rows, read(text).value_or(QList<ProductsCompanion>()));
+        QCOMPARE(where.rows.rows.size(), 301);
+        QVERIFY2(where.inBody >= 299, qPrintable(QString::number(where.inBody)));
     }
 };
 
