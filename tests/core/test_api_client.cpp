@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(r.status, status);
         QCOMPARE(bool(r.rawStore), inStore);
         if (inStore)
-            QCOMPARE(r.raw.constData(), r.rawStore.data());
+            QVERIFY(r.raw.constData() == r.rawStore.data());
         QVERIFY(eventsDrained()); // the reply is deleted
         QCOMPARE(r.raw, body);
     }
