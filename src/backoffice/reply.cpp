@@ -13,7 +13,9 @@ Reply Reply::of(const ApiResponse &r)
     out.status = r.status;
     out.json = r.json;
     out.raw = r.raw;
-    if (r.raw.trimmed().isEmpty())
+    out.rawStore = r.rawStore;
+    // A view: trimming the bytes themselves copies a body with a blank at its end.
+    if (QByteArrayView(r.raw).trimmed().isEmpty())
         out.body = Body::Absent;
     else if (r.json.isObject())
         out.body = Body::Object;

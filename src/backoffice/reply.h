@@ -22,6 +22,7 @@ struct Reply
     Body body = Body::Absent;
     QJsonValue json = QJsonValue(QJsonValue::Undefined);
     QByteArray raw;
+    BodyStore rawStore; // holds `raw` when it was read in place
 
     static Reply of(const ApiResponse &response);
     static Reply of(const ApiError &error);
