@@ -1,6 +1,7 @@
 #include "core/snackbar.h"
 #include "data/db/app_database.h"
 #include "db_fixture.h"
+#include "file_mode.h"
 #include "snack_history.h"
 #include "test_context.h"
 
@@ -9,10 +10,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -32,16 +29,6 @@ void queueSales(TestContext &t, int n)
     }
     QCOMPARE(await(db.pendingCount()), n);
 }
-
-#ifdef Q_OS_UNIX
-int modeOf(const QString &path)
-{
-    struct stat st
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
-#endif
 
 } // namespace
 
