@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Dorvexa.App
+import Dorvexa.Core
 import Dorvexa.Dashboard
 import Dorvexa.Documents
 import Dorvexa.Tasks
@@ -23,6 +24,12 @@ Page {
 
     // Leaving "home" stops the timers at once, not after the fade.
     StackView.onDeactivating: state_.stop()
+
+    header: Loader {
+        active: StandingNotices.texts.length > 0
+        visible: active
+        sourceComponent: StandingNoticeBar {}
+    }
 
     // A tab is made when first opened, so signing in loads only what the
     // first tab shows (the products tab alone holds the whole catalogue).

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 #include "core/snackbar.h"
+#include "core/standing_notices.h"
 #include "features/chat/chat_poller.h"
 #include "session/auth_controller.h"
 #include "shell_window.h"
@@ -17,6 +18,20 @@ const QStringList kTabs{"indicatorsScreen", "documentsScreen", "productsDrillScr
 QQuickItem *tab(const AppWindow &w, int index)
 {
     return w.findAny(kTabs[index]);
+}
+
+// The texts the standing notice shows, in order; a repeater makes them, so
+// the item tree is walked.
+QStringList shownNotices(QQuickItem *from)
+{
+    QStringList out;
+    if (!from || !from->isVisible())
+        return out;
+    if (from->objectName() == QLatin1String("standingNoticeText"))
+        out << from->property("text").toString();
+    for (QQuickItem *child : from->childItems())
+        out << shownNotices(child);
+    return out;
 }
 
 // The shell once point A's catalogue has synced; null when it never does.
@@ -151,6 +166,55 @@ private Q_SLOTS:
         settle(t);
         QCOMPARE(t->get<Snackbar>().history(), QStringList{});
         QCOMPARE(t->get<Navigator>().depth(), 1);
+    }
+
+    // Sales lost with the local database are told above the tabs until the
+    // user acknowledges it: nothing on a timer takes the notice away (every
+    // snack the window had is long gone), and a restart before the
+    // acknowledgement shows it again; after it, never again.
+    void lostSalesNoticeStaysUntilAcknowledged()
+    {
+        TestContext t;
+        // The app last saw three sales queued; the database file was emptied since.
+        const QDir data(t->options().dataDir);
+        QVERIFY(QDir().mkpath(data.path()));
+        QFile count(data.filePath(AppDatabase::kQueueFileName));
+        QVERIFY(count.open(QIODevice::WriteOnly) && count.write("3\n") == 2);
+        count.close();
+        QFile emptied(data.filePath(AppDatabase::kFileName));
+        QVERIFY(emptied.open(QIODevice::WriteOnly));
+        emptied.close();
+        serveBackground(t);
+        servePoints(t, {"A"});
+        const QString lost = AppDatabase::lostNotice(3, true);
+        const auto notices = [](const AppWindow &w) { return shownNotices(w.find("standingNotice")); };
+
+        auto window = openShell(t);
+        QVERIFY(window);
+        QTRY_COMPARE(notices(*window), QStringList{lost});
+        settle(t);
+        auto &snack = t->get<Snackbar>();
+        while (snack.shown())
+            snack.dismiss();
+        QVERIFY(!snack.history().contains(lost));
+        QCOMPARE(notices(*window), QStringList{lost});
+        QVERIFY(window->find("shellTabs"));
+        QVERIFY2(window->warnings.messages.isEmpty(), qPrintable(window->warnings.messages.join('\n')));
+
+        window.reset();
+        window = openShell(t);
+        QVERIFY(window);
+        QTRY_COMPARE(notices(*window), QStringList{lost});
+        QVERIFY(window->clickNamed("standingNoticeOk"));
+        QTRY_VERIFY(!window->find("standingNotice"));
+        QCOMPARE(t->get<StandingNotices>().texts(), QStringList());
+        settle(t);
+
+        window.reset();
+        window = openShell(t);
+        QVERIFY(window);
+        settle(t);
+        QVERIFY(!window->find("standingNotice"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "conversation_fixture.h"
 #include "core/navigator.h"
 #include "features/chat/chat_conversation_screen_state.h"
+#include "file_mode.h"
 #include "platform/file_picker.h"
 #include "platform/url_opener.h"
 #include "qml_harness.h"
@@ -218,6 +219,8 @@ private Q_SLOTS:
         QVERIFY(s.state.recording());
         QCOMPARE(recorder.started.size(), 1);
         QVERIFY(QRegularExpression("/voice_\\d+\\.m4a$").match(recorder.started.at(0)).hasMatch());
+        // The recording goes where other local users cannot read it.
+        QCOMPARE(readableByOthers(recorder.started.at(0), false), QString());
         for (int i = 0; i < ticks; ++i)
             s.state.voiceTick();
         QCOMPARE(s.state.elapsedText(), QString("0:0%1").arg(ticks));
@@ -402,9 +405,14 @@ private Q_SLOTS:
                                         {"attachmentUrl", "/media/uploads/u2.mp4"},
                                         {"attachmentType", "video"}}));
 
-        // Video mode: a press opens the camera page; its clip is sent the same way.
+        // Video mode: a press opens the camera page; its clip is sent the same
+        // way. The page records where other local users cannot read it.
         s.state.toggleRecordMode();
         s.state.holdStarted();
+        QTRY_COMPARE(topRouteFile(t), ChatConversationScreenState::videoCaptureUrl().fileName());
+        const QString recorded =
+            t->get<Navigator>().routes().last().properties.value("folder").toString() + "/video_1.mp4";
+        QCOMPARE(readableByOthers(recorded, false), QString());
         QVERIFY(replyTo(t, ChatConversationScreenState::videoCaptureUrl(), clip));
         QTRY_COMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), 2);
         QVERIFY(recorder.started.isEmpty());
