@@ -1,5 +1,7 @@
 #include "backoffice/json_key_order.h"
 
+#include "core/api_client.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -104,13 +106,15 @@ private:
 
 QStringList jsonKeysInOrder(const QByteArray &json, const QStringList &path)
 {
-    QJsonParseError error{};
-    if (!QJsonDocument::fromJson(json, &error).isObject())
+    // Only what the client reads as an object has keys to order.
+    if (!decodeBody(json).isObject())
         return {};
+    // It skips a byte-order mark opening the text, then any blank.
+    qsizetype start = json.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < json.size() && QByteArrayView(" \t\n\v\f\r").contains(json[start]))
+        ++start;
     Scanner s(json);
-    // The parser skips a byte-order mark before the text.
-    if (json.startsWith("\xEF\xBB\xBF"))
-        s.moveTo(3);
+    s.moveTo(start);
     // Each step moves the cursor to the value it names.
     for (const QString &step : path) {
         if (s.take('[')) {

@@ -335,7 +335,8 @@ TransferWatch::Limits limitsOf(const RequestOptions &o, const ApiClient::Timeout
 
 QJsonValue decodeBody(const QByteArray &raw)
 {
-    const QByteArray trimmed = raw.trimmed();
+    // A byte-order mark may open the text, as the JSON parser allows.
+    const QByteArray trimmed = (raw.startsWith("\xEF\xBB\xBF") ? raw.mid(3) : raw).trimmed();
     if (trimmed.isEmpty())
         return QJsonValue(QJsonValue::Undefined);
     QJsonParseError err{};

@@ -203,7 +203,16 @@ QStringList GstRtcEngine::elementFactories() const
         return out;
     const IteratorRef it(gst_bin_iterate_elements(d->bin()));
     GValue item = G_VALUE_INIT;
-    while (gst_iterator_next(it.get(), &item) == GST_ITERATOR_OK) {
+    for (;;) {
+        const GstIteratorResult step = gst_iterator_next(it.get(), &item);
+        if (step == GST_ITERATOR_RESYNC) {
+            // The streaming threads changed the bin meanwhile: list it anew.
+            gst_iterator_resync(it.get());
+            out.clear();
+            continue;
+        }
+        if (step != GST_ITERATOR_OK)
+            break;
         auto *e = GST_ELEMENT(g_value_get_object(&item));
         if (GstElementFactory *f = gst_element_get_factory(e))
             out << QString::fromLatin1(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f)));

@@ -1,9 +1,10 @@
 #include "backoffice/json_key_order.h"
+#include "core/api_client.h"
 
 #include <QtTest>
 
 // The key order of the shift report's payment codes read from the raw text
-// follows the object the parser builds from the same text.
+// follows the object the client reads from the same text.
 class JsonKeyOrderTest : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,10 @@ private Q_SLOTS:
         QTest::newRow("byte-order mark before the text")
             << "\xEF\xBB\xBF" + report << QStringList{"QR", "CASH", "PAYME"};
         QTest::newRow("byte-order mark after a blank") << " \xEF\xBB\xBF" + report << QStringList{};
+        // The client reads a body with any ASCII blank around it.
+        QTest::newRow("vertical tab and form feed before the text")
+            << "\v\f\r\n" + report << QStringList{"QR", "CASH", "PAYME"};
+        QTest::newRow("byte-order mark, then blanks") << "\xEF\xBB\xBF\v " + report << QStringList{"QR", "CASH", "PAYME"};
         // The last of a name written twice holds.
         QTest::newRow("a name on the way written twice")
             << QByteArray(
@@ -44,7 +49,7 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         const QStringList path{"data", "summary", "byPaymentType"};
         QCOMPARE(jsonKeysInOrder(json, path), keys);
-        QJsonValue parsed = QJsonDocument::fromJson(json).object();
+        QJsonValue parsed = decodeBody(json);
         for (const QString &name : path)
             parsed = parsed.toObject().value(name);
         QStringList sorted = keys;
