@@ -1,4 +1,7 @@
+#include "core/navigator.h"
 #include "qml_harness.h"
+#include "session/auth_controller.h"
+#include "shell_fixture.h"
 #include "test_context.h"
 
 #include <QFile>
@@ -25,6 +28,26 @@ void serveHeaderLists(TestContext &t)
     t.server.on("GET", "/api/retail-sales", data("[]"));
     t.server.on("POST", "/api/assistant/scan-receiving",
                 FakeReply::json(QJsonObject{{"data", QJsonObject{{"items", QJsonArray{}}}}}));
+}
+
+// The pages whose warehouse picker opens in a dialog: a signed-in owner,
+// the staff (one cashier paid by the second warehouse) and the settings
+// page's own reads.
+void serveDialogPages(TestContext &t)
+{
+    shell::storeSignedIn(t, shell::userJson("u1", "OWNER", "ali@x.uz"));
+    t.restart();
+    QTRY_VERIFY(!t->get<AuthController>().state().loading);
+    t.server.on("GET", "/api/users",
+                FakeReply::json(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u2"},
+                                                                            {"name", "Malika"},
+                                                                            {"role", "CASHIER"},
+                                                                            {"salaryWarehouseId", "w2"}}}}}));
+    t.server.on("GET", "/api/salary", FakeReply::json(QJsonObject{{"data", QJsonArray{}}}));
+    t.server.on("GET", "/api/users/me/telegram-link",
+                FakeReply::json(QJsonObject{{"data", QJsonObject{{"linked", false}}}}));
+    t.server.on("GET", "/api/organization", FakeReply::json(QJsonObject{{"data", QJsonObject{}}}));
+    t.server.on("GET", "/api/users/me", FakeReply::json(QJsonObject{{"data", QJsonObject{{"name", "Ali"}}}}));
 }
 } // namespace
 
@@ -137,6 +160,82 @@ private Q_SLOTS:
         QCOMPARE(t.server.count("GET", path), asked + 1);
         QVERIFY(!qml.shows(failed));
         QTEST(qml.find(box)->property("count").toInt(), "offered");
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // The same where the drop-down opens in a dialog: the failure shows in
+    // the dialog in the drop-down's place, or, for a picker that is a dialog
+    // of its own, on the page instead of a picker with only the first
+    // option. The retry reads again and the choice offers the list, with the
+    // stored warehouse chosen.
+    void failedPickerReadInADialog_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("opener"); // pressed to open the picker
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("chosen"); // once read
+        QTest::newRow("settings: default warehouse") << "import Dorvexa.Settings\nSettingsScreen {}"
+                                                     << "warehouseRow"
+                                                     << "choiceList" << 0;
+        QTest::newRow("employees: new employee") << "import Dorvexa.Employees\nEmployeesScreen {}"
+                                                 << "addButton"
+                                                 << "warehouseChoice" << 0;
+        QTest::newRow("employees: an employee") << "import Dorvexa.Employees\nEmployeesScreen {}"
+                                                << "employeeRow"
+                                                << "warehouseChoice" << 2;
+    }
+    void failedPickerReadInADialog()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, opener);
+        QFETCH(QString, box);
+        TestContext t;
+        serveDialogPages(t);
+        t.server.on("GET", "/api/warehouses", FakeReply::json(500, QJsonObject{}));
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        const QString imports = page.section(u'\n', 0, 0);
+        const QString screen = page.section(u'\n', 1);
+        QString error;
+        // The window hosts the route stack, as the app's does, with the page at home.
+        auto window =
+            qml.show(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Dorvexa.Core\n%1\n"
+                                    "ApplicationWindow { width: 1024; height: 700\n"
+                                    "  Item { id: layer; anchors.fill: parent\n"
+                                    "         Component.onCompleted: Navigator.attach(layer, home) }\n"
+                                    "  Component { id: home; %2 }\n}")
+                         .arg(imports, screen)
+                         .toUtf8(),
+                     &error);
+        QVERIFY2(window, qPrintable(error));
+        QTRY_VERIFY(findItem(window.get(), opener));
+        QTRY_VERIFY(networkIdle(t));
+        auto &nav = t->get<Navigator>();
+        const int base = nav.depth();
+        clickItem(window.get(), findItem(window.get(), opener));
+        QTRY_VERIFY(findItem(window.get(), "warehouseFailed"));
+        QQuickItem *view = findItem(window.get(), "warehouseFailed");
+        QCOMPARE(findItem(view, "stateError")->property("text").toString(),
+                 QString("Omborlarni yuklab bo'lmadi"));
+        QQuickItem *retry = findItem(view, "stateRetry");
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->property("text").toString(), QString("Qayta urinish"));
+        QVERIFY(!findItem(window.get(), box));
+        // No picker opened with only "none" to pick.
+        QVERIFY(!findItem(window.get(), "choiceDialog"));
+        QVERIFY(nav.depth() <= base + 1);
+
+        const int asked = t.server.count("GET", "/api/warehouses");
+        serveHeaderLists(t);
+        QVERIFY(nextFrame(window.get()));
+        clickItem(window.get(), retry);
+        QTRY_VERIFY(findItem(window.get(), box));
+        QCOMPARE(t.server.count("GET", "/api/warehouses"), asked + 1);
+        QVERIFY(!findItem(window.get(), "warehouseFailed"));
+        QCOMPARE(findItem(window.get(), box)->property("count").toInt(), 3);
+        QTEST(findItem(window.get(), box)->property("currentIndex").toInt(), "chosen");
+        nav.popToFirst();
         QTRY_VERIFY(networkIdle(t));
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }

@@ -313,6 +313,18 @@ private Q_SLOTS:
         QCOMPARE(findItem(w.find("customerRow0"), "customerSubtitle")->property("text").toString(),
                  "+998 90 100 10 10 · Keshbek: " + fmt::moneySpaced(1200));
         QTest::keyClick(w.window, Qt::Key_Down);
+        // The selected row is tinted with the primary container colour at 40 %.
+        QColor tint = theme == u"dark" ? QColor(0x00, 0x4B, 0x72) : QColor(0xCB, 0xE6, 0xFF);
+        tint.setAlphaF(0.4f);
+        const auto background = [&w](const char *row) {
+            return w.find(row)
+                ->property("background")
+                .value<QQuickItem *>()
+                ->property("color")
+                .value<QColor>();
+        };
+        QTRY_COMPARE(background("customerRow1").name(QColor::HexArgb), tint.name(QColor::HexArgb));
+        QCOMPARE(background("customerRow2").alpha(), 0);
         saveScreenshot(w.window, "customer-picker-" + theme);
         QTest::keyClick(w.window, Qt::Key_Enter);
         QTRY_VERIFY(result.has_value());

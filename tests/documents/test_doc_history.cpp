@@ -111,10 +111,15 @@ private Q_SLOTS:
                                           << "0 ta mahsulot"
                                           << "";
         QTest::newRow("wrong shapes")
-            << R"({"number":null,"date":5,"warehouse":"W","_count":[1],"total":"x"})" << true << ""
+            << R"({"number":null,"date":5,"warehouse":"W","_count":[1]})" << true << ""
             << ""
             << "0 ta mahsulot"
             << "";
+        QTest::newRow("figures as decimal texts")
+            << R"({"_count":{"items":"4"},"total":"12500.00"})" << true << ""
+            << ""
+            << "4 ta mahsulot"
+            << "12" + kSpace + "500 so'm";
     }
     void rowTexts()
     {
@@ -127,6 +132,48 @@ private Q_SLOTS:
         QTEST(row.title, "title");
         QTEST(row.subtitle, "subtitle");
         QTEST(row.total, "total");
+    }
+
+    // A figure of another kind is a malformed reply: the history says it could
+    // not be read, never a document worth 0; a decimal text is its number.
+    void figuresOfAnotherKind_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("total"); // of the one row; empty: the read failed
+        QTest::newRow("total as a decimal text") << R"({"number":1,"total":"12500.00"})"
+                                                 << "12" + kSpace + "500 so'm";
+        QTest::newRow("total as a word") << R"({"number":1,"total":"x"})"
+                                         << "";
+        QTest::newRow("total as a flag") << R"({"number":1,"total":true})"
+                                         << "";
+        QTest::newRow("total as a map") << R"({"number":1,"total":{"sum":5}})"
+                                        << "";
+        QTest::newRow("count as a word") << R"({"number":1,"_count":{"items":"besh"}})"
+                                         << "";
+        QTest::newRow("count as a list") << R"({"number":1,"_count":{"items":[4]}})"
+                                         << "";
+    }
+    void figuresOfAnotherKind()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, total);
+        TestContext t;
+        const QJsonObject good = doc(R"({"number":2,"total":50})");
+        t.server.on("GET", "/api/inventories",
+                    FakeReply::json(QJsonObject{{"data", docs({doc(document), good})}}));
+        DocHistoryScreenState state;
+        dorvexa::testing::handContainer(state);
+        state.setLoader(QStringLiteral("inventories"));
+        state.setShowTotal(true);
+        await(state.reload());
+        if (total.isEmpty()) {
+            QCOMPARE(state.status(), QString("failed"));
+            QCOMPARE(state.rows()->count(), 0);
+            return;
+        }
+        QCOMPARE(state.status(), QString("ready"));
+        QCOMPARE(state.rows()->count(), 2);
+        QCOMPARE(state.rows()->at(0).total, total);
     }
 
     // Each named loader reads its own endpoint; a failed refresh keeps the list.

@@ -194,8 +194,9 @@ private Q_SLOTS:
 
     // Users or salary balances that cannot be read are an error with "Qayta
     // urinish", not an empty staff nor rows without their amounts; warehouses
-    // that cannot be read just leave the choice out. The retry reads what
-    // failed; a failed refresh keeps the rows and says so.
+    // that cannot be read offer no choice but say so (in the dialogs, which
+    // read them again). The retry reads what failed; a failed refresh keeps
+    // the rows and says so.
     void failedReads_data()
     {
         QTest::addColumn<FakeReply>("users");
@@ -223,6 +224,7 @@ private Q_SLOTS:
         QTRY_VERIFY(networkIdle(t));
         QCOMPARE(s.employeeRows().rowCount(), 0);
         QCOMPARE(s.warehouseChoices(), QStringList{EmployeesScreenState::kNoWarehouse});
+        QCOMPARE(s.warehouseError(), QStringLiteral("Omborlarni yuklab bo'lmadi"));
 
         serveStaff(t);
         s.retry();
@@ -239,6 +241,14 @@ private Q_SLOTS:
         QCOMPARE(s.employeeRows().rowCount(), 4);
         QVERIFY(s.employeeRows().at(2).hasBalance);
         QCOMPARE(t.server.count("GET", "/api/salary"), balanceReads);
+
+        // The dialogs' "Qayta urinish" reads the warehouses again.
+        QCOMPARE(t.server.count("GET", "/api/warehouses"), 1);
+        s.retryWarehouses();
+        QTRY_VERIFY(!s.readingWarehouses());
+        QCOMPARE(t.server.count("GET", "/api/warehouses"), 2);
+        QCOMPARE(s.warehouseError(), QString());
+        QCOMPARE(s.warehouseChoices(), (QStringList{EmployeesScreenState::kNoWarehouse, "Asosiy", "Filial"}));
     }
 
     // On the page a failed read of the amounts is the error, not rows that

@@ -282,6 +282,58 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
+    // The totals row is tinted with the primary container colour at 40 %,
+    // the rows above it are not; pictures with DORVEXA_SCREENSHOTS.
+    void totalsRowTint_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QColor>("container");
+        QTest::newRow("light") << "Light" << QColor(0xCB, 0xE6, 0xFF);
+        QTest::newRow("dark") << "Dark" << QColor(0x00, 0x4B, 0x72);
+    }
+    void totalsRowTint()
+    {
+        QFETCH(QString, look);
+        QFETCH(QColor, container);
+        TestContext t;
+        onMarch17(t);
+        t.server.on("GET", path("abc"), FakeReply::json(json(kAbc)));
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QString error;
+        auto window = qml.show(themedWindow("import Dorvexa.Reports", look,
+                                            "ReportViewScreen { anchors.fill: parent; screenTitle: \"ABC\";"
+                                            " reportKey: \"abc\" }")
+                                   .toUtf8(),
+                               &error);
+        QVERIFY2(window, qPrintable(error));
+        // The table's cells, by whether they are the totals row's.
+        const auto cells = [&window](bool totals) {
+            QList<QQuickItem *> found;
+            QList<QQuickItem *> todo{window->contentItem()};
+            while (!todo.isEmpty()) {
+                QQuickItem *item = todo.takeFirst();
+                todo << item->childItems();
+                const QVariant role = item->property("totals");
+                if (item->isVisible() && role.metaType() == QMetaType::fromType<bool>() && role.toBool() == totals)
+                    found << item;
+            }
+            return found;
+        };
+        QTRY_COMPARE(cells(true).size(), 4);
+        QCOMPARE(cells(false).size(), 8);
+        container.setAlphaF(0.4f);
+        for (QQuickItem *cell : cells(true))
+            QCOMPARE(cell->property("color").value<QColor>().name(QColor::HexArgb), container.name(QColor::HexArgb));
+        for (QQuickItem *cell : cells(false)) {
+            const QColor plain = cell->property("color").value<QColor>(); // the surface
+            QCOMPARE(plain.alpha(), 255);
+            QVERIFY(plain.name() != container.name());
+        }
+        saveScreenshot(window.get(), "report-totals-" + look.toLower());
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     // The page: the period bar only for period reports, the headings sort
     // with an arrow, copy only with rows; offscreen without a warning.
     void page_data()

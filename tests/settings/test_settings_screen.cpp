@@ -166,12 +166,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("loads");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QStringList>("stored"); // id, name
+        QTest::addColumn<QStringList>("options"); // none: no picker opens
+        QTest::addColumn<QStringList>("stored");  // id, name
         const QStringList all{"Joriy nuqta ombori (standart)", "Asosiy ombor", "Filial"};
         QTest::newRow("a warehouse") << true << 2 << all << QStringList{"w2", "Filial"};
         QTest::newRow("the point's own") << true << 0 << all << QStringList{"", ""};
-        QTest::newRow("list failed") << false << 0 << QStringList{all.first()} << QStringList{"", ""};
+        // The page says the list could not be read instead.
+        QTest::newRow("list failed") << false << 0 << QStringList{} << QStringList{"<none>", "<none>"};
         QTest::newRow("closed") << true << -1 << all << QStringList{"<none>", "<none>"};
     }
     void warehouse()
@@ -190,6 +191,16 @@ private Q_SLOTS:
             t.server.on("GET", "/api/warehouses", FakeReply::text(500, "oops"));
         SettingsScreenState s(t.ctx());
         auto choosing = s.chooseWarehouseTask();
+        if (options.isEmpty()) {
+            await(std::move(choosing));
+            QCOMPARE(t->get<Navigator>().depth(), 1);
+            QCOMPARE(s.warehouseError(), QStringLiteral("Omborlarni yuklab bo'lmadi"));
+            QVERIFY(!s.readingWarehouses());
+            QCOMPARE((QStringList{settings_test::stored(t, "defaultWarehouseId"),
+                                  settings_test::stored(t, "defaultWarehouseName")}),
+                     stored);
+            return;
+        }
         QTRY_COMPARE(top(t), QStringLiteral("ChoiceDialog.qml"));
         QCOMPARE(topProperties(t).value("title").toString(), QStringLiteral("Standart ombor"));
         QCOMPARE(topProperties(t).value("options").toStringList(), options);

@@ -221,6 +221,77 @@ private Q_SLOTS:
         }
     }
 
+    // A tick waits for its answer: while the back office holds it, that
+    // row's box gives way to a spinner and a second tick sends nothing;
+    // another row's box still acts. The answer gives the box back, as stored.
+    void tickWaitsForItsAnswer_data()
+    {
+        QTest::addColumn<QString>("status"); // of t1 before
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("doneAfter");
+        QTest::newRow("ticked") << "NEW" << 200 << true;
+        QTest::newRow("unticked") << "DONE" << 200 << false;
+        QTest::newRow("refused") << "NEW" << 400 << false;
+    }
+    void tickWaitsForItsAnswer()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, answer);
+        QFETCH(bool, doneAfter);
+        TestContext t;
+        t.server.on("GET", "/api/tasks", data({task("t1", "X", status), task("t2", "Y", "NEW")}));
+        FakeReply held = FakeReply::json(answer, QJsonObject{{"data", QJsonObject{}}});
+        held.delayMs = 1500;
+        t.server.on("PUT", "/api/tasks/t1", held);
+        t.server.on("PUT", "/api/tasks/t2", FakeReply::json(QJsonObject{{"data", QJsonObject{}}}));
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *page = qml.load("import Dorvexa.Tasks\nTasksScreen { }");
+        QVERIFY2(page, qml.why());
+        QTRY_VERIFY(qml.shows("tasksChip_all"));
+        qml.click(qml.find("tasksChip_all"));
+        const auto rowOf = [&](const QString &title) -> QQuickItem * {
+            QList<QQuickItem *> todo{qml.window.contentItem()};
+            while (!todo.isEmpty()) {
+                QQuickItem *item = todo.takeFirst();
+                if (item->objectName() == u"taskRow" && item->isVisible() && item->property("title") == title)
+                    return item;
+                todo << item->childItems();
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(rowOf("X") && rowOf("Y"));
+        QQuickItem *box = findItem(rowOf("X"), "taskDone");
+        QTRY_VERIFY(box->isVisible() && box->isEnabled());
+        QVERIFY(!findItem(rowOf("X"), "taskBusy"));
+
+        qml.click(box);
+        QTRY_COMPARE(t.server.count("PUT", "/api/tasks/t1"), 1);
+        QTRY_VERIFY(findItem(rowOf("X"), "taskBusy") && findItem(rowOf("X"), "taskBusy")->isVisible());
+        box = findItem(rowOf("X"), "taskDone");
+        QVERIFY(!box->isVisible() && !box->isEnabled());
+        auto *s = page->property("screenState").value<TasksScreenState *>();
+        QVERIFY(s);
+        s->toggleDone(0);
+        QVERIFY(eventsDrained());
+        QCOMPARE(t.server.count("PUT", "/api/tasks/t1"), 1);
+        // The other task is not held up.
+        QQuickItem *other = findItem(rowOf("Y"), "taskDone");
+        QVERIFY(other->isVisible() && other->isEnabled());
+        qml.click(other);
+        QTRY_COMPARE(t.server.count("PUT", "/api/tasks/t2"), 1);
+
+        QTRY_VERIFY(networkIdle(t) && !s->loading());
+        QVERIFY(eventsDrained());
+        QTRY_VERIFY(rowOf("X"));
+        QVERIFY(!findItem(rowOf("X"), "taskBusy"));
+        box = findItem(rowOf("X"), "taskDone");
+        QVERIFY(box->isVisible() && box->isEnabled());
+        QCOMPARE(box->property("checked").toBool(), doneAfter);
+        QCOMPARE(t.server.count("PUT", "/api/tasks/t1"), 1);
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     // Deleting asks first; "Yo'q" and a refusal keep the row.
     void remove_data()
     {

@@ -20,7 +20,10 @@ public:
     double total = 0;
     QString comment;
 
-    // The history needs no id, so none is required; every field has a default.
+    // The history needs no id, so none is required; every field has a
+    // default. The total and the count are read as records read a number: a
+    // numeric text is that number, a value of another kind refuses the
+    // document.
     static std::optional<StockDocument> fromJson(const QJsonObject &json);
     bool operator==(const StockDocument &) const = default;
 };

@@ -20,12 +20,9 @@ ItemDelegate {
     objectName: "customerRow" + index
     Accessible.name: name
 
-    background: Item {
-        Rectangle {
-            anchors.fill: parent
-            color: Theme.primary
-            opacity: row.selected ? 0.4 : (row.hovered ? 0.08 : 0)
-        }
+    background: Rectangle {
+        color: row.selected ? Theme.tint(Theme.primaryContainer, 0.4)
+             : row.hovered ? Theme.tint(Theme.primary, 0.08) : "transparent"
         Divider {
             atFoot: true
         }

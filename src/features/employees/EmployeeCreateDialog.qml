@@ -18,6 +18,11 @@ DialogFrame {
     property var roleChoices: []
     property int roleIndex: -1
     property var warehouseChoices: []
+    // Why the warehouses are missing; the choice gives way to it, with
+    // "Qayta urinish", which asks `screen` (the page's state) to read them
+    // again. The choice follows what it reads while the dialog is open.
+    property string warehouseError
+    property QtObject screen: null
     property int warehouseIndex: 0
     // Why the last try was refused; the dialog opens again with it.
     property string message
@@ -44,6 +49,14 @@ DialogFrame {
         text: dialog.message
         color: Theme.error
         wrapMode: Text.Wrap
+    }
+
+    Connections {
+        target: dialog.screen
+        function onWarehousesChanged() {
+            dialog.warehouseChoices = dialog.screen.warehouseChoices;
+            dialog.warehouseError = dialog.screen.warehouseError;
+        }
     }
 
     ScrollView {
@@ -93,10 +106,18 @@ DialogFrame {
             }
             ChoiceField {
                 objectName: "warehouseChoice"
+                visible: dialog.warehouseError === ""
                 label: "Maosh ombori (davomat bo'yicha %)"
                 model: dialog.warehouseChoices
                 currentIndex: dialog.warehouseIndex
                 onActivated: index => dialog.warehouseIndex = index
+            }
+            StateView {
+                objectName: "warehouseFailed"
+                Layout.fillWidth: true
+                error: dialog.warehouseError
+                loading: dialog.warehouseError !== "" && dialog.screen !== null && dialog.screen.readingWarehouses
+                onRetry: if (dialog.screen) dialog.screen.retryWarehouses()
             }
             ChoiceField {
                 objectName: "roleChoice"

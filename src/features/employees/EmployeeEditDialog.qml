@@ -17,6 +17,13 @@ DialogFrame {
     property var roleChoices: []
     property int roleIndex: -1
     property var warehouseChoices: []
+    // Why the warehouses are missing; the choice gives way to it, with
+    // "Qayta urinish", which asks `screen` (the page's state) to read them
+    // again. The choice follows what it reads while the dialog is open.
+    property string warehouseError
+    property QtObject screen: null
+    // The user's stored salary warehouse (null: none), chosen once it is read.
+    property var warehouseId: null
     property int warehouseIndex: -1
     // Why the last password was refused; the dialog opens again with it.
     property string passwordError
@@ -33,6 +40,17 @@ DialogFrame {
             "roleIndex": dialog.roleIndex,
             "warehouseIndex": dialog.warehouseIndex
         });
+    }
+
+    Connections {
+        target: dialog.screen
+        function onWarehousesChanged() {
+            dialog.warehouseChoices = dialog.screen.warehouseChoices;
+            dialog.warehouseError = dialog.screen.warehouseError;
+            // Nothing could be chosen while the list was missing.
+            if (dialog.warehouseIndex < 0)
+                dialog.warehouseIndex = dialog.screen.warehouseChoiceOf(dialog.warehouseId);
+        }
     }
 
     ScrollView {
@@ -79,10 +97,18 @@ DialogFrame {
             }
             ChoiceField {
                 objectName: "warehouseChoice"
+                visible: dialog.warehouseError === ""
                 label: "Maosh ombori (davomat bo'yicha %)"
                 model: dialog.warehouseChoices
                 currentIndex: dialog.warehouseIndex
                 onActivated: index => dialog.warehouseIndex = index
+            }
+            StateView {
+                objectName: "warehouseFailed"
+                Layout.fillWidth: true
+                error: dialog.warehouseError
+                loading: dialog.warehouseError !== "" && dialog.screen !== null && dialog.screen.readingWarehouses
+                onRetry: if (dialog.screen) dialog.screen.retryWarehouses()
             }
             ChoiceField {
                 objectName: "roleChoice"

@@ -1,6 +1,7 @@
 #include "features/employees/employees_screen_state.h"
 
 #include "backoffice/staff_endpoints.h"
+#include "catalogue/document_header.h"
 #include "core/app_context.h"
 #include "core/format.h"
 #include "core/typed_number.h"
@@ -93,13 +94,44 @@ QCoro::Task<> EmployeesScreenState::load()
 
 QCoro::Task<> EmployeesScreenState::loadWarehouses()
 {
+    if (m_readingWarehouses)
+        co_return;
     const auto alive = this->alive();
-    // None read: only "Yo'q" to choose then.
+    m_readingWarehouses = true;
+    Q_EMIT warehousesChanged();
     auto &endpoints = WarehouseEndpoints::of(ctx());
-    const QList<WarehouseRef> warehouses = co_await endpoints.loadWarehouses();
+    const std::optional<QList<WarehouseRef>> read = co_await endpoints.readWarehouses();
     if (!alive)
         co_return;
-    m_warehouses = warehouses;
+    m_readingWarehouses = false;
+    // A list that could not be read is no list of none: the dialogs say so
+    // with "Qayta urinish" instead of offering only "Yo'q".
+    if (read) {
+        m_warehouses = *read;
+        m_warehouseError.clear();
+    } else {
+        m_warehouseError = docread::kWarehouses;
+    }
+    Q_EMIT warehousesChanged();
+}
+
+int EmployeesScreenState::warehouseChoiceOf(const QVariant &id) const
+{
+    if (!id.isValid() || id.isNull())
+        return 0;
+    const QString wanted = id.toString();
+    for (int i = 0; i < m_warehouses.size(); ++i)
+        if (m_warehouses.at(i).id == wanted)
+            return i + 1;
+    return -1;
+}
+
+QVariantMap EmployeesScreenState::withWarehouses(QVariantMap args)
+{
+    args.insert(QStringLiteral("screen"), QVariant::fromValue<QObject *>(this));
+    args.insert(QStringLiteral("warehouseChoices"), warehouseChoices());
+    args.insert(QStringLiteral("warehouseError"), m_warehouseError);
+    return args;
 }
 
 void EmployeesScreenState::rebuild()
@@ -154,10 +186,7 @@ QCoro::Task<> EmployeesScreenState::editUser(int row)
     // A code the dialog does not offer stays as it is; no role at all starts as "Kassir".
     const QStringList codes = roleCodes(user.role.value_or(QString()));
     const QString role = user.role && !user.role->isEmpty() ? *user.role : kCashier;
-    int warehouseChoice = user.salaryWarehouseId ? -1 : 0;
-    for (int i = 0; i < m_warehouses.size(); ++i)
-        if (user.salaryWarehouseId == m_warehouses.at(i).id)
-            warehouseChoice = i + 1;
+    const QVariant stored = user.salaryWarehouseId ? QVariant(*user.salaryWarehouseId) : QVariant();
     const QVariantMap args{
         {QStringLiteral("title"), user.name.value_or(QStringLiteral("Xodim"))},
         {QStringLiteral("name"), user.name.value_or(QString())},
@@ -165,8 +194,8 @@ QCoro::Task<> EmployeesScreenState::editUser(int row)
         {QStringLiteral("percent"), fmt::qty(user.salaryPercent.value_or(0))},
         {QStringLiteral("roleChoices"), labelsOf(codes)},
         {QStringLiteral("roleIndex"), int(codes.indexOf(role))},
-        {QStringLiteral("warehouseChoices"), warehouseChoices()},
-        {QStringLiteral("warehouseIndex"), warehouseChoice},
+        {QStringLiteral("warehouseId"), stored},
+        {QStringLiteral("warehouseIndex"), warehouseChoiceOf(stored)},
     };
     QCoro::Task<> editing = editWith(user, args);
     co_await std::move(editing);
@@ -179,7 +208,7 @@ QCoro::Task<> EmployeesScreenState::editWith(StaffMember user, QVariantMap args)
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     const std::optional<QVariantMap> answer =
-        co_await open<QVariantMap>(Routes::EmployeeEditDialog, args, Navigator::Dialog);
+        co_await open<QVariantMap>(Routes::EmployeeEditDialog, withWarehouses(args), Navigator::Dialog);
     if (!alive || !ctx || !answer)
         co_return;
     const QString password = field(*answer, "password");
@@ -223,7 +252,6 @@ QCoro::Task<> EmployeesScreenState::addUser()
     const QVariantMap args{
         {QStringLiteral("roleChoices"), labelsOf(kOfferedRoles)},
         {QStringLiteral("roleIndex"), int(kOfferedRoles.indexOf(kCashier))},
-        {QStringLiteral("warehouseChoices"), warehouseChoices()},
         {QStringLiteral("warehouseIndex"), 0},
     };
     QCoro::Task<> adding = addWith(args);
@@ -235,7 +263,7 @@ QCoro::Task<> EmployeesScreenState::addWith(QVariantMap args)
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
     const std::optional<QVariantMap> answer =
-        co_await open<QVariantMap>(Routes::EmployeeCreateDialog, args, Navigator::Dialog);
+        co_await open<QVariantMap>(Routes::EmployeeCreateDialog, withWarehouses(args), Navigator::Dialog);
     if (!alive || !ctx || !answer)
         co_return;
     const QString name = field(*answer, "name").trimmed();

@@ -122,7 +122,7 @@ Item {
             required property bool totals
 
             implicitHeight: 5 * Theme.unit
-            color: totals ? Theme.tint(Theme.primary, Theme.dark ? 0.3 : 0.16) : Theme.surface
+            color: totals ? Theme.tint(Theme.primaryContainer, 0.4) : Theme.surface
 
             TextLabel {
                 anchors.fill: parent

@@ -330,6 +330,17 @@ Page {
                 chevron: true
                 onClicked: settings.chooseWarehouse()
             }
+            // The warehouses could not be read: no picker with only the
+            // point's own, but why, with "Qayta urinish" (which reads again).
+            StateView {
+                objectName: "warehouseFailed"
+                Layout.fillWidth: true
+                Layout.margins: 2 * Theme.unit
+                visible: page.admin && mode !== ""
+                error: settings.warehouseError
+                loading: settings.warehouseError !== "" && settings.readingWarehouses
+                onRetry: settings.chooseWarehouse()
+            }
 
             Divider {
                 Layout.topMargin: Theme.unit

@@ -1,6 +1,7 @@
 #include "features/settings/settings_screen_state.h"
 
 #include "backoffice/warehouse_endpoints.h"
+#include "catalogue/document_header.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/routes.h"
@@ -268,13 +269,32 @@ QCoro::Task<> SettingsScreenState::chooseRingtoneTask()
     co_await std::move(write);
 }
 
+void SettingsScreenState::setWarehouseRead(bool reading, const QString &error)
+{
+    if (reading == m_readingWarehouses && error == m_warehouseError)
+        return;
+    m_readingWarehouses = reading;
+    m_warehouseError = error;
+    Q_EMIT warehousesChanged();
+}
+
 QCoro::Task<> SettingsScreenState::chooseWarehouseTask()
 {
+    // One read at a time: a second tap meanwhile would open a second picker.
+    if (m_readingWarehouses)
+        co_return;
     const auto alive = this->alive();
     QPointer<AppContext> ctx = &this->ctx();
-    const QList<WarehouseRef> warehouses = co_await WarehouseEndpoints::of(*ctx).loadWarehouses();
+    setWarehouseRead(true, m_warehouseError);
+    const std::optional<QList<WarehouseRef>> read = co_await WarehouseEndpoints::of(*ctx).readWarehouses();
     if (!alive || !ctx)
         co_return;
+    // A list that could not be read is no list of none: the page says so
+    // with "Qayta urinish" instead of offering only the point's own.
+    setWarehouseRead(false, read ? QString() : docread::kWarehouses);
+    if (!read)
+        co_return;
+    const QList<WarehouseRef> &warehouses = *read;
     QStringList options{QStringLiteral("Joriy nuqta ombori (standart)")};
     for (const WarehouseRef &w : warehouses)
         options << w.name;

@@ -21,6 +21,11 @@ class SettingsScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
+    // Said under the default-warehouse row when the warehouses could not be
+    // read: the picker offers no list it does not have.
+    Q_PROPERTY(QString warehouseError READ warehouseError NOTIFY warehousesChanged)
+    // The warehouses are being read for the picker.
+    Q_PROPERTY(bool readingWarehouses READ readingWarehouses NOTIFY warehousesChanged)
 public:
     static constexpr double kDefaultLabelWidthMm = 58;
     static constexpr double kDefaultLabelHeightMm = 40;
@@ -58,7 +63,10 @@ public:
     Q_INVOKABLE void editLabelSize() { editLabelSizeTask(); }
     Q_INVOKABLE void pickLogo() { pickLogoTask(); }
     Q_INVOKABLE void chooseRingtone() { chooseRingtoneTask(); }
+    // Reads the warehouses, then asks; "Qayta urinish" of a failed read runs it again.
     Q_INVOKABLE void chooseWarehouse() { chooseWarehouseTask(); }
+    QString warehouseError() const { return m_warehouseError; }
+    bool readingWarehouses() const { return m_readingWarehouses; }
     Q_INVOKABLE void setLock(bool on) { setLockTask(on); }
     Q_INVOKABLE void changePin() { changePinTask(); }
 
@@ -71,9 +79,16 @@ public:
     QCoro::Task<> setLockTask(bool on);
     QCoro::Task<> changePinTask();
 
+Q_SIGNALS:
+    void warehousesChanged();
+
 private:
+    void setWarehouseRead(bool reading, const QString &error);
     // Runs a settings write; its failure only means the old value stays.
     static QCoro::Task<> quietly(QCoro::Task<> write);
     // The PIN from the PIN dialog, or none when it was cancelled.
     QCoro::Task<std::optional<QString>> askPin();
+
+    QString m_warehouseError;
+    bool m_readingWarehouses = false;
 };

@@ -19,6 +19,8 @@ SwipeDelegate {
     required property string dueText
     required property bool overdue
     required property string counterpartyName
+    // Its tick is on its way: the box gives way to a spinner until the answer.
+    required property bool toggling
     property bool divider: true
 
     signal toggled
@@ -65,15 +67,32 @@ SwipeDelegate {
 
     contentItem: RowLayout {
         spacing: Theme.unit
-        CheckBox {
-            objectName: "taskDone"
+        Item {
             Layout.alignment: Qt.AlignTop
-            checked: row.done
-            Accessible.name: row.title
-            // The state decides: the box shows what the list holds.
-            onToggled: {
-                checked = Qt.binding(() => row.done);
-                row.toggled();
+            implicitWidth: box.implicitWidth
+            implicitHeight: box.implicitHeight
+            CheckBox {
+                id: box
+                objectName: "taskDone"
+                anchors.fill: parent
+                visible: !row.toggling
+                enabled: !row.toggling
+                checked: row.done
+                Accessible.name: row.title
+                // The state decides: the box shows what the list holds.
+                onToggled: {
+                    checked = Qt.binding(() => row.done);
+                    row.toggled();
+                }
+            }
+            Loader {
+                anchors.centerIn: parent
+                active: row.toggling
+                sourceComponent: BusyIndicator {
+                    objectName: "taskBusy"
+                    width: 4 * Theme.unit
+                    height: 4 * Theme.unit
+                }
             }
         }
         ColumnLayout {

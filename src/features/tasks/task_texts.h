@@ -42,6 +42,7 @@ struct TaskRow
     Q_PROPERTY(QString dueText MEMBER dueText CONSTANT)
     Q_PROPERTY(bool overdue MEMBER overdue CONSTANT)
     Q_PROPERTY(QString counterpartyName MEMBER counterpartyName CONSTANT)
+    Q_PROPERTY(bool toggling MEMBER toggling CONSTANT)
 public:
     QString id;
     QString title;
@@ -52,6 +53,7 @@ public:
     QString dueText; // dd.MM.yyyy in local time; empty without a due date
     bool overdue = false;
     QString counterpartyName;
+    bool toggling = false; // its tick is on its way to the server
 
     static TaskRow of(const TaskItem &task, const QDateTime &now);
     friend bool operator==(const TaskRow &, const TaskRow &) = default;

@@ -15,9 +15,13 @@ void TasksScreenState::showFiltered()
     const QString query = m_search.trimmed().toLower();
     const QDateTime now = ctx().clock().now();
     QList<TaskRow> rows;
-    for (const TaskItem &t : m_tasks)
-        if (tasks::passes(t, m_filter, query))
-            rows << TaskRow::of(t, now);
+    for (const TaskItem &t : m_tasks) {
+        if (!tasks::passes(t, m_filter, query))
+            continue;
+        TaskRow row = TaskRow::of(t, now);
+        row.toggling = m_toggling.contains(t.id);
+        rows << row;
+    }
     m_rows.replace(rows);
     setEmpty(rows.isEmpty());
     Q_EMIT changed();
@@ -68,7 +72,8 @@ QCoro::Task<> TasksScreenState::load()
 QCoro::Task<> TasksScreenState::toggleDoneTask(int row)
 {
     const std::optional<TaskItem> task = taskAt(row);
-    if (!task)
+    // A second press while the first is on its way would send the opposite.
+    if (!task || m_toggling.contains(task->id))
         co_return;
     const auto alive = this->alive();
     const QString status = task->done() ? QStringLiteral("NEW") : QStringLiteral("DONE");
@@ -76,6 +81,7 @@ QCoro::Task<> TasksScreenState::toggleDoneTask(int row)
     for (TaskItem &t : m_tasks)
         if (t.id == task->id)
             t.status = status;
+    m_toggling.insert(task->id);
     showFiltered();
     TaskChange change;
     change.id = task->id;
@@ -84,6 +90,8 @@ QCoro::Task<> TasksScreenState::toggleDoneTask(int row)
     const WriteResult result = co_await TaskEndpoints::of(ctx()).updateTask(change, key);
     if (!alive)
         co_return;
+    m_toggling.remove(task->id);
+    showFiltered();
     m_toggleKey.settle(result);
     if (result.ok)
         co_return;

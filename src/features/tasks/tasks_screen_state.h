@@ -10,10 +10,12 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
 
 // The tasks tab: the organisation's tasks filtered by a chip and a search
-// over what is loaded, the done box that acts at once, delete after a
-// question, and the editor sheet.
+// over what is loaded, the done box that acts at once (and takes no second
+// press until its answer came), delete after a question, and the editor
+// sheet.
 class TasksScreenState : public ScreenState
 {
     Q_OBJECT
@@ -64,4 +66,6 @@ private:
     RecordListModel<TaskRow> m_rows;
     LatestRequest m_loads;
     RetryKey m_toggleKey;
+    // The tasks whose tick is on its way: their box waits for the answer.
+    QSet<QString> m_toggling;
 };
