@@ -30,20 +30,10 @@ public:
     std::optional<QString> file;
 };
 
-// The upload answers with this file; the message is taken with `postStatus`.
-void serveUpload(TestContext &t, int uploadStatus = 200, int postStatus = 200)
-{
-    t.server.on(
-        "POST", "/api/upload",
-        FakeReply::json(uploadStatus, QJsonObject{{"url", "/media/uploads/u1.m4a"}, {"mediaType", "audio"}}));
-    t.server.on("POST", "/api/chat/channels/c1/messages",
-                FakeReply::json(postStatus, QJsonObject{{"data", QJsonObject{}}}));
-}
-
 } // namespace
 
-// The composer's media, voice recording and the group sheet,
-// in Tashkent (UTC+5).
+// The composer's media and the group sheet, in Tashkent (UTC+5); voice
+// recording is in test_chat_voice.
 class ChatMediaTest : public QObject
 {
     Q_OBJECT
@@ -197,120 +187,6 @@ private Q_SLOTS:
                  (QStringList{t->baseUrl() + "/media/v.mp4", "https://cdn.example.com/v.mp4"}));
     }
 
-    // Three ticks and a release: the file goes up, then the message with
-    // whole seconds; a release before the first tick sends nothing.
-    void voiceHeldAndReleased_data()
-    {
-        QTest::addColumn<int>("ticks");
-        QTest::addColumn<bool>("sent");
-        QTest::newRow("three ticks") << 3 << true;
-        QTest::newRow("before the first tick") << 0 << false;
-    }
-    void voiceHeldAndReleased()
-    {
-        QFETCH(int, ticks);
-        QFETCH(bool, sent);
-        TestContext t;
-        FakeRecorder &recorder = fakeRecorder(t);
-        serveUpload(t);
-        Screen s(t);
-        s.state.holdStarted();
-        QVERIFY(s.state.recording());
-        QCOMPARE(recorder.started.size(), 1);
-        QVERIFY(QRegularExpression("/voice_\\d+\\.m4a$").match(recorder.started.at(0)).hasMatch());
-        for (int i = 0; i < ticks; ++i)
-            s.state.voiceTick();
-        QCOMPARE(s.state.elapsedText(), QString("0:0%1").arg(ticks));
-        s.state.holdReleased();
-        QVERIFY(!s.state.recording());
-        if (!sent) {
-            QVERIFY(eventsDrained());
-            QVERIFY(networkIdle(t));
-            QCOMPARE(t.server.count("POST", "/api/upload"), 0);
-            return;
-        }
-        QTRY_VERIFY2(t.server.count("POST", "/api/chat/channels/c1/messages") == 1,
-                     qPrintable(t->get<Snackbar>().history().join(',') +
-                                QString::number(t.server.count("POST", "/api/upload"))));
-        const RecordedRequest upload = t.server.requestsTo("POST", "/api/upload").at(0);
-        QVERIFY(upload.body.contains("name=\"kind\"\r\n\r\nchat"));
-        QVERIFY(upload.body.contains("name=\"channelId\"\r\n\r\nc1"));
-        QVERIFY(QRegularExpression("filename=\"voice_\\d+\\.m4a\"")
-                    .match(QString::fromLatin1(upload.body))
-                    .hasMatch());
-        QVERIFY(upload.body.contains("Content-Type: audio/mp4"));
-        QCOMPARE(t.server.requestsTo("POST", "/api/chat/channels/c1/messages").at(0).json,
-                 QJsonValue(QJsonObject{{"kind", "VOICE"},
-                                        {"attachmentUrl", "/media/uploads/u1.m4a"},
-                                        {"attachmentType", "audio"},
-                                        {"durationMs", 3000}}));
-        QTRY_VERIFY(!s.state.uploading());
-    }
-
-    // Sliding up more than 70 px locks; letting go then keeps recording;
-    // "Yuborish" sends and the bin discards.
-    void lockedRecording_data()
-    {
-        QTest::addColumn<double>("moved");
-        QTest::addColumn<bool>("send");
-        QTest::addColumn<int>("messages");
-        QTest::newRow("71 px, Yuborish") << 71.0 << true << 1;
-        QTest::newRow("71 px, bin") << 71.0 << false << 0;
-        QTest::newRow("70 px does not lock") << 70.0 << true << 1;
-    }
-    void lockedRecording()
-    {
-        QFETCH(double, moved);
-        QFETCH(bool, send);
-        QFETCH(int, messages);
-        TestContext t;
-        fakeRecorder(t);
-        serveUpload(t);
-        Screen s(t);
-        s.state.holdStarted();
-        s.state.voiceTick();
-        s.state.holdMoved(moved);
-        const bool locks = moved > 70;
-        QCOMPARE(s.state.locked(), locks);
-        s.state.holdReleased();
-        QCOMPARE(s.state.recording(), locks);
-        if (locks) {
-            s.state.voiceTick();
-            QCOMPARE(s.state.elapsedText(), QString("0:02"));
-            if (send)
-                s.state.sendRecording();
-            else
-                s.state.cancelRecording();
-            QVERIFY(!s.state.recording() && !s.state.locked());
-        }
-        QTRY_VERIFY(networkIdle(t) && !s.state.uploading());
-        QCOMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), messages);
-        QCOMPARE(t.server.count("POST", "/api/upload"), messages);
-    }
-
-    // A tap switches microphone and front camera, not while recording; no
-    // audio input, no recording.
-    void recordModeAndMicrophone()
-    {
-        TestContext t;
-        FakeRecorder &recorder = fakeRecorder(t);
-        Screen s(t);
-        QCOMPARE(s.state.recordMode(), QString("voice"));
-        s.state.toggleRecordMode();
-        QCOMPARE(s.state.recordMode(), QString("video"));
-        s.state.toggleRecordMode();
-        s.state.holdStarted();
-        s.state.toggleRecordMode();
-        QCOMPARE(s.state.recordMode(), QString("voice"));
-        await(s.state.finishVoice(false));
-
-        recorder.microphone = false;
-        s.state.holdStarted();
-        QVERIFY(!s.state.recording());
-        QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Mikrofon uchun ruxsat kerak"));
-        QCOMPARE(recorder.started.size(), 1);
-    }
-
     // A photo with a blank caption goes without text; "Bekor" sends
     // nothing; a failed upload or a refused message says so.
     void photo_data()
@@ -405,7 +281,7 @@ private Q_SLOTS:
         // Video mode: a press opens the camera page; its clip is sent the same way.
         s.state.toggleRecordMode();
         s.state.holdStarted();
-        QVERIFY(replyTo(t, ChatConversationScreenState::videoCaptureUrl(), clip));
+        QVERIFY(replyTo(t, ImagePicker::videoPage(), clip));
         QTRY_COMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), 2);
         QVERIFY(recorder.started.isEmpty());
         QTRY_VERIFY(!s.state.uploading());
