@@ -9,10 +9,13 @@
 #include "qml_harness.h"
 #include "recording_opener.h"
 #include "ui/kit_dialogs.h"
+#include "using_media_backend.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <condition_variable>
+#include <mutex>
 
 using namespace chat;
 
@@ -28,6 +31,35 @@ public:
         co_return chosen;
     }
     std::optional<QString> file;
+};
+
+// The real media stack, whose start waits until the test lets it go.
+struct GatedStack final : MediaBackend
+{
+    QtMediaBackend &real = QtMediaBackend::instance();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+    void start() override
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return open; });
+        real.start();
+    }
+    std::unique_ptr<SoundEffect> makeSoundEffect() override { return real.makeSoundEffect(); }
+    std::unique_ptr<AudioRecorder> makeRecorder() override { return real.makeRecorder(); }
+    bool hasCamera() override { return real.hasCamera(); }
+    bool hasMicrophone() override { return real.hasMicrophone(); }
+    std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &ctx) override { return real.makeRtcEngine(ctx); }
 };
 
 } // namespace
@@ -150,6 +182,36 @@ private Q_SLOTS:
         QCOMPARE(gone->height(), 120.0);
         qml.warnings.removeIf([](const QString &w) { return w.contains("gone.jpg"); });
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // A voice message's first tap waits for the media stack, which starts
+    // off the UI thread: the bubble shows it is getting ready and makes its
+    // player only once the stack has started.
+    void voicePlaybackWaitsForTheMediaStack()
+    {
+        TestContext t;
+        GatedStack stack;
+        UsingMediaBackend inUse(&stack);
+        const auto open = qScopeGuard([&stack] { stack.release(); });
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *bubble =
+            qml.load("import Dorvexa.Chat\nVoiceMessageBubble { url: '/media/a.m4a'; durationMs: 3000 }");
+        QVERIFY2(bubble, qml.why());
+        QQuickItem *player = findItem(bubble, "voicePlayer");
+        QVERIFY(player);
+        QMetaObject::invokeMethod(bubble, "toggle");
+        QVERIFY(bubble->property("waiting").toBool());
+        QTRY_VERIFY(qml.shows("voiceSpinner"));
+        QVERIFY(!qml.shows("voicePlayIcon"));
+        QVERIFY(!player->property("active").toBool());
+
+        stack.release();
+        QTRY_VERIFY(!bubble->property("waiting").toBool());
+        QVERIFY(player->property("active").toBool());
+        QVERIFY(player->property("item").value<QObject *>());
+        QVERIFY(!qml.shows("voiceSpinner"));
+        QVERIFY(qml.shows("voicePlayIcon"));
     }
 
     // The sheets, dialogs and the picture page load without a warning.
