@@ -4,6 +4,8 @@
 #include "media/qt_media_backend.h"
 #include "platform/image_picker.h"
 #include "platform/media_backend.h"
+#include "platform/ring_player.h"
+#include "platform/system_sound.h"
 #include "platform/voice_recorder.h"
 #include "test_context.h"
 #include "using_media_backend.h"
@@ -14,7 +16,10 @@
 #include <QMediaDevices>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
+#include <condition_variable>
 #include <gst/gst.h>
+#include <mutex>
 
 namespace {
 
@@ -77,6 +82,41 @@ struct CameraClaimed final : MediaBackend
     std::unique_ptr<SoundEffect> makeSoundEffect() override { return real.makeSoundEffect(); }
     std::unique_ptr<AudioRecorder> makeRecorder() override { return real.makeRecorder(); }
     bool hasCamera() override { return true; }
+    bool hasMicrophone() override { return real.hasMicrophone(); }
+    std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &ctx) override { return real.makeRtcEngine(ctx); }
+};
+
+// The real media stack, whose start waits until the test lets it go; it
+// counts the sounds it makes.
+struct GatedStack final : MediaBackend
+{
+    QtMediaBackend &real = QtMediaBackend::instance();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    std::atomic<int> sounds = 0;
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+    void start() override
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return open; });
+        real.start();
+    }
+    std::unique_ptr<SoundEffect> makeSoundEffect() override
+    {
+        ++sounds;
+        return real.makeSoundEffect();
+    }
+    std::unique_ptr<AudioRecorder> makeRecorder() override { return real.makeRecorder(); }
+    bool hasCamera() override { return real.hasCamera(); }
     bool hasMicrophone() override { return real.hasMicrophone(); }
     std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &ctx) override { return real.makeRtcEngine(ctx); }
 };
@@ -256,6 +296,46 @@ private Q_SLOTS:
         // Qt's device list says so where the computer has no sound server.
         w.warnings.messages.removeIf([](const QString &m) { return m.startsWith("PulseAudioService:"); });
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
+    }
+
+    // A sound asked for before the stack has started (a new message's
+    // alert, a ringing call, a ringtone's preview) makes Qt Multimedia's
+    // sound only once it has: made at once, it would start GStreamer on the
+    // UI thread.
+    void soundsWaitForTheStack_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("alert") << QStringLiteral("alert");
+        QTest::newRow("ringtone") << QStringLiteral("ringtone");
+        QTest::newRow("sound effect") << QStringLiteral("effect");
+    }
+    void soundsWaitForTheStack()
+    {
+        QFETCH(QString, user);
+        TestContext t;
+        GatedStack stack;
+        UsingMediaBackend inUse(&stack);
+        const auto open = qScopeGuard([&stack] { stack.release(); });
+        SystemSound alert(t.ctx());
+        RingPlayer ring(t.ctx());
+        std::unique_ptr<SoundEffect> effect;
+        if (user == QLatin1String("alert")) {
+            alert.playAlert();
+        } else if (user == QLatin1String("ringtone")) {
+            QVERIFY(ring.playLooping(QStringLiteral("assets/ringtones/alert.wav")));
+        } else {
+            effect = MediaModule::soundEffect();
+            QVERIFY(effect);
+            effect->play(QUrl(QStringLiteral("qrc:/assets/ringtones/alert.wav")), false);
+            QVERIFY(!effect->failed());
+        }
+        QVERIFY(!MediaModule::started());
+        QCOMPARE(stack.sounds.load(), 0);
+
+        stack.release();
+        QTRY_VERIFY(MediaModule::started());
+        QTRY_COMPARE(stack.sounds.load(), 1);
+        ring.stop();
     }
 
 private:
