@@ -29,13 +29,31 @@ DeviceFacts DeviceFacts::of(GstDevice *device)
     return out;
 }
 
-qsizetype chooseDevice(const QList<DeviceFacts> &devices)
+qsizetype chooseDevice(const QList<DeviceFacts> &devices, DeviceUse use)
 {
+    const bool monitors = use == DeviceUse::Call;
     for (qsizetype i = 0; i < devices.size(); ++i)
-        if (devices.at(i).isDefault)
+        if (devices.at(i).isDefault && (monitors || !devices.at(i).monitor))
             return i;
     for (qsizetype i = 0; i < devices.size(); ++i)
         if (!devices.at(i).monitor)
             return i;
-    return devices.isEmpty() ? -1 : 0;
+    return devices.isEmpty() || !monitors ? -1 : 0;
+}
+
+std::shared_ptr<GstDevice> chosenDevice(const char *deviceClass, DeviceUse use)
+{
+    const GstRef<GstDeviceMonitor> monitor = owned(gst_device_monitor_new());
+    gst_device_monitor_add_filter(monitor.get(), deviceClass, nullptr);
+    const ObjectListRef devices(gst_device_monitor_get_devices(monitor.get()));
+    QList<GstDevice *> listed;
+    QList<DeviceFacts> facts;
+    for (GList *l = devices.get(); l; l = l->next) {
+        listed << GST_DEVICE(l->data);
+        facts << DeviceFacts::of(GST_DEVICE(l->data));
+    }
+    const qsizetype chosen = chooseDevice(facts, use);
+    if (chosen < 0)
+        return {};
+    return std::shared_ptr<GstDevice>(GST_DEVICE(gst_object_ref(listed.at(chosen))), ObjectUnref());
 }

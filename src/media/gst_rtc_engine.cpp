@@ -52,25 +52,6 @@ GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer)
 
 using DeviceRef = std::shared_ptr<GstDevice>;
 
-// The device of a class a call takes (device_choice.h), or null. Device
-// providers may take a while to answer: not on the UI thread.
-DeviceRef chosenDevice(const char *deviceClass)
-{
-    const GstRef<GstDeviceMonitor> monitor = owned(gst_device_monitor_new());
-    gst_device_monitor_add_filter(monitor.get(), deviceClass, nullptr);
-    const ObjectListRef devices(gst_device_monitor_get_devices(monitor.get()));
-    QList<GstDevice *> listed;
-    QList<DeviceFacts> facts;
-    for (GList *l = devices.get(); l; l = l->next) {
-        listed << GST_DEVICE(l->data);
-        facts << DeviceFacts::of(GST_DEVICE(l->data));
-    }
-    const qsizetype chosen = chooseDevice(facts);
-    if (chosen < 0)
-        return {};
-    return DeviceRef(GST_DEVICE(gst_object_ref(listed.at(chosen))), ObjectUnref());
-}
-
 struct Devices
 {
     DeviceRef mic;

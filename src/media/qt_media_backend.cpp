@@ -1,24 +1,16 @@
 #include "media/qt_media_backend.h"
 
+#include "media/device_choice.h"
 #include "media/gst_rtc_engine.h"
+#include "media/gst_voice_recorder.h"
 
-#include <QAudioDevice>
-#include <QAudioInput>
-#include <QCameraDevice>
-#include <QCoroSignal>
-#include <QFileInfo>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QMediaFormat>
-#include <QMediaRecorder>
-#include <QPointer>
 #include <QSoundEffect>
-#include <chrono>
+#include <gst/gst.h>
+#include <mutex>
+#include <thread>
 
 namespace {
-// The recorder finishes the file after stop(); longer than this is a fault.
-constexpr std::chrono::seconds kFinishWait{5};
-
 class QtSoundEffect final : public SoundEffect
 {
 public:
@@ -44,70 +36,27 @@ public:
 private:
     QSoundEffect m_effect;
 };
-
-// AAC in MPEG-4, 128 kbit/s, 44.1 kHz, stereo.
-class QtAudioRecorder final : public AudioRecorder
-{
-public:
-    ~QtAudioRecorder() override { abandon(); }
-
-    bool start(const QString &path) override
-    {
-        abandon();
-        m_session = std::make_unique<QMediaCaptureSession>();
-        m_input = std::make_unique<QAudioInput>(QMediaDevices::defaultAudioInput());
-        m_recorder = std::make_unique<QMediaRecorder>();
-        m_session->setAudioInput(m_input.get());
-        m_session->setRecorder(m_recorder.get());
-        QMediaFormat format(QMediaFormat::MPEG4);
-        format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-        m_recorder->setMediaFormat(format);
-        m_recorder->setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-        m_recorder->setAudioBitRate(128000);
-        m_recorder->setAudioSampleRate(44100);
-        m_recorder->setAudioChannelCount(2);
-        m_recorder->setOutputLocation(QUrl::fromLocalFile(path));
-        m_recorder->record();
-        return m_recorder->error() == QMediaRecorder::NoError;
-    }
-
-    QCoro::Task<std::optional<QString>> stop() override
-    {
-        if (!m_recorder)
-            co_return std::nullopt;
-        QPointer<QtAudioRecorder> self(this);
-        QMediaRecorder *recorder = m_recorder.get();
-        recorder->stop();
-        while (self && m_recorder.get() == recorder &&
-               recorder->recorderState() != QMediaRecorder::StoppedState) {
-            const auto changed = co_await qCoro(recorder, &QMediaRecorder::recorderStateChanged, kFinishWait);
-            if (!changed)
-                break;
-        }
-        if (!self || m_recorder.get() != recorder)
-            co_return std::nullopt;
-        const QString path = recorder->actualLocation().toLocalFile();
-        abandon();
-        if (path.isEmpty() || QFileInfo(path).size() <= 0)
-            co_return std::nullopt;
-        co_return path;
-    }
-
-    void abandon() override
-    {
-        if (m_recorder && m_recorder->recorderState() != QMediaRecorder::StoppedState)
-            m_recorder->stop();
-        m_recorder.reset();
-        m_input.reset();
-        m_session.reset();
-    }
-
-private:
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QAudioInput> m_input;
-    std::unique_ptr<QMediaRecorder> m_recorder;
-};
 } // namespace
+
+void QtMediaBackend::start()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // GStreamer and its plugin registry: read, or built anew after an
+        // update of the plugins.
+        if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr))
+            return;
+#ifdef Q_OS_LINUX
+        // Qt Multimedia's backend, GStreamer's here, made at its first use:
+        // its plugin, its formats and a device monitor started on every
+        // device provider. The monitor's bus watch goes to the thread-default
+        // GLib context of the thread that makes it: a pool thread's is its
+        // own and never runs, a plain thread has none, so the watch goes to
+        // the default context the UI thread runs, as when the UI makes it.
+        std::thread([] { (void)QMediaFormat().supportedFileFormats(QMediaFormat::Encode); }).join();
+#endif
+    });
+}
 
 std::unique_ptr<SoundEffect> QtMediaBackend::makeSoundEffect()
 {
@@ -116,17 +65,17 @@ std::unique_ptr<SoundEffect> QtMediaBackend::makeSoundEffect()
 
 std::unique_ptr<AudioRecorder> QtMediaBackend::makeRecorder()
 {
-    return std::make_unique<QtAudioRecorder>();
+    return std::make_unique<GstVoiceRecorder>();
 }
 
 bool QtMediaBackend::hasCamera()
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    return gst_is_initialized() && chosenDevice("Video/Source") != nullptr;
 }
 
 bool QtMediaBackend::hasMicrophone()
 {
-    return !QMediaDevices::audioInputs().isEmpty();
+    return gst_is_initialized() && chosenDevice("Audio/Source", DeviceUse::Recording) != nullptr;
 }
 
 std::unique_ptr<RtcEngine> QtMediaBackend::makeRtcEngine(AppContext &ctx)

@@ -2,11 +2,13 @@
 
 #include "platform/media_backend.h"
 
-// The media backend on Qt Multimedia (sounds, recording, devices) and the
-// GStreamer call engine. The module hands it out; tests link it directly.
+// The media backend on GStreamer and Qt Multimedia: sounds, the voice
+// recorder, the device checks and the call engine. The module hands it out;
+// tests link it directly.
 class QtMediaBackend final : public MediaBackend
 {
 public:
+    void start() override;
     std::unique_ptr<SoundEffect> makeSoundEffect() override;
     std::unique_ptr<AudioRecorder> makeRecorder() override;
     bool hasCamera() override;

@@ -6,7 +6,6 @@
 #include "platform/open_file_dialog.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -14,29 +13,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
-
-namespace {
-const char *const kCapturePage = "qrc:/qt/qml/Dorvexa/Ui/CameraCapture.qml";
-// A window that draws no frame in this time is not showing: go on.
-constexpr std::chrono::milliseconds kFrameWait{500};
-
-// Once `item` is on screen: two frames, as the one under way when it was
-// added may have been synchronised without it.
-QCoro::Task<> drawn(QPointer<QQuickItem> item)
-{
-    for (int frame = 0; frame < 2; ++frame) {
-        QQuickWindow *window = item ? item->window() : nullptr;
-        if (!window || !window->isExposed())
-            co_return;
-        window->update();
-        co_await qCoro(window, &QQuickWindow::frameSwapped, kFrameWait);
-    }
-}
-} // namespace
 
 ImagePicker::ImagePicker(AppContext &ctx)
     : m_ctx(ctx)
@@ -56,8 +35,9 @@ bool ImagePicker::camerasListed() const
     // Every camera the media stack opens here is a V4L2 device node.
     return !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty();
 #else
-    MediaBackend *media = MediaModule::backend();
-    return media && media->hasCamera();
+    // Only the media stack can tell here, off the UI thread: the capture
+    // page asks it and says when there is none.
+    return true;
 #endif
 }
 
@@ -112,33 +92,53 @@ QCoro::Task<QStringList> ImagePicker::chooseFiles(bool many)
     return chooseExistingFiles(std::move(request));
 }
 
+QUrl ImagePicker::photoPage()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Ui/CameraCapture.qml"));
+}
+
+QUrl ImagePicker::videoPage()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Ui/VideoCapture.qml"));
+}
+
 QCoro::Task<std::optional<QString>> ImagePicker::takePhoto(QString folder)
 {
-    QPointer<ImagePicker> self(this);
+    return capture(photoPage(), std::move(folder));
+}
+
+QCoro::Task<std::optional<QString>> ImagePicker::recordVideo(QString folder)
+{
+    return capture(videoPage(), std::move(folder));
+}
+
+QCoro::Task<std::optional<QString>> ImagePicker::capture(QUrl page, QString folder)
+{
     Navigator &navigator = m_ctx.get<Navigator>();
-    const QUrl page(QString::fromLatin1(kCapturePage));
-    // The page shows first, busy, with the camera off: the look at the
-    // devices below holds the UI thread, for seconds the first time.
     const QVariantMap properties{{QStringLiteral("folder"), folder},
                                  {QStringLiteral("live"), false},
                                  {QStringLiteral("checking"), true}};
     QCoro::Task<QVariant> closed = navigator.push(page, properties, Navigator::Page);
-    const QPointer<QQuickItem> item = navigator.topItem();
-    co_await drawn(item);
-    if (self) {
-        MediaBackend *media = MediaModule::backend();
-        const bool camera = media && media->hasCamera();
-        m_camera = camera;
-        if (item) {
-            item->setProperty("live", camera);
-            item->setProperty("checking", false);
-        }
-    }
+    // Not awaited: a page left while the stack starts gives its answer at once.
+    lookForCamera(navigator.topItem());
     const QVariant shot = co_await std::move(closed);
-    const QString path = shot.toString();
+    const QString path = Navigator::plain(shot).toString();
     if (path.isEmpty())
         co_return std::nullopt;
     co_return path;
+}
+
+QCoro::Task<> ImagePicker::lookForCamera(QPointer<QQuickItem> page)
+{
+    QPointer<ImagePicker> self(this);
+    QCoro::Task<bool> looking = MediaModule::cameraPresent();
+    const bool camera = co_await std::move(looking);
+    if (self)
+        m_camera = camera;
+    if (page) {
+        page->setProperty("live", camera);
+        page->setProperty("checking", false);
+    }
 }
 
 QCoro::Task<ImagePicker::Picked> ImagePicker::reencode(QString path, QString folder, int quality,

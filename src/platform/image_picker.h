@@ -3,11 +3,14 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 class AppContext;
+class QQuickItem;
 
 // Pictures for uploads: one or several files chosen by the user, or a photo
 // from the camera where the computer has one. Every picture is handed on as
@@ -32,15 +35,22 @@ public:
     explicit ImagePicker(AppContext &ctx);
 
     // True when the computer has a camera to take a photo with. Answers at
-    // once, as the sheets that ask show on the click: the media stack's own
-    // look at the devices loads it and its device monitor, seconds the
-    // first time, so it is asked on the capture page, which shows first.
-    // Until then the system's list of camera devices answers.
+    // once, as the sheets that ask show on the click: the media stack, which
+    // looks at the devices, starts on a worker thread (seconds the first
+    // time) while a capture page shows busy. Until a capture page has asked
+    // it, the system's list of camera devices answers.
     virtual bool hasCamera() const;
     // None when the user cancelled; `quality` is the JPEG quality (0-100).
     virtual QCoro::Task<std::optional<Picked>> pick(Source source, int quality, int maxWidth);
     // Several files at once, in the order chosen; empty when cancelled.
     virtual QCoro::Task<QList<Picked>> pickMany(int quality, int maxWidth);
+    // A video from the camera's capture page, saved in `folder`; none when
+    // the page was left without one. Without a camera the page says so.
+    virtual QCoro::Task<std::optional<QString>> recordVideo(QString folder);
+
+    // The capture pages.
+    static QUrl photoPage();
+    static QUrl videoPage();
 
     // Re-encodes `path` on a worker thread as a JPEG in `folder`.
     static QCoro::Task<Picked> reencode(QString path, QString folder, int quality, int maxWidth);
@@ -60,6 +70,12 @@ protected:
 
 private:
     QString workFolder() const;
+    // Opens a capture page busy while lookForCamera() runs; the file the
+    // page closed with, or none.
+    QCoro::Task<std::optional<QString>> capture(QUrl page, QString folder);
+    // Starts the media stack and looks for the camera off the UI thread,
+    // then turns the page live where there is one.
+    QCoro::Task<> lookForCamera(QPointer<QQuickItem> page);
 
     // What the capture page last found; none before it has looked.
     std::optional<bool> m_camera;

@@ -1,8 +1,12 @@
 #include "platform/media_backend.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent>
+#include <optional>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMedia, "dorvexa.media")
@@ -11,6 +15,11 @@ struct Chosen
 {
     bool decided = false;
     MediaBackend *backend = nullptr;
+    // The start of the stack on a worker thread, once per backend in use.
+    std::optional<QFuture<MediaBackend *>> starting;
+    bool started = false;
+    // Counts use(): a start that ends after the backend changed is not its.
+    int generation = 0;
 };
 
 Chosen &chosen()
@@ -18,6 +27,74 @@ Chosen &chosen()
     static Chosen c;
     return c;
 }
+
+QString modulePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/dorvexa_media");
+}
+
+// On a worker thread: the backend given, or with `load` the module at
+// `path` (its libraries loaded and relocated here too), with its stack
+// started.
+MediaBackend *startedOnWorker(MediaBackend *media, bool load, const QString &path)
+{
+    if (load)
+        media = MediaModule::open(path);
+    if (media)
+        media->start();
+    return media;
+}
+// A sound asked for before the media stack has started: Qt Multimedia's
+// sound would start GStreamer on the UI thread. It starts the stack off it
+// and makes the real sound after, playing the last play() asked meanwhile.
+class PendingSoundEffect final : public SoundEffect
+{
+public:
+    PendingSoundEffect() { starting(); }
+
+    void play(const QUrl &source, bool loop) override
+    {
+        if (m_real)
+            m_real->play(source, loop);
+        else
+            m_wanted = std::pair(source, loop);
+    }
+    void stop() override
+    {
+        if (m_real)
+            m_real->stop();
+        m_wanted.reset();
+    }
+    bool failed() const override { return m_failed || (m_real && m_real->failed()); }
+
+private:
+    QCoro::Task<> starting()
+    {
+        QPointer<PendingSoundEffect> self(this);
+        QCoro::Task<MediaBackend *> start = MediaModule::start();
+        MediaBackend *media = co_await std::move(start);
+        if (!self)
+            co_return;
+        if (media)
+            m_real = media->makeSoundEffect();
+        if (!m_real) {
+            m_failed = true;
+            Q_EMIT failedLater();
+            co_return;
+        }
+        connect(m_real.get(), &SoundEffect::failedLater, this, &SoundEffect::failedLater);
+        if (m_wanted) {
+            m_real->play(m_wanted->first, m_wanted->second);
+            m_wanted.reset();
+            if (m_real->failed())
+                Q_EMIT failedLater();
+        }
+    }
+
+    std::unique_ptr<SoundEffect> m_real;
+    std::optional<std::pair<QUrl, bool>> m_wanted;
+    bool m_failed = false;
+};
 } // namespace
 
 MediaBackend *MediaModule::backend()
@@ -25,7 +102,7 @@ MediaBackend *MediaModule::backend()
     Chosen &c = chosen();
     if (!c.decided) {
         c.decided = true;
-        c.backend = open(QCoreApplication::applicationDirPath() + QStringLiteral("/dorvexa_media"));
+        c.backend = open(modulePath());
     }
     return c.backend;
 }
@@ -36,10 +113,67 @@ bool MediaModule::missing()
     return c.decided && !c.backend;
 }
 
+QCoro::Task<MediaBackend *> MediaModule::start()
+{
+    Chosen &c = chosen();
+    const int generation = c.generation;
+    if (!c.starting) {
+        MediaBackend *known = c.backend;
+        const bool load = !c.decided;
+        const QString path = modulePath();
+        c.starting = QtConcurrent::run([known, load, path] { return startedOnWorker(known, load, path); });
+    }
+    QFuture<MediaBackend *> starting = *c.starting;
+    MediaBackend *media = co_await starting;
+    Chosen &now = chosen();
+    if (now.generation != generation) {
+        QCoro::Task<MediaBackend *> again = start();
+        MediaBackend *other = co_await std::move(again);
+        co_return other;
+    }
+    if (!now.decided) {
+        now.decided = true;
+        now.backend = media;
+    }
+    now.started = media && now.backend == media;
+    co_return now.backend;
+}
+
+bool MediaModule::started()
+{
+    return chosen().started;
+}
+
+QCoro::Task<bool> MediaModule::cameraPresent()
+{
+    QCoro::Task<MediaBackend *> starting = start();
+    MediaBackend *media = co_await std::move(starting);
+    if (!media)
+        co_return false;
+    QFuture<bool> looking = QtConcurrent::run([media] { return media->hasCamera(); });
+    const bool present = co_await looking;
+    co_return present;
+}
+
+QCoro::Task<bool> MediaModule::microphonePresent()
+{
+    QCoro::Task<MediaBackend *> starting = start();
+    MediaBackend *media = co_await std::move(starting);
+    if (!media)
+        co_return false;
+    QFuture<bool> looking = QtConcurrent::run([media] { return media->hasMicrophone(); });
+    const bool present = co_await looking;
+    co_return present;
+}
+
 std::unique_ptr<SoundEffect> MediaModule::soundEffect()
 {
     MediaBackend *media = backend();
-    return media ? media->makeSoundEffect() : nullptr;
+    if (!media)
+        return nullptr;
+    if (started())
+        return media->makeSoundEffect();
+    return std::make_unique<PendingSoundEffect>();
 }
 
 MediaBackend *MediaModule::open(const QString &path)
@@ -59,5 +193,6 @@ MediaBackend *MediaModule::open(const QString &path)
 
 void MediaModule::use(MediaBackend *backend)
 {
-    chosen() = Chosen{true, backend};
+    Chosen &c = chosen();
+    c = Chosen{true, backend, std::nullopt, false, c.generation + 1};
 }

@@ -27,30 +27,39 @@ Q_SIGNALS:
     void failedLater();
 };
 
-// One microphone recording to a file at a time.
+// One microphone recording to a file at a time. Opening the device and
+// finishing the file happen off the UI thread.
 class AudioRecorder : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // False when recording could not start.
-    virtual bool start(const QString &path) = 0;
+    // False when recording could not start, or was abandoned meanwhile.
+    virtual QCoro::Task<bool> start(QString path) = 0;
     // The finished file, or none when nothing was recorded.
     virtual QCoro::Task<std::optional<QString>> stop() = 0;
+    // Stops without waiting for the file, a start under way included.
     virtual void abandon() = 0;
 };
 
 // Everything that needs Qt Multimedia or GStreamer. It lives in a module
-// beside the executable, loaded at the first sound, recording, camera check
+// beside the executable, loaded at the first sound, recording, camera page
 // or call, so that start-up neither loads nor relocates those libraries.
 class MediaBackend
 {
 public:
     virtual ~MediaBackend() = default;
 
+    // The media stack: GStreamer with its plugin registry (read, or built
+    // anew after an update of the plugins: seconds), then Qt Multimedia's
+    // backend with its device monitor. Blocks: MediaModule::start() runs it
+    // on a worker thread. Once in the process; the rest waits for it.
+    virtual void start() = 0;
     virtual std::unique_ptr<SoundEffect> makeSoundEffect() = 0;
     virtual std::unique_ptr<AudioRecorder> makeRecorder() = 0;
+    // Whether the device providers list a camera, a microphone (an output's
+    // monitor is none). Block: on a worker thread, after start().
     virtual bool hasCamera() = 0;
     virtual bool hasMicrophone() = 0;
     virtual std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &ctx) = 0;
@@ -67,13 +76,25 @@ public:
     // True once the module was looked for and could not be loaded; never
     // loads it.
     static bool missing();
-    // A sound effect of the backend; null without one.
+    // The backend with its stack started (MediaBackend::start()), the module
+    // loaded first where it is not yet: both on a worker thread, once, while
+    // the UI thread goes on. Null without a backend. Qt Multimedia's objects
+    // that live on the UI thread are made only after this.
+    static QCoro::Task<MediaBackend *> start();
+    // Whether start() has finished for the backend in use.
+    static bool started();
+    // What the started stack finds, asked on a worker thread; false without
+    // a backend.
+    static QCoro::Task<bool> cameraPresent();
+    static QCoro::Task<bool> microphonePresent();
+    // A sound effect of the backend; null without one. Asked before the
+    // stack has started, it starts it and plays once it has.
     static std::unique_ptr<SoundEffect> soundEffect();
     // Opens the module at `path` (without its platform's prefix and suffix,
-    // or a full file name); null when it cannot be loaded.
+    // or a full file name); null when it cannot be loaded. Any thread.
     static MediaBackend *open(const QString &path);
     // What backend() hands out from now on: code linked in (Windows, tests),
-    // or null for none.
+    // or null for none. Its stack starts anew at the next start().
     static void use(MediaBackend *backend);
 
     // The function the module exports.

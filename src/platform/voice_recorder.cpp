@@ -8,25 +8,33 @@ VoiceRecorder::VoiceRecorder(AppContext &) {}
 
 VoiceRecorder::~VoiceRecorder() = default;
 
-bool VoiceRecorder::microphoneGranted() const
+QCoro::Task<bool> VoiceRecorder::microphoneGranted()
 {
-    MediaBackend *media = MediaModule::backend();
-    return media && media->hasMicrophone();
+    QCoro::Task<bool> looking = MediaModule::microphonePresent();
+    const bool present = co_await std::move(looking);
+    co_return present;
 }
 
-bool VoiceRecorder::start(const QString &path)
+QCoro::Task<bool> VoiceRecorder::start(QString path)
 {
-    if (!m_recorder) {
-        MediaBackend *media = MediaModule::backend();
-        if (!media)
-            return false;
+    QPointer<VoiceRecorder> self(this);
+    const int serial = ++m_serial;
+    QCoro::Task<MediaBackend *> starting = MediaModule::start();
+    MediaBackend *media = co_await std::move(starting);
+    if (!self || serial != m_serial || !media)
+        co_return false;
+    if (!m_recorder)
         m_recorder = media->makeRecorder();
-    }
-    return m_recorder->start(path);
+    if (!m_recorder)
+        co_return false;
+    QCoro::Task<bool> opening = m_recorder->start(path);
+    const bool started = co_await std::move(opening);
+    co_return self && started;
 }
 
 QCoro::Task<std::optional<QString>> VoiceRecorder::stop()
 {
+    ++m_serial;
     if (!m_recorder)
         co_return std::nullopt;
     QPointer<VoiceRecorder> self(this);
@@ -39,6 +47,7 @@ QCoro::Task<std::optional<QString>> VoiceRecorder::stop()
 
 void VoiceRecorder::abandon()
 {
+    ++m_serial;
     if (m_recorder)
         m_recorder->abandon();
 }

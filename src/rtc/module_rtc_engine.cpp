@@ -2,26 +2,7 @@
 
 #include "platform/media_backend.h"
 
-#include <QCoreApplication>
-#include <QCoroFuture>
-#include <QLibrary>
 #include <QPointer>
-#include <QtConcurrent>
-
-namespace {
-// On a worker thread: the module beside the executable (where MediaModule
-// opens it) is loaded, every symbol bound as MediaModule binds them, and
-// GStreamer started through its entry. Opening it on the UI thread then
-// finds it loaded. Where it cannot load, MediaModule says why later.
-void preload(const QString &path)
-{
-    QLibrary module(path);
-    module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    using WarmUp = bool (*)();
-    if (const auto warmUp = reinterpret_cast<WarmUp>(module.resolve("dorvexaMediaWarmUp")))
-        warmUp();
-}
-} // namespace
 
 ModuleRtcEngine::ModuleRtcEngine(AppContext &ctx)
     : RtcEngine(ctx)
@@ -45,12 +26,8 @@ QCoro::Task<> ModuleRtcEngine::prepare()
 {
     QPointer<ModuleRtcEngine> self(this);
     if (!m_tried) {
-        if (!m_loading) {
-            const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/dorvexa_media");
-            m_loading = QtConcurrent::run(&preload, path);
-        }
-        QFuture<void> loading = *m_loading;
-        co_await loading;
+        QCoro::Task<MediaBackend *> starting = MediaModule::start();
+        co_await std::move(starting);
         if (!self)
             co_return;
     }

@@ -2,9 +2,7 @@
 
 #include "rtc/rtc_engine.h"
 
-#include <QFuture>
 #include <memory>
-#include <optional>
 
 // The app's engine: the media module's, made at the first call. Without the
 // module it answers as this base does: no media, no connection.
@@ -15,8 +13,8 @@ public:
     explicit ModuleRtcEngine(AppContext &ctx);
     ~ModuleRtcEngine() override;
 
-    // The module's libraries load and GStreamer starts on a worker thread;
-    // then the real engine prepares.
+    // The module's libraries load and the media stack starts on a worker
+    // thread (MediaModule::start()); then the real engine prepares.
     QCoro::Task<> prepare() override;
     QCoro::Task<Capture> openMedia(MediaRequest request) override;
     std::unique_ptr<PeerConnection> createPeerConnection(PeerConfig config) override;
@@ -27,6 +25,5 @@ private:
 
     AppContext &m_ctx;
     bool m_tried = false;
-    std::optional<QFuture<void>> m_loading;
     std::unique_ptr<RtcEngine> m_engine;
 };

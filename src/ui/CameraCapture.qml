@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtMultimedia
 import Dorvexa.Core
 
 // The camera's picture live and a button that takes the photo; a navigator
 // page that closes with the photo's file (saved in `folder`), or with
-// nothing when left by back or Escape. ImagePicker opens it busy, looks for
-// the camera while it shows, then turns it live when there is one.
+// nothing when left by back or Escape. ImagePicker opens it busy while the
+// media stack starts off the UI thread, then turns it live when it found a
+// camera; without one it says so. Qt Multimedia's types are only in the live
+// part (PhotoCaptureSession.qml), loaded once live.
 Page {
     id: page
 
@@ -15,10 +16,11 @@ Page {
     // The camera starts only when asked: the picker asks once it knows the
     // computer has one.
     property bool live: false
-    // True while the picker looks for the camera.
+    // True while the media stack starts and the picker looks for the camera.
     property bool checking: false
     property bool failed: false
-    readonly property var capture: session.item ? session.item.capture : null
+    readonly property var session: sessionLoader.status === Loader.Ready ? sessionLoader.item : null
+    readonly property bool hasCamera: session !== null && session.hasCamera
 
     objectName: "cameraCapture"
 
@@ -33,38 +35,27 @@ Page {
     }
 
     Loader {
-        id: session
+        id: sessionLoader
         anchors.fill: parent
         active: page.live
-        sourceComponent: Item {
-            readonly property alias capture: capture
-            readonly property alias camera: camera
+        source: "PhotoCaptureSession.qml"
+    }
+    Connections {
+        target: page.session
 
-            CaptureSession {
-                camera: Camera {
-                    id: camera
-                    active: true
-                    onErrorOccurred: (error, message) => page.failed = true
-                }
-                imageCapture: ImageCapture {
-                    id: capture
-                    onImageSaved: (requestId, path) => Navigator.pop(path)
-                    onErrorOccurred: (requestId, error, message) => page.failed = true
-                }
-                videoOutput: preview
-            }
-            VideoOutput {
-                id: preview
-                anchors.fill: parent
-            }
+        function onSaved(path) {
+            Navigator.pop(path);
+        }
+        function onFailed() {
+            page.failed = true;
         }
     }
 
     TextLabel {
         objectName: "cameraError"
         anchors.centerIn: parent
-        visible: !page.checking && (page.failed || !page.live)
-        text: "Kamera ishlamayapti"
+        visible: !page.checking && (page.failed || !page.hasCamera)
+        text: page.failed ? "Kamera ishlamayapti" : "Kamera topilmadi"
         color: Theme.textOnPrimary
     }
 
@@ -84,9 +75,9 @@ Page {
         topInset: 0
         bottomInset: 0
         radius: width / 2
-        enabled: page.capture !== null && page.capture.readyForCapture
+        enabled: page.session !== null && page.session.readyForCapture && !page.failed
         Accessible.name: "Suratga olish"
-        onClicked: page.capture.captureToFile(page.folder + "/camera-" + Date.now() + ".jpg")
+        onClicked: page.session.captureToFile(page.folder + "/camera-" + Date.now() + ".jpg")
 
         Icon {
             anchors.centerIn: parent

@@ -2,31 +2,37 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtMultimedia
 import Dorvexa.Core
 
 // The camera's picture live and a button that starts and stops a video
 // (H.264 in MPEG-4); a navigator page that closes with the video's file
 // (saved in `folder`), or with nothing when left by back or Escape.
+// ImagePicker opens it busy while the media stack starts off the UI thread,
+// then turns it live when it found a camera; without one it says so. Qt
+// Multimedia's types are only in the live part (VideoCaptureSession.qml),
+// loaded once live, so nothing of the stack is made on the UI thread first.
 Page {
     id: page
 
     property string folder
-    // The camera starts only when asked.
+    // The camera starts only when asked: the picker asks once it knows the
+    // computer has one.
     property bool live: false
+    // True while the media stack starts and the picker looks for the camera.
+    property bool checking: false
     property bool failed: false
     property string path
-    readonly property var recorder: session.item ? session.item.recorder : null
-    readonly property bool recording: recorder !== null && recorder.recorderState === MediaRecorder.RecordingState
+    readonly property var session: sessionLoader.status === Loader.Ready ? sessionLoader.item : null
+    readonly property bool hasCamera: session !== null && session.hasCamera
+    readonly property bool recording: session !== null && session.recording
 
     function toggle() {
         if (recording) {
-            recorder.stop();
+            session.stop();
             return;
         }
         path = folder + "/video_" + Date.now() + ".mp4";
-        recorder.outputLocation = Media.fileUrl(path);
-        recorder.record();
+        session.record(Media.fileUrl(path));
     }
 
     objectName: "videoCapture"
@@ -42,46 +48,35 @@ Page {
     }
 
     Loader {
-        id: session
+        id: sessionLoader
         anchors.fill: parent
         active: page.live
-        sourceComponent: Item {
-            readonly property alias recorder: recorder
+        source: "VideoCaptureSession.qml"
+    }
+    Connections {
+        target: page.session
 
-            CaptureSession {
-                camera: Camera {
-                    active: true
-                    onErrorOccurred: (error, message) => page.failed = true
-                }
-                audioInput: AudioInput {}
-                recorder: MediaRecorder {
-                    id: recorder
-                    mediaFormat {
-                        fileFormat: MediaFormat.MPEG4
-                        videoCodec: MediaFormat.VideoCodec.H264
-                        audioCodec: MediaFormat.AudioCodec.AAC
-                    }
-                    onRecorderStateChanged: {
-                        if (recorderState === MediaRecorder.StoppedState && page.path !== "")
-                            Navigator.pop(page.path);
-                    }
-                    onErrorOccurred: (error, message) => page.failed = true
-                }
-                videoOutput: preview
-            }
-            VideoOutput {
-                id: preview
-                anchors.fill: parent
-            }
+        function onFinished() {
+            if (page.path !== "")
+                Navigator.pop(page.path);
+        }
+        function onFailed() {
+            page.failed = true;
         }
     }
 
     TextLabel {
         objectName: "cameraError"
         anchors.centerIn: parent
-        visible: page.failed || !page.live
-        text: "Kamera ishlamayapti"
+        visible: !page.checking && (page.failed || !page.hasCamera)
+        text: page.failed ? "Kamera ishlamayapti" : "Kamera topilmadi"
         color: Theme.textOnPrimary
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: page.checking
+        visible: running
     }
 
     FilledButton {
@@ -94,7 +89,7 @@ Page {
         topInset: 0
         bottomInset: 0
         radius: width / 2
-        enabled: page.recorder !== null && !page.failed
+        enabled: page.session !== null && page.session.recorder !== null && !page.failed
         danger: page.recording
         Accessible.name: page.recording ? "To'xtatish" : "Yozish"
         onClicked: page.toggle()

@@ -5,11 +5,15 @@
 #include "platform/system_sound.h"
 #include "platform/voice_recorder.h"
 
+#include <QCoroFuture>
 #include <QFile>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
 #include <QtTest>
+#include <memory>
 
 namespace chat {
 
@@ -35,12 +39,17 @@ class FakeRecorder : public VoiceRecorder
 {
 public:
     using VoiceRecorder::VoiceRecorder;
-    bool microphoneGranted() const override { return microphone; }
-    bool start(const QString &path) override
+    QCoro::Task<bool> microphoneGranted() override { co_return microphone; }
+    QCoro::Task<bool> start(QString path) override
     {
         started << path;
         current = path;
-        return true;
+        // The microphone opening: until the test opens the gate.
+        if (gate) {
+            QFuture<void> opened = gate->future();
+            co_await opened;
+        }
+        co_return !current.isEmpty();
     }
     QCoro::Task<std::optional<QString>> stop() override
     {
@@ -54,11 +63,18 @@ public:
         current.clear();
         co_return done;
     }
-    void abandon() override { current.clear(); }
+    void abandon() override
+    {
+        ++abandoned;
+        current.clear();
+    }
 
     bool microphone = true;
     QString current;
     QStringList started;
+    int abandoned = 0;
+    // While set, start() waits for it to finish.
+    std::unique_ptr<QPromise<void>> gate;
 };
 
 inline FakeRecorder &fakeRecorder(AppContext &app)

@@ -33,6 +33,16 @@ inline bool replyTo(TestContext &t, const QUrl &url, const QVariant &result)
     return true;
 }
 
+// The upload answers with this file; the message is taken with `postStatus`.
+inline void serveUpload(TestContext &t, int uploadStatus = 200, int postStatus = 200)
+{
+    t.server.on(
+        "POST", "/api/upload",
+        FakeReply::json(uploadStatus, QJsonObject{{"url", "/media/uploads/u1.m4a"}, {"mediaType", "audio"}}));
+    t.server.on("POST", "/api/chat/channels/c1/messages",
+                FakeReply::json(postStatus, QJsonObject{{"data", QJsonObject{}}}));
+}
+
 inline QString topRouteFile(TestContext &t)
 {
     auto &nav = t->get<Navigator>();

@@ -10,10 +10,13 @@
 #include "qml_harness.h"
 #include "recording_opener.h"
 #include "ui/kit_dialogs.h"
+#include "using_media_backend.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <condition_variable>
+#include <mutex>
 
 using namespace chat;
 
@@ -31,20 +34,39 @@ public:
     std::optional<QString> file;
 };
 
-// The upload answers with this file; the message is taken with `postStatus`.
-void serveUpload(TestContext &t, int uploadStatus = 200, int postStatus = 200)
+// The real media stack, whose start waits until the test lets it go.
+struct GatedStack final : MediaBackend
 {
-    t.server.on(
-        "POST", "/api/upload",
-        FakeReply::json(uploadStatus, QJsonObject{{"url", "/media/uploads/u1.m4a"}, {"mediaType", "audio"}}));
-    t.server.on("POST", "/api/chat/channels/c1/messages",
-                FakeReply::json(postStatus, QJsonObject{{"data", QJsonObject{}}}));
-}
+    QtMediaBackend &real = QtMediaBackend::instance();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+    void start() override
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return open; });
+        real.start();
+    }
+    std::unique_ptr<SoundEffect> makeSoundEffect() override { return real.makeSoundEffect(); }
+    std::unique_ptr<AudioRecorder> makeRecorder() override { return real.makeRecorder(); }
+    bool hasCamera() override { return real.hasCamera(); }
+    bool hasMicrophone() override { return real.hasMicrophone(); }
+    std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &ctx) override { return real.makeRtcEngine(ctx); }
+};
 
 } // namespace
 
-// The composer's media, voice recording and the group sheet,
-// in Tashkent (UTC+5).
+// The composer's media and the group sheet, in Tashkent (UTC+5); voice
+// recording is in test_chat_voice.
 class ChatMediaTest : public QObject
 {
     Q_OBJECT
@@ -163,6 +185,36 @@ private Q_SLOTS:
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
     }
 
+    // A voice message's first tap waits for the media stack, which starts
+    // off the UI thread: the bubble shows it is getting ready and makes its
+    // player only once the stack has started.
+    void voicePlaybackWaitsForTheMediaStack()
+    {
+        TestContext t;
+        GatedStack stack;
+        UsingMediaBackend inUse(&stack);
+        const auto open = qScopeGuard([&stack] { stack.release(); });
+        QmlHarness qml;
+        t->attach(&qml.engine);
+        QQuickItem *bubble =
+            qml.load("import Dorvexa.Chat\nVoiceMessageBubble { url: '/media/a.m4a'; durationMs: 3000 }");
+        QVERIFY2(bubble, qml.why());
+        QQuickItem *player = findItem(bubble, "voicePlayer");
+        QVERIFY(player);
+        QMetaObject::invokeMethod(bubble, "toggle");
+        QVERIFY(bubble->property("waiting").toBool());
+        QTRY_VERIFY(qml.shows("voiceSpinner"));
+        QVERIFY(!qml.shows("voicePlayIcon"));
+        QVERIFY(!player->property("active").toBool());
+
+        stack.release();
+        QTRY_VERIFY(!bubble->property("waiting").toBool());
+        QVERIFY(player->property("active").toBool());
+        QVERIFY(player->property("item").value<QObject *>());
+        QVERIFY(!qml.shows("voiceSpinner"));
+        QVERIFY(qml.shows("voicePlayIcon"));
+    }
+
     // The sheets, dialogs and the picture page load without a warning.
     void pagesLoad_data()
     {
@@ -196,122 +248,6 @@ private Q_SLOTS:
         QVERIFY(s.state.openMedia("https://cdn.example.com/v.mp4"));
         QCOMPARE(opened.opened,
                  (QStringList{t->baseUrl() + "/media/v.mp4", "https://cdn.example.com/v.mp4"}));
-    }
-
-    // Three ticks and a release: the file goes up, then the message with
-    // whole seconds; a release before the first tick sends nothing.
-    void voiceHeldAndReleased_data()
-    {
-        QTest::addColumn<int>("ticks");
-        QTest::addColumn<bool>("sent");
-        QTest::newRow("three ticks") << 3 << true;
-        QTest::newRow("before the first tick") << 0 << false;
-    }
-    void voiceHeldAndReleased()
-    {
-        QFETCH(int, ticks);
-        QFETCH(bool, sent);
-        TestContext t;
-        FakeRecorder &recorder = fakeRecorder(t);
-        serveUpload(t);
-        Screen s(t);
-        s.state.holdStarted();
-        QVERIFY(s.state.recording());
-        QCOMPARE(recorder.started.size(), 1);
-        QVERIFY(QRegularExpression("/voice_\\d+\\.m4a$").match(recorder.started.at(0)).hasMatch());
-        // The recording goes where other local users cannot read it.
-        QCOMPARE(readableByOthers(recorder.started.at(0), false), QString());
-        for (int i = 0; i < ticks; ++i)
-            s.state.voiceTick();
-        QCOMPARE(s.state.elapsedText(), QString("0:0%1").arg(ticks));
-        s.state.holdReleased();
-        QVERIFY(!s.state.recording());
-        if (!sent) {
-            QVERIFY(eventsDrained());
-            QVERIFY(networkIdle(t));
-            QCOMPARE(t.server.count("POST", "/api/upload"), 0);
-            return;
-        }
-        QTRY_VERIFY2(t.server.count("POST", "/api/chat/channels/c1/messages") == 1,
-                     qPrintable(t->get<Snackbar>().history().join(',') +
-                                QString::number(t.server.count("POST", "/api/upload"))));
-        const RecordedRequest upload = t.server.requestsTo("POST", "/api/upload").at(0);
-        QVERIFY(upload.body.contains("name=\"kind\"\r\n\r\nchat"));
-        QVERIFY(upload.body.contains("name=\"channelId\"\r\n\r\nc1"));
-        QVERIFY(QRegularExpression("filename=\"voice_\\d+\\.m4a\"")
-                    .match(QString::fromLatin1(upload.body))
-                    .hasMatch());
-        QVERIFY(upload.body.contains("Content-Type: audio/mp4"));
-        QCOMPARE(t.server.requestsTo("POST", "/api/chat/channels/c1/messages").at(0).json,
-                 QJsonValue(QJsonObject{{"kind", "VOICE"},
-                                        {"attachmentUrl", "/media/uploads/u1.m4a"},
-                                        {"attachmentType", "audio"},
-                                        {"durationMs", 3000}}));
-        QTRY_VERIFY(!s.state.uploading());
-    }
-
-    // Sliding up more than 70 px locks; letting go then keeps recording;
-    // "Yuborish" sends and the bin discards.
-    void lockedRecording_data()
-    {
-        QTest::addColumn<double>("moved");
-        QTest::addColumn<bool>("send");
-        QTest::addColumn<int>("messages");
-        QTest::newRow("71 px, Yuborish") << 71.0 << true << 1;
-        QTest::newRow("71 px, bin") << 71.0 << false << 0;
-        QTest::newRow("70 px does not lock") << 70.0 << true << 1;
-    }
-    void lockedRecording()
-    {
-        QFETCH(double, moved);
-        QFETCH(bool, send);
-        QFETCH(int, messages);
-        TestContext t;
-        fakeRecorder(t);
-        serveUpload(t);
-        Screen s(t);
-        s.state.holdStarted();
-        s.state.voiceTick();
-        s.state.holdMoved(moved);
-        const bool locks = moved > 70;
-        QCOMPARE(s.state.locked(), locks);
-        s.state.holdReleased();
-        QCOMPARE(s.state.recording(), locks);
-        if (locks) {
-            s.state.voiceTick();
-            QCOMPARE(s.state.elapsedText(), QString("0:02"));
-            if (send)
-                s.state.sendRecording();
-            else
-                s.state.cancelRecording();
-            QVERIFY(!s.state.recording() && !s.state.locked());
-        }
-        QTRY_VERIFY(networkIdle(t) && !s.state.uploading());
-        QCOMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), messages);
-        QCOMPARE(t.server.count("POST", "/api/upload"), messages);
-    }
-
-    // A tap switches microphone and front camera, not while recording; no
-    // audio input, no recording.
-    void recordModeAndMicrophone()
-    {
-        TestContext t;
-        FakeRecorder &recorder = fakeRecorder(t);
-        Screen s(t);
-        QCOMPARE(s.state.recordMode(), QString("voice"));
-        s.state.toggleRecordMode();
-        QCOMPARE(s.state.recordMode(), QString("video"));
-        s.state.toggleRecordMode();
-        s.state.holdStarted();
-        s.state.toggleRecordMode();
-        QCOMPARE(s.state.recordMode(), QString("voice"));
-        await(s.state.finishVoice(false));
-
-        recorder.microphone = false;
-        s.state.holdStarted();
-        QVERIFY(!s.state.recording());
-        QCOMPARE(lastSnack(t->get<Snackbar>()), QString("Mikrofon uchun ruxsat kerak"));
-        QCOMPARE(recorder.started.size(), 1);
     }
 
     // A photo with a blank caption goes without text; "Bekor" sends
@@ -409,11 +345,11 @@ private Q_SLOTS:
         // way. The page records where other local users cannot read it.
         s.state.toggleRecordMode();
         s.state.holdStarted();
-        QTRY_COMPARE(topRouteFile(t), ChatConversationScreenState::videoCaptureUrl().fileName());
+        QTRY_COMPARE(topRouteFile(t), ImagePicker::videoPage().fileName());
         const QString recorded =
             t->get<Navigator>().routes().last().properties.value("folder").toString() + "/video_1.mp4";
         QCOMPARE(readableByOthers(recorded, false), QString());
-        QVERIFY(replyTo(t, ChatConversationScreenState::videoCaptureUrl(), clip));
+        QVERIFY(replyTo(t, ImagePicker::videoPage(), clip));
         QTRY_COMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), 2);
         QVERIFY(recorder.started.isEmpty());
         QTRY_VERIFY(!s.state.uploading());

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -38,18 +39,21 @@ struct CameraOnly final : MediaBackend
         : present(present)
     {
     }
+    void start() override {}
     std::unique_ptr<SoundEffect> makeSoundEffect() override { return nullptr; }
     std::unique_ptr<AudioRecorder> makeRecorder() override { return nullptr; }
+    // On a worker thread: done with this object once `asked` has moved.
     bool hasCamera() override
     {
+        const bool found = present;
         ++asked;
-        return present;
+        return found;
     }
     bool hasMicrophone() override { return false; }
     std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &) override { return nullptr; }
 
     bool present;
-    int asked = 0;
+    std::atomic<int> asked{0};
 };
 
 // The real picker with the system's device list given.
@@ -118,12 +122,12 @@ private Q_SLOTS:
         UsingMediaBackend inUse(&media);
         ListedCameras picker(t.ctx(), listed);
         QCOMPARE(picker.hasCamera(), listed);
-        QCOMPARE(media.asked, 0);
+        QCOMPARE(media.asked.load(), 0);
 
         const QString photo = makeImage(t.dir.path(), QStringLiteral("shot.png"), 1600, 800, "png");
         auto task = picker.pick(ImagePicker::Camera, 80, 800);
         Navigator &nav = t->get<Navigator>();
-        const QUrl page(QStringLiteral("qrc:/qt/qml/Dorvexa/Ui/CameraCapture.qml"));
+        const QUrl page = ImagePicker::photoPage();
         if (listed) {
             QTRY_COMPARE(nav.routes().last().url, page);
             const QVariantMap props = nav.routes().last().properties;
@@ -136,8 +140,9 @@ private Q_SLOTS:
         if (picked)
             QCOMPARE(jpegSize(picked->path), QSize(800, 400));
         QCOMPARE(nav.depth(), 1);
-        QCOMPARE(media.asked, listed ? 1 : 0);
-        QCOMPARE(picker.hasCamera(), listed && present);
+        // The look goes on after a page left before it ended.
+        QTRY_COMPARE(media.asked.load(), listed ? 1 : 0);
+        QTRY_COMPARE(picker.hasCamera(), listed && present);
     }
 
     // source: gallery, many or camera; what the scripted dialogs answer; the

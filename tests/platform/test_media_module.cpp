@@ -10,10 +10,10 @@
 #include "test_context.h"
 #include "using_media_backend.h"
 
-#include <QLibrary>
 #include <QRegularExpression>
 #include <QtConcurrent>
 #include <QtTest>
+#include <gst/gst.h>
 
 namespace {
 const QString kAlert = QStringLiteral("assets/ringtones/alert.wav");
@@ -27,26 +27,28 @@ private Q_SLOTS:
     // The module as built beside the app: its own code, the app's types.
     void realModuleServesTheApp()
     {
-        // As the app's engine does ahead of the first call: a worker thread
-        // loads the module and starts GStreamer through its entry; the UI
-        // thread then opens a module already loaded.
-        QFuture<bool> warming = QtConcurrent::run([] {
-            QLibrary module(QStringLiteral(DORVEXA_MEDIA_MODULE_FILE));
-            module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-            const auto warmUp = reinterpret_cast<bool (*)()>(module.resolve("dorvexaMediaWarmUp"));
-            return warmUp && warmUp();
+        // As MediaModule::start() does at the first use: a worker thread
+        // opens the module and starts its media stack; the UI thread then
+        // opens a module already loaded.
+        QFuture<MediaBackend *> starting = QtConcurrent::run([] {
+            MediaBackend *opened = MediaModule::open(QStringLiteral(DORVEXA_MEDIA_MODULE_FILE));
+            if (opened)
+                opened->start();
+            return opened;
         });
-        QTRY_VERIFY(warming.isFinished());
-        QCOMPARE(warming.result(), GstRtcEngine::available());
+        QTRY_VERIFY(starting.isFinished());
+        QVERIFY(gst_is_initialized());
 
         MediaBackend *media = MediaModule::open(QStringLiteral(DORVEXA_MEDIA_MODULE_FILE));
         QVERIFY(media);
+        QCOMPARE(starting.result(), media);
         QVERIFY(media != &QtMediaBackend::instance());
         QCOMPARE(MediaModule::open(QStringLiteral(DORVEXA_MEDIA_MODULE_FILE)), media);
 
         // Its objects are of the app's types: one type each in the process.
         std::unique_ptr<SoundEffect> sound = media->makeSoundEffect();
         QCOMPARE(sound->metaObject(), &SoundEffect::staticMetaObject);
+        QCOMPARE(media->makeRecorder()->metaObject()->superClass(), &AudioRecorder::staticMetaObject);
 
         TestContext t;
         UsingMediaBackend inUse(media);
@@ -85,10 +87,12 @@ private Q_SLOTS:
         ring.stop();
         t->get<SystemSound>().playAlert();
 
+        QVERIFY(!await(MediaModule::start()));
+        QVERIFY(!await(MediaModule::cameraPresent()));
         VoiceRecorder recorder(t.ctx());
-        QVERIFY(!recorder.microphoneGranted());
+        QVERIFY(!await(recorder.microphoneGranted()));
         QTemporaryDir dir;
-        QVERIFY(!recorder.start(dir.filePath(QStringLiteral("voice.m4a"))));
+        QVERIFY(!await(recorder.start(dir.filePath(QStringLiteral("voice.m4a")))));
         QCOMPARE(await(recorder.stop()), std::nullopt);
         recorder.abandon();
 

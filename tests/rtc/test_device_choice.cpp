@@ -5,7 +5,7 @@
 using Facts = QList<DeviceFacts>;
 Q_DECLARE_METATYPE(Facts)
 
-// Which microphone a call takes of those GStreamer lists.
+// Which microphone a call and a voice message take of those GStreamer lists.
 class DeviceChoiceTest : public QObject
 {
     Q_OBJECT
@@ -45,19 +45,27 @@ private Q_SLOTS:
         const DeviceFacts monitor{false, true};
         const DeviceFacts defaultMic{true, false};
         const DeviceFacts defaultMonitor{true, true};
+        // A voice message records a microphone or nothing: never the
+        // computer's own sound, even where the system made that the default
+        // (as PulseAudio does on a computer without a microphone).
         QTest::addColumn<Facts>("devices");
         QTest::addColumn<qsizetype>("chosen");
-        QTest::newRow("none") << Facts{} << qsizetype(-1);
-        QTest::newRow("monitor listed first") << Facts{monitor, mic} << qsizetype(1);
-        QTest::newRow("the default after others") << Facts{monitor, mic, defaultMic} << qsizetype(2);
-        QTest::newRow("the user's default monitor") << Facts{mic, defaultMonitor} << qsizetype(1);
-        QTest::newRow("only monitors") << Facts{monitor, monitor} << qsizetype(0);
-        QTest::newRow("plain microphones") << Facts{mic, mic} << qsizetype(0);
+        QTest::addColumn<qsizetype>("recorded");
+        QTest::newRow("none") << Facts{} << qsizetype(-1) << qsizetype(-1);
+        QTest::newRow("monitor listed first") << Facts{monitor, mic} << qsizetype(1) << qsizetype(1);
+        QTest::newRow("the default after others")
+            << Facts{monitor, mic, defaultMic} << qsizetype(2) << qsizetype(2);
+        QTest::newRow("the user's default monitor") << Facts{mic, defaultMonitor} << qsizetype(1) << qsizetype(0);
+        QTest::newRow("only monitors") << Facts{monitor, monitor} << qsizetype(0) << qsizetype(-1);
+        QTest::newRow("only a default monitor") << Facts{defaultMonitor} << qsizetype(0) << qsizetype(-1);
+        QTest::newRow("plain microphones") << Facts{mic, mic} << qsizetype(0) << qsizetype(0);
     }
     void choose()
     {
         QFETCH(Facts, devices);
         QTEST(chooseDevice(devices), "chosen");
+        QTEST(chooseDevice(devices, DeviceUse::Call), "chosen");
+        QTEST(chooseDevice(devices, DeviceUse::Recording), "recorded");
     }
 };
 

@@ -67,9 +67,12 @@ private Q_SLOTS:
             const bool singleton = file.readAll().contains("pragma Singleton");
             const QString name = it.fileInfo().completeBaseName();
             // Parts that need a live owner: the navigator's own frame
-            // (test_navigator loads it with one) and the picker sheet, whose
-            // state is a screen's (test_ui_kit_gallery opens it with one).
-            if (name == QLatin1String("RouteFrame") || name == QLatin1String("PickerSheet"))
+            // (test_navigator loads it with one), the picker sheet, whose
+            // state is a screen's (test_ui_kit_gallery opens it with one), and
+            // the capture pages' live parts, made once the media stack has
+            // started (test_media_start opens the pages so).
+            if (name == QLatin1String("RouteFrame") || name == QLatin1String("PickerSheet") ||
+                name == QLatin1String("PhotoCaptureSession") || name == QLatin1String("VideoCaptureSession"))
                 continue;
             QTest::newRow(qPrintable(name + QStringLiteral(" light"))) << name << singleton << false;
             QTest::newRow(qPrintable(name + QStringLiteral(" dark"))) << name << singleton << true;

@@ -84,7 +84,7 @@ ColumnLayout {
                     objectName: "attachButton"
                     label: "Media"
                     iconName: "attach_file"
-                    enabled: !composer.screenState.uploading && !composer.holding
+                    enabled: !composer.screenState.uploading && !composer.holding && !composer.screenState.preparing
                     onClicked: composer.screenState.pickMedia()
                 }
 
@@ -165,10 +165,24 @@ ColumnLayout {
                     Accessible.name: composer.screenState.recordMode === "video" ? "Video yozish" : "Ovoz yozish"
 
                     Icon {
+                        id: recordIcon
                         objectName: "recordIcon"
                         anchors.centerIn: parent
+                        visible: !composer.screenState.preparing
                         name: composer.screenState.recordMode === "video" ? "camera_front" : "mic"
                         color: Theme.textOnPrimary
+                    }
+                    // While the recording gets ready (the media stack starting
+                    // the first time, the microphone opening).
+                    Loader {
+                        anchors.centerIn: parent
+                        active: composer.screenState.preparing
+                        sourceComponent: BusyIndicator {
+                            objectName: "recordSpinner"
+                            width: recordIcon.size + Theme.unit / 2
+                            height: width
+                            Material.accent: Theme.textOnPrimary
+                        }
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtMultimedia
 import Dorvexa.Chat
 import Dorvexa.Ui
 
 // A voice message played in place, with its own player: several may play
-// at once. The player is made at the first tap and goes with the bubble.
+// at once. The player is made at the first tap, once the media stack has
+// started, and goes with the bubble.
 Row {
     id: voice
 
@@ -14,6 +16,8 @@ Row {
     property var durationMs
     property color color: Theme.textOnSurface
     property bool playing: false
+    // A tap waits for the media stack.
+    property bool waiting: false
     property real position: 0
     property real duration: typeof durationMs === "number" ? durationMs : 0
     readonly property real progress: duration >= 1 ? Math.max(0, Math.min(1, position / duration)) : 0
@@ -36,6 +40,17 @@ Row {
             player.item.pause();
             return;
         }
+        // The player is made once the media stack has started off the UI
+        // thread; meanwhile the bubble shows it is getting ready.
+        if (!MediaStack.started) {
+            waiting = true;
+            MediaStack.start();
+            return;
+        }
+        play();
+    }
+    function play() {
+        waiting = false;
         player.active = true;
         player.item.source = Media.imageUrl(url) || url;
         player.item.play();
@@ -45,8 +60,18 @@ Row {
     width: 200
     spacing: Theme.unit
 
+    Connections {
+        target: MediaStack
+        enabled: voice.waiting
+
+        function onStartedChanged() {
+            voice.play();
+        }
+    }
+
     Loader {
         id: player
+        objectName: "voicePlayer"
         active: false
         sourceComponent: MediaPlayer {
             audioOutput: AudioOutput {}
@@ -60,18 +85,36 @@ Row {
         }
     }
 
-    Icon {
-        objectName: "voicePlayIcon"
+    Item {
         anchors.verticalCenter: parent.verticalCenter
-        name: voice.playing ? "pause_circle_filled" : "play_circle_filled"
-        size: 36
-        color: voice.color
-        Accessible.ignored: false
-        Accessible.role: Accessible.Button
-        Accessible.name: voice.playing ? "Pauza" : "Eshitish"
+        width: playIcon.size
+        height: playIcon.size
 
-        TapHandler {
-            onTapped: voice.toggle()
+        Icon {
+            id: playIcon
+            objectName: "voicePlayIcon"
+            anchors.centerIn: parent
+            visible: !voice.waiting
+            name: voice.playing ? "pause_circle_filled" : "play_circle_filled"
+            size: 36
+            color: voice.color
+            Accessible.ignored: false
+            Accessible.role: Accessible.Button
+            Accessible.name: voice.playing ? "Pauza" : "Eshitish"
+
+            TapHandler {
+                onTapped: voice.toggle()
+            }
+        }
+        Loader {
+            anchors.centerIn: parent
+            active: voice.waiting
+            sourceComponent: BusyIndicator {
+                objectName: "voiceSpinner"
+                width: playIcon.size
+                height: width
+                Material.accent: voice.color
+            }
         }
     }
     Column {

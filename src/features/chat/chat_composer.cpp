@@ -30,7 +30,7 @@ ChatConversationScreenState::~ChatConversationScreenState()
     endAlive();
     m_ticker.stop();
     // An unfinished recording is abandoned with the screen.
-    if (m_recording && container())
+    if ((m_recording || m_preparing) && container())
         container()->get<VoiceRecorder>().abandon();
 }
 
@@ -48,11 +48,6 @@ QUrl ChatConversationScreenState::attachSheetUrl()
 QUrl ChatConversationScreenState::captionDialogUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Chat/ChatCaptionDialog.qml"));
-}
-
-QUrl ChatConversationScreenState::videoCaptureUrl()
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Dorvexa/Ui/VideoCapture.qml"));
 }
 
 bool ChatConversationScreenState::openMedia(const QString &url)
@@ -75,7 +70,7 @@ void ChatConversationScreenState::setUploading(bool on)
 
 void ChatConversationScreenState::toggleRecordMode()
 {
-    if (m_recording || m_uploading)
+    if (m_recording || m_preparing || m_uploading)
         return;
     m_recordMode = m_recordMode == QLatin1String("voice") ? QStringLiteral("video") : QStringLiteral("voice");
     Q_EMIT composerChanged();
@@ -103,26 +98,48 @@ void ChatConversationScreenState::holdMoved(double upward)
 
 void ChatConversationScreenState::holdReleased()
 {
-    if (m_recording && !m_locked)
+    if (m_preparing)
+        m_releasedEarly = true;
+    else if (m_recording && !m_locked)
         finishVoice(true);
 }
 
-void ChatConversationScreenState::startVoice()
+// The media stack starts on a worker thread the first time and the
+// microphone opens off the UI thread: meanwhile the button shows it is
+// getting ready, and a finger that leaves before records nothing.
+QCoro::Task<> ChatConversationScreenState::startVoice()
 {
-    if (m_recording)
-        return;
+    if (m_recording || m_preparing)
+        co_return;
+    m_preparing = true;
+    m_releasedEarly = false;
+    Q_EMIT composerChanged();
+    const auto alive = this->alive();
     VoiceRecorder &recorder = ctx().get<VoiceRecorder>();
-    if (!recorder.microphoneGranted()) {
+    QCoro::Task<bool> asking = recorder.microphoneGranted();
+    const bool granted = co_await std::move(asking);
+    if (!alive)
+        co_return;
+    if (!granted) {
+        m_preparing = false;
+        Q_EMIT composerChanged();
         snack(kNoMicrophoneText);
-        return;
+        co_return;
     }
     const QString folder = composerTempFolder(ctx());
     const QString path = folder + QStringLiteral("/voice_") +
                          QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".m4a");
-    if (!recorder.start(path)) {
+    QCoro::Task<bool> starting = recorder.start(path);
+    const bool started = co_await std::move(starting);
+    if (!alive)
+        co_return;
+    m_preparing = false;
+    if (!started || m_releasedEarly) {
         recorder.abandon();
-        snack(kNoMicrophoneText);
-        return;
+        Q_EMIT composerChanged();
+        if (!started)
+            snack(kNoMicrophoneText);
+        co_return;
     }
     m_elapsedMs = 0;
     m_ticker.start();
@@ -164,7 +181,7 @@ QCoro::Task<> ChatConversationScreenState::finishVoice(bool send)
 
 QCoro::Task<> ChatConversationScreenState::pickMediaTask()
 {
-    if (m_uploading || (m_recording && !m_locked))
+    if (m_uploading || m_preparing || (m_recording && !m_locked))
         co_return;
     const auto alive = this->alive();
     const QVariantMap props{{QStringLiteral("cameraAvailable"), ctx().get<ImagePicker>().hasCamera()}};
@@ -192,17 +209,14 @@ QCoro::Task<> ChatConversationScreenState::pickMediaTask()
 
 QCoro::Task<> ChatConversationScreenState::pickVideo(bool camera)
 {
-    if (m_uploading || m_recording)
+    if (m_uploading || m_recording || m_preparing)
         co_return;
     const auto alive = this->alive();
     std::optional<QString> path;
     if (camera) {
-        const QVariantMap props{{QStringLiteral("folder"), composerTempFolder(ctx())},
-                                {QStringLiteral("live"), true}};
-        const QUrl page = videoCaptureUrl();
-        const RouteAnswer<QString> shot = co_await open<QString>(page, props, Navigator::Page);
-        if (shot && !shot->isEmpty())
-            path = *shot;
+        QCoro::Task<std::optional<QString>> recording =
+            ctx().get<ImagePicker>().recordVideo(composerTempFolder(ctx()));
+        path = co_await std::move(recording);
     } else {
         const QString label = QStringLiteral("Video");
         const QStringList extensions = kVideoExtensions;

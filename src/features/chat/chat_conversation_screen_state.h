@@ -73,6 +73,8 @@ class ChatConversationScreenState : public ScreenState
     // The composer's media side: a voice recording (locked or held), an
     // upload under way, and the record button's mode ("voice" or "video").
     Q_PROPERTY(bool recording READ recording NOTIFY composerChanged)
+    // A held press waits for the media stack and the microphone to open.
+    Q_PROPERTY(bool preparing READ preparing NOTIFY composerChanged)
     Q_PROPERTY(bool locked READ locked NOTIFY composerChanged)
     Q_PROPERTY(bool uploading READ uploading NOTIFY composerChanged)
     Q_PROPERTY(QString recordMode READ recordMode NOTIFY composerChanged)
@@ -136,6 +138,7 @@ public:
     static inline const QString kNoMicrophoneText = QStringLiteral("Mikrofon uchun ruxsat kerak");
 
     bool recording() const { return m_recording; }
+    bool preparing() const { return m_preparing; }
     bool locked() const { return m_locked; }
     bool uploading() const { return m_uploading; }
     QString recordMode() const { return m_recordMode; }
@@ -169,7 +172,7 @@ public:
     Q_INVOKABLE bool openMedia(const QString &url);
 
     void voiceTick();
-    void startVoice();
+    QCoro::Task<> startVoice();
     QCoro::Task<> finishVoice(bool send);
     QCoro::Task<> pickMediaTask();
     QCoro::Task<> pickImage(int source);
@@ -187,7 +190,6 @@ public:
     static QUrl scheduledSheetUrl();
     static QUrl groupSheetUrl();
     static QUrl addMembersDialogUrl();
-    static QUrl videoCaptureUrl();
 
 Q_SIGNALS:
     void argumentsChanged();
@@ -217,6 +219,9 @@ private:
 
     void setUploading(bool on);
     bool m_recording = false;
+    bool m_preparing = false;
+    // The finger left while the recording was getting ready: it is dropped.
+    bool m_releasedEarly = false;
     bool m_starting = false;
     bool m_locked = false;
     bool m_uploading = false;
