@@ -11,15 +11,20 @@ std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
     return WarehouseRef{*id, *name};
 }
 
-QCoro::Task<QList<WarehouseRef>> WarehouseEndpoints::loadWarehouses()
+QList<WarehouseRef> replies::warehouses(const Reply &reply)
 {
-    const Reply reply = co_await frame().get(QStringLiteral("/api/warehouses"));
     QList<WarehouseRef> out;
     for (const auto &v : readList(reply)) {
         const auto ref = WarehouseRef::fromJson(v.toObject());
         if (!ref)
-            co_return QList<WarehouseRef>();
+            return QList<WarehouseRef>();
         out.append(*ref);
     }
-    co_return out;
+    return out;
+}
+
+QCoro::Task<QList<WarehouseRef>> WarehouseEndpoints::loadWarehouses()
+{
+    const Reply reply = co_await frame().get(QStringLiteral("/api/warehouses"));
+    co_return replies::warehouses(reply);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/reply.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -31,3 +32,8 @@ public:
     // Empty when the read failed or a warehouse could not be read.
     QCoro::Task<QList<WarehouseRef>> loadWarehouses();
 };
+
+namespace replies {
+// "data": the warehouses; empty when it or one of them cannot be read.
+QList<WarehouseRef> warehouses(const Reply &reply);
+} // namespace replies
