@@ -435,6 +435,30 @@ private Q_SLOTS:
         QTEST(draft.items.first().productId.value_or(kNone), "read");
     }
 
+    // The invoice number of a draft: a number cut to a whole one, or a text
+    // of decimal digits and nothing else.
+    void receivingDraftInvoiceNumber_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a whole number") << QByteArray("42") << "42";
+        QTest::newRow("a fraction") << QByteArray("42.9") << "42";
+        QTest::newRow("digits in a text") << QByteArray(R"("0042")") << "42";
+        QTest::newRow("blanks around") << QByteArray(R"(" 42 ")") << "42";
+        QTest::newRow("a sign") << QByteArray(R"("-7")") << "-7";
+        QTest::newRow("a word") << QByteArray(R"("No. 42")") << kNone;
+        QTest::newRow("a NUL after the digits") << QByteArray(R"("42\u0000")") << kNone;
+        QTest::newRow("more after a NUL") << QByteArray(R"("42\u0000x")") << kNone;
+        QTest::newRow("beyond 9e15") << QByteArray("1e16") << kNone;
+    }
+    void receivingDraftInvoiceNumber()
+    {
+        QFETCH(QByteArray, number);
+        const QJsonObject o = QJsonDocument::fromJson(R"({"invoiceNumber":)" + number + "}").object();
+        const std::optional<qint64> read = ReceivingDraft::fromJson(o).invoiceNumber;
+        QTEST(read ? QString::number(*read) : kNone, "read");
+    }
+
     // Every record parser over each malformed reply: the body itself, its
     // "data" and each element of it. Reaching the end is the test.
     void malformedCorpus()

@@ -37,9 +37,11 @@ std::optional<qint64> invoiceNumberOf(const QJsonValue &v)
         return std::nullopt;
     }
     if (v.isString()) {
+        // Qt's conversion ends the text at a NUL: "42\u0000x" is no number.
+        const QString text = v.toString();
         bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok, 10);
-        if (ok)
+        const qint64 n = text.trimmed().toLongLong(&ok, 10);
+        if (ok && !text.contains(QChar(u'\0')))
             return n;
     }
     return std::nullopt;
