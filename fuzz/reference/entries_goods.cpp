@@ -51,11 +51,14 @@ void stockMap(const Input &in, Check &c)
     const QMap<QString, double> app = replies::warehouseStock(in.reply);
     const std::optional<QJsonValue> data = in.data200();
     const QJsonObject o = data ? data->toObject() : QJsonObject();
-    c.same("stock map size", qint64(app.size()), qint64(o.size()));
-    for (auto it = o.begin(); it != o.end(); ++it) {
+    // Each member as the object holds it, under the key it is listed by.
+    QMap<QString, double> want;
+    for (auto it = o.begin(); it != o.end(); ++it)
+        want.insert(it.key(), looseNumber(it.value()).value_or(0));
+    c.same("stock map size", qint64(app.size()), qint64(want.size()));
+    for (auto it = want.begin(); it != want.end(); ++it) {
         c.require(app.contains(it.key()), "stock map has " + it.key().toStdString());
-        c.same("stock map " + it.key().toStdString(), app.value(it.key()),
-               looseNumber(it.value()).value_or(0));
+        c.same("stock map " + it.key().toStdString(), app.value(it.key()), it.value());
     }
 }
 

@@ -143,26 +143,28 @@ const Desc<ShiftReport> &shiftReport()
             .looseNumber("summary.returnsCount", &ShiftReport::returnsCount)
             .looseNumber("summary.returnsTotal", &ShiftReport::returnsTotal)
             .looseNumber("summary.expectedCash", &ShiftReport::expectedCash)
-            // One line per payment type, whatever its order (the raw text's
-            // key order has a target of its own).
+            // One line per member of the object (a key opening with a
+            // byte-order mark is listed without it), whatever its order: the
+            // raw text's key order has a target of its own.
             .field([](const QJsonObject &o, const ShiftReport *app, Reading &r) {
                 if (!app)
                     return;
                 const QJsonObject byType = objectAt(o, QStringLiteral("summary.byPaymentType"));
+                QList<ShiftPayment> members;
+                for (auto it = byType.begin(); it != byType.end(); ++it) {
+                    const QJsonObject slot = it.value().toObject();
+                    members.append({it.key(), looseNumber(slot.value(QStringLiteral("count"))).value_or(0),
+                                    looseNumber(slot.value(QStringLiteral("amount"))).value_or(0)});
+                }
                 const std::string where = r.where + ".payments";
-                if (app->payments.size() != byType.size())
-                    r.check->fail(where + " size", std::to_string(app->payments.size()),
-                                  std::to_string(byType.size()));
-                QStringList seen;
+                r.check->same(where + " size", qint64(app->payments.size()), qint64(members.size()));
                 for (const ShiftPayment &p : app->payments) {
-                    if (!byType.contains(p.code) || seen.contains(p.code))
-                        r.check->fail(where + " code", shown(p.code), "each key once");
-                    seen << p.code;
-                    const QJsonObject slot = byType.value(p.code).toObject();
-                    r.check->same(where + '.' + p.code.toStdString() + ".count", p.count,
-                                  looseNumber(slot.value(QStringLiteral("count"))).value_or(0));
-                    r.check->same(where + '.' + p.code.toStdString() + ".amount", p.amount,
-                                  looseNumber(slot.value(QStringLiteral("amount"))).value_or(0));
+                    const qsizetype i = members.indexOf(p);
+                    if (i < 0)
+                        r.check->fail(where + '.' + p.code.toStdString(),
+                                      shown(p.count) + " × " + shown(p.amount),
+                                      "a member with these figures");
+                    members.removeAt(i);
                 }
             });
     return d;

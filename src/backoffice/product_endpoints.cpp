@@ -133,8 +133,10 @@ QMap<QString, double> replies::warehouseStock(const Reply &reply)
     const auto data = readObjectOpt(reply);
     if (!data)
         return out;
+    // The value as the object holds it: a key that opens with a byte-order
+    // mark cannot be looked up by the name it is listed under.
     for (auto it = data->begin(); it != data->end(); ++it)
-        out.insert(it.key(), json::number(*data, it.key()));
+        out.insert(it.key(), it.value().isDouble() ? it.value().toDouble() : 0.0);
     return out;
 }
 

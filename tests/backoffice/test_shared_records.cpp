@@ -459,6 +459,24 @@ private Q_SLOTS:
         QTEST(read ? QString::number(*read) : kNone, "read");
     }
 
+    // A payment type whose key opens with a byte-order mark is listed by
+    // QJsonObject without the mark and cannot be looked up by name: its
+    // figures are read from the member itself, not lost to 0.
+    void shiftPaymentKeyOpeningWithAMark()
+    {
+        const QByteArray body = "{\"summary\":{\"byPaymentType\":{\"\xEF\xBB\xBF"
+                                "CASH\":{\"count\":3,\"amount\":679500},\"CARD\":{\"count\":1,\"amount\":2}}}}";
+        const std::optional<ShiftReport> report =
+            ShiftReport::fromJson(QJsonDocument::fromJson(body).object(), {QStringLiteral("CASH")});
+        QVERIFY(report);
+        QCOMPARE(report->payments.size(), 2);
+        QCOMPARE(report->payments.at(0).code, QStringLiteral("CASH"));
+        QCOMPARE(report->payments.at(0).count, 3.0);
+        QCOMPARE(report->payments.at(0).amount, 679500.0);
+        QCOMPARE(report->payments.at(1).code, QStringLiteral("CARD"));
+        QCOMPARE(report->payments.at(1).amount, 2.0);
+    }
+
     // Every record parser over each malformed reply: the body itself, its
     // "data" and each element of it. Reaching the end is the test.
     void malformedCorpus()
