@@ -15,7 +15,7 @@ const QList<ref::Entry> &table()
     static const QList<ref::Entry> entries = [] {
         QList<ref::Entry> all;
         all << ref::moneyEntries() << ref::goodsEntries() << ref::peopleEntries() << ref::salesEntries()
-            << ref::chatEntries();
+            << ref::chatEntries() << ref::photoEntries();
         return all;
     }();
     return entries;

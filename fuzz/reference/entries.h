@@ -21,6 +21,8 @@ QList<Entry> goodsEntries();
 QList<Entry> peopleEntries();
 QList<Entry> salesEntries();
 QList<Entry> chatEntries();
+// Added last, so that the entries before keep their selector bytes.
+QList<Entry> photoEntries();
 
 // A top-level number of the body by the records' number rule: absent is 0,
 // none when of the wrong kind.

@@ -9,6 +9,8 @@
 #include "reference/entries.h"
 #include "reference/records.h"
 
+#include <cmath>
+
 namespace ref {
 
 namespace {
@@ -227,6 +229,30 @@ void retailPoints(const Input &in, Check &c)
     for (qsizetype i = 0; i < app->size(); ++i)
         samePoint(want->at(i), &app->at(i), now, &c, "points[" + std::to_string(i) + ']');
 }
+
+// A photo recognition: a 200's "data" object passed on whole, with its name
+// and its matched product's id (a text, or a whole number in 64 bits).
+void aiVision(const Input &in, Check &c)
+{
+    const WriteResult app = replies::aiVision(in.reply);
+    const std::optional<QJsonValue> data = in.data200();
+    const bool recognised = data && data->isObject();
+    c.same("photo recognised", app.ok, recognised);
+    if (!app.ok)
+        return;
+    const QJsonObject o = data->toObject();
+    c.require(app.values.value(QStringLiteral("data")).toMap() == o.toVariantMap(), "photo data passed on");
+    c.require(app.body == in.raw, "photo reply's bytes kept");
+    c.same("photo name", aivision::nameOf(app), text(o.value(QStringLiteral("name"))).value_or(QString()));
+    const QJsonValue id = o.value(QStringLiteral("productId"));
+    QString want = text(id).value_or(QString());
+    if (id.isDouble()) {
+        const double d = id.toDouble();
+        if (d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            want = QString::number(id.toInteger());
+    }
+    c.same("photo product id", aivision::productIdOf(app), want);
+}
 } // namespace
 
 QList<Entry> goodsEntries()
@@ -250,6 +276,11 @@ QList<Entry> goodsEntries()
             {"document", doc},
             {"warehouses", warehouses},
             {"retail points", retailPoints}};
+}
+
+QList<Entry> photoEntries()
+{
+    return {{"ai vision", aiVision}};
 }
 
 } // namespace ref

@@ -243,25 +243,38 @@ QCoro::Task<bool> ProductEndpoints::uploadProductImage(QString productId, QStrin
     co_return !r.failed && r.status == 200;
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path, ActionKey key)
+namespace {
+WriteRule visionRule()
 {
     WriteRule rule = WriteRule::of(QStringLiteral("AI javob bermadi"),
                                    QStringLiteral("Tarmoq xatosi yoki rasm juda katta"));
     rule.data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.text503 = QStringLiteral("AI hali sozlanmagan (API kalit yo'q)");
+    return rule;
+}
+} // namespace
+
+WriteResult replies::aiVision(const Reply &reply)
+{
+    WriteResult result = judgeWrite(reply, visionRule());
+    if (result.ok) {
+        result.values.insert(QStringLiteral("data"), result.payload.toObject().toVariantMap());
+        // Parsed numbers no longer tell 12000 from 12000.0; the list reads them here.
+        result.body = reply.raw;
+    }
+    return result;
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path, ActionKey key)
+{
+    const WriteRule rule = visionRule();
     auto form = fileForm({{QStringLiteral("task"), task}}, path);
     if (!form)
         co_return WriteResult::failure(rule.network);
     const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/ai/vision"), std::move(form), key,
                                                      RepositoryFrame::aiOptions());
-    WriteResult result = judgeWrite(r, rule);
-    if (result.ok) {
-        result.values.insert(QStringLiteral("data"), result.payload.toObject().toVariantMap());
-        // Parsed numbers no longer tell 12000 from 12000.0; the list reads them here.
-        result.body = r.raw;
-    }
-    co_return result;
+    co_return replies::aiVision(r);
 }
 
 namespace aivision {

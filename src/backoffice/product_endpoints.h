@@ -159,4 +159,6 @@ QList<WarehouseStock> productStock(const Reply &reply);
 QMap<QString, double> warehouseStock(const Reply &reply);
 // The top-level "cost"; 0 when it cannot be read.
 double productCost(const Reply &reply);
+// A photo recognition judged by its rule; values: data; body: the reply's bytes.
+WriteResult aiVision(const Reply &reply);
 } // namespace replies
