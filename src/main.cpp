@@ -1,9 +1,8 @@
 #include "app/first_frame_probe.h"
 #include "app/main_window.h"
 #include "core/api_client.h"
-#include "core/app_config.h"
 #include "core/app_context.h"
-#include "core/free_memory.h"
+#include "core/app_process.h"
 #include "device/push_init.h"
 #include "platform/single_instance.h"
 #include "platform/system_installer_launcher.h"
@@ -18,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -134,14 +132,8 @@ QCoro::Task<> start(Ui &ui, SingleInstance &single, FirstFrameProbe &probe)
 
 int main(int argc, char *argv[])
 {
-    mapLargeBlocksApart();
-    keepPictureAtlasSmall();
+    setUpAppProcess();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("DORVEXA"));
-    QApplication::setOrganizationName(QStringLiteral("DORVEXA"));
-    QApplication::setApplicationVersion(AppConfig::version());
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
 
     // A second start hands over to the running app and ends; when that app
     // does not answer, it says so before ending.

@@ -9,7 +9,10 @@ of its own, so a "Material Icons" font installed on the system is never
 picked in its place (and never loaded: the Debian one is a WOFF2 file whose
 unpacking was another tenth of the work to the first frame).
 
-  icon-font-subset.py <full font> <sources folder> <output font>
+The outlined icons come from a font of their own, cut the same way under a
+family of their own ("Dorvexa Icons Outlined").
+
+  icon-font-subset.py <full font> <sources folder> <output font> [family]
 """
 import re
 import sys
@@ -47,14 +50,14 @@ def named_in(folder):
     return names
 
 
-def rename(font):
-    names = {1: FAMILY, 4: FAMILY, 6: FAMILY.replace(" ", "") + "-Regular", 16: FAMILY}
+def rename(font, family):
+    names = {1: family, 4: family, 6: family.replace(" ", "") + "-Regular", 16: family}
     for record in font["name"].names:
         if record.nameID in names:
             record.string = names[record.nameID]
 
 
-def main(full, folder, out):
+def main(full, folder, out, family=FAMILY):
     font = TTFont(full, recalcTimestamp=False)
     wanted = named_in(folder)
     keep = set()
@@ -74,13 +77,13 @@ def main(full, folder, out):
     subsetter = subset.Subsetter(options)
     subsetter.populate(glyphs=sorted(keep))
     subsetter.subset(font)
-    rename(font)
+    rename(font, family)
     Path(out).parent.mkdir(parents=True, exist_ok=True)
     font.save(out)
-    print(f"icon font: {kept} icons kept")
+    print(f"{family}: {kept} icons kept")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -24,7 +24,7 @@
 #include "app/main_window.h"
 #include "core/api_client.h"
 #include "core/app_context.h"
-#include "core/free_memory.h"
+#include "core/app_process.h"
 #include "core/secret_backend.h"
 #include "core/secure_store.h"
 #include "data/db/app_database.h"
@@ -41,7 +41,6 @@
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -353,10 +352,8 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "--app") == 0) {
-        mapLargeBlocksApart(); // as the app's main does
-        keepPictureAtlasSmall();
+        setUpAppProcess();
         QApplication app(argc, argv);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
         return runApp(QString::fromLocal8Bit(argv[2]), argc == 4 && qstrcmp(argv[3], "--keys") == 0);
     }
 

@@ -8,6 +8,7 @@
 #include "../proc_status.h"
 #include "backoffice/products_list_reader.h"
 #include "catalogue_generator.h"
+#include "core/app_process.h"
 #include "core/free_memory.h"
 #include "features/products/product_catalog.h"
 #include "features/products/products_drill_screen_state.h"
@@ -89,7 +90,7 @@ QStringList typingSession()
 
 int main(int argc, char *argv[])
 {
-    mapLargeBlocksApart(); // as the app's main does
+    setUpAppProcess();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
 

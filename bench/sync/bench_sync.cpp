@@ -1,6 +1,6 @@
 // syncCatalog of 10,000, 50,000 and 100,000 products, from the fake back
 // office's JSON into SQLite, against the fastest honest write of the same
-// rows, measured in the same run:
+// rows, measured in the same run, in a process set up as the app's:
 //   bench_sync [rounds]
 // The baseline opens the file as the app does (WAL, synchronous=NORMAL, one
 // thread per connection), empties the table with one DELETE as the sync does
@@ -11,17 +11,22 @@
 // in the other order, after an untimed sync so every timed write replaces as
 // many rows as it writes). Before each timed write the log is checkpointed,
 // untimed: the checkpoint SQLite runs once the log passes 1,000 pages then
-// falls on neither side by the luck of the order. The median of the rounds'
-// ratios is the figure the budget is for. Also prints the longest time the
-// UI thread went without running its event loop during a sync, the split of
-// a sync into its stages at the largest size, and the peak memory of a sync.
-// Exits non-zero over budget.
+// falls on neither side by the luck of the order. The budget is on the
+// median of the rounds: 1.2 times the baseline at 50,000 and 100,000
+// products; at 10,000, where the fixed cost of the transfer and the
+// hand-overs between threads is most of the difference, the baseline and
+// 10 ms. Also prints the longest time the UI thread went without running its
+// event loop during a sync, the peak memory of a sync, the reading of the
+// largest reply alone, and its transfer in processes of its own, set up as
+// the app's and, beside them, with the system allocator's default (budget:
+// the app's within 1.2 times the default's). Exits non-zero over budget.
 
 #include "../order_stats.h"
 #include "../proc_status.h"
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_sync.h"
 #include "core/api_client.h"
+#include "core/app_process.h"
 #include "data/db/app_database.h"
 #include "data/db/sqlite_file.h"
 #include "test_context.h"
@@ -31,6 +36,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTimer>
 #include <SQLiteCpp/Database.h>
 #include <array>
@@ -44,8 +50,21 @@
 
 namespace {
 
-constexpr std::array<int, 3> kSizes{10000, 50000, 100000};
-constexpr double kBudget = 1.2;
+// Each size's budget: a ratio to the baseline, or (at 10,000) milliseconds
+// over it.
+struct Size
+{
+    int products;
+    double ratio;
+    double extraMs;
+};
+constexpr std::array<Size, 3> kSizes{{{10000, 0, 10}, {50000, 1.2, 0}, {100000, 1.2, 0}}};
+// The transfer in a process set up as the app's against the allocator's default.
+constexpr double kTransferBudget = 1.2;
+constexpr int kTransferRounds = 3;
+constexpr int kTransfersEach = 5;
+const char *const kTransferOnly = "--transfer-only";
+const char *const kDefaultAllocator = "--default-allocator";
 
 struct Row
 {
@@ -159,8 +178,13 @@ double msSince(const QElapsedTimer &t)
 
 struct SizeResult
 {
-    int products = 0;
-    std::vector<double> sync, raw, ratios;
+    Size size{};
+    std::vector<double> sync, raw, ratios, extraMs;
+
+    bool within() const
+    {
+        return size.ratio > 0 ? median(ratios) <= size.ratio : median(extraMs) <= size.extraMs;
+    }
 };
 
 struct Bench
@@ -200,13 +224,14 @@ struct Bench
         return ms;
     }
 
-    SizeResult measure(int products, int rounds)
+    SizeResult measure(Size size, int rounds)
     {
+        const int products = size.products;
         const std::vector<Row> rows = makeRows(products);
         t.server.on("GET", QString::fromLatin1(kPath), FakeReply::text(200, catalogueJson(rows)));
         timeSync(products); // the table now holds as many rows as each write replaces
         SizeResult r;
-        r.products = products;
+        r.size = size;
         for (int round = 0; round < rounds; ++round) {
             const auto timeRaw = [&] {
                 raw->checkpoint();
@@ -231,6 +256,7 @@ struct Bench
             r.sync.push_back(syncMs);
             r.raw.push_back(rawMs);
             r.ratios.push_back(syncMs / rawMs);
+            r.extraMs.push_back(syncMs - rawMs);
         }
         return r;
     }
@@ -257,43 +283,127 @@ public:
     int rows = 0;
 };
 
-// Where a sync of the largest catalogue spends its time, one stage at a time.
-void printStages(Bench &b, int products)
+// The reading of the largest reply alone, without its transfer or write.
+void printRead(int products)
 {
     const QByteArray body = catalogueJson(makeRows(products));
-    RequestOptions rawBody;
-    rawBody.decodeJson = false;
-    const QueryItems query{{QStringLiteral("pointId"), QStringLiteral("P")}};
-    const double transfer = stageMs([&] {
-        const ApiResponse r =
-            await(b.t->apiClient().send("GET", QString::fromLatin1(kPath), query, {}, {}, rawBody));
-        if (r.raw.size() != body.size())
-            std::exit(2);
-    });
     const double read = stageMs([&] {
         NoWriter none;
         if (!readCatalogue(body, none) || none.rows != products)
             std::exit(2);
     });
-    std::printf("stages of a sync of %d products, each alone (ms): transfer %.1f, read (check, parse,"
-                " convert) %.1f\n",
-                products, transfer, read);
+    std::printf("reading the reply of %d products alone (check, parse, convert): %.1f ms\n", products, read);
+}
+
+// The reply of `products` fetched as the sync fetches it, once untimed (the
+// connection and the certificates), then timed: one "transfer <ms>" line each.
+int transferOnly(int products)
+{
+    TestContext t;
+    const QByteArray body = catalogueJson(makeRows(products));
+    t.server.on("GET", QString::fromLatin1(kPath), FakeReply::text(200, body));
+    RequestOptions rawBody;
+    rawBody.decodeJson = false;
+    rawBody.inPlace = true;
+    const QueryItems query{{QStringLiteral("pointId"), QStringLiteral("P")}};
+    for (int i = -1; i < kTransfersEach; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const ApiResponse r =
+            await(t->apiClient().send("GET", QString::fromLatin1(kPath), query, {}, {}, rawBody));
+        const double ms = msSince(clock);
+        if (r.raw != body)
+            return 2;
+        if (i >= 0)
+            std::printf("transfer %.3f\n", ms);
+    }
+    return 0;
+}
+
+// The median of one process's transfers, or -1.
+double transfersOf(bool defaultAllocator, int products)
+{
+    QStringList args{QString::fromLatin1(kTransferOnly), QString::number(products)};
+    if (defaultAllocator)
+        args << QString::fromLatin1(kDefaultAllocator);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), args);
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
+        return -1;
+    std::vector<double> ms;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("transfer "))
+            ms.push_back(line.mid(9).toDouble());
+    return ms.size() == size_t(kTransfersEach) ? median(ms) : -1;
+}
+
+// The transfer of the largest reply in processes set up as the app's and, in
+// turn, with the allocator's default: fresh processes alike, each its own
+// median; the budget is on the median of the rounds' ratios.
+bool printTransfers(int products)
+{
+    std::vector<double> app, system, ratios;
+    for (int round = 0; round < kTransferRounds; ++round) {
+        double appMs = 0;
+        double systemMs = 0;
+        if (round % 2 == 0) {
+            appMs = transfersOf(false, products);
+            systemMs = transfersOf(true, products);
+        } else {
+            systemMs = transfersOf(true, products);
+            appMs = transfersOf(false, products);
+        }
+        if (appMs <= 0 || systemMs <= 0) {
+            std::fprintf(stderr, "a transfer process failed\n");
+            return false;
+        }
+        app.push_back(appMs);
+        system.push_back(systemMs);
+        ratios.push_back(appMs / systemMs);
+    }
+    const double ratio = median(ratios);
+    std::printf("transfer of the %d-product reply, a process's median of %d: %.1f ms set up as the app (large"
+                " blocks mapped apart), %.1f ms with the allocator's default; median %.2fx (rounds %.2fx to"
+                " %.2fx), budget %.1fx%s\n",
+                products, kTransfersEach, median(app), median(system), ratio, percentile(ratios, 0),
+                percentile(ratios, 1.0), kTransferBudget, ratio <= kTransferBudget ? "" : "  OVER BUDGET");
+    return ratio <= kTransferBudget;
 }
 
 void printSize(const SizeResult &r)
 {
-    const double ratio = median(r.ratios);
+    const bool within = r.within();
     std::printf("%7d products: sync %.1f ms, baseline %.1f ms; pairwise median %.2fx (rounds %.2fx to %.2fx),"
-                " budget %.1fx%s\n",
-                r.products, median(r.sync), median(r.raw), ratio, percentile(r.ratios, 0),
-                percentile(r.ratios, 1.0), kBudget, ratio <= kBudget ? "" : "  OVER BUDGET");
+                " %+.1f ms; budget ",
+                r.size.products, median(r.sync), median(r.raw), median(r.ratios), percentile(r.ratios, 0),
+                percentile(r.ratios, 1.0), median(r.extraMs));
+    if (r.size.ratio > 0)
+        std::printf("%.1fx", r.size.ratio);
+    else
+        std::printf("the baseline %+.0f ms", r.size.extraMs);
+    std::printf("%s\n", within ? "" : "  OVER BUDGET");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const QByteArrayList args(argv + 1, argv + argc);
+    // The allocator's default is only for the transfer beside the app's.
+    const bool transfer = args.value(0) == kTransferOnly;
+    const bool defaultAllocator = args.contains(kDefaultAllocator);
+    if (defaultAllocator && !transfer) {
+        std::fprintf(stderr, "%s is only for a %s process\n", kDefaultAllocator, kTransferOnly);
+        return 2;
+    }
+    AppProcessOptions setUp;
+    setUp.mapLargeBlocksApart = !defaultAllocator;
+    setUpAppProcess(setUp);
     QCoreApplication app(argc, argv);
+    if (transfer)
+        return transferOnly(args.value(1).toInt());
+
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     std::printf("baseline: the same rows written from memory through the app's own connection settings"
                 " (WAL, synchronous=NORMAL), the table emptied with one DELETE as the sync does, one"
@@ -304,18 +414,19 @@ int main(int argc, char **argv)
     await(CatalogSync::of(b.t.ctx()).syncCatalog(QStringLiteral("P")));
     bool within = true;
     double peakAbove = 0;
-    for (const int products : kSizes) {
+    for (const Size &size : kSizes) {
         const double before = statusMiB("VmRSS:");
         resetPeak();
-        const SizeResult r = b.measure(products, rounds);
+        const SizeResult r = b.measure(size, rounds);
         peakAbove = statusMiB("VmHWM:") - before;
         printSize(r);
-        within = within && median(r.ratios) <= kBudget;
+        within = within && r.within();
     }
     std::printf("longest UI-thread gap during a sync: %lld ms; peak resident memory during the %d-product"
                 " rounds: %.0f MiB above what was held before\n",
-                static_cast<long long>(b.longestUiGap), kSizes.back(), peakAbove);
-    printStages(b, kSizes.back());
+                static_cast<long long>(b.longestUiGap), kSizes.back().products, peakAbove);
+    printRead(kSizes.back().products);
+    within = printTransfers(kSizes.back().products) && within;
     std::printf("%s\n", within ? "within budget" : "OVER BUDGET");
     return within ? 0 : 1;
 }

@@ -155,10 +155,13 @@ void warehouses(const Input &in, Check &c)
 {
     const std::optional<QJsonValue> data = in.data200();
     const std::optional<QList<QJsonObject>> want = data ? records(*data, warehouseRef()) : std::nullopt;
-    const QList<WarehouseRef> app = replies::warehouses(in.reply);
-    c.same("warehouses size", qint64(app.size()), qint64(want.value_or(QList<QJsonObject>()).size()));
-    for (qsizetype i = 0; i < app.size(); ++i)
-        warehouseRef().compare(want->at(i), app.at(i), c, "warehouses[" + std::to_string(i) + ']');
+    const std::optional<QList<WarehouseRef>> app = replies::warehouses(in.reply);
+    c.same("warehouses read", app.has_value(), want.has_value());
+    if (!app || !want)
+        return;
+    c.same("warehouses size", qint64(app->size()), qint64(want->size()));
+    for (qsizetype i = 0; i < app->size(); ++i)
+        warehouseRef().compare(want->at(i), app->at(i), c, "warehouses[" + std::to_string(i) + ']');
 }
 
 // A retail point as a local row: id, name and warehouse required, the

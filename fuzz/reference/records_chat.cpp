@@ -59,7 +59,7 @@ const Desc<ChatMember> &member()
 {
     static const Desc<ChatMember> d = Desc<ChatMember>("ChatMember")
                                           .requiredText("userId", &ChatMember::userId)
-                                          .strictText("name", &ChatMember::name, QStringLiteral("—"))
+                                          .strictText("name", &ChatMember::name)
                                           .strictFlag("isOwner", &ChatMember::isOwner);
     return d;
 }

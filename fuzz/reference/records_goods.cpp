@@ -134,14 +134,14 @@ const Desc<StockDocument> &stockDocument()
 }
 
 namespace {
-// An order's fields but its id; its total is read by the records' number rule.
+// An order's fields but its id; its figures are read by the records' number rule.
 Desc<SupplierOrder> &orderFields(Desc<SupplierOrder> &d)
 {
     return d.written("number", &SupplierOrder::number)
         .textOpt("status", &SupplierOrder::status)
         .text("counterparty.name", &SupplierOrder::supplierName)
         .textOpt("date", &SupplierOrder::date)
-        .looseInteger("_count.items", &SupplierOrder::itemCount)
+        .whole("_count.items", &SupplierOrder::itemCount)
         .number("total", &SupplierOrder::total);
 }
 
@@ -161,13 +161,19 @@ const Desc<SupplierOrderLine> &orderLine()
     static const Desc<SupplierOrderLine> d =
         Desc<SupplierOrderLine>("SupplierOrderLine")
             .text("name", &SupplierOrderLine::name)
-            .looseNumber("quantity", &SupplierOrderLine::quantity)
-            .looseNumber("price", &SupplierOrderLine::price)
+            .number("quantity", &SupplierOrderLine::quantity)
+            .number("price", &SupplierOrderLine::price)
             // Quantity × price when the server gave no total.
-            .custom("total", &SupplierOrderLine::total, [](const QJsonObject &o, Reading &) {
-                const double quantity = looseNumber(o.value(QStringLiteral("quantity"))).value_or(0);
-                const double price = looseNumber(o.value(QStringLiteral("price"))).value_or(0);
-                return looseNumber(o.value(QStringLiteral("total"))).value_or(quantity * price);
+            .custom("total", &SupplierOrderLine::total, [](const QJsonObject &o, Reading &r) {
+                const Number quantity = number(o.value(QStringLiteral("quantity")));
+                const Number price = number(o.value(QStringLiteral("price")));
+                const Number total = number(o.value(QStringLiteral("total")));
+                if (total.state == Number::Wrong)
+                    r.refuse();
+                if (total.state == Number::Read)
+                    return total.value;
+                return (quantity.state == Number::Read ? quantity.value : 0) *
+                       (price.state == Number::Read ? price.value : 0);
             });
     return d;
 }
@@ -244,7 +250,7 @@ const Desc<ListedDoc> &listedDoc()
             // The total by the records' number rule, as everywhere else.
             .number("total", &ListedDoc::total)
             .time("date", &ListedDoc::date)
-            .looseIntegerOpt("_count.items", &ListedDoc::itemCount)
+            .wholeOpt("_count.items", &ListedDoc::itemCount)
             .textOpt("counterparty.name", &ListedDoc::counterpartyName)
             .textOpt("retailPoint.name", &ListedDoc::retailPointName)
             .textOpt("sourceWarehouse.name", &ListedDoc::sourceWarehouseName)

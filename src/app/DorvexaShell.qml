@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Dorvexa.App
+import Dorvexa.Core
 import Dorvexa.Dashboard
 import Dorvexa.Documents
 import Dorvexa.Tasks
@@ -23,6 +24,12 @@ Page {
 
     // Leaving "home" stops the timers at once, not after the fade.
     StackView.onDeactivating: state_.stop()
+
+    header: Loader {
+        active: StandingNotices.texts.length > 0
+        visible: active
+        sourceComponent: StandingNoticeBar {}
+    }
 
     // A tab is made when first opened, so signing in loads only what the
     // first tab shows (the products tab alone holds the whole catalogue).
@@ -59,11 +66,11 @@ Page {
         objectName: "navigationBar"
         currentIndex: state_.currentIndex
         destinations: [
-            { "label": "Ko'rsatkichlar", "icon": "insights", "selectedIcon": "insights", "outlineIcon": true },
-            { "label": "Hujjatlar", "icon": "description", "selectedIcon": "description", "outlineIcon": true },
-            { "label": "Tovarlar", "icon": "shopping_cart", "selectedIcon": "shopping_cart", "outlineIcon": true },
-            { "label": "Kontragentlar", "icon": "people_outline", "selectedIcon": "people" },
-            { "label": "Vazifalar", "icon": "check_circle_outline", "selectedIcon": "check_circle" }
+            { "label": "Ko'rsatkichlar", "icon": "insights" },
+            { "label": "Hujjatlar", "icon": "description" },
+            { "label": "Tovarlar", "icon": "shopping_cart" },
+            { "label": "Kontragentlar", "icon": "people" },
+            { "label": "Vazifalar", "icon": "check_circle" }
         ]
         onActivated: index => state_.currentIndex = index
     }

@@ -30,6 +30,7 @@ std::unique_ptr<QQuickWindow> load(QQmlEngine &engine, QString *error)
     // added later makes it lay out every text again. Registered ahead, it
     // is ready by now.
     IconFont::registered();
+    IconFont::registeredOutlined();
     preferColourEmoji();
     std::unique_ptr<QObject> made(component.create());
     auto *window = qobject_cast<QQuickWindow *>(made.get());

@@ -44,9 +44,11 @@ private:
 
 // The key of an action the user may try again from the same sheet or form.
 // It stays while an attempt repeats the last one that got no answer (a
-// time-out, a lost connection); an answer, or an attempt with other content,
-// starts a new action. A refusal is an answer: the next press is a new action,
-// not a replay of the refusal.
+// time-out, a lost connection) or one the server did but whose answer could
+// not be read (a success status with a body of the wrong kind: a new key
+// would do the write twice); another answer, or an attempt with other
+// content, starts a new action. A refusal is an answer: the next press is a
+// new action, not a replay of the refusal.
 class RetryKey
 {
 public:
@@ -66,13 +68,20 @@ public:
     {
         return forAttempt(request.keyContent());
     }
-    // After the attempt: keep the key only when no answer came.
-    void settle(bool unanswered)
+    // After the attempt: keep the key only when trying again is the same action.
+    void settle(bool sameAction)
     {
-        if (!unanswered) {
+        if (!sameAction) {
             m_key.renew();
             m_content.clear();
         }
+    }
+    // A write's result says itself whether a retry is the same action.
+    template <typename Result>
+        requires requires(const Result &r) { bool(r.keepsKey()); }
+    void settle(const Result &result)
+    {
+        settle(bool(result.keepsKey()));
     }
 
 private:

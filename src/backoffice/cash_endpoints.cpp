@@ -125,6 +125,11 @@ QCoro::Task<QList<Currency>> CashEndpoints::loadCurrencies()
     co_return records::readListOf<Currency>(co_await frame().get(QStringLiteral("/api/currencies")));
 }
 
+QCoro::Task<records::ListRead<Currency>> CashEndpoints::readCurrencies()
+{
+    co_return records::readListRead<Currency>(co_await frame().get(QStringLiteral("/api/currencies")));
+}
+
 QCoro::Task<records::ListRead<CurrencyRate>> CashEndpoints::loadCurrencyRates()
 {
     co_return records::readListRead<CurrencyRate>(co_await frame().get(QStringLiteral("/api/currencies")));

@@ -69,6 +69,8 @@ public:
     QCoro::Task<WriteResult> createExpense(QString accountId, QString article, QString comment, double amount,
                                            ActionKey key = {});
     QCoro::Task<QList<Currency>> loadCurrencies();
+    // The same, none when the list could not be read.
+    QCoro::Task<records::ListRead<Currency>> readCurrencies();
     // The currencies with their rates; none when the list could not be read.
     QCoro::Task<records::ListRead<CurrencyRate>> loadCurrencyRates();
     // `id` is the currency row's id, not its code.

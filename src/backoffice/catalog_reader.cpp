@@ -228,9 +228,16 @@ private:
     static constexpr size_t kLeastCapacity = 4 * 1024;
     static constexpr size_t kFirstCapacity = 64 * 1024;
 
-    simdjson::padded_string_view view(size_t begin, size_t end) const
+    // Read where it lies when the parser may look past its end; the last
+    // bytes of a body without room after it (a reply read in place) from a
+    // padded copy, whose texts the row keeps copies of.
+    simdjson::padded_string_view view(size_t begin, size_t end)
     {
-        return simdjson::padded_string_view(m_body + begin, end - begin, m_readable - begin);
+        if (m_readable - end >= simdjson::SIMDJSON_PADDING)
+            return simdjson::padded_string_view(m_body + begin, end - begin, m_readable - begin);
+        m_tail.assign(m_body + begin, end - begin);
+        m_tail.append(simdjson::SIMDJSON_PADDING, ' ');
+        return simdjson::padded_string_view(m_tail.data(), end - begin, m_tail.size());
     }
 
     // A key, unescaped as the fast parser unescapes it.
@@ -274,6 +281,7 @@ private:
     size_t m_size;
     size_t m_readable;
     sj::parser m_parser;
+    std::string m_tail;
     std::deque<std::string> m_unescaped; // until the writer's flush
     size_t m_next = 0;                   // the member whose key is read next
     size_t m_element = 0;                // the next element of the member before it
@@ -351,21 +359,14 @@ bool readSlow(const QByteArray &body, ProductWriter &writer)
 
 bool readCatalogue(const QByteArray &body, ProductWriter &writer)
 {
-    // Rows handed over point into the (padded) body and the reader's copies
-    // of unescaped texts: both stay until the flush before it returns.
-    QByteArray copy;
-    const QByteArray *padded = &body;
-    if (roomAfter(body) < simdjson::SIMDJSON_PADDING) {
-        copy = body;
-        padForReading(copy);
-        padded = &copy;
-    }
+    // Rows handed over point into the body and the reader's copies of texts
+    // (unescaped, or near the end of a body without room after it): both
+    // stay until the flush before it returns.
     // The grammar runs a little ahead of the fast parser: each element is
     // read once it has passed, so the first rows reach the writer while the
     // rest of the body is checked.
-    OutlinedGrammar grammar(*padded);
-    ElementReader reader(padded->constData(), size_t(padded->size()),
-                         size_t(padded->size()) + roomAfter(*padded));
+    OutlinedGrammar grammar(body);
+    ElementReader reader(body.constData(), size_t(body.size()), size_t(body.size()) + roomAfter(body));
     Outcome outcome = reader.start() ? Outcome::Read : Outcome::Broken;
     GrammarStep step = GrammarStep::More;
     while (step == GrammarStep::More) {

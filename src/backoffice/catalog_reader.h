@@ -21,5 +21,6 @@
 bool readCatalogue(const QByteArray &body, ProductWriter &writer);
 
 // Room after the body for the parser's look-ahead; grows the allocation in
-// place where it can. Without it readCatalogue reads from a padded copy.
+// place where it can. Without it readCatalogue reads the last few bytes from
+// a padded copy of their own; the rest is read where it lies either way.
 void padForReading(QByteArray &body);

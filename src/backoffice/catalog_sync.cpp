@@ -44,6 +44,7 @@ QCoro::Task<int> CatalogSync::syncCatalog(QString pointId)
 {
     RequestOptions rawBody;
     rawBody.decodeJson = false;
+    rawBody.inPlace = true;
     const QString path = QStringLiteral("/api/retail-pos/products");
     const QueryItems query = Query().add(QStringLiteral("pointId"), pointId);
     Reply r = co_await frame().get(path, query, rawBody);
@@ -52,11 +53,11 @@ QCoro::Task<int> CatalogSync::syncCatalog(QString pointId)
     // A catalogue can hold 100,000 products: it is read off the UI thread
     // while the database's thread writes the rows read so far, so the UI
     // thread only waits and no list of rows several times the reply's size is
-    // ever built. A refused reply rolls the write back.
-    QByteArray body = std::move(r.raw);
-    padForReading(body);
+    // ever built. The body is read where the client put it, with its store.
+    // A refused reply rolls the write back.
     const auto written = std::make_shared<int>(0);
-    AppDatabase::ProductProducer produce = [body = std::move(body), written](ProductWriter &writer) {
+    AppDatabase::ProductProducer produce = [body = std::move(r.raw), store = std::move(r.rawStore),
+                                            written](ProductWriter &writer) {
         CountingWriter counting(writer, *written);
         return readCatalogue(body, counting);
     };

@@ -41,7 +41,7 @@ WriteResult withCustomer(WriteResult result, const WriteRule &)
         return result;
     const auto customer = Customer::fromJson(result.payload.toObject());
     if (!customer)
-        return WriteResult::failure(WriteRule::kServer);
+        return WriteResult::unreadable(result);
     result.values.insert(QStringLiteral("customer"), QVariant::fromValue(*customer));
     return result;
 }

@@ -74,12 +74,15 @@ QCoro::Task<ProductsList> ProductEndpoints::loadProductsList()
     // The whole catalogue: read from its text, which goes once read.
     RequestOptions rawBody;
     rawBody.decodeJson = false;
+    rawBody.inPlace = true;
     const QueryItems query = Query().add("type", "PRODUCT");
     Reply r = co_await frame().get(kProducts, query, rawBody);
     if (r.failed || r.status != 200)
         co_return ProductsList();
-    // Tens of thousands of records take a while to read: off the UI thread.
-    QFuture<ProductsList> read = QtConcurrent::run(readProductsList, std::move(r.raw));
+    // Tens of thousands of records take a while to read: off the UI thread,
+    // where the client put them.
+    QFuture<ProductsList> read = QtConcurrent::run(
+        [body = std::move(r.raw), store = std::move(r.rawStore)] { return readProductsList(body); });
     ProductsList out = co_await read;
     co_return out;
 }

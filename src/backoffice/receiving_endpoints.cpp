@@ -9,13 +9,13 @@ namespace {
 
 // The created receiving's id, number and total; a number or total of
 // another kind makes the reply unreadable.
-WriteResult withReceivingValues(WriteResult r, const WriteRule &rule)
+WriteResult withReceivingValues(WriteResult r)
 {
     if (!r.ok)
         return r;
     r.takeText(QStringLiteral("id"));
     if (!r.takeInteger(QStringLiteral("number")) || !r.takeNumber(QStringLiteral("total")))
-        return WriteResult::unreadable(r, rule.network);
+        return WriteResult::unreadable(r);
     return r;
 }
 
@@ -46,6 +46,11 @@ ReceivingScan replies::receivingScan(const Reply &reply)
 QCoro::Task<QList<LegalEntity>> ReceivingEndpoints::loadLegalEntities()
 {
     co_return records::readListOf<LegalEntity>(co_await frame().get(QStringLiteral("/api/legal-entities")));
+}
+
+QCoro::Task<records::ListRead<LegalEntity>> ReceivingEndpoints::readLegalEntities()
+{
+    co_return records::readListRead<LegalEntity>(co_await frame().get(QStringLiteral("/api/legal-entities")));
 }
 
 QCoro::Task<records::ListRead<ReceivingBrief>>
@@ -98,7 +103,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::createReceiving(GoodsDocument docum
         WriteRule::document(QStringLiteral("Kirim saqlanmadi"), QStringLiteral("Kirim faqat administrator uchun"));
     rule.success = {201};
     WriteResult r = co_await frame().post(QStringLiteral("/api/receivings"), body, rule, key);
-    co_return withReceivingValues(r, rule);
+    co_return withReceivingValues(r);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(GoodsDocument document, ActionKey key)
@@ -111,7 +116,7 @@ QCoro::Task<WriteResult> ReceivingEndpoints::updateReceiving(GoodsDocument docum
     rule.emptyBodyFallback = true;
     const QString path = QStringLiteral("/api/receivings/") + RepositoryFrame::seg(document.id);
     WriteResult r = co_await frame().put(path, body, rule, key);
-    co_return withReceivingValues(r, rule);
+    co_return withReceivingValues(r);
 }
 
 QCoro::Task<WriteResult> ReceivingEndpoints::deleteReceiving(QString id, ActionKey key)

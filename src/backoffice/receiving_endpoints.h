@@ -24,6 +24,8 @@ public:
     using EndpointFamily::EndpointFamily;
 
     QCoro::Task<QList<LegalEntity>> loadLegalEntities();
+    // The same, none when the list could not be read.
+    QCoro::Task<records::ListRead<LegalEntity>> readLegalEntities();
     // "search" is sent trimmed, and only when something is left.
     QCoro::Task<records::ListRead<ReceivingBrief>>
     loadReceivings(std::optional<QString> search = std::nullopt);

@@ -13,7 +13,9 @@ Reply Reply::of(const ApiResponse &r)
     out.status = r.status;
     out.json = r.json;
     out.raw = r.raw;
-    if (r.raw.trimmed().isEmpty())
+    out.rawStore = r.rawStore;
+    // A view: trimming the bytes themselves copies a body with a blank at its end.
+    if (QByteArrayView(r.raw).trimmed().isEmpty())
         out.body = Body::Absent;
     else if (r.json.isObject())
         out.body = Body::Object;
@@ -83,11 +85,11 @@ bool WriteResult::takeNumber(const QString &field)
     return v.state != records::NumberRead::Wrong;
 }
 
-WriteResult WriteResult::unreadable(const WriteResult &read, const QString &network)
+WriteResult WriteResult::unreadable(const WriteResult &read)
 {
-    WriteResult r = failure(network);
+    WriteResult r = failure(WriteRule::kServer);
     r.status = read.status;
-    r.unanswered = read.unanswered;
+    r.applied = true;
     return r;
 }
 
@@ -135,6 +137,14 @@ WriteResult judgeWrite(const Reply &reply, const WriteRule &rule)
 }
 
 namespace {
+// A success status whose answer cannot be read.
+WriteResult appliedUnread()
+{
+    WriteResult r = WriteResult::failure(WriteRule::kServer);
+    r.applied = true;
+    return r;
+}
+
 WriteResult judgeReply(const Reply &reply, const WriteRule &rule)
 {
     if (reply.failed) {
@@ -147,18 +157,19 @@ WriteResult judgeReply(const Reply &reply, const WriteRule &rule)
     }
     if (rule.adminFirst && reply.status == 403)
         return WriteResult::failure(rule.adminText);
+    const bool successStatus = rule.success.contains(reply.status);
     // An answer came, so the connection works: a body that cannot be read is the server's fault.
     if (rule.objectFirst && !reply.isObject())
-        return WriteResult::failure(WriteRule::kServer);
+        return successStatus ? appliedUnread() : WriteResult::failure(WriteRule::kServer);
 
-    if (rule.success.contains(reply.status)) {
+    if (successStatus) {
         const auto d = reply.data();
         if (rule.data != NeedData::Nothing && !reply.isObject()) {
             // A success that must carry an object body and doesn't cannot be read.
             if (!rule.nonObjectRefused)
-                return WriteResult::failure(WriteRule::kServer);
+                return appliedUnread();
         } else if (d && rule.wrongDataIsFault && !kindMatches(*d, rule.data)) {
-            return WriteResult::failure(WriteRule::kServer);
+            return appliedUnread();
         } else if (dataSatisfies(d, rule.data) && (!rule.accepts || rule.accepts(d.value_or(QJsonValue())))) {
             return WriteResult::success(d.value_or(QJsonValue()));
         }

@@ -22,6 +22,7 @@ struct Reply
     Body body = Body::Absent;
     QJsonValue json = QJsonValue(QJsonValue::Undefined);
     QByteArray raw;
+    BodyStore rawStore; // holds `raw` when it was read in place
 
     static Reply of(const ApiResponse &response);
     static Reply of(const ApiError &error);
@@ -56,7 +57,13 @@ public:
     // No answer below 500 came: the server may or may not have applied the
     // write, so trying again must carry the same key.
     bool unanswered = false;
+    // A success status came but the answer cannot be read: the server did
+    // the write, so trying again must carry the same key (the server then
+    // replays its answer instead of doing the write twice).
+    bool applied = false;
 
+    // Trying again is the same action and keeps its key.
+    bool keepsKey() const { return unanswered || applied; }
     QString errorText() const { return error.value_or(QString()); }
     bool hasError() const { return error.has_value(); }
     QString text(const QString &field) const { return values.value(field).toString(); }
@@ -68,9 +75,9 @@ public:
     void takeText(const QString &field);
     bool takeInteger(const QString &field);
     bool takeNumber(const QString &field);
-    // A success whose created values cannot be read: a failure to read the
-    // reply, with the rule's transport text.
-    static WriteResult unreadable(const WriteResult &read, const QString &network);
+    // A success whose created values cannot be read: the server did the
+    // write, so this is the server's fault (kServer), and it keeps the key.
+    static WriteResult unreadable(const WriteResult &read);
 
     static WriteResult success(QJsonValue payload = {});
     static WriteResult failure(QString text);
@@ -85,7 +92,9 @@ enum class NeedData { Nothing, Present, Object, List, ObjectOrAbsent };
 // make from the common rule. A failure is told by its cause: no answer (no
 // connection, a time-out) gives the rule's network text; a server that failed
 // (500 and above, a page that is not the API's, a cut or unreadable reply)
-// gives kServer, so nobody goes to check a connection that works.
+// gives kServer, so nobody goes to check a connection that works. A success
+// status whose answer cannot be read is the server's fault too, and the write
+// was done: the result keeps its key (WriteResult::applied).
 struct WriteRule
 {
     static inline const QString kNetwork = QStringLiteral("Tarmoq xatosi — internet kerak");

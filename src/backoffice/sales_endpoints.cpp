@@ -182,7 +182,7 @@ QCoro::Task<WriteResult> SalesEndpoints::createReturn(NewReturn ret, ActionKey k
     rule.objectFirst = true;
     WriteResult result = co_await frame().post(kReturns, body, rule, key);
     if (!result.takeInteger(QStringLiteral("number")))
-        result = WriteResult::unreadable(result, rule.network);
+        result = WriteResult::unreadable(result);
     co_return result;
 }
 

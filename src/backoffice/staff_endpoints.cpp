@@ -135,6 +135,11 @@ QCoro::Task<QList<StaffUser>> StaffEndpoints::loadUserList()
     co_return records::readListOf<StaffUser>(co_await frame().get(QStringLiteral("/api/users")));
 }
 
+QCoro::Task<records::ListRead<StaffUser>> StaffEndpoints::readUserList()
+{
+    co_return records::readListRead<StaffUser>(co_await frame().get(QStringLiteral("/api/users")));
+}
+
 QCoro::Task<records::ListRead<StaffMember>> StaffEndpoints::loadStaff()
 {
     co_return records::readListRead<StaffMember>(co_await frame().get(QStringLiteral("/api/users")));

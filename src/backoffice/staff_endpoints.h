@@ -80,6 +80,8 @@ public:
 
     // Empty on any failure.
     QCoro::Task<QList<StaffUser>> loadUserList();
+    // The same, none when the list could not be read.
+    QCoro::Task<records::ListRead<StaffUser>> readUserList();
     // The staff list as records; none when it could not be read.
     QCoro::Task<records::ListRead<StaffMember>> loadStaff();
     QCoro::Task<WriteResult> createUser(NewUser user, ActionKey key = {});

@@ -37,10 +37,10 @@ OrderedJson InventoryRequest::toJson() const
 namespace {
 
 // The document's number; one of another kind makes the reply unreadable.
-WriteResult withNumber(WriteResult r, const WriteRule &rule)
+WriteResult withNumber(WriteResult r)
 {
     if (r.ok && !r.takeInteger(QStringLiteral("number")))
-        return WriteResult::unreadable(r, rule.network);
+        return WriteResult::unreadable(r);
     return r;
 }
 } // namespace
@@ -51,7 +51,7 @@ QCoro::Task<WriteResult> StockDocEndpoints::createStockOp(StockOpRequest request
                                                          : QStringLiteral("Kirim qilib bo'lmadi"));
     const OrderedJson body = request.toJson();
     WriteResult r = co_await frame().post(QStringLiteral("/api/stock-ops"), body, rule, key);
-    co_return withNumber(r, rule);
+    co_return withNumber(r);
 }
 
 QCoro::Task<records::ListRead<StockDocument>> StockDocEndpoints::loadStockOps(QString type)
@@ -66,7 +66,7 @@ QCoro::Task<WriteResult> StockDocEndpoints::createInventory(InventoryRequest req
     const WriteRule rule = WriteRule::document(QStringLiteral("Inventarizatsiya saqlanmadi"));
     const OrderedJson body = request.toJson();
     WriteResult r = co_await frame().post(QStringLiteral("/api/inventories"), body, rule, key);
-    co_return withNumber(r, rule);
+    co_return withNumber(r);
 }
 
 QCoro::Task<records::ListRead<StockDocument>> StockDocEndpoints::loadInventories()

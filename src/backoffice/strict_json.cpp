@@ -47,6 +47,19 @@ std::optional<qint64> FieldReader::integer(const QString &key)
     return whole;
 }
 
+std::optional<qint64> FieldReader::exactInteger(const QString &key)
+{
+    const auto d = number(key);
+    if (!d)
+        return std::nullopt;
+    const auto whole = wholeNumber(*d);
+    if (!whole || double(*whole) != *d) {
+        fail();
+        return std::nullopt;
+    }
+    return whole;
+}
+
 std::optional<bool> FieldReader::flag(const QString &key)
 {
     const QJsonValue v = m_object.value(key);

@@ -32,6 +32,8 @@ public:
     std::optional<double> number(const QString &key);
     // Any number, its fraction dropped; one outside 64 bits is unreadable.
     std::optional<qint64> integer(const QString &key);
+    // A JSON integer: a number with a fraction, or one outside 64 bits, is unreadable.
+    std::optional<qint64> exactInteger(const QString &key);
     std::optional<bool> flag(const QString &key);
     // An ISO-8601 text; a text that is not a time gives none.
     std::optional<QDateTime> time(const QString &key);

@@ -40,7 +40,7 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::runAutoReorder(AutoReorderReque
     const qint64 orders = r.ok ? numbers.integer(QStringLiteral("orders")) : 0;
     const qint64 items = r.ok ? numbers.integer(QStringLiteral("items")) : 0;
     if (!numbers.ok())
-        r = WriteResult::unreadable(r, rule.network);
+        r = WriteResult::unreadable(r);
     r.values.insert(QStringLiteral("orders"), numbers.ok() ? orders : 0);
     r.values.insert(QStringLiteral("items"), numbers.ok() ? items : 0);
     co_return r;
@@ -78,7 +78,7 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(SupplierOrd
     if (r.ok) {
         r.takeText(QStringLiteral("id"));
         if (!r.takeInteger(QStringLiteral("number")))
-            r = WriteResult::unreadable(r, rule.network);
+            r = WriteResult::unreadable(r);
     }
     co_return r;
 }
@@ -105,7 +105,7 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::receiveSupplierOrder(SupplierOr
     const OrderedJson body = request.toJson();
     WriteResult r = co_await frame().post(path, body, rule, key);
     if (r.ok && !r.takeInteger(QStringLiteral("number")))
-        r = WriteResult::unreadable(r, rule.network);
+        r = WriteResult::unreadable(r);
     co_return r;
 }
 

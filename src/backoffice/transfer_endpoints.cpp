@@ -1,32 +1,11 @@
 #include "backoffice/transfer_endpoints.h"
 
 #include "core/app_context.h"
+#include "core/private_files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <memory>
-
-namespace {
-
-// Writes the whole file or nothing, so a failed export never leaves a torn
-// file under the name the user opens. Returns the reason on failure.
-std::optional<QString> saveBytes(const QString &filePath, const QByteArray &bytes)
-{
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
-
-} // namespace
 
 ImportResult replies::importResult(const Reply &reply, const QString &network)
 {
@@ -54,7 +33,8 @@ QCoro::Task<WriteResult> TransferEndpoints::downloadExport(QString path, QString
                                                            Progress onProgress)
 {
     // Read before the request: the repository may be rebuilt while it runs.
-    const QString folder = frame().context().options().tempDir;
+    // The app's own folder: the file may hold purchase prices.
+    const QString folder = frame().context().tempFolder();
     RequestOptions options;
     options.onReceiveProgress = std::move(onProgress);
     const Reply r = co_await frame().download("/api/" + path, {}, std::move(options));
@@ -64,9 +44,12 @@ QCoro::Task<WriteResult> TransferEndpoints::downloadExport(QString path, QString
         co_return WriteResult::failure(QStringLiteral("Yuklab olinmadi (%1)").arg(r.status));
 
     // A file that cannot be written is not a network fault: say what happened.
-    QDir().mkpath(folder);
+    if (folder.isEmpty())
+        co_return WriteResult::failure(QStringLiteral("Fayl saqlanmadi: vaqtinchalik papka yo'q"));
     const QString filePath = QDir(folder).absoluteFilePath(fileName);
-    if (const auto reason = saveBytes(filePath, r.raw))
+    // The whole file or nothing, so a failed export never leaves a torn
+    // file under the name the user opens.
+    if (const auto reason = privatefiles::save(filePath, r.raw))
         co_return WriteResult::failure(QStringLiteral("Fayl saqlanmadi: ") + *reason);
     WriteResult result = WriteResult::success();
     result.values.insert(QStringLiteral("path"), filePath);

@@ -1,6 +1,7 @@
 #include "backoffice/warehouse_endpoints.h"
 
 #include "backoffice/reply.h"
+#include "backoffice/strict_json.h"
 
 std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
 {
@@ -11,19 +12,20 @@ std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
     return WarehouseRef{*id, *name};
 }
 
-QList<WarehouseRef> replies::warehouses(const Reply &reply)
+std::optional<QList<WarehouseRef>> replies::warehouses(const Reply &reply)
 {
-    QList<WarehouseRef> out;
-    for (const auto &v : readList(reply)) {
-        const auto ref = WarehouseRef::fromJson(v.toObject());
-        if (!ref)
-            return QList<WarehouseRef>();
-        out.append(*ref);
-    }
-    return out;
+    const std::optional<QJsonValue> data = readData(reply);
+    if (!data || !data->isArray())
+        return std::nullopt;
+    return readRecordsOpt<WarehouseRef>(data->toArray());
 }
 
 QCoro::Task<QList<WarehouseRef>> WarehouseEndpoints::loadWarehouses()
+{
+    co_return (co_await readWarehouses()).value_or(QList<WarehouseRef>());
+}
+
+QCoro::Task<std::optional<QList<WarehouseRef>>> WarehouseEndpoints::readWarehouses()
 {
     const Reply reply = co_await frame().get(QStringLiteral("/api/warehouses"));
     co_return replies::warehouses(reply);

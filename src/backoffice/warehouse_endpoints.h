@@ -31,9 +31,11 @@ public:
 
     // Empty when the read failed or a warehouse could not be read.
     QCoro::Task<QList<WarehouseRef>> loadWarehouses();
+    // The same, none when the read failed or a warehouse could not be read.
+    QCoro::Task<std::optional<QList<WarehouseRef>>> readWarehouses();
 };
 
 namespace replies {
-// "data": the warehouses; empty when it or one of them cannot be read.
-QList<WarehouseRef> warehouses(const Reply &reply);
+// "data": the warehouses; none when it or one of them cannot be read.
+std::optional<QList<WarehouseRef>> warehouses(const Reply &reply);
 } // namespace replies

@@ -105,7 +105,7 @@ ColumnLayout {
                 onClicked: if (!onDocument) row.hitClicked(index)
 
                 background: Rectangle {
-                    color: hit.index === row.selectedHit ? Theme.tint(Theme.primary, 0.16)
+                    color: hit.index === row.selectedHit ? Theme.tint(Theme.primaryContainer, 0.4)
                                                          : hit.hovered ? Theme.tint(Theme.primary, 0.06)
                                                                        : "transparent"
                 }
@@ -167,7 +167,7 @@ ColumnLayout {
 
         background: Rectangle {
             radius: Theme.radius
-            color: row.selectedHit === hitList.count ? Theme.tint(Theme.primary, 0.16)
+            color: row.selectedHit === hitList.count ? Theme.tint(Theme.primaryContainer, 0.4)
                  : parent.hovered ? Theme.tint(Theme.primary, 0.06) : "transparent"
             border.color: Theme.tint(Theme.primary, 0.5)
         }

@@ -4,14 +4,17 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dorvexa.Ui
 
-// A card holding the document's warehouse drop-down ("Ombor").
+// A card holding the document's warehouse drop-down ("Ombor"), or, when
+// the warehouses could not be read, that `error` with "Qayta urinish".
 Pane {
     id: card
 
     property var warehouses
     property int warehouseIndex: -1
+    property string error
 
     signal chosen(string id)
+    signal retry
 
     padding: Theme.unit
     topPadding: 2 * Theme.unit
@@ -21,14 +24,25 @@ Pane {
         border.color: Theme.divider
     }
 
-    DocumentChoiceField {
-        objectName: "warehouseBox"
+    ColumnLayout {
         anchors.left: parent.left
         anchors.right: parent.right
-        Layout.topMargin: 0
-        label: "Ombor"
-        model: card.warehouses
-        currentIndex: card.warehouseIndex
-        onChosen: id => card.chosen(id)
+        spacing: 0
+
+        DocumentChoiceField {
+            objectName: "warehouseBox"
+            Layout.topMargin: 0
+            visible: card.error === ""
+            label: "Ombor"
+            model: card.warehouses
+            currentIndex: card.warehouseIndex
+            onChosen: id => card.chosen(id)
+        }
+        StateView {
+            objectName: "warehouseFailed"
+            Layout.fillWidth: true
+            error: card.error
+            onRetry: card.retry()
+        }
     }
 }

@@ -29,6 +29,12 @@ bool DocumentPick::listed(const QString &id) const
            std::any_of(list.begin(), list.end(), [&id](const DocumentChoice &c) { return c.id == id; });
 }
 
+void DocumentPick::setRead(std::optional<QList<DocumentChoice>> entries, const QString &failure)
+{
+    m_error = entries ? QString() : failure;
+    setEntries(std::move(entries).value_or(QList<DocumentChoice>()));
+}
+
 bool DocumentPick::choose(const QString &id)
 {
     if (id == m_id)

@@ -39,13 +39,28 @@ public:
     int index() const;
     bool listed(const QString &id) const;
     void setEntries(QList<DocumentChoice> entries) { m_model.replace(std::move(entries)); }
+    // The list as read; none when the read failed, which `failure` then
+    // tells in place of the drop-down (a failed read offers no empty list).
+    void setRead(std::optional<QList<DocumentChoice>> entries, const QString &failure);
+    // The failure's text; empty once the list was read.
+    QString error() const { return m_error; }
+    bool failed() const { return !m_error.isEmpty(); }
     // False when it was chosen already.
     bool choose(const QString &id);
 
 private:
     RecordListModel<DocumentChoice> m_model;
     QString m_id;
+    QString m_error;
 };
+
+// What the header's drop-downs say when their list could not be read.
+namespace docread {
+inline const QString kWarehouses = QStringLiteral("Omborlarni yuklab bo'lmadi");
+inline const QString kCurrencies = QStringLiteral("Valyutalarni yuklab bo'lmadi");
+inline const QString kLegalEntities = QStringLiteral("Tashkilotlarni yuklab bo'lmadi");
+inline const QString kUsers = QStringLiteral("Xodimlarni yuklab bo'lmadi");
+} // namespace docread
 
 // The header every goods document has: its number as typed, its day and
 // time, the warehouse and a comment.

@@ -19,14 +19,30 @@ std::optional<DocumentScreenState::LeaveQuestion> StockDocumentState::leaveQuest
 
 QCoro::Task<> StockDocumentState::init()
 {
-    AppContext &ctx = this->ctx();
     const auto alive = this->alive();
-    const QList<WarehouseRef> list = co_await WarehouseEndpoints::of(ctx).loadWarehouses();
+    co_await readWarehouses();
     if (!alive)
         co_return;
-    m_header.warehouse.choose(localcat::startWarehouse(ctx, list));
-    m_header.warehouse.setEntries(DocumentChoice::of(list));
     setLoading(false);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> StockDocumentState::readWarehouses()
+{
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    const std::optional<QList<WarehouseRef>> read = co_await WarehouseEndpoints::of(ctx).readWarehouses();
+    if (!alive)
+        co_return;
+    const QList<WarehouseRef> list = read.value_or(QList<WarehouseRef>());
+    const bool retried = m_header.warehouse.failed();
+    // Nothing could be picked while the list was missing: the start rule
+    // decides again once it is read.
+    const bool moved = m_header.warehouse.choose(localcat::startWarehouse(ctx, list));
+    m_header.warehouse.setRead(read ? std::optional(DocumentChoice::of(list)) : std::nullopt,
+                               docread::kWarehouses);
+    if (moved && retried)
+        warehouseChosen();
     Q_EMIT changed();
 }
 
@@ -74,7 +90,7 @@ bool StockDocumentState::readyToSave()
 
 std::optional<QString> StockDocumentState::settle(const WriteResult &result)
 {
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     setSaving(false);
     if (result.hasError()) {
         ctx().get<Snackbar>().show(result.errorText());

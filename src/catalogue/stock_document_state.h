@@ -26,6 +26,8 @@ class StockDocumentState : public DocumentScreenState
     Q_PROPERTY(QString warehouseId READ warehouseId NOTIFY changed)
     // Of the chosen warehouse in the list; -1 when it is not listed.
     Q_PROPERTY(int warehouseIndex READ warehouseIndex NOTIFY changed)
+    // Said in place of the drop-down when the warehouses could not be read.
+    Q_PROPERTY(QString warehouseError READ warehouseError NOTIFY changed)
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
 public:
     using DocumentScreenState::DocumentScreenState;
@@ -35,16 +37,21 @@ public:
     const QList<DocumentChoice> &warehouseList() const { return m_header.warehouse.entries(); }
     QString warehouseId() const { return m_header.warehouse.id(); }
     int warehouseIndex() const { return m_header.warehouse.index(); }
+    QString warehouseError() const { return m_header.warehouse.error(); }
     QString comment() const { return m_header.comment; }
     void setComment(const QString &text);
     // Lines that leaving would drop; a comment or a warehouse alone are not.
     bool hasUnsaved() const { return dirty(); }
 
     Q_INVOKABLE void chooseWarehouse(const QString &id);
+    // "Qayta urinish" of a warehouse list that could not be read.
+    Q_INVOKABLE void retryWarehouses() { readWarehouses(); }
     Q_INVOKABLE void scan() { scanAndAdd(); }
 
     QCoro::Task<> init();
     void started() override { init(); }
+    // The warehouses, and the one to start on.
+    QCoro::Task<> readWarehouses();
     // The barcode page, then the product found as a line.
     QCoro::Task<> scanAndAdd();
     // The product as a line, as the document takes it.

@@ -1,5 +1,6 @@
 #include "core/api_client.h"
 
+#include "core/free_memory.h"
 #include "core/secure_store.h"
 
 #include <QCoroNetworkReply>
@@ -39,6 +40,11 @@ Trust &trust()
     return t;
 }
 
+// The most an announced length is trusted with: a buffer of that size is
+// set aside before the body comes.
+constexpr qint64 kMostReserved = qint64(256) << 20;
+constexpr qint64 kRoomAfter = 64;
+
 struct ReplyDeleter
 {
     void operator()(QNetworkReply *r) const
@@ -48,46 +54,81 @@ struct ReplyDeleter
     }
 };
 
-// Takes the reply's body as it arrives, into one buffer sized from the
-// announced length. Read at the end, a large body (a catalogue is 27 MB) was
-// held twice, in the reply's own pieces and then in one copy, and every
-// fresh page of both made the transfer slower.
+// Takes the reply's body as it arrives, read straight into its place: one
+// buffer sized from the announced length, or, for a read in place, the one
+// Qt fills from the connection itself. Copied out of Qt's pieces into a
+// growing buffer, a large body (a catalogue is 27 MB) was held several times
+// over, and with large blocks mapped apart every fresh page of each copy made
+// the transfer slower.
 class BodyCollector : public QObject
 {
 public:
     explicit BodyCollector(QNetworkReply *reply)
         : m_reply(reply)
     {
+        connect(reply, &QNetworkReply::metaDataChanged, this, &BodyCollector::findStore);
         connect(reply, &QIODevice::readyRead, this, &BodyCollector::take);
     }
 
-    QByteArray finish()
+    // The whole body; `store` is set when it lies in Qt's buffer.
+    QByteArray finish(BodyStore &store)
     {
+        findStore();
+        if (m_store) {
+            store = m_store;
+            return QByteArray::fromRawData(m_store.data(), qsizetype(m_reply->bytesAvailable()));
+        }
         take();
         return std::move(m_body);
     }
 
 private:
+    // Qt sizes its buffer from the announced length once the head is read
+    // (only a request that asked for it, only for a 200 reply with that
+    // length, uncompressed); the body then stays there until handed over.
+    void findStore()
+    {
+        if (m_store || !m_reply || !m_body.isNull())
+            return;
+        m_store = m_reply->attribute(QNetworkRequest::DownloadBufferAttribute).value<BodyStore>();
+        if (m_store)
+            adviseLargePages(m_store.data(), announced());
+    }
+
+    qint64 announced() const
+    {
+        bool known = false;
+        const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        return known ? length : -1;
+    }
+
     void take()
     {
-        if (!m_reply)
+        findStore();
+        if (m_store || !m_reply)
             return;
         if (m_body.isNull()) {
-            bool known = false;
-            const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
             // A little room after the body: readers that look past its end
             // (the catalogue's) use it instead of a copy. The announced size
             // is only a hint, trusted up to a bound.
-            if (known && announced > 0 && announced <= kMostReserved)
-                m_body.reserve(announced + kRoomAfter);
+            const qint64 length = announced();
+            if (length > 0 && length <= kMostReserved)
+                m_body.reserve(length + kRoomAfter);
         }
-        m_body.append(m_reply->readAll());
+        // Into the buffer itself, no piece copied out first.
+        for (qint64 more = m_reply->bytesAvailable(); more > 0; more = m_reply->bytesAvailable()) {
+            const qsizetype at = m_body.size();
+            m_body.resize(at + qsizetype(more));
+            const qint64 read = m_reply->read(m_body.data() + at, more);
+            m_body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+            if (read <= 0)
+                break;
+        }
     }
 
-    static constexpr qint64 kMostReserved = qint64(256) << 20;
-    static constexpr qint64 kRoomAfter = 64;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
+    BodyStore m_store;
 };
 
 // A single-shot limit that gives back, once, the time the app was too busy
@@ -442,6 +483,8 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
     for (const auto &[name, value] : options.headers)
         req.setRawHeader(name, value);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (options.inPlace)
+        req.setAttribute(QNetworkRequest::MaximumDownloadBufferSizeAttribute, kMostReserved);
     if (options.bearer && m_store) {
         const auto token = co_await m_store->readToken();
         if (token && !token->isEmpty())
@@ -482,7 +525,7 @@ QCoro::Task<ApiResponse> ApiClient::execute(QByteArray verb, QNetworkRequest req
         r.json = decodeBody(r.raw);
         co_return r;
     }
-    r.raw = received.finish();
+    r.raw = received.finish(r.rawStore);
     if (status >= 500)
         throw ApiError(ApiError::Kind::BadStatus, status, QStringLiteral("server xatosi (%1)").arg(status));
     // Qt sets an error for a 4xx as well; only a fault of the connection

@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
+#include <QSharedPointer>
 #include <QSslConfiguration>
 #include <QString>
 #include <chrono>
@@ -21,12 +22,17 @@ class QNetworkAccessManager;
 class SecureStore;
 
 using QueryItems = QList<QPair<QString, QString>>;
+// The buffer a body read in place lies in (RequestOptions::inPlace).
+using BodyStore = QSharedPointer<char>;
 
 // A reply of the back office with a status below 500.
 struct ApiResponse
 {
     int status = 0;
     QByteArray raw;
+    // Set when the body was read in place: `raw` lies in it without owning
+    // it, so keep the store as long as `raw` or a copy of it is read.
+    BodyStore rawStore;
     QList<QPair<QByteArray, QByteArray>> headers;
     // The body decoded from JSON; Undefined when it is absent or not JSON.
     QJsonValue json = QJsonValue(QJsonValue::Undefined);
@@ -88,6 +94,11 @@ struct RequestOptions
     bool bearer = true;
     // Off: only the raw bytes are kept, so a large body can be parsed off the UI thread.
     bool decodeJson = true;
+    // A body of a 200 reply that announces its length and comes uncompressed
+    // (a catalogue of tens of megabytes) is read from the connection straight
+    // into one buffer of that length and handed over in `rawStore`, without
+    // a copy. Any other body is read as usual.
+    bool inPlace = false;
     std::function<void(qint64 done, qint64 total)> onReceiveProgress;
     std::function<void(qint64 done, qint64 total)> onSendProgress;
     // Further request headers, set after the client's own.

@@ -3,9 +3,9 @@
 #include "core/app_config.h"
 #include "core/device_info.h"
 #include "core/encrypted_file_backend.h"
+#include "core/private_files.h"
 #include "core/secure_store.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -37,7 +37,7 @@ AppContext::Options AppContext::productionOptions()
     Options o;
     o.baseUrl = AppConfig::baseUrl();
     o.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    o.tempDir = QDir::tempPath();
+    o.tempDir = privatefiles::defaultTempFolder();
     o.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     o.secrets = std::make_shared<EncryptedFileBackend>(o.dataDir + QStringLiteral("/secure_store.bin"),
                                                        std::make_shared<KeychainKeyProvider>());
@@ -70,6 +70,11 @@ AppContext *AppContext::fromEngine(const QQmlEngine *engine)
 AppContext *AppContext::of(const QObject *made)
 {
     return fromEngine(made ? qmlEngine(made) : nullptr);
+}
+
+QString AppContext::tempFolder() const
+{
+    return privatefiles::tempFolder(m_options.tempDir);
 }
 
 QString AppContext::version() const

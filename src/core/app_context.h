@@ -32,7 +32,7 @@ public:
         QString baseUrl;                       // the back-office origin
         std::shared_ptr<SecretBackend> secrets; // where the secure store keeps values
         QString dataDir;                       // per-user application data
-        QString tempDir;                       // downloads and exports
+        QString tempDir;                       // downloads, exports, media: see tempFolder()
         QString documentsDir;
         std::shared_ptr<Clock> clock = std::make_shared<Clock>();
         ApiClient::Timeouts timeouts;
@@ -59,6 +59,9 @@ public:
     QString baseUrl() const { return m_options.baseUrl; }
     QString version() const;
     const Clock &clock() const { return *m_options.clock; }
+    // The folder for what the app puts in the temporary folder, made ready
+    // for files only this user reads; empty when none can be had.
+    QString tempFolder() const;
 
     SecureStore &secureStore();
     ApiClient &apiClient();

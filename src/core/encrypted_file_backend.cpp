@@ -1,5 +1,6 @@
 #include "core/encrypted_file_backend.h"
 
+#include "core/keyring_presence.h"
 #include "core/private_files.h"
 
 #include <QCoroSignal>
@@ -63,6 +64,26 @@ SecureStoreError notAnswering()
     return SecureStoreError(EncryptedFileBackend::kUnavailable, SecureStoreError::Cause::Unavailable);
 }
 
+// How long the session bus gets to say whether a store runs on it.
+constexpr std::chrono::milliseconds kBusLimit{2000};
+
+// Throws why a job gave no key (`error` none: it did not answer). QtKeychain
+// says "other error" both when nothing on the computer keeps secrets and
+// when the store failed, so the bus is asked which it is.
+QCoro::Task<> throwFailure(std::optional<QKeychain::Error> error)
+{
+    const SecureStoreError missing(EncryptedFileBackend::kMissing, SecureStoreError::Cause::Missing);
+    if (error == QKeychain::NoBackendAvailable)
+        throw missing;
+    if (error == QKeychain::AccessDenied)
+        throw notAnswering();
+    QCoro::Task<bool> asked = credentialStorePresent(kBusLimit);
+    const bool present = co_await std::move(asked);
+    if (present)
+        throw notAnswering();
+    throw missing;
+}
+
 // Owns a keychain job until it answers. One that has not answered when its
 // owner goes cannot be deleted (its answer would arrive through a dangling
 // pointer): it is released to delete itself once it finishes.
@@ -79,15 +100,14 @@ struct JobOwner
     }
 };
 
-// Starts the job and waits for its answer at most `limit`.
-QCoro::Task<> answerWithin(JobOwner &owner, std::chrono::milliseconds limit)
+// Starts the job and waits for its answer at most `limit`: false when none came.
+QCoro::Task<bool> answerWithin(JobOwner &owner, std::chrono::milliseconds limit)
 {
     owner.job->setAutoDelete(false);
     owner.job->start();
     const auto done = co_await qCoro(owner.job, &QKeychain::Job::finished, limit);
-    if (!done)
-        throw notAnswering();
-    owner.answered = true;
+    owner.answered = done.has_value();
+    co_return owner.answered;
 }
 } // namespace
 
@@ -102,11 +122,21 @@ QCoro::Task<std::optional<QByteArray>> KeychainKeyProvider::loadKey()
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     JobOwner owner{job};
     job->setKey(kKeyName);
-    co_await answerWithin(owner, m_answerLimit);
-    if (job->error() == QKeychain::EntryNotFound)
+    QCoro::Task<bool> answer = answerWithin(owner, m_answerLimit);
+    const bool answered = co_await std::move(answer);
+    const std::optional<QKeychain::Error> error = answered ? std::optional(job->error()) : std::nullopt;
+    if (error == QKeychain::EntryNotFound) {
+        // A locked keyring hides what it holds: the key may be in it, and a
+        // store file it opens must not be set aside for want of it.
+        QCoro::Task<bool> asked = credentialStoreLocked(kBusLimit);
+        if (co_await std::move(asked))
+            throw notAnswering();
         co_return std::nullopt;
-    if (job->error() != QKeychain::NoError)
-        throw notAnswering();
+    }
+    if (error != QKeychain::NoError) {
+        QCoro::Task<> failed = throwFailure(error);
+        co_await std::move(failed);
+    }
     co_return QByteArray::fromBase64(job->binaryData().isEmpty() ? job->textData().toLatin1()
                                                                  : job->binaryData());
 }
@@ -117,9 +147,13 @@ QCoro::Task<> KeychainKeyProvider::storeKey(QByteArray key)
     JobOwner owner{job};
     job->setKey(kKeyName);
     job->setTextData(QString::fromLatin1(key.toBase64()));
-    co_await answerWithin(owner, m_answerLimit);
-    if (job->error() != QKeychain::NoError)
-        throw notAnswering();
+    QCoro::Task<bool> answer = answerWithin(owner, m_answerLimit);
+    const bool answered = co_await std::move(answer);
+    const std::optional<QKeychain::Error> error = answered ? std::optional(job->error()) : std::nullopt;
+    if (error != QKeychain::NoError) {
+        QCoro::Task<> failed = throwFailure(error);
+        co_await std::move(failed);
+    }
 }
 
 QCoro::Task<std::optional<QByteArray>> StaticKeyProvider::loadKey()

@@ -19,11 +19,15 @@ public:
 };
 
 // The key kept in the operating system's credential store (Windows Credential
-// Manager, macOS Keychain, Secret Service). Without one, every call throws.
+// Manager, macOS Keychain, Secret Service). Without one, every call throws:
+// "missing" when the computer has no store at all (no session bus, or none
+// serving secrets on it), "unavailable" when it has one that is locked or
+// did not answer, which unlocking it may mend. A key not found while a
+// keyring is locked counts as locked away, not as gone.
 //
-// A store may never answer: no session bus, or a locked keyring whose unlock
-// prompt cannot be shown. Each job therefore has `answerLimit`; past it the
-// call throws the store's "not answering" text. The job itself cannot be
+// A store may never answer: a locked keyring whose unlock prompt cannot be
+// shown. Each job therefore has `answerLimit`; past it the call throws the
+// store's "not answering" text. The job itself cannot be
 // cancelled (its answer arrives through a pointer to it), so it is left to
 // finish and then deletes itself, answering nobody. QtKeychain runs one job
 // at a time: until the abandoned one answers, the next call's job waits
@@ -74,6 +78,7 @@ public:
     QString movedAside() const override { return m_movedAside; }
 
     static inline const QString kUnavailable = QStringLiteral("Tizimning parollar ombori javob bermayapti.");
+    static inline const QString kMissing = QStringLiteral("Bu kompyuterda parollar ombori (keyring) yo'q.");
 
     static QByteArray seal(const QByteArray &key, const QByteArray &plain);
     static std::optional<QByteArray> open(const QByteArray &key, const QByteArray &sealed);

@@ -1,6 +1,7 @@
 #include "core/installer_download.h"
 
 #include "core/api_client.h"
+#include "core/private_files.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -56,6 +57,7 @@ QCoro::Task<std::optional<QString>> downloadToFile(QUrl url, QString path, Downl
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         co_return file.errorString();
+    privatefiles::restrict(file);
     // Whatever ends the download short, no partial installer stays behind.
     struct RemoveUnlessKept
     {

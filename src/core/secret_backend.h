@@ -11,9 +11,10 @@
 class SecureStoreError : public std::runtime_error
 {
 public:
-    // Unavailable: the operating system's credential store is missing, locked
-    // or did not answer in time; trying again later may work.
-    enum class Cause { Broken, Unavailable };
+    // Unavailable: the operating system's credential store is locked or did
+    // not answer in time; trying again later may work. Missing: this computer
+    // has no credential store at all, so nothing can be kept.
+    enum class Cause { Broken, Unavailable, Missing };
 
     explicit SecureStoreError(const QString &message, Cause cause = Cause::Broken)
         : std::runtime_error(message.toStdString())
@@ -23,6 +24,7 @@ public:
     }
     QString message() const { return m_message; }
     bool unavailable() const { return m_cause == Cause::Unavailable; }
+    bool missing() const { return m_cause == Cause::Missing; }
 
 private:
     QString m_message;

@@ -121,8 +121,9 @@ QCoro::Task<std::optional<QString>> UpdateService::downloadAndInstall(UpdateInfo
 
     // A fresh folder only this user can read, so nothing else can swap the
     // file between the download and the start.
-    const QString base = m_ctx.options().tempDir.isEmpty() ? QDir::tempPath() : m_ctx.options().tempDir;
-    QDir().mkpath(base);
+    const QString base = m_ctx.tempFolder();
+    if (base.isEmpty())
+        co_return kFailedPrefix + QStringLiteral("vaqtinchalik papka yo'q");
     QTemporaryDir folder(base + QStringLiteral("/dorvexa-update-XXXXXX"));
     if (!folder.isValid())
         co_return kFailedPrefix + folder.errorString();

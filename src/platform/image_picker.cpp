@@ -63,7 +63,7 @@ bool ImagePicker::camerasListed() const
 
 QString ImagePicker::workFolder() const
 {
-    return m_ctx.options().tempDir.isEmpty() ? QDir::tempPath() : m_ctx.options().tempDir;
+    return m_ctx.tempFolder();
 }
 
 QCoro::Task<std::optional<ImagePicker::Picked>> ImagePicker::pick(Source source, int quality, int maxWidth)
@@ -166,7 +166,10 @@ QString ImagePicker::prepare(const QString &path, const QString &folder, int qua
         QPainter(&flat).drawImage(0, 0, image);
         image = flat;
     }
+    if (folder.isEmpty())
+        return {};
     QDir().mkpath(folder);
+    // QTemporaryFile makes it 0600, for this user alone.
     QTemporaryFile out(folder + QStringLiteral("/picked-XXXXXX.jpg"));
     out.setAutoRemove(false);
     if (!out.open())

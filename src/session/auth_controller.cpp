@@ -13,14 +13,22 @@ namespace {
 
 const QString kNetworkText = QStringLiteral("Tarmoq xatosi — internet kerak");
 
-// A fault of the secure store, in its own Uzbek words; a credential store
-// that does not answer also says what the user can do about it.
+// What the store's fault means for the user: a credential store that is
+// locked or does not answer says what they can do about it; a computer
+// without one, that nothing is kept.
+QString storeAdvice(const SecureStoreError &e)
+{
+    if (e.unavailable())
+        return e.message() + u' ' + AuthController::kStoreHint;
+    if (e.missing())
+        return e.message() + u' ' + AuthController::kNoStoreHint;
+    return e.message();
+}
+
+// A fault of the secure store, in its own Uzbek words.
 QString storeText(const SecureStoreError &e)
 {
-    QString text = QStringLiteral("Xato: ") + e.message();
-    if (e.unavailable())
-        text += u' ' + AuthController::kStoreHint;
-    return text;
+    return QStringLiteral("Xato: ") + storeAdvice(e);
 }
 
 // The connection failed (no answer, a time-out): the client's own Uzbek
@@ -102,7 +110,7 @@ QCoro::Task<> AuthController::restore()
         // An unreadable store leaves nobody signed in instead of an endless spinner.
         if (!self)
             co_return;
-        m_storeNotice = e.unavailable() ? e.message() + u' ' + kStoreHint : e.message();
+        m_storeNotice = storeAdvice(e);
     }
     m_accounts = accounts;
     publish(AuthState{false, user, false, false, accountUsers()});

@@ -23,10 +23,15 @@ class AuthController : public QObject
     // afresh, or it does not answer. Empty once a sign-in went through.
     Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY changed)
 public:
-    // What to do when the credential store does not answer, after its text.
+    // What to do when the credential store is locked or does not answer,
+    // after its text.
     static inline const QString kStoreHint =
         QStringLiteral("Kompyuterning parollar omborini (keyring) qulfdan chiqaring: tizim so'rasa, "
                        "uning parolini kiriting. So'ng qayta urinib ko'ring.");
+    // What follows when the computer has no credential store: there is
+    // nothing to unlock, and nothing is kept without one.
+    static inline const QString kNoStoreHint =
+        QStringLiteral("DORVEXA usiz hech narsani saqlamaydi, shuning uchun kirib bo'lmaydi.");
     static inline const QString kStoreReset =
         QStringLiteral("Saqlangan ma'lumotlarni ochish kaliti topilmadi, ular chetga olib qo'yildi. "
                        "Saqlangan hisoblarga qaytadan kiring.");

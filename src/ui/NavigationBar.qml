@@ -4,10 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // The bottom navigation bar: one destination per entry of `destinations`
-// ({label, icon, selectedIcon, outlineIcon}), the current one marked by a
-// pill behind its icon and its filled icon. With `outlineIcon: true` the
-// unselected icon is drawn as the outline of `icon`, for icons the font has
-// in the filled form only. It only reports a choice; the owner moves `currentIndex`.
+// ({label, icon}), the current one marked by a pill behind its icon and the
+// filled icon, the others by the outlined one. It only reports a choice; the
+// owner moves `currentIndex`.
 Pane {
     id: bar
 
@@ -92,17 +91,14 @@ Pane {
                                 visible: destination.visualFocus
                             }
 
+                            // The outlined glyphs themselves: an outline drawn as a
+                            // text style is a filled shape under the software renderer.
                             Icon {
-                                readonly property bool outlined: !destination.selected
-                                                                 && destination.modelData.outlineIcon === true
-
                                 objectName: "navIcon"
                                 anchors.centerIn: parent
-                                name: destination.selected ? destination.modelData.selectedIcon
-                                                           : destination.modelData.icon
-                                color: destination.selected ? Theme.primary : outlined ? "transparent" : Theme.textOnSurface
-                                style: outlined ? Text.Outline : Text.Normal
-                                styleColor: Theme.textOnSurface
+                                name: destination.modelData.icon
+                                outlined: !destination.selected
+                                color: destination.selected ? Theme.primary : Theme.textOnSurface
                             }
                         }
                         TextLabel {

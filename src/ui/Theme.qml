@@ -15,6 +15,9 @@ QtObject {
     // Deeper and lighter shades of the brand colour, for headers.
     readonly property color primaryStrong: "#0277BD"
     readonly property color primarySoft: "#4FC3F7"
+    // The Material 3 container tone of the brand colour: selected rows,
+    // totals rows.
+    readonly property color primaryContainer: dark ? "#004B72" : "#CBE6FF"
     // The app bar while rows are selected: dark blue in both themes.
     readonly property color selectionBar: "#01579B"
     readonly property color background: dark ? "#303030" : "#FAFAFA"
@@ -129,6 +132,7 @@ QtObject {
     readonly property int tooltipDelay: 600
 
     readonly property string iconFamily: IconFont.family
+    readonly property string outlinedIconFamily: IconFont.outlinedFamily
     // The system's fixed-width face, for logs.
     readonly property string monoFamily: Qt.platform.os === "windows" ? "Consolas" : "monospace"
 }

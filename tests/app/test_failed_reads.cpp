@@ -1,10 +1,32 @@
 #include "qml_harness.h"
 #include "test_context.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+namespace {
+// Every list the goods documents' headers offer, each read well.
+void serveHeaderLists(TestContext &t)
+{
+    const auto data = [](const char *json) {
+        return FakeReply::json(QJsonObject{{"data", QJsonDocument::fromJson(json).array()}});
+    };
+    t.server.on("GET", "/api/warehouses",
+                data(R"([{"id":"w1","name":"Markaziy"},{"id":"w2","name":"Filial"}])"));
+    t.server.on("GET", "/api/currencies",
+                data(R"([{"code":"UZS","rate":1,"isDefault":true},{"code":"USD","rate":12650}])"));
+    t.server.on("GET", "/api/legal-entities",
+                data(R"([{"id":"le1","name":"Baraka MChJ","isMain":true},{"id":"le2","name":"Filial"}])"));
+    t.server.on("GET", "/api/users", data(R"([{"id":"u1","name":"Aziz"},{"id":"u2","name":"Malika"}])"));
+    t.server.on("GET", "/api/receivings", data(R"([{"id":"r1","number":12}])"));
+    t.server.on("GET", "/api/retail-sales", data("[]"));
+    t.server.on("POST", "/api/assistant/scan-receiving",
+                FakeReply::json(QJsonObject{{"data", QJsonObject{{"items", QJsonArray{}}}}}));
+}
+} // namespace
 
 // A list or page whose read fails shows the kit's error with "Qayta urinish",
 // never its empty text; retrying with the server answering shows the answer.
@@ -13,6 +35,112 @@ class FailedReadsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A header's drop-down whose list could not be read shows that, with
+    // "Qayta urinish", in its place: never an empty list to pick from. The
+    // retry reads the list again and the drop-down offers it.
+    void failedPickerReadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("failed"); // the state view in the drop-down's place
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("offered"); // entries once read
+        const QByteArray receiving = "import Dorvexa.Receiving\nReceivingScreen {}";
+        const QByteArray scan = "import Dorvexa.Receiving\nScanReceivingScreen { imagePaths: ['<photo>'] }";
+        QTest::newRow("receiving: warehouses") << receiving << "/api/warehouses"
+                                               << "warehouseFailed"
+                                               << "warehouseBox"
+                                               << "Omborlarni yuklab bo'lmadi" << 2;
+        QTest::newRow("receiving: currencies") << receiving << "/api/currencies"
+                                               << "currencyFailed"
+                                               << "currencyBox"
+                                               << "Valyutalarni yuklab bo'lmadi" << 2;
+        QTest::newRow("receiving: legal entities") << receiving << "/api/legal-entities"
+                                                   << "legalEntityFailed"
+                                                   << "legalEntityBox"
+                                                   << "Tashkilotlarni yuklab bo'lmadi" << 2;
+        QTest::newRow("receiving: users") << receiving << "/api/users"
+                                          << "acceptedByFailed"
+                                          << "acceptedByBox"
+                                          << "Xodimlarni yuklab bo'lmadi" << 2;
+        QTest::newRow("scan receiving: warehouses") << scan << "/api/warehouses"
+                                                    << "warehouseFailed"
+                                                    << "warehouseBox"
+                                                    << "Omborlarni yuklab bo'lmadi" << 2;
+        QTest::newRow("scan receiving: currencies") << scan << "/api/currencies"
+                                                    << "currencyFailed"
+                                                    << "currencyBox"
+                                                    << "Valyutalarni yuklab bo'lmadi" << 2;
+        QTest::newRow("stock-in: warehouses")
+            << QByteArray("import Dorvexa.StockOps\nOprixodScreen {}") << "/api/warehouses"
+            << "warehouseFailed"
+            << "warehouseBox"
+            << "Omborlarni yuklab bo'lmadi" << 2;
+        QTest::newRow("write-off: warehouses")
+            << QByteArray("import Dorvexa.StockOps\nWriteoffScreen {}") << "/api/warehouses"
+            << "warehouseFailed"
+            << "warehouseBox"
+            << "Omborlarni yuklab bo'lmadi" << 2;
+        QTest::newRow("inventory: warehouses")
+            << QByteArray("import Dorvexa.Inventory\nInventoryScreen {}") << "/api/warehouses"
+            << "warehouseFailed"
+            << "warehouseBox"
+            << "Omborlarni yuklab bo'lmadi" << 2;
+        QTest::newRow("supplier payment: currencies")
+            << QByteArray("import Dorvexa.Receiving\nSupplierPaymentScreen {}") << "/api/currencies"
+            << "currencyFailed"
+            << "payCurrency"
+            << "Valyutalarni yuklab bo'lmadi" << 2;
+        QTest::newRow("product form: currencies")
+            << QByteArray("import Dorvexa.Products\nProductCreateScreen {}") << "/api/currencies"
+            << "currencyFailed"
+            << "currencyBox"
+            << "Valyutalarni yuklab bo'lmadi" << 2;
+        QTest::newRow("sales drill-down: sellers")
+            << QByteArray("import Dorvexa.Dashboard\nSalesDrillScreen {}") << "/api/users"
+            << "sellersFailed"
+            << "sellerFilter"
+            << "Xodimlarni yuklab bo'lmadi" << 4; // after the two entries of its own
+    }
+    void failedPickerReadIsNotAnEmptyList()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, path);
+        QFETCH(QString, failed);
+        QFETCH(QString, box);
+        QFETCH(QString, said);
+        TestContext t;
+        const QString photo = t.dir.filePath(QStringLiteral("nakladnoy.jpg"));
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xd8\xff picture");
+        file.close();
+        serveHeaderLists(t);
+        t.server.on("GET", path, FakeReply::json(500, QJsonObject{}));
+        QmlHarness qml;
+        QVERIFY(qml.load(page.replace("<photo>", photo.toUtf8())));
+        QTRY_VERIFY(qml.shows(failed));
+        QQuickItem *view = qml.find(failed);
+        QCOMPARE(findItem(view, "stateError")->property("text").toString(), said);
+        QQuickItem *retry = findItem(view, "stateRetry");
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->property("text").toString(), QString("Qayta urinish"));
+        QVERIFY(!qml.shows(box));
+
+        const int asked = t.server.count("GET", path);
+        serveHeaderLists(t);
+        // Clicked once the layout has placed it.
+        QVERIFY(nextFrame(&qml.window));
+        qml.click(retry);
+        QTRY_VERIFY(qml.shows(box));
+        QCOMPARE(t.server.count("GET", path), asked + 1);
+        QVERIFY(!qml.shows(failed));
+        QTEST(qml.find(box)->property("count").toInt(), "offered");
+        QTRY_VERIFY(networkIdle(t));
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
     void failedReadIsNotAnEmptyAnswer_data()
     {
         QTest::addColumn<QByteArray>("page");

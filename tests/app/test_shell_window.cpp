@@ -1,8 +1,12 @@
+#include "core/settings.h"
 #include "core/snackbar.h"
+#include "core/standing_notices.h"
 #include "features/chat/chat_poller.h"
 #include "session/auth_controller.h"
 #include "shell_window.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 using namespace shell;
@@ -14,6 +18,20 @@ const QStringList kTabs{"indicatorsScreen", "documentsScreen", "productsDrillScr
 QQuickItem *tab(const AppWindow &w, int index)
 {
     return w.findAny(kTabs[index]);
+}
+
+// The texts the standing notice shows, in order; a repeater makes them, so
+// the item tree is walked.
+QStringList shownNotices(QQuickItem *from)
+{
+    QStringList out;
+    if (!from || !from->isVisible())
+        return out;
+    if (from->objectName() == QLatin1String("standingNoticeText"))
+        out << from->property("text").toString();
+    for (QQuickItem *child : from->childItems())
+        out << shownNotices(child);
+    return out;
 }
 
 // The shell once point A's catalogue has synced; null when it never does.
@@ -80,6 +98,34 @@ private Q_SLOTS:
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
+    // The shell with its bottom bar in light and dark, for people to look
+    // at: DORVEXA_SCREENSHOTS=<folder> (with QT_QUICK_BACKEND=software, as
+    // a computer without a usable GPU draws it).
+    void shellInBothLooks()
+    {
+        if (screenshotFolder().isEmpty())
+            QSKIP("DORVEXA_SCREENSHOTS not set");
+        for (const QString theme : {"light", "dark"}) {
+            TestContext t;
+            serveBackground(t);
+            servePoints(t, {"A"});
+            t.server.on("GET", "/api/counterparties",
+                        FakeReply::json(QJsonDocument::fromJson(R"({"data":[
+                {"id":"c1","name":"Ali Valiyev","phone":"+998 90 123 45 67","balance":150000},
+                {"id":"c2","name":"Baraka Savdo","balance":-50000,"type":"SUPPLIER"}]})")
+                                            .object()));
+            const auto window = openShell(t);
+            QVERIFY(window);
+            AppWindow &w = *window;
+            settle(t);
+            await(t->get<SettingsController>().setTheme(theme));
+            QVERIFY(w.clickNamed("navDestination3"));
+            QTRY_COMPARE(w.visibleNames(kTabs), QStringList{kTabs[3]});
+            QTRY_VERIFY(networkIdle(t));
+            saveScreenshot(w.window, "shell-" + theme);
+        }
+    }
+
     // Signing out takes the shell away: no more heartbeats, polls or syncs.
     void signingOutStopsTheBackgroundWork()
     {
@@ -120,6 +166,55 @@ private Q_SLOTS:
         settle(t);
         QCOMPARE(t->get<Snackbar>().history(), QStringList{});
         QCOMPARE(t->get<Navigator>().depth(), 1);
+    }
+
+    // Sales lost with the local database are told above the tabs until the
+    // user acknowledges it: nothing on a timer takes the notice away (every
+    // snack the window had is long gone), and a restart before the
+    // acknowledgement shows it again; after it, never again.
+    void lostSalesNoticeStaysUntilAcknowledged()
+    {
+        TestContext t;
+        // The app last saw three sales queued; the database file was emptied since.
+        const QDir data(t->options().dataDir);
+        QVERIFY(QDir().mkpath(data.path()));
+        QFile count(data.filePath(AppDatabase::kQueueFileName));
+        QVERIFY(count.open(QIODevice::WriteOnly) && count.write("3\n") == 2);
+        count.close();
+        QFile emptied(data.filePath(AppDatabase::kFileName));
+        QVERIFY(emptied.open(QIODevice::WriteOnly));
+        emptied.close();
+        serveBackground(t);
+        servePoints(t, {"A"});
+        const QString lost = AppDatabase::lostNotice(3, true);
+        const auto notices = [](const AppWindow &w) { return shownNotices(w.find("standingNotice")); };
+
+        auto window = openShell(t);
+        QVERIFY(window);
+        QTRY_COMPARE(notices(*window), QStringList{lost});
+        settle(t);
+        auto &snack = t->get<Snackbar>();
+        while (snack.shown())
+            snack.dismiss();
+        QVERIFY(!snack.history().contains(lost));
+        QCOMPARE(notices(*window), QStringList{lost});
+        QVERIFY(window->find("shellTabs"));
+        QVERIFY2(window->warnings.messages.isEmpty(), qPrintable(window->warnings.messages.join('\n')));
+
+        window.reset();
+        window = openShell(t);
+        QVERIFY(window);
+        QTRY_COMPARE(notices(*window), QStringList{lost});
+        QVERIFY(window->clickNamed("standingNoticeOk"));
+        QTRY_VERIFY(!window->find("standingNotice"));
+        QCOMPARE(t->get<StandingNotices>().texts(), QStringList());
+        settle(t);
+
+        window.reset();
+        window = openShell(t);
+        QVERIFY(window);
+        settle(t);
+        QVERIFY(!window->find("standingNotice"));
     }
 };
 

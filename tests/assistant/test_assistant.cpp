@@ -354,6 +354,12 @@ private Q_SLOTS:
             << int(Routes::SupplierOrderDraft)
             << QVariantMap{{"supplierId", "s1"}, {"supplierName", "Yetkazib beruvchi"}} << QVariant(true)
             << done + "Yetkazib beruvchi uchun buyurtma tayyorlandi." << true;
+        QTest::newRow("order with an empty name")
+            << QByteArray(
+                   R"({"type":"prepare_supplier_order","params":{"supplierId":"s1","supplierName":""}})")
+            << false << int(Routes::SupplierOrderDraft)
+            << QVariantMap{{"supplierId", "s1"}, {"supplierName", ""}} << QVariant(true)
+            << done + " uchun buyurtma tayyorlandi." << true;
         QTest::newRow("order named")
             << QByteArray(
                    R"({"type":"prepare_supplier_order","params":{"supplierId":"s1","supplierName":"Baraka"}})")

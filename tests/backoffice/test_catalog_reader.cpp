@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QStringDecoder>
 #include <QtTest>
+#include <cstring>
+#include <memory>
 
 namespace test_catalog_reader {
 namespace {
@@ -54,6 +56,29 @@ std::optional<QList<ProductsCompanion>> read(QByteArray body)
         return std::nullopt;
     return collect.rows;
 }
+
+// The rows, and how many of their ids lie in [begin, end).
+class Where final : public ProductWriter
+{
+public:
+    Where(const char *begin, const char *end)
+        : m_begin(begin)
+        , m_end(end)
+    {
+    }
+    void add(const ProductText &t) override
+    {
+        inBody += t.id.data() >= m_begin && t.id.data() + t.id.size() <= m_end;
+        rows.add(t);
+    }
+    void clear() override { rows.clear(); }
+    int inBody = 0;
+    Collect rows;
+
+private:
+    const char *m_begin;
+    const char *m_end;
+};
 
 // The rows as stored: a text goes through UTF-8, where a lone surrogate the
 // document parser let in becomes '?', and opens with no byte-order mark.
@@ -276,6 +301,40 @@ private Q_SLOTS:
         QVERIFY(good.data_ptr().freeSpaceAtEnd() >= 64);
         QVERIFY(readCatalogue(good, collect));
         QCOMPARE(collect.rows.size(), 1);
+    }
+
+    // A body with no room after it, as a reply read in place arrives, is
+    // read where it lies: the same rows as from a padded copy, the texts of
+    // the rows before its end pointing into the body itself, and no byte
+    // read past it (the sanitizer watches the exact block). Only the last
+    // few bytes are read from a copy.
+    void readsAnUnpaddedBodyWhereItLies_data()
+    {
+        QTest::addColumn<QByteArray>("last"); // the last element, after 300 plain ones
+        QTest::newRow("plain") << QByteArray(R"({"id":"z","name":"Oxirgi"})");
+        QTest::newRow("escaped text") << QByteArray("{\"id\":\"z\",\"name\":\"O\\u0027xirgi \\\"1\\\"\"}");
+        QTest::newRow("number") << QByteArray(R"({"id":"z","name":"N","salePrice":12.5e2})");
+        QTest::newRow("tiny") << QByteArray(R"({"id":"","name":""})");
+    }
+    void readsAnUnpaddedBodyWhereItLies()
+    {
+        QFETCH(QByteArray, last);
+        QByteArray text = R"({"data":[)";
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            text += "{\"id\":\"p" + n + "\",\"name\":\"Non " + n + "\"},";
+        }
+        text += last + "]}";
+        const auto exact = std::make_unique<char[]>(size_t(text.size()));
+        std::memcpy(exact.get(), text.constData(), size_t(text.size()));
+        const QByteArray body = QByteArray::fromRawData(exact.get(), text.size());
+
+        Where where(exact.get(), exact.get() + text.size());
+        QVERIFY(readCatalogue(body, where));
+        QCOMPARE(where.rows.rows, read(text).value_or(QList<ProductsCompanion>()));
+        QCOMPARE(where.rows.rows.size(), 301);
+        // All but those in the last few bytes.
+        QVERIFY2(where.inBody >= 295, qPrintable(QString::number(where.inBody)));
     }
 };
 

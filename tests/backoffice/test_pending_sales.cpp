@@ -1,9 +1,8 @@
 #include "backoffice/connectivity.h"
 #include "backoffice/pending_sales.h"
 #include "backoffice/sync_controller.h"
-#include "core/snackbar.h"
+#include "core/standing_notices.h"
 #include "data/db/app_database.h"
-#include "snack_history.h"
 #include "test_context.h"
 
 #include <QJsonArray>
@@ -193,8 +192,10 @@ private Q_SLOTS:
         QFile aside(QDir(t->options().dataDir).filePath(kept.first()));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), damaged);
-        QTRY_VERIFY(lastSnack(t->get<Snackbar>()).contains("3 ta yuborilmagan savdo saqlab qolindi"));
-        QCOMPARE(lastSnack(t->get<Snackbar>()), AppDatabase::replacedNotice(3, 0, aside.fileName()));
+        QTRY_COMPARE(t->get<StandingNotices>().texts().size(), 1);
+        QVERIFY(t->get<StandingNotices>().texts().first().contains("3 ta yuborilmagan savdo saqlab qolindi"));
+        QCOMPARE(t->get<StandingNotices>().texts(),
+                 QStringList{AppDatabase::replacedNotice(3, 0, aside.fileName())});
         await(sync.syncNow());
         QCOMPARE(received(t), (QList<int>{1, 2, 3}));
         QCOMPARE(sync.count(), 0);

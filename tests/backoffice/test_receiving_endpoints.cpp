@@ -340,10 +340,10 @@ private Q_SLOTS:
             << "createReceiving"
             << R"(201 {"data":{"id":"R9","number":"12","total":"3001.50"}})"
             << ok(R"("id":"R9","number":12,"total":3001.5)");
-        // The receiving is made, but its figures cannot be read: as a reply that could not be read.
+        // The receiving is made, but its figures cannot be read: the server's fault, not the network's.
         QTest::newRow("create receiving: a total that is no number")
             << "createReceiving"
-            << R"(201 {"data":{"id":"R9","number":12,"total":"x"}})" << err(net);
+            << R"(201 {"data":{"id":"R9","number":12,"total":"x"}})" << err(server);
         QTest::newRow("create receiving: 403")
             << "createReceiving"
             << R"(403 {"error":"no"})" << err("Kirim faqat administrator uchun");

@@ -169,10 +169,10 @@ private Q_SLOTS:
         QTest::newRow("auto reorder: counts as decimal texts")
             << "runAutoReorder"
             << R"(200 {"data":{"orders":"2","items":"7.0"}})" << ok(R"("orders":2,"items":7)");
-        // Orders were made, but how many cannot be read: as a reply that could not be read.
+        // Orders were made, but how many cannot be read: the server's fault, not the network's.
         QTest::newRow("auto reorder: a count that is no number")
             << "runAutoReorder"
-            << R"(200 {"data":{"orders":2,"items":"yetti"}})" << err("Tarmoq xatosi", zero);
+            << R"(200 {"data":{"orders":2,"items":"yetti"}})" << err(server, zero);
 
         addOutcomes("reorderDraft", R"(200 {"data":{"supplier":{"hasTelegram":true},"items":[]}})",
                     ok(R"("draft":{"hasTelegram":true,"lines":[]})"), err("E"), err("Qoralama olinmadi"),

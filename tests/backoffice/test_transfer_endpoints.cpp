@@ -1,6 +1,7 @@
 #include "backoffice/transfer_endpoints.h"
 #include "endpoint_rows.h"
 #include "features/documents/doc_history_row.h"
+#include "file_mode.h"
 #include "test_context.h"
 
 #include <QDir>
@@ -40,6 +41,9 @@ class TransferEndpointsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The export replaces an older one; the catalogue with its purchase
+    // prices is the user's alone, however open the old file and its folder
+    // were left.
     void exportSavesTheServedBytesOverAnOldFile()
     {
         TestContext t;
@@ -49,6 +53,8 @@ private Q_SLOTS:
                                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
         const QString target = t->options().tempDir + "/mahsulotlar.xlsx";
         writeFile(target, QByteArray(400 * 1024, 'x'));
+        QFile::setPermissions(target, QFileDevice::Permissions(0x6644));
+        QFile::setPermissions(t->options().tempDir, QFileDevice::Permissions(0x7755));
 
         qint64 lastDone = 0;
         const WriteResult r = await(TransferEndpoints::of(t.ctx()).downloadExport(
@@ -58,6 +64,7 @@ private Q_SLOTS:
         QVERIFY2(!r.hasError(), qPrintable(r.errorText()));
         QCOMPARE(r.text("path"), QFileInfo(target).absoluteFilePath());
         QCOMPARE(readFile(target), served);
+        QCOMPARE(readableByOthers(target), QString());
         QCOMPARE(lastDone, qint64(served.size()));
         QCOMPARE(t.server.last().method, QByteArray("GET"));
         QCOMPARE(t.server.last().path, QStringLiteral("/api/products/export"));

@@ -27,12 +27,17 @@ inline QStringList postedTo(TestContext &t)
     return out;
 }
 
-// The members as the channel reads them; status 500 fails the read.
-inline void members(TestContext &t, int status = 200)
+// The group's three members, each as the channel lists it.
+inline QJsonArray memberList()
 {
-    const QJsonArray list{QJsonObject{{"userId", "u1"}, {"name", "Dilshod Karimov"}},
-                          QJsonObject{{"userId", "u2"}, {"name", "Malika Rahimova"}},
-                          QJsonObject{{"userId", "u3"}, {"name", "aziz"}}};
+    return {QJsonObject{{"userId", "u1"}, {"name", "Dilshod Karimov"}},
+            QJsonObject{{"userId", "u2"}, {"name", "Malika Rahimova"}},
+            QJsonObject{{"userId", "u3"}, {"name", "aziz"}}};
+}
+
+// The members as the channel reads them; status 500 fails the read.
+inline void members(TestContext &t, int status = 200, const QJsonArray &list = memberList())
+{
     t.server.on("GET", kChannelPath,
                 FakeReply::json(status, QJsonObject{{"data", QJsonObject{{"name", "Baraka jamoasi"},
                                                                          {"members", list}}}}));

@@ -201,17 +201,25 @@ private Q_SLOTS:
     void names_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonArray>("list");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("members read") << 200 << QStringList{"Siz/D", "Malika Rahimova/M", "—/—"};
-        QTest::newRow("members failed") << 500 << QStringList{"Siz/S", "—/—", "—/—"};
+        QTest::newRow("members read")
+            << 200 << calls::memberList() << QStringList{"Siz/D", "Malika Rahimova/M", "—/—"};
+        QTest::newRow("members failed") << 500 << calls::memberList() << QStringList{"Siz/S", "—/—", "—/—"};
+        // Only a member with a name is named: without one the own tile keeps "S".
+        QJsonArray nameless = calls::memberList();
+        nameless[0] = QJsonObject{{"userId", "u1"}, {"name", QJsonValue::Null}};
+        nameless[1] = QJsonObject{{"userId", "u2"}, {"name", "Malika Rahimova"}, {"isOwner", true}};
+        QTest::newRow("own name null") << 200 << nameless << QStringList{"Siz/S", "Malika Rahimova/M", "—/—"};
     }
     void names()
     {
         QFETCH(int, status);
+        QFETCH(QJsonArray, list);
         QFETCH(QStringList, expected);
         TestContext t;
         Relay relay(t);
-        members(t, status);
+        members(t, status, list);
         GroupPage p(t, "u1");
         QTRY_VERIFY(p.setUpForHandPolls());
         *relay.rows = {groupRow("s1", "join", "u2"), groupRow("s2", "join", "u7")};

@@ -14,10 +14,12 @@
 #include "session/auth_controller.h"
 #include "session/chat_unread.h"
 #include "snack_history.h"
+#include "ui/colour_emoji.h"
 #include "ui/media.h"
 
 #include <QJsonDocument>
 #include <QQuickItem>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -223,6 +225,73 @@ private Q_SLOTS:
                 QVERIFY(!findItem(w, "onlineLine"));
             });
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
+    }
+
+    // A message of emoji in the conversation, light and dark: each of
+    // 😀😂😍💬✅ in colour, though the text's face has black-and-white
+    // glyphs for the first three.
+    void emojiMessageInColour()
+    {
+        preferColourEmoji(); // as the app's window does before it shows
+        DemoFixture d(DemoFixture::Chat::Unread);
+        QVERIFY(d.signInReady(DemoFixture::kOwner));
+        const auto channels = await(d.app->get<ChatRepository>().channels());
+        QVERIFY(channels);
+        const QString team = channelTitled(*channels, "Baraka jamoasi");
+        const QString text = QStringLiteral("😀😂😍💬✅");
+        QVERIFY(await(d.app->get<ChatRepository>().send(team, text, "TEXT", ActionKey())));
+        QmlHarness qml;
+        d.app->attach(&qml.engine);
+        screenshotsInBothThemes(
+            qml, "import Dorvexa.Chat",
+            QStringLiteral("ChatConversationScreen { anchors.fill: parent; channelId: \"%1\"; title: \"Baraka "
+                           "jamoasi\"; isGroup: true }")
+                .arg(team),
+            "chat-emoji", [&text](QQuickWindow *w) {
+                const auto shownText = [w, &text]() -> QQuickItem * {
+                    QList<QQuickItem *> todo{w->contentItem()};
+                    while (!todo.isEmpty()) {
+                        QQuickItem *item = todo.takeFirst();
+                        if (item->objectName() == u"messageText" && item->property("text").toString() == text)
+                            return item;
+                        todo << item->childItems();
+                    }
+                    return nullptr;
+                };
+                const auto box = [&shownText] {
+                    QQuickItem *item = shownText();
+                    return item->mapRectToScene(QRectF(0, 0, item->property("contentWidth").toReal(),
+                                                       item->property("contentHeight").toReal()));
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(shownText(), DemoFixture::kWaitMs);
+                QTRY_VERIFY(box().width() > 0 && QRectF(0, 0, w->width(), w->height()).contains(box()));
+                // Every glyph from the colour font, in the bubble's own font.
+                QTextLayout layout(text, shownText()->property("font").value<QFont>());
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+                for (const QGlyphRun &run : layout.glyphRuns())
+                    QCOMPARE(run.rawFont().familyName(), QString::fromLatin1(colourEmojiFamily()));
+                // The three faces yellow on the blue bubble, where a
+                // black-and-white glyph takes the text's white.
+                QVERIFY(nextFrame(w));
+                const QImage shown = w->grabWindow();
+                const QRectF all = box();
+                for (int i = 0; i < 3; ++i) {
+                    const QRect glyph =
+                        QRectF(all.left() + all.width() * i / 5, all.top(), all.width() / 5, all.height())
+                            .toAlignedRect();
+                    int yellow = 0;
+                    for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+                        for (int x = glyph.left(); x <= glyph.right(); ++x) {
+                            const QColor c = shown.pixelColor(x, y);
+                            yellow += c.red() > 180 && c.green() > 140 && c.blue() < 110;
+                        }
+                    QVERIFY2(yellow > 20, qPrintable(QString::number(i)));
+                }
+            });
+        QVERIFY2(qml.warnings.isEmpty(), qml.why());
+        QTRY_VERIFY(networkIdle(*d.app));
     }
 
     // "Yangi guruh" over the real window, light and dark.

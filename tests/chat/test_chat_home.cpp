@@ -155,7 +155,7 @@ private Q_SLOTS:
     }
 
     // A colleague's row opens the direct channel the server names; a
-    // refusal opens nothing.
+    // refusal opens nothing and says so.
     void openDm_data()
     {
         QTest::addColumn<int>("status");
@@ -167,6 +167,8 @@ private Q_SLOTS:
                                             << "c9";
         QTest::newRow("refused") << 403 << R"({"error":"Taqiqlangan"})"
                                  << "";
+        QTest::newRow("server fault") << 500 << R"({"data":{"id":"c7"}})"
+                                      << "";
     }
     void openDm()
     {
@@ -185,8 +187,10 @@ private Q_SLOTS:
         if (opened.isEmpty()) {
             await(std::move(opening));
             QCOMPARE(t->get<Navigator>().depth(), depth);
+            QCOMPARE(lastSnack(t->get<Snackbar>()), ChatHomeScreenState::kOpenFailedText);
             return;
         }
+        QVERIFY(t->get<Snackbar>().history().isEmpty());
         const auto route = topOnce(t, Routes::url(Routes::ChatConversation));
         QVERIFY(route);
         QCOMPARE(
@@ -197,31 +201,39 @@ private Q_SLOTS:
     }
 
     // "Yangi guruh": the trimmed name or "Guruh", the ids in the order
-    // ticked; nothing ticked or "Bekor" sends nothing.
+    // ticked; nothing ticked or "Bekor" sends nothing; a group the server
+    // did not make opens nothing and says so.
     void newGroup_data()
     {
         QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<FakeReply>("created");
         QTest::addColumn<QByteArray>("sent"); // empty: nothing
-        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("title");   // empty: nothing opens
+        const FakeReply made = data(QJsonObject{{"id", "g5"}});
         QTest::newRow("blank name, u2 then u1")
-            << QVariant(QVariantMap{{"name", "   "}, {"memberIds", QVariantList{"u2", "u1"}}})
+            << QVariant(QVariantMap{{"name", "   "}, {"memberIds", QVariantList{"u2", "u1"}}}) << made
             << QByteArray(R"({"name":"Guruh","memberIds":["u2","u1"]})") << "Guruh";
         QTest::newRow("named") << QVariant(
                                       QVariantMap{{"name", " Kassa "}, {"memberIds", QVariantList{"u1"}}})
-                               << QByteArray(R"({"name":"Kassa","memberIds":["u1"]})") << "Kassa";
-        QTest::newRow("nobody ticked")
-            << QVariant(QVariantMap{{"name", "X"}, {"memberIds", QVariantList{}}}) << QByteArray() << "";
-        QTest::newRow("Bekor") << QVariant() << QByteArray() << "";
+                               << made << QByteArray(R"({"name":"Kassa","memberIds":["u1"]})") << "Kassa";
+        QTest::newRow("nobody ticked") << QVariant(QVariantMap{{"name", "X"}, {"memberIds", QVariantList{}}})
+                                       << made << QByteArray() << "";
+        QTest::newRow("Bekor") << QVariant() << made << QByteArray() << "";
+        QTest::newRow("refused") << QVariant(
+                                        QVariantMap{{"name", "Kassa"}, {"memberIds", QVariantList{"u1"}}})
+                                 << FakeReply::json(403, QJsonObject{{"error", "Taqiqlangan"}})
+                                 << QByteArray(R"({"name":"Kassa","memberIds":["u1"]})") << "";
     }
     void newGroup()
     {
         QFETCH(QVariant, answer);
+        QFETCH(FakeReply, created);
         QFETCH(QByteArray, sent);
         QFETCH(QString, title);
         TestContext t;
         serve(t, {},
               {QJsonObject{{"id", "u1"}, {"name", "Ali"}}, QJsonObject{{"id", "u2"}, {"name", "Vali"}}});
-        t.server.on("POST", "/api/chat/channels", data(QJsonObject{{"id", "g5"}}));
+        t.server.on("POST", "/api/chat/channels", created);
         Home home(t);
         const int depth = t->get<Navigator>().depth();
         auto creating = home.state.newGroupTask();
@@ -234,6 +246,13 @@ private Q_SLOTS:
             await(std::move(creating));
             QCOMPARE(t.server.count("POST", "/api/chat/channels"), 0);
             QCOMPARE(t->get<Navigator>().depth(), depth);
+            return;
+        }
+        if (title.isEmpty()) {
+            await(std::move(creating));
+            QCOMPARE(t.server.last().json, QJsonDocument::fromJson(sent).object());
+            QCOMPARE(t->get<Navigator>().depth(), depth);
+            QCOMPARE(lastSnack(t->get<Snackbar>()), ChatHomeScreenState::kGroupFailedText);
             return;
         }
         const auto route = topOnce(t, Routes::url(Routes::ChatConversation));

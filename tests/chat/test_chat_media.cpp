@@ -4,6 +4,7 @@
 #include "conversation_fixture.h"
 #include "core/navigator.h"
 #include "features/chat/chat_conversation_screen_state.h"
+#include "file_mode.h"
 #include "platform/file_picker.h"
 #include "platform/url_opener.h"
 #include "qml_harness.h"
@@ -218,6 +219,8 @@ private Q_SLOTS:
         QVERIFY(s.state.recording());
         QCOMPARE(recorder.started.size(), 1);
         QVERIFY(QRegularExpression("/voice_\\d+\\.m4a$").match(recorder.started.at(0)).hasMatch());
+        // The recording goes where other local users cannot read it.
+        QCOMPARE(readableByOthers(recorder.started.at(0), false), QString());
         for (int i = 0; i < ticks; ++i)
             s.state.voiceTick();
         QCOMPARE(s.state.elapsedText(), QString("0:0%1").arg(ticks));
@@ -402,9 +405,14 @@ private Q_SLOTS:
                                         {"attachmentUrl", "/media/uploads/u2.mp4"},
                                         {"attachmentType", "video"}}));
 
-        // Video mode: a press opens the camera page; its clip is sent the same way.
+        // Video mode: a press opens the camera page; its clip is sent the same
+        // way. The page records where other local users cannot read it.
         s.state.toggleRecordMode();
         s.state.holdStarted();
+        QTRY_COMPARE(topRouteFile(t), ChatConversationScreenState::videoCaptureUrl().fileName());
+        const QString recorded =
+            t->get<Navigator>().routes().last().properties.value("folder").toString() + "/video_1.mp4";
+        QCOMPARE(readableByOthers(recorded, false), QString());
         QVERIFY(replyTo(t, ChatConversationScreenState::videoCaptureUrl(), clip));
         QTRY_COMPARE(t.server.count("POST", "/api/chat/channels/c1/messages"), 2);
         QVERIFY(recorder.started.isEmpty());
@@ -459,33 +467,44 @@ private Q_SLOTS:
     }
 
     // Adding members: candidates are those not in the group, ticked ids go
-    // in tick order; nobody ticked or nobody left sends nothing.
+    // in tick order; nobody ticked or nobody left sends nothing; a staff
+    // list that could not be read offers nobody and says so.
     void addMembers_data()
     {
         QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<int>("usersStatus");
         QTest::addColumn<QVariant>("ticked");
         QTest::addColumn<QJsonValue>("sent");
-        QTest::newRow("u3 then u2") << QStringList{"u1"} << QVariant(QVariantList{"u3", "u2"})
+        QTest::addColumn<QString>("said");
+        QTest::newRow("u3 then u2") << QStringList{"u1"} << 200 << QVariant(QVariantList{"u3", "u2"})
                                     << QJsonValue(QJsonObject{{"action", "addMembers"},
-                                                              {"memberIds", QJsonArray{"u3", "u2"}}});
-        QTest::newRow("none ticked") << QStringList{"u1"} << QVariant(QVariantList{}) << QJsonValue();
-        QTest::newRow("Bekor") << QStringList{"u1"} << QVariant() << QJsonValue();
-        QTest::newRow("all already members") << QStringList{"u1", "u2", "u3"} << QVariant() << QJsonValue();
+                                                              {"memberIds", QJsonArray{"u3", "u2"}}})
+                                    << "";
+        QTest::newRow("none ticked") << QStringList{"u1"} << 200 << QVariant(QVariantList{}) << QJsonValue()
+                                     << "";
+        QTest::newRow("Bekor") << QStringList{"u1"} << 200 << QVariant() << QJsonValue() << "";
+        QTest::newRow("all already members")
+            << QStringList{"u1", "u2", "u3"} << 200 << QVariant() << QJsonValue() << "";
+        QTest::newRow("staff list failed")
+            << QStringList{"u1"} << 500 << QVariant() << QJsonValue() << "Ma'lumotni yuklab bo'lmadi";
     }
     void addMembers()
     {
         QFETCH(QStringList, existing);
+        QFETCH(int, usersStatus);
         QFETCH(QVariant, ticked);
         QFETCH(QJsonValue, sent);
         TestContext t;
         t.server.on("GET", "/api/chat/users",
-                    data(QJsonArray{QJsonObject{{"id", "u2"}, {"name", "Bekzod"}},
-                                    QJsonObject{{"id", "u3"}, {"name", "Malika"}}}));
+                    FakeReply::json(
+                        usersStatus,
+                        QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u2"}, {"name", "Bekzod"}},
+                                                        QJsonObject{{"id", "u3"}, {"name", "Malika"}}}}}));
         t.server.on("PATCH", "/api/chat/channels/c1", data(QJsonObject{}));
         Screen s(t, true);
         const int base = t->get<Navigator>().depth();
         auto adding = s.state.addMembers(existing);
-        if (existing.size() < 3) {
+        if (existing.size() < 3 && usersStatus == 200) {
             QTRY_COMPARE(topRouteFile(t), QString("ChatAddMembersDialog.qml"));
             const QVariantList people =
                 t->get<Navigator>().routes().last().properties.value("people").toList();
@@ -498,6 +517,7 @@ private Q_SLOTS:
         QCOMPARE(patches.size(), sent.isNull() ? 0 : 1);
         if (!patches.isEmpty())
             QCOMPARE(patches.at(0).json, sent);
+        QTEST(lastSnack(t->get<Snackbar>()), "said");
     }
 
     // Leaving closes the conversation even when the server refuses; the

@@ -94,7 +94,8 @@ QJsonValue run(TestContext &t, const QString &op)
             return QJsonValue::Null;
         QJsonArray members;
         for (const ChatMember &m : info->members)
-            members.append(QJsonObject{{"userId", m.userId}, {"name", m.name}, {"isOwner", m.isOwner}});
+            members.append(
+                QJsonObject{{"userId", m.userId}, {"name", m.shownName()}, {"isOwner", m.isOwner}});
         return QJsonObject{{"name", info->name}, {"isOwner", info->isOwner}, {"members", members}};
     }
     if (op == "getSignals")
@@ -304,6 +305,13 @@ private Q_SLOTS:
         QTest::newRow("channels, missing id")
             << "channels"
             << R"(200 {"data":[{"title":"x"}]})" << QByteArray(R"("failed")");
+        // Counts are JSON integers: a fraction is a malformed value, not a count.
+        QTest::newRow("channels, unread with a fraction")
+            << "channels"
+            << R"(200 {"data":[{"id":"c1","unread":2.5}]})" << QByteArray(R"("failed")");
+        QTest::newRow("channels, member count with a fraction")
+            << "channels"
+            << R"(200 {"data":[{"id":"c1","unread":2,"memberCount":3.5}]})" << QByteArray(R"("failed")");
         QTest::newRow("messages, defaults and numbers")
             << "messages"
             << R"(200 {"data":[{"id":"m1","durationMs":1500.7,"reactions":[{"count":2.9},{"emoji":"👍","count":1,"mine":true}],"senderId":null,"attachmentType":null}]})"
@@ -322,6 +330,10 @@ private Q_SLOTS:
             << R"(200 {"data":{"unread":3,"deviceRevoked":false,"incomingCall":{"messageId":"m9","channelId":"c1","callId":"video:1","title":"Ali"}}})"
             << QByteArray(
                    R"({"read":true,"call":{"messageId":"m9","channelId":"c1","callerName":"—","title":"Ali","callId":"video:1","video":true},"revoked":false,"unread":3})");
+        QTest::newRow("poll, unread with a fraction")
+            << "poll"
+            << R"(200 {"data":{"unread":2.5,"deviceRevoked":true}})"
+            << QByteArray(R"({"read":false,"call":null,"revoked":false,"unread":0})");
         QTest::newRow("poll, call without id")
             << "poll"
             << R"(200 {"data":{"unread":3,"incomingCall":{"messageId":"m9"}}})"

@@ -100,9 +100,9 @@ private Q_SLOTS:
         QCOMPARE(lastSnack(t->get<Snackbar>()), snack);
     }
 
-    // The pending list: text or "—", the local time or "Online bo'lganda";
-    // the bin cancels at once; an empty list only says so; a failed read is
-    // no empty list: the sheet opens on its error.
+    // The pending list: its text (even an empty one) or "—" without one, the
+    // local time or "Online bo'lganda"; the bin cancels at once; an empty list
+    // only says so; a failed read is no empty list: the sheet opens on its error.
     void scheduledList()
     {
         TestContext t;
@@ -114,18 +114,22 @@ private Q_SLOTS:
                                     QJsonObject{{"id", "s2"},
                                                 {"text", QJsonValue::Null},
                                                 {"scheduledFor", "2025-03-05T04:30:00.000Z"},
-                                                {"sendWhenOnline", true}}}));
+                                                {"sendWhenOnline", true}},
+                                    QJsonObject{{"id", "s3"}, {"text", ""}}}));
         t.server.on("DELETE", "/api/chat/scheduled/s1", data(QJsonObject{}));
         Screen s(t);
         const int base = t->get<Navigator>().depth();
         auto listing = s.state.scheduledListTask();
         QTRY_COMPARE(topRouteFile(t), QString("ChatScheduledSheet.qml"));
         const QVariantList items = t->get<Navigator>().routes().last().properties.value("items").toList();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), 3);
         QCOMPARE(items.at(0).toMap().value("text").toString(), QString("Ertaga"));
         QCOMPARE(items.at(0).toMap().value("when").toString(), QString("2025-03-05 09:30"));
         QCOMPARE(items.at(1).toMap().value("text").toString(), QString("—"));
         QCOMPARE(items.at(1).toMap().value("when").toString(), QString("Online bo'lganda"));
+        // An empty text is a text: only a message without one reads "—".
+        QCOMPARE(items.at(2).toMap().value("text").toString(), QString(""));
+        QCOMPARE(items.at(2).toMap().value("when").toString(), QString(""));
         t->get<Navigator>().pop(QString("s1"));
         await(std::move(listing));
         QCOMPARE(t.server.count("DELETE", "/api/chat/scheduled/s1"), 1);

@@ -2,6 +2,7 @@
 #include "core/app_config.h"
 #include "core/secure_store.h"
 #include "replies.h"
+#include "slow_server.h"
 #include "test_context.h"
 
 #include <QDir>
@@ -251,6 +252,77 @@ private Q_SLOTS:
         AppConfig::setBaseUrl("https://api.test/");
         QCOMPARE(AppConfig::imageUrl(path), expected);
         AppConfig::setBaseUrl(saved);
+    }
+
+    // A read in place: the body of a 200 reply that announces its length is
+    // read from the connection straight into the store it is handed over
+    // in, not copied out of Qt's pieces into a growing buffer, and the store
+    // keeps it after the reply is gone. Any other reply is read as before.
+    void readsInPlace_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("inPlace"); // asked for
+        QTest::addColumn<bool>("inStore");
+        QTest::newRow("catalogue") << 200 << (9 << 20) << true << true;
+        QTest::newRow("a few bytes") << 200 << 12 << true << true;
+        QTest::newRow("not asked for") << 200 << (9 << 20) << false << false;
+        QTest::newRow("a refusal") << 404 << 3000 << true << false;
+    }
+    void readsInPlace()
+    {
+        QFETCH(int, status);
+        QFETCH(int, size);
+        QFETCH(bool, inPlace);
+        QFETCH(bool, inStore);
+        QByteArray body(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            body[i] = char('a' + (i * 7 + i / 4096) % 26);
+        TestContext t;
+        t.server.on("GET", "/api/big", FakeReply::text(status, body, "application/json"));
+        RequestOptions o;
+        o.decodeJson = false;
+        o.inPlace = inPlace;
+        const ApiResponse r = await(t->apiClient().send("GET", "/api/big", {}, {}, {}, o));
+        QCOMPARE(r.status, status);
+        QCOMPARE(bool(r.rawStore), inStore);
+        if (inStore)
+            QVERIFY(r.raw.constData() == r.rawStore.data());
+        QVERIFY(eventsDrained()); // the reply is deleted
+        QCOMPARE(r.raw, body);
+    }
+
+    // A read in place keeps the client's limits: a cut reply is a cut reply,
+    // one that trickles on ends at the deadline.
+    void readInPlaceKeepsTheLimits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("timedOut");
+        QTest::newRow("cut") << int(SlowServer::Mode::Cut) << int(ApiError::Kind::Truncated) << false;
+        QTest::newRow("trickle") << int(SlowServer::Mode::Trickle) << int(ApiError::Kind::Receive) << true;
+    }
+    void readInPlaceKeepsTheLimits()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, kind);
+        QFETCH(bool, timedOut);
+        SlowServer slow(SlowServer::Mode(mode), 50ms);
+        slow.body = QByteArray(R"({"data":[)") + QByteArray(100000, ' ');
+        ApiClient::Timeouts limits;
+        limits.transferDeadline = 1000ms;
+        ApiClient client(slow.baseUrl(), nullptr, limits);
+        RequestOptions o;
+        o.decodeJson = false;
+        o.inPlace = true;
+        try {
+            await(client.send("GET", "/api/x", {}, {}, {}, o));
+            QFAIL("a reply that is not whole was delivered");
+        } catch (const ApiError &e) {
+            QCOMPARE(int(e.kind()), kind);
+            QCOMPARE(e.timedOut(), timedOut);
+        }
+        QVERIFY(slow.trickled() > 0);
     }
 
     // Every malformed body of the corpus arrives without a crash.

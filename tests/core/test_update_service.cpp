@@ -3,6 +3,7 @@
 #include "core/installer_launcher.h"
 #include "core/secure_store.h"
 #include "core/update_service.h"
+#include "file_mode.h"
 #include "platform/system_installer_launcher.h"
 
 #include <QDirIterator>
@@ -24,6 +25,7 @@ public:
         if (f.open(QIODevice::ReadOnly))
             bytes = f.readAll();
         permissions = QFileInfo(QFileInfo(path).path()).permissions();
+        othersRead = readableByOthers(path);
         return refusal;
     }
     void quitApp() override { ++quits; }
@@ -32,6 +34,7 @@ public:
     QString launched;
     QByteArray bytes;
     QFile::Permissions permissions;
+    QString othersRead; // why others could read the installer, if they could
     int quits = 0;
 };
 
@@ -241,6 +244,10 @@ private Q_SLOTS:
         QCOMPARE(launcher.permissions &
                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
+        QCOMPARE(launcher.othersRead, QString());
+#ifdef Q_OS_UNIX
+        QCOMPARE(modeOf(t.options().tempDir), 0700);
+#endif
         QCOMPARE(launcher.quits, 1);
         QVERIFY(!progress.isEmpty());
         QVERIFY(std::is_sorted(progress.begin(), progress.end()));

@@ -124,15 +124,22 @@ private Q_SLOTS:
                               << "900 so'm"
                               << ""
                               << "Naqd · 01.05.2025 10:00:00";
+        // Without a readable date the last part is empty, but it is there.
         QTest::newRow("debt") << QByteArray(R"({"id":"s","total":1000,"discountAmount":100,"paid":500,
                                                 "paymentType":"DEBT"})")
                               << "900 so'm"
                               << "Qarz 400"
-                              << "Qarzga";
+                              << "Qarzga · ";
         QTest::newRow("discount above total")
             << QByteArray(R"({"id":"s","total":1000,"discountAmount":1500})") << "0 so'm"
             << ""
-            << "";
+            << " · ";
+        QTest::newRow("date that is no time")
+            << QByteArray(R"({"id":"s","total":10,"paid":10,"paymentType":"CASH","_count":{"items":2},
+                              "date":"kecha"})")
+            << "10 so'm"
+            << ""
+            << "Naqd · 2 ta · ";
         QTest::newRow("no payment type")
             << QByteArray(
                    R"({"id":"s","total":10,"paid":10,"_count":{"items":3},"date":"2025-05-01T05:00:00Z"})")
@@ -141,7 +148,7 @@ private Q_SLOTS:
             << " · 3 ta · 01.05.2025 10:00:00";
         QTest::newRow("unknown code") << QByteArray(R"({"id":"s","total":0,"paymentType":"XYZ"})") << "0 so'm"
                                       << ""
-                                      << "XYZ";
+                                      << "XYZ · ";
     }
     void saleRows()
     {

@@ -131,7 +131,8 @@ private Q_SLOTS:
     }
 
     // The drop-down: the two fixed entries, then the users ("—" unnamed); a
-    // picked user's id goes out; users are asked again only while none are held.
+    // picked user's id goes out; users are asked again only while none are
+    // held, and while they could not be read the drop-down says so.
     void sellers()
     {
         TestContext t;
@@ -140,6 +141,7 @@ private Q_SLOTS:
         serveSales(t, {});
         auto s = opened(t);
         QCOMPARE(s->sellers().size(), 2);
+        QCOMPARE(s->sellersError(), "Xodimlarni yuklab bo'lmadi");
 
         serveUsers(t, QJsonArray{obj(R"({"id":"U7","name":"Malika"})"), obj(R"({"id":8})")});
         s->setSeller("U7");
@@ -150,6 +152,7 @@ private Q_SLOTS:
             texts << e.toMap().value("key").toString() + "=" + e.toMap().value("text").toString();
         QCOMPARE(texts, (QStringList{"all=Barcha sotuvchilar", "me=Men (o'zim)", "U7=Malika", "8=—"}));
         QCOMPARE(t.server.count("GET", "/api/users"), 2);
+        QCOMPARE(s->sellersError(), "");
 
         s->setSeller("all");
         QTRY_VERIFY(!s->loading());

@@ -109,6 +109,10 @@ private Q_SLOTS:
             << "0 so'm" << false;
         QTest::newRow("no number") << obj(R"({"id":"d"})") << "№"
                                    << "0 so'm" << true;
+        // Servers that keep amounts as decimals send them as text.
+        QTest::newRow("figures as decimal texts")
+            << obj(R"({"id":"d","number":8,"_count":{"items":"2"},"total":"12500.00"})") << "№8 · 2 ta"
+            << "12,500 so'm" << true;
     }
     void rowTexts()
     {
@@ -134,6 +138,11 @@ private Q_SLOTS:
         QTest::newRow("500") << FakeReply::json(500, QJsonObject{}) << "failed";
         QTest::newRow("404") << FakeReply::json(404, QJsonObject{}) << "failed";
         QTest::newRow("data not a list") << data(QJsonObject{}) << "failed";
+        // A total that is no number is a malformed answer, never a total of 0.
+        QTest::newRow("a total that is no number")
+            << data(QJsonArray{obj(R"({"id":"t1","number":1,"total":1000})"),
+                               obj(R"({"id":"t2","number":2,"total":"besh ming"})")})
+            << "failed";
     }
     void listReads()
     {

@@ -1,4 +1,5 @@
 #include "core/navigator.h"
+#include "file_mode.h"
 #include "rtc/rtc_engine.h"
 #include "scripted_image_picker.h"
 #include "test_context.h"
@@ -215,6 +216,7 @@ private Q_SLOTS:
             if (sizes[i].isValid()) {
                 QCOMPARE(jpegSize(got[i].path), sizes[i]);
                 QVERIFY(got[i].path.startsWith(t->options().tempDir));
+                QCOMPARE(readableByOthers(got[i].path), QString());
             }
         }
         // The camera's own file was a step on the way; chosen files stay.

@@ -259,6 +259,23 @@ private Q_SLOTS:
         QCOMPARE(Customer::fromVariant(chosen.first().first())->balance, -1500.0);
     }
 
+    // The rows are 60 px high: in a view of four rows, the highlight moving
+    // to the fifth scrolls the list by one row.
+    void supplierSheetScrollsByRows()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/counterparties", FakeReply::json(partners({"A", "B", "C", "D", "E"})));
+        auto sheet = openSupplierSheet();
+        QTRY_COMPARE(customerNames(*sheet).size(), 5);
+        for (int i = 0; i < 3; ++i)
+            sheet->move(1);
+        QCOMPARE(sheet->scrollTarget(0, 4 * 60, 1000), -1.0);
+        sheet->move(1);
+        QCOMPARE(sheet->scrollTarget(0, 4 * 60, 1000), 60.0);
+        // Scrolled past the row: back to its top.
+        QCOMPARE(sheet->scrollTarget(280, 4 * 60, 1000), 4 * 60.0);
+    }
+
     // Only the answer to the newest search is shown, and Enter waits for it.
     void supplierLatestAnswerWins()
     {

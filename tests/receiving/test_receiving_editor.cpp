@@ -150,6 +150,34 @@ private Q_SLOTS:
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
     }
 
+    // The selected hit, and the create entry once the keys reach it, are
+    // tinted with the primary container colour at 40 %.
+    void selectionTint()
+    {
+        TestContext t;
+        t.server.on("GET", "/api/retail-pos/stock", FakeReply::json(obj(R"({"data":{"p1":3}})")));
+        const auto window = openEditorShell(t);
+        QVERIFY(window);
+        AppWindow &w = *window;
+        t->get<Navigator>().push(Routes::url(Routes::Receiving));
+        QTRY_VERIFY(w.find("receivingSearch"));
+        // One search: no answer to an earlier keystroke comes after the key below.
+        editorState(w)->setSearch("Oq non");
+        QTRY_VERIFY(w.find("receivingHit_0"));
+        w.find("receivingSearch")->forceActiveFocus();
+        const auto tint = [&w](const char *name) {
+            return w.find(name)->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        };
+        QColor selected(0xCB, 0xE6, 0xFF); // the light look's primary container
+        selected.setAlphaF(0.4f);
+        QTRY_COMPARE(tint("receivingHit_0").name(QColor::HexArgb), selected.name(QColor::HexArgb));
+        QCOMPARE(tint("receivingCreate").alpha(), 0); // not selected: no tint
+        QTest::keyClick(w.window, Qt::Key_Down);
+        QTRY_COMPARE(tint("receivingCreate").name(QColor::HexArgb), selected.name(QColor::HexArgb));
+        QCOMPARE(tint("receivingHit_0").alpha(), 0);
+        QTRY_VERIFY(networkIdle(t));
+    }
+
     // A screen reader finds the title bar's buttons by their tooltips; the
     // label button leaves with the last line.
     void titleButtonsReadByTheirTooltips()

@@ -228,6 +228,44 @@ private Q_SLOTS:
         settleNetwork(t);
     }
 
+    // The number the invoice printed, else the next one; when that cannot
+    // be read the field stays empty and says why, as the editor's does.
+    void numberWithoutTheNextOne_data()
+    {
+        QTest::addColumn<QString>("draft");
+        QTest::addColumn<int>("status"); // of the receivings read
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("note");
+        const QString unread = "Keyingi raqamni o'qib bo'lmadi";
+        QTest::newRow("next one read") << "{}" << 200 << "13"
+                                       << "";
+        QTest::newRow("next one failed") << "{}" << 500 << "" << unread;
+        QTest::newRow("next one not a list") << "{}" << 200 << "" << unread;
+        QTest::newRow("printed, next one failed") << R"({"invoiceNumber":42})" << 500 << "42"
+                                                  << "";
+    }
+    void numberWithoutTheNextOne()
+    {
+        QFETCH(QString, draft);
+        QFETCH(int, status);
+        TestContext t;
+        serveLists(t);
+        const QString tag = QTest::currentDataTag();
+        t.server.on("GET", "/api/receivings",
+                    FakeReply::json(status, tag.contains("not a list") ? obj(R"({"data":{"number":4}})")
+                                                                       : obj(R"({"data":[{"number":12}]})")));
+        serveDraft(t, draft);
+        ScanReceivingScreenState s(t.ctx());
+        s.setImagePaths({photo(t, "page.jpg")});
+        await(s.init());
+        QCOMPARE(s.error(), "");
+        QTEST(s.number(), "number");
+        QTEST(s.numberNote(), "note");
+        s.setNumber("20");
+        QCOMPARE(s.numberNote(), "");
+        settleNetwork(t);
+    }
+
     // The header: a printed supplier the server did not know, the sheet
     // searched for it, the fallbacks of the warehouse, currency, legal
     // entity and date, and a currency change that keeps every price.

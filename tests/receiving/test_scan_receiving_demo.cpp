@@ -128,7 +128,15 @@ private Q_SLOTS:
         screenshotsInBothThemes(
             qml, "import Dorvexa.Receiving", page.replace("%1", picture(d.t.dir.path())),
             "demo-receiving-" + QString(QTest::currentDataTag()),
-            [&shown](QQuickWindow *w) { QTRY_VERIFY_WITH_TIMEOUT(findItem(w, shown), DemoFixture::kWaitMs); },
+            [&shown](QQuickWindow *w) {
+                QTRY_VERIFY_WITH_TIMEOUT(findItem(w, shown), DemoFixture::kWaitMs);
+                if (shown != u"statsBanner")
+                    return;
+                // A line's quantity and price fields: 72 and 120 px wide.
+                QTRY_VERIFY(findItem(w, "scanLine_0"));
+                QCOMPARE(findItem(findItem(w, "scanLine_0"), "qtyField")->width(), 72.0);
+                QCOMPARE(findItem(findItem(w, "scanLine_0"), "priceField")->width(), 120.0);
+            },
             height);
         QVERIFY2(qml.warnings.isEmpty(), qml.why());
         QTRY_VERIFY_WITH_TIMEOUT(networkIdle(*d.app), DemoFixture::kWaitMs);

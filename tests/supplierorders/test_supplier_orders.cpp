@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QtTest>
 
 namespace test_supplier_orders {
@@ -142,6 +144,34 @@ private Q_SLOTS:
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }
 
+    // Servers that keep amounts as decimals send them as text: the list and
+    // the detail read them as the numbers they are.
+    void figuresAsDecimalTexts()
+    {
+        TestContext t;
+        const QJsonObject order = obj(R"({"id":"o1","number":7,"counterparty":{"name":"Baraka"},
+            "_count":{"items":"1"},"total":"12500.00"})");
+        t.server.on("GET", "/api/supplier-orders", FakeReply::json(QJsonObject{{"data", QJsonArray{order}}}));
+        QJsonObject detail = order;
+        detail.insert("items",
+                      QJsonDocument::fromJson(R"([{"name":"Un","quantity":"2","price":"6250.00"}])").array());
+        t.server.on("GET", "/api/supplier-orders/o1", FakeReply::json(QJsonObject{{"data", detail}}));
+        SupplierOrdersScreenState s(t.ctx());
+        await(s.load());
+        QCOMPARE(s.status(), "ready");
+        QCOMPARE(s.records().items().at(0).amount, QString("12\u00A0500 so'm"));
+        auto opening = s.openDetailTask(0);
+        auto &nav = t->get<Navigator>();
+        QTRY_COMPARE(nav.routes().last().url, kSheet);
+        const QVariantMap sheet = nav.routes().last().properties;
+        QCOMPARE(sheet.value("totalText").toString(), QString("Jami: 12\u00A0500 so'm"));
+        const QVariantList lines = sheet.value("lines").toList();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.at(0).toMap().value("total").toString(), QString("12\u00A0500 so'm"));
+        nav.pop();
+        await(std::move(opening));
+    }
+
     // A list that did not come is an error with "Qayta urinish", never an
     // empty list; a refusal that carries a list still shows it.
     void listReads_data()
@@ -155,6 +185,10 @@ private Q_SLOTS:
         QTest::newRow("not a list") << reply(200, R"({"data":{"id":"o1"}})") << "failed" << 0;
         QTest::newRow("order without id") << reply(200, R"({"data":[{"number":1}]})") << "failed" << 0;
         QTest::newRow("refusal with a list") << reply(403, R"({"data":[{"id":"o1"}]})") << "ready" << 1;
+        // A figure that is no number is a malformed answer, never a total of 0.
+        QTest::newRow("a total that is no number")
+            << reply(200, R"({"data":[{"id":"o1","total":1000},{"id":"o2","total":"besh ming"}]})")
+            << "failed" << 0;
     }
     void listReads()
     {
@@ -505,6 +539,47 @@ private Q_SLOTS:
         await(z.saveTask());
         QCOMPARE(lastSnack(t->get<Snackbar>()), "Kamida bitta mahsulot qoldiring");
         QCOMPARE(t.server.count("POST", "/api/supplier-orders"), 0);
+    }
+
+    // The automatic run names itself in a tooltip once the pointer rests on
+    // it; the refresh button shows none, and a screen reader still reads
+    // its name.
+    void appBarTooltips()
+    {
+        TestContext t;
+        serveOrder(t, "DRAFT");
+        QmlWarnings warnings;
+        QmlHarness qml;
+        QQuickItem *page =
+            qml.load("import Dorvexa.SupplierOrders\nSupplierOrdersScreen { width: 700; height: 600 }");
+        QVERIFY(page);
+        auto *s = page->property("screenState").value<SupplierOrdersScreenState *>();
+        QTRY_VERIFY(!s->loading());
+        QQuickItem *autoRun = findItem(page, "autoReorderButton");
+        QQuickItem *refresh = findItem(page, "refreshButton");
+        QVERIFY(autoRun && refresh);
+        const auto attached = [](QQuickItem *item, const char *name) {
+            return QQmlProperty::read(item, QString::fromLatin1(name), qmlContext(item));
+        };
+        const auto hover = [&qml](QQuickItem *item) {
+            QTest::mouseMove(&qml.window, QPoint(1, 1));
+            QTest::mouseMove(&qml.window,
+                             item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        hover(autoRun);
+        QTRY_VERIFY(autoRun->property("hovered").toBool());
+        auto *tip = attached(autoRun, "ToolTip.toolTip").value<QObject *>();
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->property("opened").toBool());
+        QCOMPARE(tip->property("text").toString(), "Avtomatik buyurtma (kam/qolmagan qoldiq)");
+
+        // The refresh button has no tooltip to show: the one shown goes.
+        QCOMPARE(attached(refresh, "ToolTip.text").toString(), QString());
+        hover(refresh);
+        QTRY_VERIFY(refresh->property("hovered").toBool());
+        QTRY_VERIFY(!tip->property("visible").toBool());
+        QCOMPARE(attached(refresh, "Accessible.name").toString(), "Yangilash");
+        QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join('\n')));
     }
 
     // The draft in a window: the band of a bot-less supplier, the lines, the

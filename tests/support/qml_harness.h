@@ -290,6 +290,22 @@ inline void typeText(QWindow *into, const QString &text)
     QmlHarness::typeText(into, text);
 }
 
+// How many pixels of `area` are in colour (far from any grey): emoji drawn
+// by a colour font have many, black-and-white glyphs none.
+inline int colouredPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int high = qMax(c.red(), qMax(c.green(), c.blue()));
+            const int low = qMin(c.red(), qMin(c.green(), c.blue()));
+            count += high - low > 80 ? 1 : 0;
+        }
+    return count;
+}
+
 // A window in the app's look (`look`: "Light" or "Dark") of width x height
 // holding `body`, from the modules `imports` names (Dorvexa.Ui comes anyway).
 inline QString themedWindow(const QString &imports, const QString &look, const QString &body,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QProcess>
+#include "private_bus.h"
+
 #include <QString>
-#include <QTemporaryDir>
 #include <atomic>
 #include <memory>
 
@@ -25,8 +25,7 @@ public:
     int swallowed() const { return *m_swallowed; }
 
 private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
+    PrivateBus m_bus;
     QString m_address;
     QString m_why;
     std::shared_ptr<std::atomic<int>> m_swallowed = std::make_shared<std::atomic<int>>(0);

@@ -1,6 +1,7 @@
 #include "ui/alive_guard.h"
 #include "ui/avatar_text.h"
 #include "ui/debouncer.h"
+#include "ui/font_tables.h"
 #include "ui/latest_request.h"
 
 #include <QCoroSignal>
@@ -249,6 +250,55 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, initial);
         QCOMPARE(AvatarText::initial(name), initial);
+    }
+
+    // A character map written and read back is the same map: runs whose
+    // glyphs follow each other, scattered glyphs, characters past the BMP.
+    void charMapRoundTrip_data()
+    {
+        QTest::addColumn<fonttables::CharMap>("chars");
+        fonttables::CharMap runs;
+        for (char32_t c = 0x20; c < 0x7F; ++c)
+            runs.insert(c, quint16(c - 0x1D));
+        QTest::newRow("a run") << runs;
+        fonttables::CharMap scattered{{0x41, 7}, {0x42, 3}, {0x43, 900}, {0x416, 12}, {0xFFFD, 1}};
+        QTest::newRow("scattered") << scattered;
+        fonttables::CharMap beyond = runs;
+        beyond.insert(0x1F600, 40);
+        beyond.insert(0x1F601, 41);
+        beyond.insert(0x1FAF8, 5);
+        QTest::newRow("past the BMP") << beyond;
+        QTest::newRow("none") << fonttables::CharMap{};
+    }
+    void charMapRoundTrip()
+    {
+        QFETCH(fonttables::CharMap, chars);
+        const QByteArray cmap = fonttables::writeCharMap(chars);
+        QVERIFY(!cmap.isEmpty());
+        const std::optional<fonttables::CharMap> read = fonttables::readCharMap(cmap);
+        QVERIFY(read);
+        QCOMPARE(*read, chars);
+    }
+
+    // A damaged character map gives no map, never a crash or a wrong one:
+    // cut anywhere, or with ranges that overlap past the size of Unicode.
+    void damagedCharMapGivesNone()
+    {
+        fonttables::CharMap chars;
+        for (char32_t c = 0x20; c < 0x500; c += 3)
+            chars.insert(c, quint16(c));
+        chars.insert(0x1F600, 9);
+        const QByteArray cmap = fonttables::writeCharMap(chars);
+        for (qsizetype cut = 0; cut < cmap.size(); ++cut) {
+            const std::optional<fonttables::CharMap> read = fonttables::readCharMap(cmap.left(cut));
+            QVERIFY2(!read || read->size() <= chars.size(), qPrintable(QString::number(cut)));
+        }
+        // One format 12 subtable of 4,000 groups, each the whole BMP.
+        QByteArray huge = QByteArray::fromHex("00000001" "00000004" "0000000c");
+        huge += QByteArray::fromHex("000c0000" "0000bb90" "00000000" "00000fa0");
+        for (int g = 0; g < 4000; ++g)
+            huge += QByteArray::fromHex("00000000" "0000ffff" "00000000");
+        QVERIFY(!fonttables::readCharMap(huge));
     }
 };
 

@@ -136,8 +136,7 @@ private Q_SLOTS:
                     objectName: "bar"
                     width: parent.width
                     currentIndex: 1
-                    destinations: [{label: "Kassa", icon: "home", selectedIcon: "home"},
-                                   {label: "Tovarlar", icon: "inventory", selectedIcon: "inventory"}]
+                    destinations: [{label: "Kassa", icon: "home"}, {label: "Tovarlar", icon: "inventory"}]
                     onActivated: index => currentIndex = index
                 }
             })",

@@ -40,8 +40,8 @@ std::optional<ChatChannelSummary> ChatChannelSummary::fromJson(const QJsonObject
     c.avatarUrl = r.text(QStringLiteral("avatarUrl"));
     readFlag(r, QStringLiteral("online"), c.online);
     readText(r, QStringLiteral("lastText"), c.lastText);
-    c.unread = r.integer(QStringLiteral("unread")).value_or(0);
-    r.integer(QStringLiteral("memberCount"));
+    c.unread = r.exactInteger(QStringLiteral("unread")).value_or(0);
+    r.exactInteger(QStringLiteral("memberCount"));
     r.text(QStringLiteral("lastAt"));
     if (!r.ok())
         return std::nullopt;
@@ -106,7 +106,7 @@ std::optional<ChatPoll> ChatPoll::fromJson(const QJsonObject &json)
 {
     FieldReader r(json);
     ChatPoll p;
-    p.unread = r.integer(QStringLiteral("unread")).value_or(0);
+    p.unread = r.exactInteger(QStringLiteral("unread")).value_or(0);
     readFlag(r, QStringLiteral("deviceRevoked"), p.deviceRevoked);
     // Only an object is a call; anything else means none is ringing.
     const QJsonValue call = r.value(QStringLiteral("incomingCall"));
@@ -125,7 +125,7 @@ std::optional<ChatMember> ChatMember::fromJson(const QJsonObject &json)
     FieldReader r(json);
     ChatMember m;
     m.userId = r.requiredText(QStringLiteral("userId"));
-    readText(r, QStringLiteral("name"), m.name);
+    m.name = r.text(QStringLiteral("name"));
     readFlag(r, QStringLiteral("isOwner"), m.isOwner);
     if (!r.ok())
         return std::nullopt;

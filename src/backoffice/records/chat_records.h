@@ -110,8 +110,11 @@ struct ChatUpload
 struct ChatMember
 {
     QString userId;
-    QString name = QStringLiteral("—");
+    std::optional<QString> name; // none when absent or null
     bool isOwner = false;
+
+    // The name, or "—" without one.
+    QString shownName() const { return name.value_or(QStringLiteral("—")); }
 
     static std::optional<ChatMember> fromJson(const QJsonObject &json);
     bool operator==(const ChatMember &) const = default;

@@ -32,16 +32,20 @@ std::optional<ListedDocLine> ListedDocLine::fromJson(const QJsonObject &json)
 
 std::optional<ListedDoc> ListedDoc::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     ListedDoc d;
     d.id = records::idOf(json.value(QStringLiteral("id")));
     d.number = records::written(json, QStringLiteral("number")).value_or(QString());
-    d.total = json::number(json, QStringLiteral("total"));
+    d.total = numbers.number(QStringLiteral("total"));
     if (const auto text = json::textOpt(json, QStringLiteral("date"))) {
         const QDateTime t = QDateTime::fromString(*text, Qt::ISODateWithMs);
         if (t.isValid())
             d.date = t;
     }
-    d.itemCount = json::integerOpt(records::member(json, QStringLiteral("_count")), QStringLiteral("items"));
+    d.itemCount =
+        numbers.integerOpt(records::member(json, QStringLiteral("_count")), QStringLiteral("items"));
+    if (!numbers.ok())
+        return std::nullopt;
     d.counterpartyName = nestedName(json, QStringLiteral("counterparty"));
     d.retailPointName = nestedName(json, QStringLiteral("retailPoint"));
     d.sourceWarehouseName = nestedName(json, QStringLiteral("sourceWarehouse"));

@@ -22,7 +22,8 @@ struct ListedDocLine
 
 // A document of one collection as its list or its detail sends it. Every
 // field has a default: a row without an id is still listed, it only cannot
-// be opened.
+// be opened. Its total and count are read as records read a number: a
+// numeric text is that number, a value of another kind refuses the document.
 struct ListedDoc
 {
     Q_GADGET

@@ -10,16 +10,19 @@ bool SupplierOrder::isOpen() const
 }
 
 namespace {
-void readOrder(const QJsonObject &json, SupplierOrder &o)
+// False when a figure is of another kind: the order is then refused.
+bool readOrder(const QJsonObject &json, SupplierOrder &o)
 {
+    records::Numbers numbers(json);
     if (const std::optional<QString> number = records::written(json, QStringLiteral("number")))
         o.number = *number;
     o.status = json::textOpt(json, QStringLiteral("status"));
     o.supplierName =
         json::text(records::member(json, QStringLiteral("counterparty")), QStringLiteral("name"));
     o.date = json::textOpt(json, QStringLiteral("date"));
-    o.itemCount = json::integer(records::member(json, QStringLiteral("_count")), QStringLiteral("items"));
-    o.total = json::number(json, QStringLiteral("total"));
+    o.itemCount = numbers.integer(records::member(json, QStringLiteral("_count")), QStringLiteral("items"));
+    o.total = numbers.number(QStringLiteral("total"));
+    return numbers.ok();
 }
 } // namespace
 
@@ -30,17 +33,21 @@ std::optional<SupplierOrder> SupplierOrder::fromJson(const QJsonObject &json)
         return std::nullopt;
     SupplierOrder o;
     o.id = *id;
-    readOrder(json, o);
+    if (!readOrder(json, o))
+        return std::nullopt;
     return o;
 }
 
 std::optional<SupplierOrderLine> SupplierOrderLine::fromJson(const QJsonObject &json)
 {
+    records::Numbers numbers(json);
     SupplierOrderLine l;
     l.name = json::text(json, QStringLiteral("name"));
-    l.quantity = json::number(json, QStringLiteral("quantity"));
-    l.price = json::number(json, QStringLiteral("price"));
-    l.total = json::numberOpt(json, QStringLiteral("total")).value_or(l.quantity * l.price);
+    l.quantity = numbers.number(QStringLiteral("quantity"));
+    l.price = numbers.number(QStringLiteral("price"));
+    l.total = numbers.numberOpt(QStringLiteral("total")).value_or(l.quantity * l.price);
+    if (!numbers.ok())
+        return std::nullopt;
     return l;
 }
 
@@ -48,7 +55,8 @@ std::optional<SupplierOrderDetail> SupplierOrderDetail::fromJson(const QJsonObje
 {
     SupplierOrderDetail d;
     d.order.id = records::idOf(json.value(QStringLiteral("id"))).value_or(QString());
-    readOrder(json, d.order);
+    if (!readOrder(json, d.order))
+        return std::nullopt;
     const std::optional<QList<SupplierOrderLine>> lines =
         readRecordsOpt<SupplierOrderLine>(json.value(QStringLiteral("items")).toArray());
     if (!lines)

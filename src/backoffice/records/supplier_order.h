@@ -19,7 +19,7 @@ struct SupplierOrder
 
     // Neither received nor cancelled: it may still be received or sent.
     bool isOpen() const;
-    // None without an id.
+    // None without an id, or when a figure is not a number (a numeric text is one).
     static std::optional<SupplierOrder> fromJson(const QJsonObject &json);
     bool operator==(const SupplierOrder &) const = default;
 };
@@ -33,6 +33,7 @@ struct SupplierOrderLine
     double price = 0;
     double total = 0; // quantity × price when the server gave none
 
+    // None when a figure is not a number (a numeric text is one).
     static std::optional<SupplierOrderLine> fromJson(const QJsonObject &json);
     bool operator==(const SupplierOrderLine &) const = default;
 };

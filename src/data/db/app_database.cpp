@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/private_files.h"
-#include "core/snackbar.h"
+#include "core/standing_notices.h"
 #include "data/db/damaged_file.h"
 #include "data/db/product_hand_off.h"
 #include "data/db/row_fields.h"
@@ -134,6 +134,7 @@ QString AppDatabase::lostNotice(int lost, bool emptied)
 AppDatabase::AppDatabase(AppContext &ctx)
     : m_dir(ctx.options().dataDir)
     , m_path(m_dir.isEmpty() ? QString() : QDir(m_dir).filePath(QLatin1String(kFileName)))
+    , m_notices(ctx.get<StandingNotices>().kept())
     , m_queue(m_dir.isEmpty() ? QString() : QDir(m_dir).filePath(QLatin1String(kQueueFileName)))
 {
     m_pool.setMaxThreadCount(1);
@@ -142,10 +143,9 @@ AppDatabase::AppDatabase(AppContext &ctx)
     // Kept too: a sync does not wait for a thread to start.
     m_reading.setMaxThreadCount(1);
     m_reading.setExpiryTimeout(-1);
-    connect(
-        this, &AppDatabase::replacedDamaged, this,
-        [&ctx](const QString &, const QString &notice) { ctx.get<Snackbar>().show(notice, 8000); },
-        Qt::QueuedConnection);
+    // The notice is on disk by then; the window shows it.
+    connect(this, &AppDatabase::replacedDamaged, &ctx.get<StandingNotices>(), &StandingNotices::refresh,
+            Qt::QueuedConnection);
 }
 
 AppDatabase::~AppDatabase()
@@ -170,14 +170,18 @@ SQLite::Database &AppDatabase::connection()
         throw *m_fatal;
     }
     // SQLite takes a missing or empty file for a new database: with sales
-    // queued when it was last seen, they are lost, and the user is told.
+    // queued when it was last seen, they are lost, and the user is told
+    // until they say they have read it. The notice is kept before the new
+    // file forgets the count.
     const QFileInfo file(m_path);
     if (!file.exists() || file.size() == 0) {
         if (const int lost = m_queue.read().value_or(0); lost > 0) {
             const bool emptied = file.exists();
             const QString aside = moveAside();
+            const QString notice = lostNotice(lost, emptied);
+            m_notices->add(notice);
             startFresh({});
-            Q_EMIT replacedDamaged(emptied ? aside : QString(), lostNotice(lost, emptied));
+            Q_EMIT replacedDamaged(emptied ? aside : QString(), notice);
             return *m_db;
         }
     }
@@ -251,10 +255,12 @@ void AppDatabase::replaceDamaged()
     m_db.reset();
     const QString aside = moveAside();
     const damaged::Carried carried = damaged::readablePending(aside);
-    startFresh(carried.rows);
     const int kept = int(carried.rows.size());
     const int unread = carried.opened ? int(qMax<qint64>(carried.held - kept, 0)) : -1;
-    Q_EMIT replacedDamaged(aside, replacedNotice(kept, unread, aside));
+    const QString notice = replacedNotice(kept, unread, aside);
+    m_notices->add(notice);
+    startFresh(carried.rows);
+    Q_EMIT replacedDamaged(aside, notice);
 }
 
 void AppDatabase::keepQueueCount(SQLite::Database &db)

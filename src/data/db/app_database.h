@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/standing_notices.h"
 #include "data/db/database_error.h"
 #include "data/db/product_text.h"
 #include "data/db/queue_record.h"
@@ -28,9 +29,10 @@ class Database;
 // renamed aside (kept, with its journal), a fresh one takes its place (points
 // and catalogue come back with the next sync), the queued sales that can
 // still be read are carried over (from a copy with a rebuilt header when the
-// header is what is damaged), and `replacedDamaged` tells the user. The
-// queue's size is kept beside the file whenever it is read or changes, so a
-// file found missing or empty while sales were queued is told the same way.
+// header is what is damaged), and the user is told by a notice that stays
+// until they acknowledge it (StandingNotices). The queue's size is kept
+// beside the file whenever it is read or changes, so a file found missing or
+// empty while sales were queued is told the same way.
 // Writes to the sales queue are durable (synchronous FULL). The folder and
 // the files are the user's alone.
 class AppDatabase : public QObject
@@ -88,8 +90,9 @@ public:
 Q_SIGNALS:
     // Points removed by removePointsExcept; emitted from the worker thread.
     void pointsRemoved(const QStringList &ids);
-    // The damaged file now lies at `keptAt`; `notice` tells what became of
-    // its queued sales. Emitted from the worker thread.
+    // The damaged file now lies at `keptAt`; `notice`, kept among the
+    // standing notices, tells what became of its queued sales. Emitted from
+    // the worker thread.
     void replacedDamaged(const QString &keptAt, const QString &notice);
 
 private:
@@ -107,6 +110,7 @@ private:
     QThreadPool m_pool;
     QThreadPool m_reading; // the producers of replaceProductsFrom
 
+    std::shared_ptr<StandingNotices::Kept> m_notices;
     // Touched on the worker only.
     QueueRecord m_queue;
     std::unique_ptr<SQLite::Database> m_db;

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
+#include <optional>
 
 namespace {
 
@@ -29,8 +30,8 @@ const QString kNoSupplier = QStringLiteral("Yetkazib beruvchi aniqlanmadi.");
 const QString kSomeSupplier = QStringLiteral("Yetkazib beruvchi");
 const QString kDefaultSummary = QStringLiteral("Amalni bajarish");
 
-// A text of the action; anything else (a map, a list) counts as missing.
-QString actionText(const QVariantMap &map, const char *key)
+// A text of the action; none when it is missing or of another kind (a map, a list).
+std::optional<QString> actionValue(const QVariantMap &map, const char *key)
 {
     const QVariant v = map.value(QLatin1String(key));
     switch (v.typeId()) {
@@ -40,8 +41,13 @@ QString actionText(const QVariantMap &map, const char *key)
     case QMetaType::Int:
         return v.toString();
     default:
-        return {};
+        return std::nullopt;
     }
+}
+
+QString actionText(const QVariantMap &map, const char *key)
+{
+    return actionValue(map, key).value_or(QString());
 }
 
 } // namespace
@@ -267,9 +273,8 @@ QCoro::Task<> AssistantScreenState::confirmAction(QVariantMap action)
     if (type == u"prepare_supplier_order") {
         const QVariantMap params = action.value(QStringLiteral("params")).toMap();
         const QString supplierId = actionText(params, "supplierId");
-        QString name = actionText(params, "supplierName");
-        if (name.trimmed().isEmpty())
-            name = kSomeSupplier;
+        // Only a missing name is filled in; one sent empty stays so.
+        const QString name = actionValue(params, "supplierName").value_or(kSomeSupplier);
         if (supplierId.isEmpty()) {
             append(AssistantMsg::kAssistant, kWarn + kNoSupplier);
             co_return;

@@ -95,7 +95,7 @@ QCoro::Task<> AttendanceScreenState::editSession(int row)
     const WriteResult result = co_await StaffEndpoints::of(*ctx).saveWorkSession(typed, key);
     if (!alive)
         co_return;
-    m_sessionKey.settle(result.unanswered);
+    m_sessionKey.settle(result);
     if (result.ok)
         load();
     else

@@ -127,14 +127,16 @@ QCoro::Task<> GroupCallScreenState::init()
         co_return;
     m_iceServers = ice;
 
-    // Without the member list the tiles read "—" and the own avatar "S".
+    // Without the member list the tiles read "—" and the own avatar "S";
+    // a member without a name is not named either.
     const QString channel = m_channelId;
     const std::optional<ChatChannelInfo> info = co_await chat.channelInfo(channel);
     if (!alive || m_ended)
         co_return;
     if (info) {
         for (const ChatMember &m : info->members)
-            m_names.insert(m.userId, m.name);
+            if (m.name)
+                m_names.insert(m.userId, *m.name);
         redraw();
     }
 

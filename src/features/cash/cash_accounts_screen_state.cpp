@@ -96,7 +96,7 @@ QCoro::Task<> CashAccountsScreenState::recordTask(bool income)
     const WriteResult result = co_await CashEndpoints::of(ctx()).cashInOut(entry, key);
     if (!alive)
         co_return;
-    m_moveKey.settle(result.unanswered);
+    m_moveKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;

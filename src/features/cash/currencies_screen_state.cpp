@@ -82,7 +82,7 @@ QCoro::Task<> CurrenciesScreenState::editRateTask(int index)
     const WriteResult result = co_await CashEndpoints::of(ctx()).updateCurrencyRate(edit, key);
     if (!alive)
         co_return;
-    m_rateKey.settle(result.unanswered);
+    m_rateKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;

@@ -138,7 +138,7 @@ QCoro::Task<> ExpensesScreenState::addTask()
     const WriteResult result = co_await CashEndpoints::of(ctx()).createExpense(expense, key);
     if (!alive)
         co_return;
-    m_expenseKey.settle(result.unanswered);
+    m_expenseKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;

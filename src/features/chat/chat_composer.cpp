@@ -13,13 +13,12 @@
 #include "ui/media.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QPointer>
 
 namespace {
 QString composerTempFolder(const AppContext &ctx)
 {
-    return ctx.options().tempDir.isEmpty() ? QDir::tempPath() : ctx.options().tempDir;
+    return ctx.tempFolder();
 }
 
 const QStringList kVideoExtensions{QStringLiteral("mp4"),  QStringLiteral("mov"), QStringLiteral("m4v"),
@@ -118,7 +117,6 @@ void ChatConversationScreenState::startVoice()
         return;
     }
     const QString folder = composerTempFolder(ctx());
-    QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/voice_") +
                          QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".m4a");
     if (!recorder.start(path)) {

@@ -28,7 +28,7 @@ QVariantList memberRows(const QList<ChatMember> &members)
 {
     QVariantList rows;
     for (const ChatMember &m : members)
-        rows << QVariantMap{{QStringLiteral("name"), m.name}, {QStringLiteral("isOwner"), m.isOwner}};
+        rows << QVariantMap{{QStringLiteral("name"), m.shownName()}, {QStringLiteral("isOwner"), m.isOwner}};
     return rows;
 }
 
@@ -90,8 +90,13 @@ QCoro::Task<> ChatConversationScreenState::addMembers(QStringList existingIds)
 {
     const auto alive = this->alive();
     const auto users = co_await ctx().get<ChatRepository>().users();
-    if (!alive || !users)
+    if (!alive)
         co_return;
+    // A staff list that could not be read is no list of nobody to add.
+    if (!users) {
+        snack(kLoadFailedText);
+        co_return;
+    }
     const QVariantList people = candidatesOf(*users, existingIds);
     if (people.isEmpty())
         co_return;

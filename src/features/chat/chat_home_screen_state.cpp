@@ -122,8 +122,12 @@ QCoro::Task<> ChatHomeScreenState::openDmTask(int index)
     const auto alive = this->alive();
     const ActionKey key;
     const std::optional<QString> channel = co_await ctx().get<ChatRepository>().openDm(user.id, key);
-    if (!alive || !channel)
+    if (!alive)
         co_return;
+    if (!channel) {
+        snack(kOpenFailedText);
+        co_return;
+    }
     QVariantMap args{{QStringLiteral("channelId"), *channel},
                      {QStringLiteral("title"), user.name},
                      {QStringLiteral("online"), user.online},
@@ -148,8 +152,12 @@ QCoro::Task<> ChatHomeScreenState::newGroupTask()
     const ActionKey key;
     const std::optional<QString> channel =
         co_await ctx().get<ChatRepository>().createGroup(name, answer->memberIds, key);
-    if (!alive || !channel)
+    if (!alive)
         co_return;
+    if (!channel) {
+        snack(kGroupFailedText);
+        co_return;
+    }
     QVariantMap args{{QStringLiteral("channelId"), *channel},
                      {QStringLiteral("title"), name},
                      {QStringLiteral("isGroup"), true}};

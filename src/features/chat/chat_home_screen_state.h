@@ -77,6 +77,9 @@ class ChatHomeScreenState : public ScreenState
 public:
     static constexpr std::chrono::seconds kRefreshInterval{5};
     static inline const QString kDefaultGroupName = QStringLiteral("Guruh");
+    // Said when the server gave no conversation to open.
+    static inline const QString kOpenFailedText = QStringLiteral("Suhbat ochilmadi");
+    static inline const QString kGroupFailedText = QStringLiteral("Guruh yaratilmadi");
 
     explicit ChatHomeScreenState(QObject *parent = nullptr);
     explicit ChatHomeScreenState(AppContext &ctx, QObject *parent = nullptr);

@@ -19,7 +19,7 @@ ScheduledRow ScheduledRow::of(const ChatScheduledItem &item)
 {
     ScheduledRow r;
     r.id = item.id;
-    r.text = item.text && !item.text->isEmpty() ? *item.text : QStringLiteral("—");
+    r.text = item.text.value_or(QStringLiteral("—"));
     if (item.sendWhenOnline)
         r.when = QStringLiteral("Online bo'lganda");
     else if (item.scheduledFor)

@@ -149,6 +149,8 @@ Page {
         anchors.margins: 2 * Theme.unit
         text: "Yangi"
         iconName: "person_add"
+        // One write at a time: the button waits for the answer.
+        busy: state_.saving
         onClicked: state_.create()
     }
 }

@@ -44,6 +44,7 @@ Page {
             visible: state_.canRemind
             label: "Qarz eslatmasi yuborish"
             iconName: "sms"
+            busy: state_.reminding
             onClicked: state_.sendReminder()
         }
     }
@@ -167,6 +168,9 @@ Page {
                         }
                         delegate: CounterpartyTaskDelegate {
                             width: ListView.view.width
+                            // One tick at a time: the boxes wait for its answer.
+                            locked: state_.toggling
+                            toggling: index === state_.togglingRow
                             onToggled: state_.toggleTask(index)
                         }
                     }
@@ -178,6 +182,7 @@ Page {
                         diameter: 5 * Theme.unit
                         iconName: "add"
                         Accessible.name: "Vazifa qo'shish"
+                        busy: state_.addingTask
                         onClicked: state_.addTask()
                     }
                 }

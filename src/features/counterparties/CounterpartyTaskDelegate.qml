@@ -15,6 +15,10 @@ ItemDelegate {
     required property string priorityTone
     required property string dueText
     required property bool overdue
+    // A tick is on its way: the box takes no press; the ticked one's box
+    // gives way to a spinner.
+    property bool locked: false
+    property bool toggling: false
 
     readonly property color priorityColor: priorityTone === "URGENT" ? Theme.error
                                          : priorityTone === "HIGH" ? Theme.warning
@@ -37,14 +41,31 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: Theme.unit
-        CheckBox {
-            objectName: "taskCheck"
-            // Shows the server's state: a tick only asks, the reload answers.
-            checked: row.done
-            Accessible.name: row.title
-            onClicked: {
-                checked = Qt.binding(() => row.done);
-                row.toggled();
+        Item {
+            implicitWidth: check.implicitWidth
+            implicitHeight: check.implicitHeight
+            CheckBox {
+                id: check
+                objectName: "taskCheck"
+                anchors.fill: parent
+                visible: !row.toggling
+                enabled: !row.locked
+                // Shows the server's state: a tick only asks, the reload answers.
+                checked: row.done
+                Accessible.name: row.title
+                onClicked: {
+                    checked = Qt.binding(() => row.done);
+                    row.toggled();
+                }
+            }
+            Loader {
+                anchors.centerIn: parent
+                active: row.toggling
+                sourceComponent: BusyIndicator {
+                    objectName: "taskBusy"
+                    width: 4 * Theme.unit
+                    height: 4 * Theme.unit
+                }
             }
         }
         ColumnLayout {

@@ -196,10 +196,18 @@ QCoro::Task<std::optional<QVariantMap>> CounterpartiesScreenState::askDetails(QV
     co_return typed;
 }
 
+void CounterpartiesScreenState::setSaving(bool saving)
+{
+    if (m_saving == saving)
+        return;
+    m_saving = saving;
+    Q_EMIT savingChanged();
+}
+
 void CounterpartiesScreenState::settleWrite(RetryKey &key, const WriteResult &result, const QString &done,
                                             const QString &failed)
 {
-    key.settle(result.unanswered);
+    key.settle(result);
     if (result.ok) {
         snack(done);
         load(false);
@@ -210,11 +218,13 @@ void CounterpartiesScreenState::settleWrite(RetryKey &key, const WriteResult &re
 
 QCoro::Task<> CounterpartiesScreenState::createTask()
 {
+    if (m_saving)
+        co_return;
     const auto alive = this->alive();
     QPointer<AppContext> app = &ctx();
     const QVariantMap start{{QStringLiteral("editing"), false}};
     const std::optional<QVariantMap> typed = co_await askDetails(start);
-    if (!alive || !app || !typed)
+    if (!alive || !app || !typed || m_saving)
         co_return;
     const QString name = valueOf(*typed, "name").trimmed();
     // A field left at "+998 " holds no number: no phone is sent.
@@ -224,16 +234,18 @@ QCoro::Task<> CounterpartiesScreenState::createTask()
         type = QStringLiteral("CUSTOMER");
     const NewCounterparty counterparty{name, phone, type};
     const ActionKey key = m_createKey.keyFor(counterparty);
+    setSaving(true);
     const WriteResult result = co_await CounterpartyEndpoints::of(*app).createCounterparty(counterparty, key);
     if (!alive || !app)
         co_return;
+    setSaving(false);
     settleWrite(m_createKey, result, QStringLiteral("Kontragent qo'shildi"), QStringLiteral("Saqlanmadi"));
 }
 
 QCoro::Task<> CounterpartiesScreenState::editTask(int row)
 {
     const std::optional<Customer> c = shownCustomer(row);
-    if (!c)
+    if (!c || m_saving)
         co_return;
     const auto alive = this->alive();
     QPointer<AppContext> app = &ctx();
@@ -241,16 +253,18 @@ QCoro::Task<> CounterpartiesScreenState::editTask(int row)
                             {QStringLiteral("name"), c->name},
                             {QStringLiteral("initialPhone"), c->phoneText()}};
     const std::optional<QVariantMap> typed = co_await askDetails(start);
-    if (!alive || !app || !typed)
+    if (!alive || !app || !typed || m_saving)
         co_return;
     const QString name = valueOf(*typed, "name").trimmed();
     // Left at "+998 " the field holds no number: "" clears the phone.
     const QString phone = customerpicker::phoneToSend(valueOf(*typed, "phone")).value_or(QString());
     const RecordChange<CounterpartyEdit> edit{c->id, {name, phone}};
     const ActionKey key = m_editKey.keyFor(edit);
+    setSaving(true);
     const WriteResult result = co_await CounterpartyEndpoints::of(*app).updateCounterparty(edit, key);
     if (!alive || !app)
         co_return;
+    setSaving(false);
     settleWrite(m_editKey, result, QStringLiteral("Saqlandi"), QStringLiteral("Xato"));
 }
 

@@ -55,6 +55,8 @@ class CounterpartiesScreenState : public ScreenState
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(bool canImport READ canImport NOTIFY changed)
+    // A create or edit is on its way: "Yangi" and editing wait for its answer.
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
     // An empty answer is asked again once, this long after.
     static constexpr int kRetryMs = 2000;
@@ -72,6 +74,7 @@ public:
     QString countText() const;
     QString totalText() const;
     bool canImport() const;
+    bool saving() const { return m_saving; }
     bool retryPending() const { return m_retry.isActive(); }
 
     Q_INVOKABLE void reload() { load(false); }
@@ -96,6 +99,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void savingChanged();
 
 protected:
     void started() override { load(false); }
@@ -103,6 +107,7 @@ protected:
 private:
     // The key settled; on success the list is read again.
     void settleWrite(RetryKey &key, const WriteResult &result, const QString &done, const QString &failed);
+    void setSaving(bool saving);
     void setUpRetry();
     void show();
     bool listShown() const;
@@ -118,6 +123,8 @@ private:
     RecordListModel<CounterpartyRow> m_rows;
     LatestRequest m_loads;
     QTimer m_retry;
+    // One write at a time: a press while one is on its way does nothing.
+    bool m_saving = false;
     RetryKey m_createKey;
     RetryKey m_editKey;
 };

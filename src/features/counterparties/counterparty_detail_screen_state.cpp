@@ -28,12 +28,12 @@ CounterpartySaleRow CounterpartySaleRow::of(const Sale &sale)
     r.saleId = sale.id;
     r.numberText = sale.numberText;
     r.netText = counterparties::som(f.net);
-    // No payment type leaves an empty first part; the parts keep their places.
+    // No payment type leaves an empty first part, and a date that cannot be
+    // read an empty last one: the parts keep their places.
     QStringList parts{listPaymentLabel(sale.paymentType)};
     if (sale.lineCount)
         parts << QString::number(*sale.lineCount) + QStringLiteral(" ta");
-    if (const QDateTime t = sale.time(); t.isValid())
-        parts << fmt::fmtDateTime(t);
+    parts << fmt::fmtDateTime(sale.time());
     r.subtitle = parts.join(kDot);
     if (f.debt > 0)
         r.debtText = QStringLiteral("Qarz ") + counterparties::money(f.debt);
@@ -206,6 +206,8 @@ QCoro::Task<> CounterpartyDetailScreenState::load()
     m_tasks.replace(taskRows);
     readDone(false);
     Q_EMIT changed();
+    if (toggling())
+        Q_EMIT busyChanged(); // the ticked task's row may have moved
 }
 
 void CounterpartyDetailScreenState::setPaying(bool paying)
@@ -214,6 +216,32 @@ void CounterpartyDetailScreenState::setPaying(bool paying)
         return;
     m_paying = paying;
     Q_EMIT payingChanged();
+}
+
+void CounterpartyDetailScreenState::setBusy(bool &flag, bool on)
+{
+    if (flag == on)
+        return;
+    flag = on;
+    Q_EMIT busyChanged();
+}
+
+void CounterpartyDetailScreenState::setToggling(const QString &taskId)
+{
+    if (m_togglingTask == taskId)
+        return;
+    m_togglingTask = taskId;
+    Q_EMIT busyChanged();
+}
+
+int CounterpartyDetailScreenState::togglingRow() const
+{
+    if (m_togglingTask.isEmpty())
+        return -1;
+    for (int row = 0; row < m_taskItems.size(); ++row)
+        if (m_taskItems.at(row).id == m_togglingTask)
+            return row;
+    return -1;
 }
 
 QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
@@ -230,7 +258,8 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
     input.label = QStringLiteral("Summa (so'm)");
     input.confirmText = QStringLiteral("Qabul qilish");
     input.cancelText = QStringLiteral("Bekor");
-    // After a payment that got no answer the dialog offers it again.
+    // After a payment that got no answer, or one whose answer could not be
+    // read, the dialog offers it again.
     if (m_unansweredPay)
         input.text = fmt::qty(*m_unansweredPay);
     const std::optional<QString> typed = co_await app->get<KitDialogs>().askText(input);
@@ -252,8 +281,8 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
         co_return;
     m_payAction = false;
     setPaying(false);
-    m_payKey.settle(result.unanswered);
-    if (result.unanswered)
+    m_payKey.settle(result);
+    if (result.keepsKey())
         m_unansweredPay = value;
     else
         m_unansweredPay.reset();
@@ -269,19 +298,23 @@ QCoro::Task<> CounterpartyDetailScreenState::acceptPaymentTask()
 
 QCoro::Task<> CounterpartyDetailScreenState::sendReminderTask()
 {
+    if (m_reminding)
+        co_return;
     const auto alive = this->alive();
     QPointer<AppContext> app = &ctx();
     const QString text = m_customer.name + QStringLiteral("ga qarz eslatmasi (SMS/Telegram) yuborilsinmi?");
     const bool go = co_await app->get<Dialogs>().confirm(QStringLiteral("Qarz eslatmasi"), text,
                                                          QStringLiteral("Yuborish"), QStringLiteral("Bekor"));
-    if (!alive || !app || !go)
+    if (!alive || !app || !go || m_reminding)
         co_return;
     const DebtReminder reminder{m_customer.id};
     const ActionKey key = m_remindKey.keyFor(reminder);
+    setBusy(m_reminding, true);
     const WriteResult result = co_await CounterpartyEndpoints::of(*app).sendDebtReminder(reminder, key);
     if (!alive || !app)
         co_return;
-    m_remindKey.settle(result.unanswered);
+    setBusy(m_reminding, false);
+    m_remindKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Yuborilmadi")));
         co_return;
@@ -293,6 +326,8 @@ QCoro::Task<> CounterpartyDetailScreenState::sendReminderTask()
 
 QCoro::Task<> CounterpartyDetailScreenState::addTaskTask()
 {
+    if (m_addingTask)
+        co_return;
     const auto alive = this->alive();
     QPointer<AppContext> app = &ctx();
     setTaskDue(QDate());
@@ -300,7 +335,7 @@ QCoro::Task<> CounterpartyDetailScreenState::addTaskTask()
                             {QStringLiteral("host"), QVariant::fromValue(static_cast<QObject *>(this))}};
     const std::optional<QVariantMap> typed =
         co_await open<QVariantMap>(taskDialogUrl(), start, Navigator::Dialog);
-    if (!alive || !app || !typed)
+    if (!alive || !app || !typed || m_addingTask)
         co_return;
     const QString title = typed->value(QStringLiteral("title")).toString().trimmed();
     if (title.isEmpty())
@@ -313,10 +348,12 @@ QCoro::Task<> CounterpartyDetailScreenState::addTaskTask()
         due = m_taskDue.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000");
     const NewTask task{m_customer.id, due, priority, title, std::nullopt, QStringLiteral("NEW")};
     const ActionKey key = m_taskKey.keyFor(task);
+    setBusy(m_addingTask, true);
     const WriteResult result = co_await TaskEndpoints::of(*app).createTask(task, key);
     if (!alive || !app)
         co_return;
-    m_taskKey.settle(result.unanswered);
+    setBusy(m_addingTask, false);
+    m_taskKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;
@@ -326,7 +363,7 @@ QCoro::Task<> CounterpartyDetailScreenState::addTaskTask()
 
 QCoro::Task<> CounterpartyDetailScreenState::toggleTaskTask(int row)
 {
-    if (row < 0 || row >= m_taskItems.size())
+    if (row < 0 || row >= m_taskItems.size() || toggling())
         co_return;
     const auto alive = this->alive();
     QPointer<AppContext> app = &ctx();
@@ -336,10 +373,12 @@ QCoro::Task<> CounterpartyDetailScreenState::toggleTaskTask(int row)
     change.id = task.id;
     change.status = status;
     const ActionKey key = m_toggleKey.keyFor(change);
+    setToggling(task.id);
     const WriteResult result = co_await TaskEndpoints::of(*app).updateTask(change, key);
     if (!alive || !app)
         co_return;
-    m_toggleKey.settle(result.unanswered);
+    setToggling(QString());
+    m_toggleKey.settle(result);
     if (!result.ok)
         snack(result.error.value_or(QStringLiteral("Saqlanmadi")));
     // Whatever the answer, the box shows what the server holds.

@@ -96,6 +96,13 @@ class CounterpartyDetailScreenState : public ScreenState
     Q_PROPERTY(bool canModify READ canModify NOTIFY changed)
     // A payment is on its way: "To'lov qabul qilish" waits for its answer.
     Q_PROPERTY(bool paying READ paying NOTIFY payingChanged)
+    // A reminder, a new task or a task's tick is on its way: its control
+    // waits for the answer, and a second press sends nothing.
+    Q_PROPERTY(bool reminding READ reminding NOTIFY busyChanged)
+    Q_PROPERTY(bool addingTask READ addingTask NOTIFY busyChanged)
+    Q_PROPERTY(bool toggling READ toggling NOTIFY busyChanged)
+    // The row of the task being ticked; -1 when none is on show.
+    Q_PROPERTY(int togglingRow READ togglingRow NOTIFY busyChanged)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(QString salesTitle READ salesTitle NOTIFY changed)
     Q_PROPERTY(QString paymentsTitle READ paymentsTitle NOTIFY changed)
@@ -123,6 +130,10 @@ public:
     bool canRemind() const { return m_customer.hasPhone() || m_balance > 0; }
     bool canModify() const { return m_canModify; }
     bool paying() const { return m_paying; }
+    bool reminding() const { return m_reminding; }
+    bool addingTask() const { return m_addingTask; }
+    bool toggling() const { return !m_togglingTask.isEmpty(); }
+    int togglingRow() const;
     int tab() const { return m_tab; }
     void setTab(int tab);
     QString salesTitle() const;
@@ -163,6 +174,7 @@ Q_SIGNALS:
     void tabChanged();
     void taskDueChanged();
     void payingChanged();
+    void busyChanged();
 
 protected:
     void started() override;
@@ -170,6 +182,8 @@ protected:
 private:
     void setTaskDue(QDate day);
     void setPaying(bool paying);
+    void setBusy(bool &flag, bool on);
+    void setToggling(const QString &taskId);
 
     Customer m_customer;
     double m_balance = 0;
@@ -189,6 +203,9 @@ private:
     // amount is a new payment.
     std::optional<double> m_unansweredPay;
     RetryKey m_payKey;
+    bool m_reminding = false;
+    bool m_addingTask = false;
+    QString m_togglingTask; // the id of the task whose tick is on its way
     RetryKey m_remindKey;
     RetryKey m_taskKey;
     RetryKey m_toggleKey;

@@ -183,7 +183,7 @@ QCoro::Task<> CustomerPickerState::createNewTask()
     const WriteResult result = co_await CounterpartyEndpoints::of(*ctx).createCustomer(c, key);
     if (!alive || !ctx)
         co_return;
-    m_createKey.settle(result.unanswered);
+    m_createKey.settle(result);
     const QVariant created = result.values.value(QStringLiteral("customer"));
     if (created.metaType() == QMetaType::fromType<Customer>()) {
         Q_EMIT chosen(created);

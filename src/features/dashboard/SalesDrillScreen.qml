@@ -59,6 +59,7 @@ Page {
             ChoiceField {
                 id: sellerBox
                 objectName: "sellerFilter"
+                visible: state_.sellersError === ""
                 flat: true
                 model: state_.sellers
                 textRole: "text"
@@ -66,6 +67,13 @@ Page {
                 currentIndex: Math.max(0, state_.sellers.findIndex(s => s.key === state_.sellerKey))
                 Accessible.name: "Sotuvchi"
                 onActivated: index => state_.setSeller(state_.sellers[index].key)
+            }
+            // Sellers that could not be read: that, with "Qayta urinish".
+            StateView {
+                objectName: "sellersFailed"
+                Layout.fillWidth: true
+                error: state_.sellersError
+                onRetry: state_.retrySellers()
             }
         }
 

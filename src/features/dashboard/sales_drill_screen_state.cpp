@@ -3,6 +3,7 @@
 #include "backoffice/records/sale_values.h"
 #include "backoffice/sales_endpoints.h"
 #include "backoffice/staff_endpoints.h"
+#include "catalogue/document_header.h"
 #include "core/app_context.h"
 #include "core/format.h"
 #include "core/sort_option.h"
@@ -169,6 +170,18 @@ void SalesDrillScreenState::setQuery(const QString &text)
     show();
 }
 
+QCoro::Task<> SalesDrillScreenState::readSellers()
+{
+    const auto alive = this->alive();
+    const records::ListRead<StaffUser> users = co_await StaffEndpoints::of(ctx()).readUserList();
+    if (!alive || !m_users.isEmpty())
+        co_return;
+    // A list that could not be read is no list of nobody: the drop-down says so.
+    m_sellersError = users ? QString() : docread::kUsers;
+    m_users = users.value_or(QList<StaffUser>());
+    Q_EMIT changed();
+}
+
 QCoro::Task<> SalesDrillScreenState::load(bool refresh)
 {
     const auto alive = this->alive();
@@ -179,13 +192,9 @@ QCoro::Task<> SalesDrillScreenState::load(bool refresh)
     AppContext *ctx = &this->ctx();
     // Asked again at every load while none are held.
     if (m_users.isEmpty()) {
-        QList<StaffUser> users = co_await StaffEndpoints::of(*ctx).loadUserList();
+        co_await readSellers();
         if (!alive)
             co_return;
-        if (m_users.isEmpty() && !users.isEmpty()) {
-            m_users = std::move(users);
-            Q_EMIT changed();
-        }
     }
     SalesQuery query;
     query.from = m_range.start;

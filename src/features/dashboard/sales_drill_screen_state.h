@@ -56,6 +56,8 @@ class SalesDrillScreenState : public DrillScreenState
     Q_PROPERTY(QString sellerKey READ sellerKey NOTIFY changed)
     // [{key, text}] in the drop-down's order.
     Q_PROPERTY(QVariantList sellers READ sellers NOTIFY changed)
+    // Said in place of the drop-down when the sellers could not be read.
+    Q_PROPERTY(QString sellersError READ sellersError NOTIFY changed)
     Q_PROPERTY(QString query READ query NOTIFY changed)
     // "<n> ta savdo · Jami: <money> so'm", or empty while no sales are read.
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
@@ -70,6 +72,7 @@ public:
     bool shown() const override { return m_sales.has_value(); }
     QString sellerKey() const { return m_sellerKey; }
     QVariantList sellers() const;
+    QString sellersError() const { return m_sellersError; }
     QString query() const { return m_query; }
     QVariantList sortOptions() const override;
     QString summaryText() const;
@@ -77,10 +80,14 @@ public:
     const RecordListModel<SalesDrillRow> &saleRows() const { return m_rows; }
 
     Q_INVOKABLE void setRange(const DateRange &range);
+    // "Qayta urinish" of sellers that could not be read.
+    Q_INVOKABLE void retrySellers() { readSellers(); }
     Q_INVOKABLE void setSeller(const QString &key);
     // Filters what is held; nothing is asked.
     Q_INVOKABLE void setQuery(const QString &text);
     QCoro::Task<> load(bool refresh) override;
+    // The users to pick a seller from, while none are held.
+    QCoro::Task<> readSellers();
 
 private:
     void started() override;
@@ -90,6 +97,7 @@ private:
     bool m_canModify = true;
     QString m_sellerKey;
     QList<StaffUser> m_users;
+    QString m_sellersError;
     QString m_query;
     std::optional<QList<Sale>> m_sales;
     QStringList m_searchTexts; // of m_sales, in its order

@@ -171,7 +171,7 @@ QCoro::Task<> DocSheetState::deleteReturnTask()
     const WriteResult result = co_await SalesEndpoints::of(ctx()).deleteDoc(removal, key);
     if (!alive)
         co_return;
-    m_deleteKey.settle(result.unanswered);
+    m_deleteKey.settle(result);
     setBusy(false);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("O'chirilmadi")));
@@ -217,7 +217,7 @@ QCoro::Task<> DocSheetState::reassignReturnTask()
     const WriteResult result = co_await SalesEndpoints::of(ctx()).updateRetailReturn(move, key);
     if (!alive)
         co_return;
-    m_moveKey.settle(result.unanswered);
+    m_moveKey.settle(result);
     setBusy(false);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));

@@ -209,7 +209,7 @@ QCoro::Task<> EmployeesScreenState::editWith(StaffMember user, QVariantMap args)
     const WriteResult result = co_await StaffEndpoints::of(*ctx).updateUser(edit, key);
     if (!alive)
         co_return;
-    m_editKey.settle(result.unanswered);
+    m_editKey.settle(result);
     if (result.ok) {
         snack(QStringLiteral("Saqlandi"));
         load();
@@ -263,7 +263,7 @@ QCoro::Task<> EmployeesScreenState::addWith(QVariantMap args)
     const WriteResult result = co_await StaffEndpoints::of(*ctx).createUser(user, key);
     if (!alive)
         co_return;
-    m_addKey.settle(result.unanswered);
+    m_addKey.settle(result);
     if (result.ok) {
         snack(QStringLiteral("Xodim qo'shildi"));
         load();

@@ -96,7 +96,9 @@ Page {
                     Layout.fillWidth: true
                     warehouses: state_.warehouses
                     warehouseIndex: state_.warehouseIndex
+                    error: state_.warehouseError
                     onChosen: id => state_.chooseWarehouse(id)
+                    onRetry: state_.retryWarehouses()
                 }
 
                 FormField {

@@ -319,7 +319,7 @@ QCoro::Task<> LabelPrintScreenState::printTask(bool central)
         const WriteResult result = co_await ProductEndpoints::of(*ctx).enqueueLabelPrint(job, key);
         if (!alive)
             co_return;
-        m_printKey.settle(result.unanswered);
+        m_printKey.settle(result);
         message = result.ok ? QStringLiteral("Markaziy printerga yuborildi")
                             : result.error.value_or(QStringLiteral("Yuborilmadi"));
     } else {

@@ -154,7 +154,7 @@ QCoro::Task<> PaymentDetailState::editWith(QVariantMap args)
     const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).updatePayment(edit, key);
     if (!alive)
         co_return;
-    m_editKey.settle(result.unanswered);
+    m_editKey.settle(result);
     settle(result, QStringLiteral("Saqlanmadi"));
 }
 
@@ -174,7 +174,7 @@ QCoro::Task<> PaymentDetailState::removeTask()
     const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).deletePayment(removal, key);
     if (!alive)
         co_return;
-    m_deleteKey.settle(result.unanswered);
+    m_deleteKey.settle(result);
     settle(result, QStringLiteral("O'chirilmadi"));
 }
 
@@ -205,7 +205,7 @@ QCoro::Task<> PaymentDetailState::allocateTask()
     const WriteResult result = co_await CounterpartyEndpoints::of(context).allocatePayment(allocation, key);
     if (!alive)
         co_return;
-    m_allocateKey.settle(result.unanswered);
+    m_allocateKey.settle(result);
     settle(result, QStringLiteral("Xato"));
 }
 
@@ -220,6 +220,6 @@ QCoro::Task<> PaymentDetailState::unlinkTask(int index)
     const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).deallocatePayment(removal, key);
     if (!alive)
         co_return;
-    m_unlinkKey.settle(result.unanswered);
+    m_unlinkKey.settle(result);
     settle(result, QStringLiteral("Xato"));
 }

@@ -133,7 +133,7 @@ QCoro::Task<> PaymentFormScreenState::saveTask()
     const WriteResult result = co_await CounterpartyEndpoints::of(ctx()).createPayment(payment, key);
     if (!alive)
         co_return;
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     m_saving = false;
     Q_EMIT changed();
     if (!result.ok) {

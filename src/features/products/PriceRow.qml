@@ -14,6 +14,8 @@ RowLayout {
     property bool error: false
     property var currencies
     property int currencyIndex: -1
+    // False while the currencies could not be read: the form says so instead.
+    property bool currencyShown: true
 
     signal valueEdited(string text)
     signal currencyPicked(string code)
@@ -34,6 +36,7 @@ RowLayout {
     ChoiceField {
         id: currency
         objectName: "currencyBox"
+        visible: row.currencyShown
         Layout.preferredWidth: 1
         Layout.alignment: Qt.AlignBottom
         model: row.currencies

@@ -101,6 +101,7 @@ Page {
                 error: form.badFields.indexOf("buyPrice") >= 0
                 currencies: form.currencies
                 currencyIndex: form.buyCurrencyIndex
+                currencyShown: form.currencyError === ""
                 onValueEdited: text => form.buyPrice = text
                 onCurrencyPicked: code => form.buyCurrency = code
             }
@@ -111,8 +112,15 @@ Page {
                 error: form.badFields.indexOf("salePrice") >= 0
                 currencies: form.currencies
                 currencyIndex: form.saleCurrencyIndex
+                currencyShown: form.currencyError === ""
                 onValueEdited: text => form.salePrice = text
                 onCurrencyPicked: code => form.saleCurrency = code
+            }
+            StateView {
+                objectName: "currencyFailed"
+                Layout.fillWidth: true
+                error: form.currencyError
+                onRetry: form.retryCurrencies()
             }
 
             RowLayout {

@@ -54,8 +54,8 @@ PickerSheet {
         Accessible.name: name
         onClicked: suppliers.choose(index)
         background: Rectangle {
-            color: Theme.primary
-            opacity: sheet.keyboard && row.index === suppliers.highlight ? 0.4 : (row.hovered ? 0.08 : 0)
+            color: sheet.keyboard && row.index === suppliers.highlight ? Theme.tint(Theme.primaryContainer, 0.4)
+                 : row.hovered ? Theme.tint(Theme.primary, 0.08) : "transparent"
         }
         contentItem: RowLayout {
             spacing: 2 * Theme.unit

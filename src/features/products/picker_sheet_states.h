@@ -54,7 +54,7 @@ class SupplierSheetState : public PickerSheetState
     // Only suppliers (every type but "CUSTOMER"), not all counterparties.
     Q_PROPERTY(bool suppliersOnly MEMBER m_suppliersOnly)
 public:
-    static constexpr qreal kRowHeight = 64;
+    static constexpr qreal kRowHeight = 60;
 
     explicit SupplierSheetState(QObject *parent = nullptr);
     ~SupplierSheetState() override;

@@ -3,6 +3,7 @@
 #include "backoffice/cash_endpoints.h"
 #include "backoffice/product_endpoints.h"
 #include "catalogue/catalogue_routes.h"
+#include "catalogue/document_header.h"
 #include "core/app_context.h"
 #include "core/navigator.h"
 #include "core/snackbar.h"
@@ -177,13 +178,12 @@ QString ProductCreateScreenState::stockText() const
 
 // Loading
 
-void ProductCreateScreenState::applyReferences(const QList<Currency> &currencies,
-                                               const QList<ProductGroup> &groups)
+QString ProductCreateScreenState::applyCurrencies(const records::ListRead<Currency> &currencies)
 {
     QList<FormOption> codes;
     QString defaultCode;
     bool baseFound = false;
-    for (const Currency &c : currencies) {
+    for (const Currency &c : currencies.value_or(QList<Currency>())) {
         if (c.code.trimmed().isEmpty())
             continue; // nothing the server could take as a currency
         codes.append({c.code, c.code});
@@ -195,6 +195,31 @@ void ProductCreateScreenState::applyReferences(const QList<Currency> &currencies
     if (!baseFound)
         defaultCode = codes.isEmpty() ? QStringLiteral("UZS") : codes.first().value;
     m_currencies.replace(codes);
+    // A list that could not be read offers no choice and says so.
+    m_currencyError = currencies ? QString() : docread::kCurrencies;
+    return defaultCode;
+}
+
+QCoro::Task<> ProductCreateScreenState::retryCurrenciesTask()
+{
+    const auto alive = this->alive();
+    const records::ListRead<Currency> read = co_await CashEndpoints::of(this->ctx()).readCurrencies();
+    if (!alive || m_currencyError.isEmpty())
+        co_return;
+    const QString defaultCode = applyCurrencies(read);
+    // Nothing could be picked while the list was missing: a new price starts
+    // in the default; a stored product keeps its own.
+    if (!editMode()) {
+        m_saleCurrency = defaultCode;
+        m_buyCurrency = defaultCode;
+    }
+    Q_EMIT choicesChanged();
+}
+
+void ProductCreateScreenState::applyReferences(const records::ListRead<Currency> &currencies,
+                                               const QList<ProductGroup> &groups)
+{
+    const QString defaultCode = applyCurrencies(currencies);
     m_saleCurrency = defaultCode;
     m_buyCurrency = defaultCode;
 
@@ -250,9 +275,9 @@ QCoro::Task<> ProductCreateScreenState::loadTask()
 {
     const auto alive = this->alive();
     // Both references are asked for at once.
-    auto currenciesTask = CashEndpoints::of(this->ctx()).loadCurrencies();
+    auto currenciesTask = CashEndpoints::of(this->ctx()).readCurrencies();
     auto groupsTask = ProductEndpoints::of(this->ctx()).loadGroups();
-    const QList<Currency> currencies = co_await std::move(currenciesTask);
+    const records::ListRead<Currency> currencies = co_await std::move(currenciesTask);
     const QList<ProductGroup> groups = co_await std::move(groupsTask);
     if (!alive)
         co_return;
@@ -407,7 +432,7 @@ QCoro::Task<> ProductCreateScreenState::saveTask()
     }
     if (!alive || !ctx)
         co_return;
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     if (result.error) {
         m_saving = false;
         Q_EMIT stateChanged();

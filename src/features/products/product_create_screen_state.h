@@ -5,6 +5,7 @@
 #include "backoffice/records/customer.h"
 #include "backoffice/records/product_detail.h"
 #include "backoffice/records/product_facts.h"
+#include "backoffice/records/record_reader.h"
 #include "features/products/product_form_rows.h"
 #include "ui/record_list_model.h"
 #include "ui/screen_state.h"
@@ -58,6 +59,8 @@ class ProductCreateScreenState : public ScreenState
     Q_PROPERTY(QString buyCurrency READ buyCurrency WRITE setBuyCurrency NOTIFY choicesChanged)
     Q_PROPERTY(int saleCurrencyIndex READ saleCurrencyIndex NOTIFY choicesChanged)
     Q_PROPERTY(int buyCurrencyIndex READ buyCurrencyIndex NOTIFY choicesChanged)
+    // Said in place of the currency boxes when the currencies could not be read.
+    Q_PROPERTY(QString currencyError READ currencyError NOTIFY choicesChanged)
     // First entry "— Tanlanmagan —" (no group), then the groups.
     Q_PROPERTY(RecordListModelBase *groups READ groups CONSTANT)
     Q_PROPERTY(int groupIndex READ groupIndex NOTIFY choicesChanged)
@@ -124,6 +127,10 @@ public:
     void setBuyCurrency(const QString &code);
     int saleCurrencyIndex() const { return currencyIndex(m_saleCurrency); }
     int buyCurrencyIndex() const { return currencyIndex(m_buyCurrency); }
+    QString currencyError() const { return m_currencyError; }
+    // "Qayta urinish" of currencies that could not be read.
+    Q_INVOKABLE void retryCurrencies() { retryCurrenciesTask(); }
+    QCoro::Task<> retryCurrenciesTask();
     RecordListModelBase *groups() { return &m_groups; }
     int groupIndex() const;
     Q_INVOKABLE void pickGroup(int index);
@@ -184,7 +191,9 @@ private:
     NewProduct newProduct(const SaveValues &v) const;
     ProductUpdate productUpdate(const SaveValues &v) const;
     void set(QString &field, const QString &v);
-    void applyReferences(const QList<Currency> &currencies, const QList<ProductGroup> &groups);
+    void applyReferences(const records::ListRead<Currency> &currencies, const QList<ProductGroup> &groups);
+    // The currencies offered, and the one a new price starts in.
+    QString applyCurrencies(const records::ListRead<Currency> &currencies);
     void applyProduct(const ProductDetail &p);
     void setBarcodeTexts(QStringList texts);
     int currencyIndex(const std::optional<QString> &code) const;
@@ -213,6 +222,7 @@ private:
     RecordListModel<FormOption> m_groups;
     std::optional<QString> m_saleCurrency;
     std::optional<QString> m_buyCurrency;
+    QString m_currencyError;
     std::optional<QString> m_groupId;
     QString m_countryCode;
     std::optional<Customer> m_supplier;

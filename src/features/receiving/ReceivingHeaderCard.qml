@@ -68,12 +68,21 @@ Pane {
             }
         }
 
+        // A list that could not be read shows why, with "Qayta urinish", in
+        // place of its drop-down.
         DocumentChoiceField {
             objectName: "warehouseBox"
+            visible: card.screenState.warehouseError === ""
             label: "Ombor"
             model: card.screenState.warehouses
             currentIndex: card.screenState.warehouseIndex
             onChosen: id => card.screenState.chooseWarehouse(id)
+        }
+        StateView {
+            objectName: "warehouseFailed"
+            Layout.fillWidth: true
+            error: card.screenState.warehouseError
+            onRetry: card.screenState.retryLists()
         }
         DocumentChoiceField {
             objectName: "legalEntityBox"
@@ -83,6 +92,12 @@ Pane {
             currentIndex: card.screenState.legalEntityIndex
             onChosen: id => card.screenState.chooseLegalEntity(id)
         }
+        StateView {
+            objectName: "legalEntityFailed"
+            Layout.fillWidth: true
+            error: card.screenState.legalEntityError
+            onRetry: card.screenState.retryLists()
+        }
         DocumentChoiceField {
             objectName: "acceptedByBox"
             visible: count > 0
@@ -90,6 +105,18 @@ Pane {
             model: card.screenState.users
             currentIndex: card.screenState.acceptedByIndex
             onChosen: id => card.screenState.chooseAcceptedBy(id)
+        }
+        StateView {
+            objectName: "acceptedByFailed"
+            Layout.fillWidth: true
+            error: card.screenState.usersError
+            onRetry: card.screenState.retryLists()
+        }
+        StateView {
+            objectName: "currencyFailed"
+            Layout.fillWidth: true
+            error: card.screenState.currencyError
+            onRetry: card.screenState.retryLists()
         }
 
         RowLayout {
@@ -109,7 +136,7 @@ Pane {
                 objectName: "currencyInfo"
                 Layout.preferredWidth: 1
                 Layout.topMargin: 2 * Theme.unit
-                visible: !currencyBox.visible
+                visible: !currencyBox.visible && card.screenState.currencyError === ""
                 caption: "Valyuta"
                 value: card.screenState.currencyLabel
             }

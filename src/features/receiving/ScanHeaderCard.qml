@@ -128,6 +128,7 @@ Pane {
                 validator: null
                 inputMethodHints: Qt.ImhDigitsOnly
                 text: card.screenState.number
+                errorText: card.screenState.numberNote
                 onEdited: text => card.screenState.setNumber(text)
             }
             FormField {
@@ -145,12 +146,21 @@ Pane {
             }
         }
 
+        // A list that could not be read shows why, with "Qayta urinish", in
+        // place of its drop-down.
         Choice {
             objectName: "warehouseBox"
+            visible: card.screenState.warehouseError === ""
             label: "Ombor"
             model: card.screenState.warehouses
             currentIndex: card.screenState.warehouseIndex
             onChosen: id => card.screenState.chooseWarehouse(id)
+        }
+        StateView {
+            objectName: "warehouseFailed"
+            Layout.fillWidth: true
+            error: card.screenState.warehouseError
+            onRetry: card.screenState.retryLists()
         }
         Choice {
             objectName: "currencyBox"
@@ -159,6 +169,12 @@ Pane {
             model: card.screenState.currencies
             currentIndex: card.screenState.currencyIndex
             onChosen: id => card.screenState.chooseCurrency(id)
+        }
+        StateView {
+            objectName: "currencyFailed"
+            Layout.fillWidth: true
+            error: card.screenState.currencyError
+            onRetry: card.screenState.retryLists()
         }
 
         RowLayout {

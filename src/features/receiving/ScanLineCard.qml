@@ -100,7 +100,7 @@ Pane {
             NumberField {
                 objectName: "qtyField"
                 Layout.fillWidth: false
-                Layout.preferredWidth: 12 * Theme.unit
+                Layout.preferredWidth: 9 * Theme.unit
                 label: card.qtyLabel
                 text: card.qtyText
                 onEdited: text => card.qtyEdited(text)
@@ -108,7 +108,7 @@ Pane {
             NumberField {
                 objectName: "priceField"
                 Layout.fillWidth: false
-                Layout.preferredWidth: 16 * Theme.unit
+                Layout.preferredWidth: 15 * Theme.unit
                 label: "Tan narx"
                 text: card.priceText
                 onEdited: text => card.priceEdited(text)

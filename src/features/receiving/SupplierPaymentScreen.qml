@@ -150,6 +150,12 @@ Page {
                         }
                     }
                 }
+                StateView {
+                    objectName: "currencyFailed"
+                    Layout.fillWidth: true
+                    error: state_.currencyError
+                    onRetry: state_.retryCurrencies()
+                }
 
                 FormField {
                     objectName: "payDate"

@@ -23,15 +23,15 @@ QString ReceivingDocumentState::grandTotalText() const
     return docnum::money(grandTotal()) + u' ' + m_currencyLabel;
 }
 
-void ReceivingDocumentState::setCurrencies(const QList<Currency> &currencies)
+void ReceivingDocumentState::setCurrencies(const std::optional<QList<Currency>> &currencies)
 {
-    m_currencies = currencies;
+    m_currencies = currencies.value_or(QList<Currency>());
     QList<DocumentChoice> choices;
-    for (const Currency &c : currencies) {
+    for (const Currency &c : m_currencies) {
         const QString label = receiving::currencyLabel(&c);
         choices.append({c.code, label == c.code ? c.code : c.code + QStringLiteral(" (") + label + u')'});
     }
-    m_currency.setEntries(choices);
+    m_currency.setRead(currencies ? std::optional(choices) : std::nullopt, docread::kCurrencies);
 }
 
 void ReceivingDocumentState::setNumber(const QString &text)

@@ -21,12 +21,17 @@ class ReceivingDocumentState : public DocumentScreenState
     QML_ANONYMOUS
     Q_PROPERTY(bool hasSupplier READ hasSupplier NOTIFY changed)
     Q_PROPERTY(QString number READ number NOTIFY changed)
+    // Under an empty number field when the next number could not be read.
+    Q_PROPERTY(QString numberNote READ numberNote NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(QString comment READ comment NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *warehouses READ warehouses CONSTANT)
     Q_PROPERTY(int warehouseIndex READ warehouseIndex NOTIFY changed)
+    // Said in place of a drop-down whose list could not be read.
+    Q_PROPERTY(QString warehouseError READ warehouseError NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *currencies READ currencyChoices CONSTANT)
     Q_PROPERTY(int currencyIndex READ currencyIndex NOTIFY changed)
+    Q_PROPERTY(QString currencyError READ currencyError NOTIFY changed)
     Q_PROPERTY(QString currencyLabel READ currencyLabel NOTIFY changed)
     Q_PROPERTY(QString grandTotalText READ grandTotalText NOTIFY changed)
 public:
@@ -40,16 +45,19 @@ public:
     // "+X so'm" / "−X so'm", empty for 0 and without a supplier.
     QString supplierBalanceText() const;
     QString number() const { return m_header.number; }
+    QString numberNote() const { return m_header.numberNote(); }
     QDateTime dateTime() const { return m_header.dateTime; }
     QString dateText() const { return m_header.dateText(); }
     QString comment() const { return m_header.comment; }
     RecordListModelBase *warehouses() { return m_header.warehouse.model(); }
     QString warehouseId() const { return m_header.warehouse.id(); }
     int warehouseIndex() const { return m_header.warehouse.index(); }
+    QString warehouseError() const { return m_header.warehouse.error(); }
     RecordListModelBase *currencyChoices() { return m_currency.model(); }
     const QList<DocumentChoice> &currencyEntries() const { return m_currency.entries(); }
     QString currencyCode() const { return m_currency.id(); }
     int currencyIndex() const { return m_currency.index(); }
+    QString currencyError() const { return m_currency.error(); }
     QString currencyLabel() const { return m_currencyLabel; }
     // The lines' totals added up.
     virtual double grandTotal() const = 0;
@@ -61,17 +69,22 @@ public:
     Q_INVOKABLE void pickDateTime() { pickDateTimeTask(); }
     // The supplier sheet; a supplier picked or made there becomes the document's.
     Q_INVOKABLE void pickSupplier() { pickSupplierTask(); }
+    // "Qayta urinish" under a header list that could not be read: the
+    // lists that failed are read again.
+    Q_INVOKABLE void retryLists() { retryListsTask(); }
 
     QCoro::Task<> pickDateTimeTask();
     QCoro::Task<> pickSupplierTask();
+    virtual QCoro::Task<> retryListsTask() = 0;
 
 protected:
     // Another warehouse was chosen (`changed` follows).
     virtual void warehouseChosen() {}
     // What the supplier sheet opens with.
     virtual QVariantMap supplierSheetOptions() const;
-    // The currencies as listed, each offered as "code (label)".
-    void setCurrencies(const QList<Currency> &currencies);
+    // The currencies as listed, each offered as "code (label)"; none when
+    // the list could not be read.
+    void setCurrencies(const std::optional<QList<Currency>> &currencies);
 
     std::optional<Customer> m_supplier;
     DocumentHeader m_header;

@@ -115,7 +115,7 @@ QCoro::Task<> ReceivingScreenState::addPaymentTask()
         const WriteResult result = co_await counterparties.paySupplier(payment, key);
         if (!alive)
             co_return;
-        m_paymentKey.settle(result.unanswered);
+        m_paymentKey.settle(result);
         setPaying(false);
         if (!result.ok) {
             const QString why = result.error.value_or(QStringLiteral("Xato"));
@@ -171,7 +171,7 @@ QCoro::Task<> ReceivingScreenState::editPaymentTask(int row)
             co_await counterparties.updatePayment(payment.paymentId, amount, comment, key);
         if (!alive)
             co_return;
-        m_paymentKey.settle(result.unanswered);
+        m_paymentKey.settle(result);
         setPaying(false);
         if (!result.ok) {
             const QString why = result.error.value_or(QStringLiteral("Saqlanmadi"));

@@ -86,7 +86,7 @@ QCoro::Task<> ReceivingScreenState::saveTask()
         result = co_await receivings.updateReceiving(doc, key);
     if (!alive)
         co_return;
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     m_busy = false;
     Q_EMIT changed();
     if (!result.ok) {
@@ -179,7 +179,7 @@ QCoro::Task<> ReceivingScreenState::removeTask()
     const WriteResult result = co_await receivings.deleteReceiving(deletion.id, key);
     if (!alive)
         co_return;
-    m_deleteKey.settle(result.unanswered);
+    m_deleteKey.settle(result);
     m_busy = false;
     Q_EMIT changed();
     if (!result.ok) {

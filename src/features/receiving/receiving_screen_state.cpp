@@ -20,14 +20,14 @@
 #include <algorithm>
 #include <cmath>
 
-// What the editor reads before it shows the document.
+// What the editor reads before it shows the document; none where a read failed.
 struct ReceivingLists
 {
-    QList<WarehouseRef> warehouses;
+    std::optional<QList<WarehouseRef>> warehouses;
     std::optional<qint64> next;
-    QList<Currency> currencies;
-    QList<LegalEntity> entities;
-    QList<StaffUser> users;
+    records::ListRead<Currency> currencies;
+    records::ListRead<LegalEntity> entities;
+    records::ListRead<StaffUser> users;
 };
 
 ReceivingScreenState::ReceivingScreenState(QObject *parent)
@@ -92,22 +92,69 @@ QCoro::Task<std::optional<ReceivingLists>> ReceivingScreenState::readLists()
     ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx);
     ReceivingLists lists;
     // One after the other, in the order the back office expects them.
-    lists.warehouses = co_await WarehouseEndpoints::of(ctx).loadWarehouses();
+    lists.warehouses = co_await WarehouseEndpoints::of(ctx).readWarehouses();
     if (!alive)
         co_return std::nullopt;
     lists.next = co_await receivings.readNextReceivingNumber();
     if (!alive)
         co_return std::nullopt;
-    lists.currencies = co_await CashEndpoints::of(ctx).loadCurrencies();
+    lists.currencies = co_await CashEndpoints::of(ctx).readCurrencies();
     if (!alive)
         co_return std::nullopt;
-    lists.entities = co_await receivings.loadLegalEntities();
+    lists.entities = co_await receivings.readLegalEntities();
     if (!alive)
         co_return std::nullopt;
-    lists.users = co_await StaffEndpoints::of(ctx).loadUserList();
+    lists.users = co_await StaffEndpoints::of(ctx).readUserList();
     if (!alive)
         co_return std::nullopt;
     co_return lists;
+}
+
+QCoro::Task<> ReceivingScreenState::retryListsTask()
+{
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    const bool warehouses = m_header.warehouse.failed();
+    const bool currencies = m_currency.failed();
+    const bool entities = m_legalEntity.failed();
+    const bool users = m_acceptedBy.failed();
+    // Only the lists that failed are read again, in the editor's order.
+    ReceivingLists lists;
+    if (warehouses) {
+        lists.warehouses = co_await WarehouseEndpoints::of(ctx).readWarehouses();
+        if (!alive)
+            co_return;
+    }
+    if (currencies) {
+        lists.currencies = co_await CashEndpoints::of(ctx).readCurrencies();
+        if (!alive)
+            co_return;
+    }
+    if (entities) {
+        lists.entities = co_await ReceivingEndpoints::of(ctx).readLegalEntities();
+        if (!alive)
+            co_return;
+    }
+    if (users) {
+        lists.users = co_await StaffEndpoints::of(ctx).readUserList();
+        if (!alive)
+            co_return;
+    }
+    // Nothing could be picked from a list that was missing: what the start
+    // rules choose from it now is no edit of the user's.
+    const bool clean = !unsaved();
+    if (warehouses && applyWarehouses(lists.warehouses))
+        warehouseChosen();
+    if (currencies)
+        applyCurrencies(lists.currencies);
+    if (entities)
+        applyEntities(lists.entities);
+    if (users)
+        applyUsers(lists.users);
+    if (clean && m_baseline)
+        m_baseline = snapshot();
+    showLines();
+    Q_EMIT changed();
 }
 
 QCoro::Task<> ReceivingScreenState::init()
@@ -143,28 +190,43 @@ template <typename T> const T *firstOr(const QList<T> &list, bool (*chosen)(cons
 
 void ReceivingScreenState::applyLists(const ReceivingLists &lists)
 {
-    AppContext &ctx = this->ctx();
     const std::optional<GoodsDocument> &stored = m_initial;
-    m_header.warehouse.setEntries(DocumentChoice::of(lists.warehouses));
-    const QString preferred = ctx.get<SettingsController>().value().defaultWarehouseId;
-    const PosSession session = ctx.get<PosSessionController>().session();
-    const QString pointWarehouse = session.point ? session.point->warehouseId : QString();
-    if (stored)
-        m_header.warehouse.choose(stored->warehouseId);
-    else if (m_header.warehouse.listed(preferred))
-        m_header.warehouse.choose(preferred);
-    else if (!pointWarehouse.isEmpty())
-        m_header.warehouse.choose(pointWarehouse); // also when unlisted: the server knows it
-    else if (!lists.warehouses.isEmpty())
-        m_header.warehouse.choose(lists.warehouses.first().id);
-
+    applyWarehouses(lists.warehouses);
     // An unread next number proposes none: the field stays empty and says why.
     m_header.numberUnread = !lists.next;
     m_header.number = stored && stored->number ? QString::number(*stored->number)
                       : lists.next             ? QString::number(*lists.next)
                                                : QString();
+    applyCurrencies(lists.currencies);
+    applyEntities(lists.entities);
+    applyUsers(lists.users);
+}
 
-    setCurrencies(lists.currencies);
+bool ReceivingScreenState::applyWarehouses(const std::optional<QList<WarehouseRef>> &read)
+{
+    AppContext &ctx = this->ctx();
+    const std::optional<GoodsDocument> &stored = m_initial;
+    const QList<WarehouseRef> list = read.value_or(QList<WarehouseRef>());
+    m_header.warehouse.setRead(read ? std::optional(DocumentChoice::of(list)) : std::nullopt,
+                               docread::kWarehouses);
+    const QString preferred = ctx.get<SettingsController>().value().defaultWarehouseId;
+    const PosSession session = ctx.get<PosSessionController>().session();
+    const QString pointWarehouse = session.point ? session.point->warehouseId : QString();
+    if (stored)
+        return m_header.warehouse.choose(stored->warehouseId);
+    if (m_header.warehouse.listed(preferred))
+        return m_header.warehouse.choose(preferred);
+    if (!pointWarehouse.isEmpty())
+        return m_header.warehouse.choose(pointWarehouse); // also when unlisted: the server knows it
+    if (!list.isEmpty())
+        return m_header.warehouse.choose(list.first().id);
+    return false;
+}
+
+void ReceivingScreenState::applyCurrencies(const records::ListRead<Currency> &read)
+{
+    const std::optional<GoodsDocument> &stored = m_initial;
+    setCurrencies(read);
     const Currency *defaultCurrency =
         firstOr<Currency>(m_currencies, [](const Currency &c) { return c.isDefault; });
     const QString defaultCode = defaultCurrency ? defaultCurrency->code : QString();
@@ -172,21 +234,30 @@ void ReceivingScreenState::applyLists(const ReceivingLists &lists)
     m_currency.choose(!storedCode.isEmpty() ? storedCode : defaultCode);
     const Currency *storedCurrency = stored ? currencyOf(storedCode) : nullptr;
     m_currencyLabel = receiving::currencyLabel(storedCurrency ? storedCurrency : currencyOf(defaultCode));
+}
 
+void ReceivingScreenState::applyEntities(const records::ListRead<LegalEntity> &read)
+{
+    const std::optional<GoodsDocument> &stored = m_initial;
+    const QList<LegalEntity> entities = read.value_or(QList<LegalEntity>());
     QList<ReceivingChoice> entityChoices;
-    for (const LegalEntity &e : lists.entities)
+    for (const LegalEntity &e : entities)
         entityChoices.append({e.id, e.name.isEmpty() ? QStringLiteral("—") : e.name});
-    m_legalEntity.setEntries(entityChoices);
+    m_legalEntity.setRead(read ? std::optional(entityChoices) : std::nullopt, docread::kLegalEntities);
     const LegalEntity *mainEntity =
-        firstOr<LegalEntity>(lists.entities, [](const LegalEntity &e) { return e.isMain; });
+        firstOr<LegalEntity>(entities, [](const LegalEntity &e) { return e.isMain; });
     const QString storedEntity = stored ? stored->legalEntityId.value_or(QString()) : QString();
     m_legalEntity.choose(!storedEntity.isEmpty() ? storedEntity : mainEntity ? mainEntity->id : QString());
+}
 
+void ReceivingScreenState::applyUsers(const records::ListRead<StaffUser> &read)
+{
+    const std::optional<GoodsDocument> &stored = m_initial;
     QList<ReceivingChoice> userChoices;
-    for (const StaffUser &u : lists.users)
+    for (const StaffUser &u : read.value_or(QList<StaffUser>()))
         userChoices.append({u.id, u.name.value_or(QStringLiteral("—"))});
-    m_acceptedBy.setEntries(userChoices);
-    const std::optional<AuthUser> me = ctx.get<AuthController>().state().user;
+    m_acceptedBy.setRead(read ? std::optional(userChoices) : std::nullopt, docread::kUsers);
+    const std::optional<AuthUser> me = ctx().get<AuthController>().state().user;
     const QString storedAccepted = stored ? stored->acceptedById.value_or(QString()) : QString();
     const bool meListed = me && m_acceptedBy.listed(me->id);
     m_acceptedBy.choose(!storedAccepted.isEmpty() ? storedAccepted : meListed ? me->id : QString());

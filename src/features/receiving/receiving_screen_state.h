@@ -5,7 +5,11 @@
 #include "backoffice/records/doc_item_input.h"
 #include "backoffice/records/goods_document.h"
 #include "backoffice/records/product_facts.h"
+#include "backoffice/records/record_reader.h"
+#include "backoffice/records/staff_user.h"
+#include "backoffice/records/stock_document.h"
 #include "backoffice/reply.h"
+#include "backoffice/warehouse_endpoints.h"
 #include "catalogue/document_header.h"
 #include "catalogue/document_lines.h"
 #include "catalogue/document_search.h"
@@ -40,12 +44,12 @@ class ReceivingScreenState : public ReceivingDocumentState
     Q_PROPERTY(QVariant initial READ initial WRITE setInitial NOTIFY initialChanged)
     Q_PROPERTY(bool isNew READ isNew NOTIFY initialChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    // Under an empty number field when the next number could not be read.
-    Q_PROPERTY(QString numberNote READ numberNote NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *legalEntities READ legalEntities CONSTANT)
     Q_PROPERTY(int legalEntityIndex READ legalEntityIndex NOTIFY changed)
+    Q_PROPERTY(QString legalEntityError READ legalEntityError NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *users READ users CONSTANT)
     Q_PROPERTY(int acceptedByIndex READ acceptedByIndex NOTIFY changed)
+    Q_PROPERTY(QString usersError READ usersError NOTIFY changed)
     // The signed-in user's name, "—" without one.
     Q_PROPERTY(QString enteredBy READ enteredBy NOTIFY changed)
     Q_PROPERTY(RecordListModelBase *lines READ lines CONSTANT)
@@ -81,13 +85,14 @@ public:
     void setInitial(const QVariant &initial);
     bool isNew() const { return !m_initial.has_value(); }
     bool busy() const { return m_busy; }
-    QString numberNote() const { return m_header.numberNote(); }
     RecordListModelBase *legalEntities() { return m_legalEntity.model(); }
     QString legalEntityId() const { return m_legalEntity.id(); }
     int legalEntityIndex() const { return m_legalEntity.index(); }
+    QString legalEntityError() const { return m_legalEntity.error(); }
     RecordListModelBase *users() { return m_acceptedBy.model(); }
     QString acceptedById() const { return m_acceptedBy.id(); }
     int acceptedByIndex() const { return m_acceptedBy.index(); }
+    QString usersError() const { return m_acceptedBy.error(); }
     QString enteredBy() const;
     double grandTotal() const override;
     RecordListModelBase *lines() { return m_lines.model(); }
@@ -145,6 +150,7 @@ public:
 
     QCoro::Task<> init();
     void started() override { init(); }
+    QCoro::Task<> retryListsTask() override;
     QCoro::Task<> runSearch(QString text);
     QCoro::Task<> createFromSearch();
     QCoro::Task<> editLineProductTask(int row);
@@ -184,6 +190,12 @@ private:
     void setUp();
     QCoro::Task<std::optional<ReceivingLists>> readLists();
     void applyLists(const ReceivingLists &lists);
+    // Each list as read (none: it failed) and the choice the start rules
+    // make from it; true when another warehouse is chosen.
+    bool applyWarehouses(const std::optional<QList<WarehouseRef>> &read);
+    void applyCurrencies(const records::ListRead<Currency> &read);
+    void applyEntities(const records::ListRead<LegalEntity> &read);
+    void applyUsers(const records::ListRead<StaffUser> &read);
     void applyStored(const GoodsDocument &doc, double rate);
     const Currency *currencyOf(const QString &code) const;
     QCoro::Task<> fetchStock(QStringList ids);

@@ -84,20 +84,21 @@ QCoro::Task<> ScanReceivingScreenState::init()
     ReceivingEndpoints &receivings = ReceivingEndpoints::of(ctx);
     CashEndpoints &cash = CashEndpoints::of(ctx);
     // The four lists are read while the AI reads the photos.
-    QCoro::Task<QList<WarehouseRef>> warehousesRead = WarehouseEndpoints::of(ctx).loadWarehouses();
-    QCoro::Task<QList<Currency>> currenciesRead = cash.loadCurrencies();
+    QCoro::Task<std::optional<QList<WarehouseRef>>> warehousesRead =
+        WarehouseEndpoints::of(ctx).readWarehouses();
+    QCoro::Task<records::ListRead<Currency>> currenciesRead = cash.readCurrencies();
     QCoro::Task<QList<LegalEntity>> entitiesRead = receivings.loadLegalEntities();
-    QCoro::Task<qint64> nextRead = receivings.nextReceivingNumber();
+    QCoro::Task<std::optional<qint64>> nextRead = receivings.readNextReceivingNumber();
     const QStringList paths = m_paths;
     // The same photos sent again after no answer are the same request.
     const ActionKey key = m_scanKey.keyFor(receiving::InvoiceScan{paths});
     const std::chrono::milliseconds wait = m_scanWait;
     const ReceivingScan scan = co_await receivings.scanReceiving(paths, key, wait);
     // Awaited even when the page is gone, so none of them outlives its wait.
-    const QList<WarehouseRef> warehouses = co_await std::move(warehousesRead);
-    const QList<Currency> currencies = co_await std::move(currenciesRead);
+    const std::optional<QList<WarehouseRef>> warehouses = co_await std::move(warehousesRead);
+    const records::ListRead<Currency> currencies = co_await std::move(currenciesRead);
     const QList<LegalEntity> entities = co_await std::move(entitiesRead);
-    const qint64 next = co_await std::move(nextRead);
+    const std::optional<qint64> next = co_await std::move(nextRead);
     if (!alive)
         co_return;
     m_scanKey.settle(scan.timedOut);
@@ -107,21 +108,64 @@ QCoro::Task<> ScanReceivingScreenState::init()
         Q_EMIT changed();
         co_return;
     }
-    const QList<ReceivingChoice> warehouseChoices = DocumentChoice::of(warehouses);
     QString entityId;
     for (const LegalEntity &e : entities)
         if (entityId.isEmpty() && e.isMain)
             entityId = e.id;
     if (entityId.isEmpty() && !entities.isEmpty())
         entityId = entities.first().id;
-    fill(*scan.draft, warehouseChoices, currencies, entityId, next);
+    fill(*scan.draft, warehouses, currencies, entityId, next);
     readDone(false);
     Q_EMIT changed();
 }
 
-void ScanReceivingScreenState::fill(const ReceivingDraft &draft, const QList<ReceivingChoice> &warehouses,
-                                    const QList<Currency> &currencies, const QString &legalEntityId,
-                                    qint64 next)
+QCoro::Task<> ScanReceivingScreenState::retryListsTask()
+{
+    AppContext &ctx = this->ctx();
+    const auto alive = this->alive();
+    if (m_header.warehouse.failed()) {
+        const std::optional<QList<WarehouseRef>> read = co_await WarehouseEndpoints::of(ctx).readWarehouses();
+        if (!alive)
+            co_return;
+        applyWarehouses(read);
+    }
+    if (m_currency.failed()) {
+        const records::ListRead<Currency> read = co_await CashEndpoints::of(ctx).readCurrencies();
+        if (!alive)
+            co_return;
+        applyCurrencies(read);
+    }
+    showLines();
+    Q_EMIT changed();
+}
+
+void ScanReceivingScreenState::applyWarehouses(const std::optional<QList<WarehouseRef>> &read)
+{
+    m_header.warehouse.setRead(read ? std::optional(DocumentChoice::of(*read)) : std::nullopt,
+                               docread::kWarehouses);
+    const bool listed = m_scanned.warehouseId && m_header.warehouse.listed(*m_scanned.warehouseId);
+    m_header.warehouse.choose(listed                     ? *m_scanned.warehouseId
+                              : !read || read->isEmpty() ? QString()
+                                                         : read->first().id);
+}
+
+void ScanReceivingScreenState::applyCurrencies(const records::ListRead<Currency> &read)
+{
+    setCurrencies(read);
+    QString firstCode;
+    for (const Currency &c : m_currencies)
+        if (firstCode.isEmpty() && c.isDefault)
+            firstCode = c.code;
+    if (firstCode.isEmpty() && !m_currencies.isEmpty())
+        firstCode = m_currencies.first().code;
+    m_currency.choose(m_scanned.currencyCode.value_or(firstCode));
+    m_currencyLabel = m_scanned.currencyLabel.value_or(labelForCode(currencyCode()));
+}
+
+void ScanReceivingScreenState::fill(const ReceivingDraft &draft,
+                                    const std::optional<QList<WarehouseRef>> &warehouses,
+                                    const records::ListRead<Currency> &currencies,
+                                    const QString &legalEntityId, std::optional<qint64> next)
 {
     m_supplier.reset();
     m_printedName.reset();
@@ -136,26 +180,17 @@ void ScanReceivingScreenState::fill(const ReceivingDraft &draft, const QList<Rec
         }
     }
 
-    m_header.warehouse.setEntries(warehouses);
-    const bool listed = draft.warehouseId && m_header.warehouse.listed(*draft.warehouseId);
-    m_header.warehouse.choose(listed                 ? *draft.warehouseId
-                              : warehouses.isEmpty() ? QString()
-                                                     : warehouses.first().id);
-
-    setCurrencies(currencies);
-    QString firstCode;
-    for (const Currency &c : currencies)
-        if (firstCode.isEmpty() && c.isDefault)
-            firstCode = c.code;
-    if (firstCode.isEmpty() && !currencies.isEmpty())
-        firstCode = currencies.first().code;
-    m_currency.choose(draft.currencyCode.value_or(firstCode));
-    m_currencyLabel = draft.currencyLabel.value_or(labelForCode(currencyCode()));
+    m_scanned = ScannedChoices{draft.warehouseId, draft.currencyCode, draft.currencyLabel};
+    applyWarehouses(warehouses);
+    applyCurrencies(currencies);
 
     m_legalEntityId = legalEntityId;
     const std::optional<AuthUser> me = ctx().get<AuthController>().state().user;
     m_acceptedById = me ? me->id : QString();
-    m_header.number = QString::number(draft.invoiceNumber.value_or(next));
+    // Without the invoice's number and the next one, the field stays empty and says why.
+    const std::optional<qint64> number = draft.invoiceNumber ? draft.invoiceNumber : next;
+    m_header.numberUnread = !number;
+    m_header.number = number ? QString::number(*number) : QString();
     if (draft.date) {
         const QDateTime date = QDateTime::fromString(*draft.date, Qt::ISODateWithMs);
         if (date.isValid())
@@ -454,7 +489,7 @@ QCoro::Task<> ScanReceivingScreenState::saveTask()
     const WriteResult result = co_await receivings.createReceiving(doc, key);
     if (!alive)
         co_return;
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     m_saving = false;
     Q_EMIT changed();
     if (!result.ok) {

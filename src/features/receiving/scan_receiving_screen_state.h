@@ -4,6 +4,8 @@
 #include "backoffice/records/customer.h"
 #include "backoffice/records/product_facts.h"
 #include "backoffice/records/receiving_draft.h"
+#include "backoffice/records/record_reader.h"
+#include "backoffice/warehouse_endpoints.h"
 #include "features/receiving/receiving_document_state.h"
 #include "features/receiving/receiving_rows.h"
 #include "ui/record_list_model.h"
@@ -129,6 +131,7 @@ public:
     void retry() override { init(); }
 
     QCoro::Task<> init();
+    QCoro::Task<> retryListsTask() override;
     QCoro::Task<> resolveLineTask(int row);
     QCoro::Task<> pickFromCatalogTask(int row);
     QCoro::Task<> createForLineTask(int row);
@@ -148,8 +151,13 @@ protected:
     QVariantMap supplierSheetOptions() const override;
 
 private:
-    void fill(const ReceivingDraft &draft, const QList<ReceivingChoice> &warehouses,
-              const QList<Currency> &currencies, const QString &legalEntityId, qint64 next);
+    // The draft with the lists as read (none where a read failed).
+    void fill(const ReceivingDraft &draft, const std::optional<QList<WarehouseRef>> &warehouses,
+              const records::ListRead<Currency> &currencies, const QString &legalEntityId,
+              std::optional<qint64> next);
+    // A list as read and the choice made from it, the invoice's first.
+    void applyWarehouses(const std::optional<QList<WarehouseRef>> &read);
+    void applyCurrencies(const records::ListRead<Currency> &read);
     void showLines();
     int rowOfSerial(int serial) const;
 
@@ -157,6 +165,14 @@ private:
     std::chrono::milliseconds m_scanWait{120000};
     bool m_saving = false;
     std::optional<QString> m_printedName;
+    // What the invoice named, kept for a list read again.
+    struct ScannedChoices
+    {
+        std::optional<QString> warehouseId;
+        std::optional<QString> currencyCode;
+        std::optional<QString> currencyLabel;
+    };
+    ScannedChoices m_scanned;
     QString m_legalEntityId;
     QString m_acceptedById;
     std::optional<double> m_invoiceTotal;

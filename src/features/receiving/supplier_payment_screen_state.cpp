@@ -3,6 +3,7 @@
 #include "backoffice/cash_endpoints.h"
 #include "backoffice/counterparty_endpoints.h"
 #include "catalogue/catalogue_routes.h"
+#include "catalogue/document_header.h"
 #include "core/app_context.h"
 #include "core/doc_numbers.h"
 #include "features/receiving/receiving_requests.h"
@@ -161,9 +162,12 @@ QCoro::Task<> SupplierPaymentScreenState::loadCurrencies()
 {
     const auto alive = this->alive();
     CashEndpoints &cash = CashEndpoints::of(ctx());
-    const QList<Currency> currencies = co_await cash.loadCurrencies();
+    const records::ListRead<Currency> read = co_await cash.readCurrencies();
     if (!alive)
         co_return;
+    // A list that could not be read offers no choice and says so.
+    m_currencyError = read ? QString() : docread::kCurrencies;
+    const QList<Currency> currencies = read.value_or(QList<Currency>());
     const Currency *chosen = nullptr;
     for (const Currency &c : currencies)
         if (!chosen && c.isDefault)
@@ -232,7 +236,7 @@ QCoro::Task<> SupplierPaymentScreenState::payTask()
     const WriteResult result = co_await counterparties.paySupplier(payment, key);
     if (!alive)
         co_return;
-    m_payKey.settle(result.unanswered);
+    m_payKey.settle(result);
     m_saving = false;
     Q_EMIT changed();
     if (!result.ok) {

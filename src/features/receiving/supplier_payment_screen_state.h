@@ -43,6 +43,8 @@ class SupplierPaymentScreenState : public ScreenState
     Q_PROPERTY(QStringList currencyCodes READ currencyCodes NOTIFY changed)
     Q_PROPERTY(QString currencyCode READ currencyCode NOTIFY changed)
     Q_PROPERTY(QString currencyLabel READ currencyLabel NOTIFY changed)
+    // Said under the amount when the currencies could not be read.
+    Q_PROPERTY(QString currencyError READ currencyError NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
 public:
@@ -76,6 +78,7 @@ public:
     QStringList currencyCodes() const;
     QString currencyCode() const { return m_currencyCode; }
     QString currencyLabel() const { return m_currencyLabel; }
+    QString currencyError() const { return m_currencyError; }
     QDateTime dateTime() const { return m_dateTime; }
     QString dateText() const;
     bool saving() const { return m_saving; }
@@ -83,6 +86,8 @@ public:
     Q_INVOKABLE void setAmountText(const QString &text);
     Q_INVOKABLE void setComment(const QString &text);
     Q_INVOKABLE void chooseCurrency(const QString &code);
+    // "Qayta urinish" under currencies that could not be read.
+    Q_INVOKABLE void retryCurrencies() { loadCurrencies(); }
     Q_INVOKABLE void pickDateTime() { pickDateTimeTask(); }
     Q_INVOKABLE void pickSupplier() { pickSupplierTask(); }
     Q_INVOKABLE void pay() { payTask(); }
@@ -114,6 +119,7 @@ private:
     QList<Currency> m_currencies;
     QString m_currencyCode;
     QString m_currencyLabel = QStringLiteral("so'm");
+    QString m_currencyError;
     QDateTime m_dateTime = QDateTime::currentDateTime();
     RetryKey m_payKey;
 };

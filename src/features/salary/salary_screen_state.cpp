@@ -154,7 +154,7 @@ QCoro::Task<> SalaryScreenState::payTask(int index)
     const WriteResult result = co_await StaffEndpoints::of(ctx()).paySalary(pay, key);
     if (!alive)
         co_return;
-    m_payKey.settle(result.unanswered);
+    m_payKey.settle(result);
     if (!result.ok) {
         snack(result.error.value_or(QStringLiteral("Xato")));
         co_return;

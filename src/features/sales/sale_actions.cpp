@@ -156,7 +156,7 @@ QCoro::Task<> SaleActions::printSale(Sale sale)
         const WriteResult result = co_await SalesEndpoints::of(*ctx).enqueuePrint(job, key);
         if (!alive)
             co_return;
-        m_printKey.settle(result.unanswered);
+        m_printKey.settle(result);
         snack(result.hasError() ? result.errorText() : QStringLiteral("Chek markaziy printerga yuborildi"));
         co_return;
     }
@@ -198,7 +198,7 @@ QCoro::Task<> SaleActions::returnDialog(Sale sale)
     const WriteResult result = co_await SalesEndpoints::of(*ctx).createReturn(ret, key);
     if (!alive)
         co_return;
-    m_returnKey.settle(result.unanswered);
+    m_returnKey.settle(result);
     if (result.hasError()) {
         snack(result.errorText());
         co_return;
@@ -224,7 +224,7 @@ QCoro::Task<> SaleActions::voidSale(QString saleId)
     const WriteResult result = co_await sales.deleteSale(voiding, key);
     if (!alive)
         co_return;
-    m_voidKey.settle(result.unanswered);
+    m_voidKey.settle(result);
     bool voidedBefore = false;
     if (result.status == 404) {
         // A lost answer re-sent to a server that does not honour the key

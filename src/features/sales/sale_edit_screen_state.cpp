@@ -245,7 +245,7 @@ QCoro::Task<> SaleEditScreenState::saveTask()
     const WriteResult result = co_await SalesEndpoints::of(*ctx).updateSale(update, key);
     if (!alive || !ctx)
         co_return;
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     setSaving(false);
     if (result.ok) {
         snack(QStringLiteral("Chek yangilandi"));

@@ -207,7 +207,7 @@ QCoro::Task<> ShiftReportScreenState::closeTask()
     const WriteResult result = co_await sales.closeShift(close, key);
     if (!alive)
         co_return;
-    m_closeKey.settle(result.unanswered);
+    m_closeKey.settle(result);
     // A lost answer re-sent to a server that does not honour the key
     // says the shift is closed already: the record tells the truth.
     if (!result.ok && result.status == 400) {

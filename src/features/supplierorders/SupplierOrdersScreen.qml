@@ -36,7 +36,9 @@ Page {
         AppBarAction {
             objectName: "refreshButton"
             enabled: !state_.busy
+            // Named for a screen reader, without a tooltip.
             label: "Yangilash"
+            tip: ""
             iconName: "refresh"
             onClicked: state_.reload()
         }

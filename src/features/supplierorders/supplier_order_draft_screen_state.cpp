@@ -109,7 +109,7 @@ QCoro::Task<> SupplierOrderDraftScreenState::saveTask()
     const WriteResult r = co_await endpoints.createSupplierOrder(request, key);
     if (!alive)
         co_return;
-    m_saveKey.settle(r.unanswered);
+    m_saveKey.settle(r);
     m_saving = false;
     Q_EMIT changed();
     const QString orderId = r.text(QStringLiteral("id"));

@@ -12,7 +12,7 @@ QCoro::Task<std::optional<QString>> SupplierOrderSender::send(AppContext &ctx, Q
     const WriteResult r = co_await endpoints.sendSupplierOrderTelegram(request, key);
     if (!alive)
         co_return std::nullopt;
-    m_key.settle(r.unanswered);
+    m_key.settle(r);
     if (r.ok && !r.hasError())
         co_return supplierName + QStringLiteral("ga Telegram orqali yuborildi");
     co_return r.errorText().isEmpty() ? QStringLiteral("Yuborilmadi") : r.errorText();

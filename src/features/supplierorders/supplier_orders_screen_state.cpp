@@ -79,7 +79,7 @@ QCoro::Task<> SupplierOrdersScreenState::receive(QString id)
     const WriteResult r = co_await endpoints.receiveSupplierOrder(request, key);
     if (!alive)
         co_return;
-    m_receiveKey.settle(r.unanswered);
+    m_receiveKey.settle(r);
     if (r.hasError() || !r.ok) {
         snack(r.errorText());
         co_return;
@@ -120,7 +120,7 @@ QCoro::Task<> SupplierOrdersScreenState::autoReorderTask()
     const WriteResult r = co_await endpoints.runAutoReorder(request, key);
     if (!alive)
         co_return;
-    m_reorderKey.settle(r.unanswered);
+    m_reorderKey.settle(r);
     setBusy(false);
     if (!r.ok || r.hasError()) {
         snack(r.errorText().isEmpty() ? QStringLiteral("Xato") : r.errorText());

@@ -176,7 +176,7 @@ QCoro::Task<> TaskEditorState::saveTask()
     }
     if (!alive)
         co_return;
-    m_saveKey.settle(result.unanswered);
+    m_saveKey.settle(result);
     m_saving = false;
     Q_EMIT changed();
     if (result.ok) {

@@ -84,7 +84,7 @@ QCoro::Task<> TasksScreenState::toggleDoneTask(int row)
     const WriteResult result = co_await TaskEndpoints::of(ctx()).updateTask(change, key);
     if (!alive)
         co_return;
-    m_toggleKey.settle(result.unanswered);
+    m_toggleKey.settle(result);
     if (result.ok)
         co_return;
     snack(result.error.value_or(QStringLiteral("Saqlanmadi")));

@@ -1,6 +1,8 @@
 #include "core/snackbar.h"
+#include "core/standing_notices.h"
 #include "data/db/app_database.h"
 #include "db_fixture.h"
+#include "file_mode.h"
 #include "snack_history.h"
 #include "test_context.h"
 
@@ -9,10 +11,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -32,16 +30,6 @@ void queueSales(TestContext &t, int n)
     }
     QCOMPARE(await(db.pendingCount()), n);
 }
-
-#ifdef Q_OS_UNIX
-int modeOf(const QString &path)
-{
-    struct stat st
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
-#endif
 
 } // namespace
 
@@ -88,8 +76,9 @@ private Q_SLOTS:
     }
 
     // SQLite takes a missing or empty file for a new database. With sales
-    // queued when the app last saw it, the user is told how many were lost,
-    // once; a first start and a queue already sent say nothing.
+    // queued when the app last saw it, the user is told how many were lost
+    // (the loss is found once); a first start and a queue already sent say
+    // nothing.
     void lostQueueIsTold_data()
     {
         QTest::addColumn<int>("queued"); // -1: the app never ran here
@@ -132,6 +121,7 @@ private Q_SLOTS:
             QVERIFY(eventsDrained());
             QCOMPARE(replaced.count(), 0);
             QVERIFY(t->get<Snackbar>().history().isEmpty());
+            QCOMPARE(t->get<StandingNotices>().texts(), QStringList());
             return;
         }
         QTRY_COMPARE(replaced.count(), 1);
@@ -147,14 +137,55 @@ private Q_SLOTS:
         } else {
             QCOMPARE(keptAt, QString());
         }
-        QTRY_COMPARE(t->get<Snackbar>().history(), QStringList{AppDatabase::lostNotice(lost, emptied)});
-        // Told once: the new file starts an empty queue.
+        QTRY_COMPARE(t->get<StandingNotices>().texts(), QStringList{AppDatabase::lostNotice(lost, emptied)});
+        // Found once: the new file starts an empty queue.
         t.restart();
         auto &again = t->get<AppDatabase>();
         QSignalSpy replacedAgain(&again, &AppDatabase::replacedDamaged);
         QCOMPARE(await(again.allProducts()).size(), 1);
         QVERIFY(eventsDrained());
         QCOMPARE(replacedAgain.count(), 0);
+    }
+
+    // The notice of lost sales is kept apart from the database until the
+    // user acknowledges it: a restart shows it again, also after the new
+    // file has gone too with sales of its own; acknowledged, it is gone for
+    // good. The file that keeps it is the user's alone.
+    void lostSalesNoticeStaysUntilAcknowledged()
+    {
+        TestContext t;
+        const QString kept = QDir(t->options().dataDir).filePath(StandingNotices::kFileName);
+        queueSales(t, 3);
+        t.restart();
+        QVERIFY(QFile(dbPath(t)).resize(0));
+        QCOMPARE(await(t->get<AppDatabase>().pendingCount()), 0);
+        const QString first = AppDatabase::lostNotice(3, true);
+        QTRY_COMPARE(t->get<StandingNotices>().texts(), QStringList{first});
+
+        t.restart();
+        QCOMPARE(t->get<StandingNotices>().texts(), QStringList{first});
+        queueSales(t, 2);
+        t.restart();
+        QVERIFY(QFile::remove(dbPath(t)));
+        QCOMPARE(await(t->get<AppDatabase>().pendingCount()), 0);
+        const QStringList both{first, AppDatabase::lostNotice(2, false)};
+        QTRY_COMPARE(t->get<StandingNotices>().texts(), both);
+#ifdef Q_OS_UNIX
+        QCOMPARE(modeOf(kept), 0600);
+#endif
+
+        t.restart();
+        auto &notices = t->get<StandingNotices>();
+        QCOMPARE(notices.texts(), both);
+        QSignalSpy changed(&notices, &StandingNotices::changed);
+        notices.acknowledge();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(notices.texts(), QStringList());
+        QVERIFY(!QFile::exists(kept));
+        t.restart();
+        QCOMPARE(t->get<StandingNotices>().texts(), QStringList());
+        QCOMPARE(await(t->get<AppDatabase>().pendingCount()), 0);
+        QCOMPARE(t->get<StandingNotices>().texts(), QStringList());
     }
 };
 

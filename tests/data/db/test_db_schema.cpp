@@ -1,7 +1,6 @@
-#include "core/snackbar.h"
+#include "core/standing_notices.h"
 #include "data/db/app_database.h"
 #include "db_fixture.h"
-#include "snack_history.h"
 #include "test_context.h"
 
 #include <QFile>
@@ -262,7 +261,8 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), content);
         // Nothing in it could be read, and the notice says so.
         QCOMPARE(replaced.first().at(1).toString(), AppDatabase::replacedNotice(0, -1, kept));
-        QTRY_COMPARE(lastSnack(t->get<Snackbar>()), AppDatabase::replacedNotice(0, -1, kept));
+        QTRY_COMPARE(t->get<StandingNotices>().texts(),
+                     QStringList{AppDatabase::replacedNotice(0, -1, kept)});
         auto raw = rawDb(dbPath(t));
         QCOMPARE(userVersion(*raw), 5);
     }
