@@ -1,53 +1,39 @@
-// The typed records read from a reply's "data": each element of a list, or
-// the object itself, through every record reader.
-#include "backoffice/product_endpoints.h"
-#include "backoffice/receiving_endpoints.h"
-#include "backoffice/records/customer.h"
-#include "backoffice/records/report_table.h"
-#include "backoffice/records/sale_values.h"
-#include "backoffice/sales_endpoints.h"
-#include "backoffice/shift_info.h"
-#include "backoffice/strict_json.h"
-#include "backoffice/task_item.h"
+// Every step from a back-office reply to the typed records an endpoint hands
+// its screen, held to a reference reading of the same bytes. The first byte
+// picks the entry of the table (its low seven bits) and the status (its top
+// bit: 200, or else 404, or no answer at all when the body is empty); the
+// rest is the body, decoded by the HTTP client's own decoder. Each entry
+// compares the app's records field by field with the reference's reading
+// (fuzz/reference): a record the reference refuses must be refused, one it
+// reads must carry the same texts and numbers.
 #include "fuzz_support.h"
+#include "reference/entries.h"
 
 namespace {
-void readAll(const QJsonObject &o)
+const QList<ref::Entry> &table()
 {
-    (void)Customer::fromJson(o);
-    (void)TaskItem::fromJson(o);
-    (void)WarehouseRef::fromJson(o);
-    (void)ShiftInfo::fromJson(o);
-    (void)SalesSummary::fromJson(o);
-    (void)Sale::fromJson(o);
-    (void)ShiftReport::fromJson(o, {QStringLiteral("CASH")});
-    (void)ProductHit::fromJson(o);
-    (void)ListedProduct::fromJson(o);
-    (void)ReportTable::fromJson(o);
-    FieldReader r(o);
-    (void)r.text(QStringLiteral("id"));
-    (void)r.integer(QStringLiteral("number"));
-    (void)r.time(QStringLiteral("createdAt"));
-    (void)r.flag(QStringLiteral("active"));
-    (void)saleD(o.value(QStringLiteral("total")));
-    (void)salePaymentLabel(o.value(QStringLiteral("paymentType")).toString());
-    (void)shiftPaymentLabel(o.value(QStringLiteral("type")).toString());
+    static const QList<ref::Entry> entries = [] {
+        QList<ref::Entry> all;
+        all << ref::moneyEntries() << ref::goodsEntries() << ref::peopleEntries() << ref::salesEntries()
+            << ref::chatEntries() << ref::photoEntries();
+        return all;
+    }();
+    return entries;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QJsonValue json = fuzzJson(fuzzBytes(data, size));
-    const QJsonValue payload = json.isObject() && json.toObject().contains(QStringLiteral("data"))
-                                   ? json.toObject().value(QStringLiteral("data"))
-                                   : json;
-    if (payload.isObject())
-        readAll(payload.toObject());
-    if (payload.isArray()) {
-        (void)readRecords<Customer>(payload.toArray());
-        (void)readRecords<TaskItem>(payload.toArray());
-        for (const QJsonValue &v : payload.toArray())
-            readAll(v.toObject());
-    }
+    if (size < 1)
+        return 0;
+    const QList<ref::Entry> &entries = table();
+    const ref::Entry &entry = entries.at((data[0] & 0x7f) % entries.size());
+    const bool other = data[0] & 0x80;
+    const ref::Input in = ref::inputOf(other ? 404 : 200, other && size == 1, fuzzBytes(data + 1, size - 1));
+    ref::Check check(entry.name);
+    // The body the app decoded is the object the reference read.
+    check.same("body is an object", in.reply.isObject(), in.object.has_value());
+    check.require(!in.object || in.reply.object() == *in.object, "the body's object");
+    entry.run(in, check);
     return 0;
 }

@@ -14,16 +14,36 @@ WriteRule shortRule(bool created)
 }
 } // namespace
 
+std::optional<CashAccountList> replies::cashAccounts(const Reply &reply)
+{
+    const std::optional<QList<CashAccount>> accounts = records::readListRead<CashAccount>(reply);
+    if (!accounts)
+        return std::nullopt;
+    const auto total = payloadNumber(reply.object(), QStringLiteral("total"));
+    if (!total)
+        return std::nullopt;
+    return CashAccountList{*accounts, *total};
+}
+
+std::optional<ExpensePeriod> replies::expensePeriod(const Reply &reply)
+{
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        return std::nullopt;
+    const QJsonObject body = reply.object();
+    const auto list = payloadList(body, QStringLiteral("data"));
+    const auto total = payloadNumber(body, QStringLiteral("totalAmount"));
+    if (!list || !total)
+        return std::nullopt;
+    const auto rows = readRecordsOpt<Expense>(*list);
+    if (!rows)
+        return std::nullopt;
+    return ExpensePeriod{*rows, *total};
+}
+
 QCoro::Task<std::optional<CashAccountList>> CashEndpoints::loadCashAccountList()
 {
     const Reply reply = co_await frame().get(QStringLiteral("/api/cash-accounts"));
-    const std::optional<QList<CashAccount>> accounts = records::readListRead<CashAccount>(reply);
-    if (!accounts)
-        co_return std::nullopt;
-    const auto total = payloadNumber(reply.object(), QStringLiteral("total"));
-    if (!total)
-        co_return std::nullopt;
-    co_return CashAccountList{*accounts, *total};
+    co_return replies::cashAccounts(reply);
 }
 
 QCoro::Task<std::optional<ExpensePeriod>> CashEndpoints::loadExpensePeriod(QDateTime from, QDateTime to)
@@ -33,17 +53,7 @@ QCoro::Task<std::optional<ExpensePeriod>> CashEndpoints::loadExpensePeriod(QDate
                                  .add(QStringLiteral("dateFrom"), calendarDate(from))
                                  .add(QStringLiteral("dateTo"), calendarDate(to));
     const Reply reply = co_await frame().get(QStringLiteral("/api/cash-expense"), query);
-    if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return std::nullopt;
-    const QJsonObject body = reply.object();
-    const auto list = payloadList(body, QStringLiteral("data"));
-    const auto total = payloadNumber(body, QStringLiteral("totalAmount"));
-    if (!list || !total)
-        co_return std::nullopt;
-    const auto rows = readRecordsOpt<Expense>(*list);
-    if (!rows)
-        co_return std::nullopt;
-    co_return ExpensePeriod{*rows, *total};
+    co_return replies::expensePeriod(reply);
 }
 
 QCoro::Task<records::ListRead<CashOp>> CashEndpoints::loadCashOps(QDateTime from, QDateTime to)

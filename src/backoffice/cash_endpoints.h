@@ -77,3 +77,11 @@ public:
     QCoro::Task<WriteResult> updateCurrencyRate(RecordChange<RateEdit> edit, ActionKey key = {});
     QCoro::Task<WriteResult> updateCurrencyRate(QString id, double rate, ActionKey key = {});
 };
+
+// What the reads above make of their replies, each apart from its request.
+namespace replies {
+// "data": the accounts, beside "total"; none when either cannot be read.
+std::optional<CashAccountList> cashAccounts(const Reply &reply);
+// "data": the expenses, beside "totalAmount"; none when either cannot be read.
+std::optional<ExpensePeriod> expensePeriod(const Reply &reply);
+} // namespace replies

@@ -69,6 +69,21 @@ QCoro::Task<int> CatalogSync::syncCatalog(QString pointId)
     co_return *written;
 }
 
+std::optional<QList<RetailPointsCompanion>> replies::retailPoints(const Reply &reply, const QDateTime &now)
+{
+    const auto data = readData(reply);
+    if (!data || !data->isArray())
+        return std::nullopt;
+    QList<RetailPointsCompanion> rows;
+    for (const QJsonValue &v : data->toArray()) {
+        auto row = v.isObject() ? pointRow(v.toObject(), now) : std::nullopt;
+        if (!row)
+            return std::nullopt;
+        rows << std::move(*row);
+    }
+    return rows;
+}
+
 QCoro::Task<QList<RetailPoint>> CatalogSync::syncPoints()
 {
     const QString path = QStringLiteral("/api/retail-points");
@@ -77,33 +92,22 @@ QCoro::Task<QList<RetailPoint>> CatalogSync::syncPoints()
     QPointer<CatalogSync> self(this);
     const Reply r = co_await frame().get(path);
     AppDatabase &db = frame().context().get<AppDatabase>();
-    const auto data = readData(r);
-    if (data && data->isArray()) {
-        const QDateTime now = frame().context().clock().now();
-        QList<RetailPointsCompanion> rows;
+    const std::optional<QList<RetailPointsCompanion>> rows =
+        replies::retailPoints(r, frame().context().clock().now());
+    if (rows) {
         QStringList ids;
-        bool readable = true;
-        for (const QJsonValue &v : data->toArray()) {
-            auto row = v.isObject() ? pointRow(v.toObject(), now) : std::nullopt;
-            if (!row) {
-                readable = false;
-                break;
-            }
-            ids << row->id.value();
-            rows << std::move(*row);
-        }
-        if (readable) {
-            try {
-                co_await db.upsertPoints(rows);
-                if (!self)
-                    co_return {};
-                // Points of another account or organisation must not stay selectable.
-                co_await db.removePointsExcept(ids);
-            } catch (const DatabaseError &) {
-            }
+        for (const RetailPointsCompanion &row : *rows)
+            ids << row.id.value();
+        try {
+            co_await db.upsertPoints(*rows);
             if (!self)
                 co_return {};
+            // Points of another account or organisation must not stay selectable.
+            co_await db.removePointsExcept(ids);
+        } catch (const DatabaseError &) {
         }
+        if (!self)
+            co_return {};
     }
     co_return co_await db.allPoints();
 }

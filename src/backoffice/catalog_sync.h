@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/reply.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -40,3 +41,9 @@ public:
 
 // The search rule on rows already read, in their order.
 QList<Product> searchProducts(const QList<Product> &rows, const QString &text, int limit);
+
+namespace replies {
+// "data": the retail points as rows synced at `now`; none when no list came
+// or one of them cannot be read (the stored points then stay as they are).
+std::optional<QList<RetailPointsCompanion>> retailPoints(const Reply &reply, const QDateTime &now);
+} // namespace replies

@@ -17,24 +17,6 @@ QString channelPath(const QString &channelId)
     return kChannels + u'/' + RepositoryFrame::seg(channelId);
 }
 
-// The "data" list of any reply read as records: absent or null is an empty
-// answer only on 200; a failure, a body that is not an object, another kind
-// or one unreadable row is none.
-template <typename T> std::optional<QList<T>> chatList(const Reply &reply)
-{
-    if (reply.failed || !reply.isObject())
-        return std::nullopt;
-    const QJsonValue d = reply.object().value(QStringLiteral("data"));
-    if (d.isNull() || d.isUndefined()) {
-        if (reply.status == 200)
-            return QList<T>();
-        return std::nullopt;
-    }
-    if (!d.isArray())
-        return std::nullopt;
-    return readRecordsOpt<T>(d.toArray());
-}
-
 // A list of maps passed on unchanged; anything else is empty.
 QList<QJsonObject> objectsOf(const QJsonValue &value)
 {
@@ -47,13 +29,6 @@ QList<QJsonObject> objectsOf(const QJsonValue &value)
         out.append(v.toObject());
     }
     return out;
-}
-
-QList<QJsonObject> dataObjects(const Reply &reply)
-{
-    if (reply.failed || !reply.isObject())
-        return {};
-    return objectsOf(reply.object().value(QStringLiteral("data")));
 }
 
 // A write is done only on exactly 200.
@@ -70,6 +45,70 @@ QCoro::Task<bool> done200(QCoro::Task<Reply> request)
 }
 
 } // namespace
+
+QList<QJsonObject> replies::dataObjects(const Reply &reply)
+{
+    if (reply.failed || !reply.isObject())
+        return {};
+    return objectsOf(reply.object().value(QStringLiteral("data")));
+}
+
+std::optional<ChatChannelInfo> replies::chatChannelInfo(const Reply &reply)
+{
+    if (reply.failed || !reply.isObject())
+        return std::nullopt;
+    const QJsonValue d = reply.object().value(QStringLiteral("data"));
+    if (!d.isObject())
+        return std::nullopt;
+    return ChatChannelInfo::fromJson(d.toObject());
+}
+
+std::optional<ChatPoll> replies::chatPoll(const Reply &reply)
+{
+    if (reply.failed || !reply.isObject())
+        return std::nullopt;
+    const QJsonValue d = reply.object().value(QStringLiteral("data"));
+    if (!d.isObject())
+        return std::nullopt;
+    return ChatPoll::fromJson(d.toObject());
+}
+
+QList<QJsonObject> replies::iceServers(const Reply &reply)
+{
+    if (reply.failed || !reply.isObject())
+        return ChatRepository::stunFallback();
+    const QJsonValue servers = reply.object().value(QStringLiteral("iceServers"));
+    if (!servers.isArray())
+        return ChatRepository::stunFallback();
+    const QJsonArray list = servers.toArray();
+    QList<QJsonObject> out = objectsOf(list);
+    if (out.size() != list.size())
+        return ChatRepository::stunFallback();
+    return out;
+}
+
+std::optional<QString> replies::createdChannel(const Reply &reply)
+{
+    if (reply.failed || !reply.isObject())
+        return std::nullopt;
+    const QJsonValue d = reply.object().value(QStringLiteral("data"));
+    const QJsonValue id = d.toObject().value(QStringLiteral("id"));
+    if (!id.isString())
+        return std::nullopt;
+    return id.toString();
+}
+
+std::optional<ChatUpload> replies::chatUpload(const Reply &reply)
+{
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        return std::nullopt;
+    const QJsonObject body = reply.object();
+    const QJsonValue url = body.value(QStringLiteral("url"));
+    const QJsonValue type = body.value(QStringLiteral("mediaType"));
+    if (!url.isString() || !(type.isString() || type.isNull() || type.isUndefined()))
+        return std::nullopt;
+    return ChatUpload{type.isString() ? type.toString() : QStringLiteral("file"), url.toString()};
+}
 
 ChatRepository::ChatRepository(AppContext &ctx)
     : m_ctx(ctx)
@@ -93,40 +132,35 @@ QCoro::Task<ChatRepository::Read<ChatUser>> ChatRepository::users()
 {
     const QString path = QStringLiteral("/api/chat/users");
     const Reply reply = co_await m_frame.get(path);
-    co_return chatList<ChatUser>(reply);
+    co_return replies::chatList<ChatUser>(reply);
 }
 
 QCoro::Task<ChatRepository::Read<ChatChannelSummary>> ChatRepository::channels()
 {
     const QString path = kChannels;
     const Reply reply = co_await m_frame.get(path);
-    co_return chatList<ChatChannelSummary>(reply);
+    co_return replies::chatList<ChatChannelSummary>(reply);
 }
 
 QCoro::Task<ChatRepository::Read<ChatMsg>> ChatRepository::messages(QString channelId)
 {
     const QString path = channelPath(channelId) + QStringLiteral("/messages");
     const Reply reply = co_await m_frame.get(path);
-    co_return chatList<ChatMsg>(reply);
+    co_return replies::chatList<ChatMsg>(reply);
 }
 
 QCoro::Task<std::optional<ChatChannelInfo>> ChatRepository::channelInfo(QString channelId)
 {
     const QString path = channelPath(channelId);
     const Reply reply = co_await m_frame.get(path);
-    if (reply.failed || !reply.isObject())
-        co_return std::nullopt;
-    const QJsonValue d = reply.object().value(QStringLiteral("data"));
-    if (!d.isObject())
-        co_return std::nullopt;
-    co_return ChatChannelInfo::fromJson(d.toObject());
+    co_return replies::chatChannelInfo(reply);
 }
 
 QCoro::Task<ChatRepository::Read<ChatScheduledItem>> ChatRepository::loadScheduled(QString channelId)
 {
     const QString path = channelPath(channelId) + QStringLiteral("/schedule");
     const Reply reply = co_await m_frame.get(path);
-    co_return chatList<ChatScheduledItem>(reply);
+    co_return replies::chatList<ChatScheduledItem>(reply);
 }
 
 QCoro::Task<std::optional<ChatPoll>> ChatRepository::poll()
@@ -140,28 +174,14 @@ QCoro::Task<std::optional<ChatPoll>> ChatRepository::poll()
     const QueryItems query{{QStringLiteral("deviceId"), deviceId}};
     const QString path = QStringLiteral("/api/chat/poll");
     const Reply reply = co_await m_frame.get(path, query);
-    if (reply.failed || !reply.isObject())
-        co_return std::nullopt;
-    const QJsonValue d = reply.object().value(QStringLiteral("data"));
-    if (!d.isObject())
-        co_return std::nullopt;
-    co_return ChatPoll::fromJson(d.toObject());
+    co_return replies::chatPoll(reply);
 }
 
 QCoro::Task<QList<QJsonObject>> ChatRepository::iceServers()
 {
     const QString path = QStringLiteral("/api/turn");
     const Reply reply = co_await m_frame.get(path);
-    if (reply.failed || !reply.isObject())
-        co_return stunFallback();
-    const QJsonValue servers = reply.object().value(QStringLiteral("iceServers"));
-    if (!servers.isArray())
-        co_return stunFallback();
-    const QJsonArray list = servers.toArray();
-    QList<QJsonObject> out = objectsOf(list);
-    if (out.size() != list.size())
-        co_return stunFallback();
-    co_return out;
+    co_return replies::iceServers(reply);
 }
 
 QCoro::Task<QList<QJsonObject>> ChatRepository::getSignals(QString channelId, QString callId,
@@ -172,21 +192,15 @@ QCoro::Task<QList<QJsonObject>> ChatRepository::getSignals(QString channelId, QS
     const QueryItems query =
         Query().add(QStringLiteral("callId"), callId).addOpt(QStringLiteral("since"), since);
     const Reply reply = co_await m_frame.get(path, query);
-    co_return dataObjects(reply);
+    co_return replies::dataObjects(reply);
 }
 
 QCoro::Task<std::optional<QString>> ChatRepository::createdChannel(OrderedJson body, ActionKey key)
 {
     const QString path = kChannels;
     const Reply reply = co_await m_frame.post(path, body, key);
-    if (reply.failed || !reply.isObject())
-        co_return std::nullopt;
     // Whatever the status: the server names the channel it found or made.
-    const QJsonValue d = reply.object().value(QStringLiteral("data"));
-    const QJsonValue id = d.toObject().value(QStringLiteral("id"));
-    if (!id.isString())
-        co_return std::nullopt;
-    co_return id.toString();
+    co_return replies::createdChannel(reply);
 }
 
 QCoro::Task<std::optional<QString>> ChatRepository::openDm(QString userId, ActionKey key)
@@ -236,14 +250,7 @@ QCoro::Task<std::optional<ChatUpload>> ChatRepository::uploadChatMedia(QString c
         co_return std::nullopt;
     const QString target = QStringLiteral("/api/upload");
     const Reply reply = co_await m_frame.uploadMultipart(target, std::move(form), key);
-    if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return std::nullopt;
-    const QJsonObject body = reply.object();
-    const QJsonValue url = body.value(QStringLiteral("url"));
-    const QJsonValue type = body.value(QStringLiteral("mediaType"));
-    if (!url.isString() || !(type.isString() || type.isNull() || type.isUndefined()))
-        co_return std::nullopt;
-    co_return ChatUpload{type.isString() ? type.toString() : QStringLiteral("file"), url.toString()};
+    co_return replies::chatUpload(reply);
 }
 
 QCoro::Task<bool> ChatRepository::scheduleMessage(QString channelId, std::optional<QString> scheduledFor,

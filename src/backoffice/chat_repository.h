@@ -3,6 +3,7 @@
 #include "backoffice/action_key.h"
 #include "backoffice/records/chat_records.h"
 #include "backoffice/repository_frame.h"
+#include "backoffice/strict_json.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -82,3 +83,37 @@ private:
     AppContext &m_ctx;
     RepositoryFrame m_frame;
 };
+
+// What the chat's reads make of their replies, each apart from its request.
+namespace replies {
+// The "data" list of any reply read as records: absent or null is an empty
+// answer only on 200; a failure, a body that is not an object, another kind
+// or one unreadable row is none.
+template <typename T> std::optional<QList<T>> chatList(const Reply &reply)
+{
+    if (reply.failed || !reply.isObject())
+        return std::nullopt;
+    const QJsonValue d = reply.object().value(QStringLiteral("data"));
+    if (d.isNull() || d.isUndefined()) {
+        if (reply.status == 200)
+            return QList<T>();
+        return std::nullopt;
+    }
+    if (!d.isArray())
+        return std::nullopt;
+    return readRecordsOpt<T>(d.toArray());
+}
+// "data" as a group's facts or a poll's answer, whatever the status; none
+// when it is no object or cannot be read.
+std::optional<ChatChannelInfo> chatChannelInfo(const Reply &reply);
+std::optional<ChatPoll> chatPoll(const Reply &reply);
+// The top-level "iceServers" list of objects, or the fallback.
+QList<QJsonObject> iceServers(const Reply &reply);
+// The "data" list of objects; empty when it is anything else.
+QList<QJsonObject> dataObjects(const Reply &reply);
+// The id of the channel found or made, whatever the status; none unless a text.
+std::optional<QString> createdChannel(const Reply &reply);
+// An upload's top-level "url" and "mediaType" ("file" when absent); none
+// unless a 200 with a text url.
+std::optional<ChatUpload> chatUpload(const Reply &reply);
+} // namespace replies

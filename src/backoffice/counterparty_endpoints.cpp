@@ -125,27 +125,32 @@ OrderedJson NewAllocation::toJson() const
     return body;
 }
 
-QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::counterparties(QString q,
-                                                                               QString excludedType)
+records::ListRead<Customer> replies::counterparties(const Reply &reply, const QString &excludedType)
 {
-    const Reply r = co_await frame().get(kCounterparties, Query().add("q", q).add("lite", "1"));
-    const std::optional<QJsonValue> data = readData(r);
-    if (r.failed || !data || !data->isArray())
-        co_return std::nullopt;
+    const std::optional<QJsonValue> data = readData(reply);
+    if (reply.failed || !data || !data->isArray())
+        return std::nullopt;
     QList<Customer> out;
     for (const QJsonValue &v : data->toArray()) {
         // One unreadable element spoils the whole list.
         if (!v.isObject())
-            co_return std::nullopt;
+            return std::nullopt;
         const QJsonObject o = v.toObject();
         if (!excludedType.isEmpty() && o.value(QStringLiteral("type")) == excludedType)
             continue;
         const auto customer = Customer::fromJson(o);
         if (!customer)
-            co_return std::nullopt;
+            return std::nullopt;
         out.append(*customer);
     }
-    co_return out;
+    return out;
+}
+
+QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::counterparties(QString q,
+                                                                               QString excludedType)
+{
+    const Reply r = co_await frame().get(kCounterparties, Query().add("q", q).add("lite", "1"));
+    co_return replies::counterparties(r, excludedType);
 }
 
 QCoro::Task<records::ListRead<Customer>> CounterpartyEndpoints::loadCounterparties(QString q)

@@ -182,3 +182,9 @@ private:
     QCoro::Task<records::ListRead<Customer>> counterparties(QString q, QString excludedType);
     QCoro::Task<WriteResult> postPayment(OrderedJson body, ActionKey key);
 };
+
+namespace replies {
+// "data": the counterparties, those of `excludedType` left out; none when the
+// list or one of the others cannot be read.
+records::ListRead<Customer> counterparties(const Reply &reply, const QString &excludedType);
+} // namespace replies

@@ -93,6 +93,14 @@ QCoro::Task<QList<ProductGroup>> ProductEndpoints::loadGroups()
     co_return records::readListOf<ProductGroup>(r, false);
 }
 
+records::ListRead<ProductHit> replies::productSearch(const Reply &reply)
+{
+    records::ListRead<ProductHit> found = records::readListRead<ProductHit>(reply);
+    if (found && found->size() > kSearchLimit)
+        found->resize(kSearchLimit);
+    return found;
+}
+
 QCoro::Task<records::ListRead<ProductHit>> ProductEndpoints::searchProducts(QString q)
 {
     const QString text = q.trimmed();
@@ -100,10 +108,7 @@ QCoro::Task<records::ListRead<ProductHit>> ProductEndpoints::searchProducts(QStr
         co_return QList<ProductHit>();
     const QueryItems query = Query().add("q", text).add("type", "PRODUCT");
     const Reply r = co_await frame().get(kProducts, query);
-    records::ListRead<ProductHit> found = records::readListRead<ProductHit>(r);
-    if (found && found->size() > kSearchLimit)
-        found->resize(kSearchLimit);
-    co_return found;
+    co_return replies::productSearch(r);
 }
 
 QCoro::Task<std::optional<ProductDetail>> ProductEndpoints::loadProduct(QString id)
@@ -114,42 +119,59 @@ QCoro::Task<std::optional<ProductDetail>> ProductEndpoints::loadProduct(QString 
     co_return records::readOneOf<ProductDetail>(r);
 }
 
+QList<WarehouseStock> replies::productStock(const Reply &reply)
+{
+    const auto data = readObjectOpt(reply);
+    if (!data)
+        return QList<WarehouseStock>();
+    const auto stocks = payloadList(*data, QStringLiteral("stocks"));
+    if (!stocks)
+        return QList<WarehouseStock>();
+    return readRecords<WarehouseStock>(*stocks);
+}
+
+QMap<QString, double> replies::warehouseStock(const Reply &reply)
+{
+    QMap<QString, double> out;
+    const auto data = readObjectOpt(reply);
+    if (!data)
+        return out;
+    // The value as the object holds it: a key that opens with a byte-order
+    // mark cannot be looked up by the name it is listed under.
+    for (auto it = data->begin(); it != data->end(); ++it)
+        out.insert(it.key(), it.value().isDouble() ? it.value().toDouble() : 0.0);
+    return out;
+}
+
+double replies::productCost(const Reply &reply)
+{
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        return 0.0;
+    return json::number(reply.object(), "cost");
+}
+
 QCoro::Task<QList<WarehouseStock>> ProductEndpoints::loadProductStock(QString productId)
 {
     const Reply r = co_await frame().get(productPath(productId));
-    const auto data = readObjectOpt(r);
-    if (!data)
-        co_return QList<WarehouseStock>();
-    const auto stocks = payloadList(*data, QStringLiteral("stocks"));
-    if (!stocks)
-        co_return QList<WarehouseStock>();
-    co_return readRecords<WarehouseStock>(*stocks);
+    co_return replies::productStock(r);
 }
 
 QCoro::Task<QMap<QString, double>> ProductEndpoints::warehouseStock(QString warehouseId,
                                                                     QStringList productIds)
 {
-    QMap<QString, double> out;
     if (productIds.isEmpty())
-        co_return out;
+        co_return QMap<QString, double>();
     const Reply r = co_await frame().get(
         QStringLiteral("/api/retail-pos/stock"),
         Query().add("warehouseId", warehouseId).add("productIds", productIds.join(u',')));
-    const auto data = readObjectOpt(r);
-    if (!data)
-        co_return out;
-    for (auto it = data->begin(); it != data->end(); ++it)
-        out.insert(it.key(), json::number(*data, it.key()));
-    co_return out;
+    co_return replies::warehouseStock(r);
 }
 
 QCoro::Task<double> ProductEndpoints::productCost(QString productId, std::optional<QString> currency)
 {
     const Reply r = co_await frame().get(productPath(productId) + QStringLiteral("/cost"),
                                          Query().addOpt("currency", currency));
-    if (r.failed || r.status != 200 || !r.isObject())
-        co_return 0.0;
-    co_return json::number(r.object(), "cost");
+    co_return replies::productCost(r);
 }
 
 QCoro::Task<records::ListRead<ProductMovement>> ProductEndpoints::productMovements(QString productId)
@@ -224,25 +246,38 @@ QCoro::Task<bool> ProductEndpoints::uploadProductImage(QString productId, QStrin
     co_return !r.failed && r.status == 200;
 }
 
-QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path, ActionKey key)
+namespace {
+WriteRule visionRule()
 {
     WriteRule rule = WriteRule::of(QStringLiteral("AI javob bermadi"),
                                    QStringLiteral("Tarmoq xatosi yoki rasm juda katta"));
     rule.data = NeedData::Object;
     rule.wrongDataIsFault = true;
     rule.text503 = QStringLiteral("AI hali sozlanmagan (API kalit yo'q)");
+    return rule;
+}
+} // namespace
+
+WriteResult replies::aiVision(const Reply &reply)
+{
+    WriteResult result = judgeWrite(reply, visionRule());
+    if (result.ok) {
+        result.values.insert(QStringLiteral("data"), result.payload.toObject().toVariantMap());
+        // Parsed numbers no longer tell 12000 from 12000.0; the list reads them here.
+        result.body = reply.raw;
+    }
+    return result;
+}
+
+QCoro::Task<WriteResult> ProductEndpoints::aiVision(QString task, QString path, ActionKey key)
+{
+    const WriteRule rule = visionRule();
     auto form = fileForm({{QStringLiteral("task"), task}}, path);
     if (!form)
         co_return WriteResult::failure(rule.network);
     const Reply r = co_await frame().uploadMultipart(QStringLiteral("/api/ai/vision"), std::move(form), key,
                                                      RepositoryFrame::aiOptions());
-    WriteResult result = judgeWrite(r, rule);
-    if (result.ok) {
-        result.values.insert(QStringLiteral("data"), result.payload.toObject().toVariantMap());
-        // Parsed numbers no longer tell 12000 from 12000.0; the list reads them here.
-        result.body = r.raw;
-    }
-    co_return result;
+    co_return replies::aiVision(r);
 }
 
 namespace aivision {

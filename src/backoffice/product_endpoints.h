@@ -148,3 +148,17 @@ public:
     QCoro::Task<WriteResult> enqueueLabelPrint(QList<LabelJobItem> items, LabelJobLayout layout,
                                                ActionKey key = {});
 };
+
+namespace replies {
+// "data": the products found, at most the first 50; none when the list
+// cannot be read.
+records::ListRead<ProductHit> productSearch(const Reply &reply);
+// "data"."stocks" of a product; empty when it cannot be read.
+QList<WarehouseStock> productStock(const Reply &reply);
+// "data": each product id with its quantity (one of another kind is 0).
+QMap<QString, double> warehouseStock(const Reply &reply);
+// The top-level "cost"; 0 when it cannot be read.
+double productCost(const Reply &reply);
+// A photo recognition judged by its rule; values: data; body: the reply's bytes.
+WriteResult aiVision(const Reply &reply);
+} // namespace replies

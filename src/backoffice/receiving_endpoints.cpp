@@ -18,7 +18,30 @@ WriteResult withReceivingValues(WriteResult r)
         return WriteResult::unreadable(r);
     return r;
 }
+
+WriteRule scanRule()
+{
+    WriteRule rule = WriteRule::of(QStringLiteral("Hujjat o'qilmadi"));
+    rule.data = NeedData::Object;
+    rule.wrongDataIsFault = true;
+    rule.timeoutText = QStringLiteral("AI javob bermadi (juda uzoq). Qayta urinib ko'ring.");
+    return rule;
+}
 } // namespace
+
+ReceivingScan replies::receivingScan(const Reply &reply)
+{
+    const WriteRule rule = scanRule();
+    const WriteResult result = judgeWrite(reply, rule);
+    ReceivingScan scan;
+    if (result.ok) {
+        scan.draft = ReceivingDraft::fromJson(result.payload.toObject());
+        return scan;
+    }
+    scan.error = result.error.value_or(rule.fallback);
+    scan.timedOut = reply.timedOut;
+    return scan;
+}
 
 QCoro::Task<QList<LegalEntity>> ReceivingEndpoints::loadLegalEntities()
 {
@@ -44,21 +67,26 @@ QCoro::Task<qint64> ReceivingEndpoints::nextReceivingNumber()
     co_return (co_await readNextReceivingNumber()).value_or(1);
 }
 
-QCoro::Task<std::optional<qint64>> ReceivingEndpoints::readNextReceivingNumber()
+std::optional<qint64> replies::nextReceivingNumber(const Reply &reply)
 {
-    const Reply reply = co_await frame().get(QStringLiteral("/api/receivings"));
     const std::optional<QJsonValue> data = readData(reply);
     // Read loosely: a row the list screen would refuse still holds a number in use.
     const QJsonArray list = readList(reply);
     // No list, or an element that is no object: nothing is known of the numbers.
     if (!data || !data->isArray() || list.size() != data->toArray().size())
-        co_return std::nullopt;
+        return std::nullopt;
     qint64 largest = 0;
     for (const auto &v : list) {
         // A number that is absent or unreadable counts as 0.
         largest = std::max(largest, json::integerOpt(v.toObject(), QStringLiteral("number")).value_or(0));
     }
-    co_return largest + 1;
+    return largest + 1;
+}
+
+QCoro::Task<std::optional<qint64>> ReceivingEndpoints::readNextReceivingNumber()
+{
+    const Reply reply = co_await frame().get(QStringLiteral("/api/receivings"));
+    co_return replies::nextReceivingNumber(reply);
 }
 
 QCoro::Task<std::optional<GoodsDocument>> ReceivingEndpoints::loadReceiving(QString id)
@@ -108,10 +136,7 @@ QCoro::Task<ReceivingScan> ReceivingEndpoints::scanReceiving(QStringList paths, 
         scan.error = QStringLiteral("Rasm yo'q");
         co_return scan;
     }
-    WriteRule rule = WriteRule::of(QStringLiteral("Hujjat o'qilmadi"));
-    rule.data = NeedData::Object;
-    rule.wrongDataIsFault = true;
-    rule.timeoutText = QStringLiteral("AI javob bermadi (juda uzoq). Qayta urinib ko'ring.");
+    const WriteRule rule = scanRule();
     OrderedJson images = OrderedJson::array();
     for (const QString &path : paths) {
         std::optional<OrderedJson> image = base64Image(path);
@@ -127,12 +152,5 @@ QCoro::Task<ReceivingScan> ReceivingEndpoints::scanReceiving(QStringList paths, 
     body.add(QStringLiteral("images"), std::move(images));
     const Reply r =
         co_await frame().post(QStringLiteral("/api/assistant/scan-receiving"), body, key, options);
-    const WriteResult result = judgeWrite(r, rule);
-    if (result.ok) {
-        scan.draft = ReceivingDraft::fromJson(result.payload.toObject());
-        co_return scan;
-    }
-    scan.error = result.error.value_or(rule.fallback);
-    scan.timedOut = r.timedOut;
-    co_return scan;
+    co_return replies::receivingScan(r);
 }

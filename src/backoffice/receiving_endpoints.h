@@ -50,3 +50,11 @@ public:
     QCoro::Task<ReceivingScan> scanReceiving(QStringList paths, ActionKey key = {},
                                              std::chrono::milliseconds receiveTimeout = kScanReceiveTimeout);
 };
+
+namespace replies {
+// The largest "number" of the "data" list plus one; none when no list of
+// objects came.
+std::optional<qint64> nextReceivingNumber(const Reply &reply);
+// The draft a photo scan answered with, or the text to show instead.
+ReceivingScan receivingScan(const Reply &reply);
+} // namespace replies

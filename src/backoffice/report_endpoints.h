@@ -3,6 +3,7 @@
 #include "backoffice/endpoint_family.h"
 #include "backoffice/records/indicators.h"
 #include "backoffice/records/profit_report.h"
+#include "backoffice/records/record_reader.h"
 #include "backoffice/records/report_table.h"
 
 #include <QDateTime>
@@ -43,3 +44,16 @@ public:
     // values: result
     QCoro::Task<WriteResult> executeAssistantAction(QJsonObject action, ActionKey key = {});
 };
+
+namespace replies {
+// A report's top level ("columns", "rows", "totals"); none when it cannot be read.
+std::optional<ReportTable> report(const Reply &reply);
+// The "product-profit" report's top level ("totals", "rows"); none when it
+// cannot be read.
+std::optional<ProfitReport> profit(const Reply &reply);
+// The assistant's answer judged by its rule; values: reply and, when
+// proposed, action.
+WriteResult assistantAnswer(const Reply &reply);
+// An executed action judged by its rule; values: result.
+WriteResult assistantResult(const Reply &reply);
+} // namespace replies

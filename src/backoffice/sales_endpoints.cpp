@@ -35,6 +35,36 @@ std::optional<SalesSummary> SalesSummary::fromJson(const QJsonObject &s)
     return out;
 }
 
+std::optional<SalesSummary> replies::salesSummary(const Reply &reply)
+{
+    const QJsonValue summary = reply.object().value(QStringLiteral("summary"));
+    if (reply.failed || reply.status != 200 || !reply.isObject() || !summary.isObject())
+        return std::nullopt;
+    return SalesSummary::fromJson(summary.toObject());
+}
+
+std::optional<bool> replies::saleVoided(const Reply &reply)
+{
+    if (reply.failed)
+        return std::nullopt;
+    if (reply.status == 404)
+        return true;
+    const std::optional<QJsonValue> data = reply.status == 200 ? reply.data() : std::nullopt;
+    if (!data || !data->isObject())
+        return std::nullopt;
+    return data->toObject().value(QLatin1String("voided")) == QJsonValue(true);
+}
+
+std::optional<ShiftReport> replies::shiftReport(const Reply &reply)
+{
+    const std::optional<QJsonObject> data = readObjectOpt(reply);
+    if (!data)
+        return std::nullopt;
+    const QStringList order = jsonKeysInOrder(
+        reply.raw, {QStringLiteral("data"), QStringLiteral("summary"), QStringLiteral("byPaymentType")});
+    return ShiftReport::fromJson(*data, order);
+}
+
 OrderedJson SaleEdit::toJson() const
 {
     OrderedJson out = OrderedJson::object();
@@ -105,10 +135,7 @@ QCoro::Task<std::optional<SalesSummary>> SalesEndpoints::salesRangeSummary(Sales
         .addOpt("to", timeOpt(f.to))
         .addOpt("retailPointId", f.retailPointId);
     const Reply r = co_await frame().get(kSales, query);
-    const QJsonValue summary = r.object().value(QStringLiteral("summary"));
-    if (r.failed || r.status != 200 || !r.isObject() || !summary.isObject())
-        co_return std::nullopt;
-    co_return SalesSummary::fromJson(summary.toObject());
+    co_return replies::salesSummary(r);
 }
 
 QCoro::Task<std::optional<Sale>> SalesEndpoints::saleDetail(QString id)
@@ -143,14 +170,7 @@ QCoro::Task<WriteResult> SalesEndpoints::deleteSale(RecordAction sale, ActionKey
 QCoro::Task<std::optional<bool>> SalesEndpoints::saleVoided(QString id)
 {
     const Reply r = co_await frame().get(kSales + u'/' + RepositoryFrame::seg(id));
-    if (r.failed)
-        co_return std::nullopt;
-    if (r.status == 404)
-        co_return true;
-    const std::optional<QJsonValue> data = r.status == 200 ? r.data() : std::nullopt;
-    if (!data || !data->isObject())
-        co_return std::nullopt;
-    co_return data->toObject().value(QLatin1String("voided")) == QJsonValue(true);
+    co_return replies::saleVoided(r);
 }
 
 QCoro::Task<WriteResult> SalesEndpoints::createReturn(NewReturn ret, ActionKey key)
@@ -197,12 +217,7 @@ QCoro::Task<records::ListRead<ShiftSummary>> SalesEndpoints::shiftsList(QString 
 QCoro::Task<std::optional<ShiftReport>> SalesEndpoints::shiftReport(QString shiftId)
 {
     const Reply r = co_await frame().get(kShifts + u'/' + RepositoryFrame::seg(shiftId));
-    const std::optional<QJsonObject> data = readObjectOpt(r);
-    if (!data)
-        co_return std::nullopt;
-    const QStringList order = jsonKeysInOrder(
-        r.raw, {QStringLiteral("data"), QStringLiteral("summary"), QStringLiteral("byPaymentType")});
-    co_return ShiftReport::fromJson(*data, order);
+    co_return replies::shiftReport(r);
 }
 
 QCoro::Task<records::ListRead<Sale>> SalesEndpoints::shiftSales(QString shiftId)

@@ -151,3 +151,12 @@ public:
     QCoro::Task<WriteResult> enqueuePrint(QString saleId, ActionKey key = {});
     QCoro::Task<WriteResult> closeShift(QString shiftId, double closingCash, ActionKey key = {});
 };
+
+namespace replies {
+// The top-level "summary" beside the sales; none when it cannot be read.
+std::optional<SalesSummary> salesSummary(const Reply &reply);
+// Whether the sale was voided: a 404 is a sale gone; none when unknown.
+std::optional<bool> saleVoided(const Reply &reply);
+// "data" as a shift's report, its payment types in the order of the reply's text.
+std::optional<ShiftReport> shiftReport(const Reply &reply);
+} // namespace replies

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/reply.h"
 #include "backoffice/shift_info.h"
 
 #include <QCoroTask>
@@ -18,3 +19,9 @@ public:
     // reach the caller.
     QCoro::Task<std::optional<ShiftInfo>> activeShift(QString pointId);
 };
+
+namespace replies {
+// The open shift in "data", or none when "data" is absent or null; throws
+// ApiError when no answer came and UnreadableRecord when "data" is no shift.
+std::optional<ShiftInfo> activeShift(const Reply &reply);
+} // namespace replies

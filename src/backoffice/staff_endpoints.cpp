@@ -31,6 +31,56 @@ QByteArray quotedFileName(const QString &name)
 }
 } // namespace
 
+std::optional<QString> replies::uploadedUrl(const Reply &reply)
+{
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        return std::nullopt;
+    return json::textOpt(reply.object(), QStringLiteral("url"));
+}
+
+std::optional<SalaryHistory> replies::salaryHistory(const Reply &reply)
+{
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        return std::nullopt;
+    const auto payments = payloadList(reply.object(), QStringLiteral("data"));
+    const auto total = payloadNumber(reply.object(), QStringLiteral("total"));
+    if (!payments || !total)
+        return std::nullopt;
+    std::optional<QList<SalaryPayment>> read = readRecordsOpt<SalaryPayment>(*payments);
+    if (!read)
+        return std::nullopt;
+    return SalaryHistory{*read, *total};
+}
+
+std::optional<WorkMonth> replies::workMonth(const Reply &reply)
+{
+    if (reply.failed || reply.status != 200 || !reply.isObject())
+        return std::nullopt;
+    const auto sessions = payloadList(reply.object(), QStringLiteral("data"));
+    const auto employees = payloadList(reply.object(), QStringLiteral("employees"));
+    if (!sessions || !employees)
+        return std::nullopt;
+    auto readSessions = readRecordsOpt<WorkSession>(*sessions);
+    auto readEmployees = readRecordsOpt<WorkEmployee>(*employees);
+    if (!readSessions || !readEmployees)
+        return std::nullopt;
+    return WorkMonth{std::move(*readEmployees), std::move(*readSessions)};
+}
+
+bool replies::telegramLinked(const Reply &reply)
+{
+    if (reply.failed || reply.status != 200)
+        return false;
+    return reply.data().value_or(QJsonValue()).toObject().value(QStringLiteral("linked")) == QJsonValue(true);
+}
+
+std::optional<QString> replies::telegramLink(const Reply &reply)
+{
+    if (const auto data = readObjectOpt(reply))
+        return json::textOpt(*data, QStringLiteral("link"));
+    return std::nullopt;
+}
+
 QCoro::Task<std::optional<UserProfile>> StaffEndpoints::loadMyProfile()
 {
     co_return records::readOneOf<UserProfile>(co_await frame().get(kMe));
@@ -77,9 +127,7 @@ QCoro::Task<std::optional<QString>> StaffEndpoints::uploadAvatar(QString path, A
     form->append(part);
 
     const Reply reply = co_await frame().uploadMultipart(QStringLiteral("/api/upload"), std::move(form), key);
-    if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return std::nullopt;
-    co_return json::textOpt(reply.object(), QStringLiteral("url"));
+    co_return replies::uploadedUrl(reply);
 }
 
 QCoro::Task<QList<StaffUser>> StaffEndpoints::loadUserList()
@@ -188,16 +236,7 @@ QCoro::Task<std::optional<SalaryHistory>> StaffEndpoints::loadSalaryHistory(QStr
 {
     const QueryItems query = Query().add(QStringLiteral("userId"), userId);
     const Reply reply = co_await frame().get(QStringLiteral("/api/salary/history"), query);
-    if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return std::nullopt;
-    const auto payments = payloadList(reply.object(), QStringLiteral("data"));
-    const auto total = payloadNumber(reply.object(), QStringLiteral("total"));
-    if (!payments || !total)
-        co_return std::nullopt;
-    std::optional<QList<SalaryPayment>> read = readRecordsOpt<SalaryPayment>(*payments);
-    if (!read)
-        co_return std::nullopt;
-    co_return SalaryHistory{*read, *total};
+    co_return replies::salaryHistory(reply);
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::paySalary(SalaryPay pay, ActionKey key)
@@ -217,17 +256,7 @@ QCoro::Task<std::optional<WorkMonth>> StaffEndpoints::loadWorkMonth(QString mont
 {
     const QueryItems query = Query().add(QStringLiteral("month"), month);
     const Reply reply = co_await frame().get(QStringLiteral("/api/work-sessions"), query);
-    if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return std::nullopt;
-    const auto sessions = payloadList(reply.object(), QStringLiteral("data"));
-    const auto employees = payloadList(reply.object(), QStringLiteral("employees"));
-    if (!sessions || !employees)
-        co_return std::nullopt;
-    auto readSessions = readRecordsOpt<WorkSession>(*sessions);
-    auto readEmployees = readRecordsOpt<WorkEmployee>(*employees);
-    if (!readSessions || !readEmployees)
-        co_return std::nullopt;
-    co_return WorkMonth{std::move(*readEmployees), std::move(*readSessions)};
+    co_return replies::workMonth(reply);
 }
 
 QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(WorkSessionSave session, ActionKey key)
@@ -247,19 +276,14 @@ QCoro::Task<WriteResult> StaffEndpoints::saveWorkSession(QString userId, QString
 QCoro::Task<bool> StaffEndpoints::telegramLinked()
 {
     const Reply reply = co_await frame().get(kTelegram);
-    if (reply.failed || reply.status != 200)
-        co_return false;
-    co_return reply.data().value_or(QJsonValue()).toObject().value(QStringLiteral("linked")) ==
-        QJsonValue(true);
+    co_return replies::telegramLinked(reply);
 }
 
 QCoro::Task<std::optional<QString>> StaffEndpoints::telegramLink(ActionKey key)
 {
     const OrderedJson noBody;
     const Reply reply = co_await frame().post(kTelegram, noBody, key);
-    if (const auto data = readObjectOpt(reply))
-        co_return json::textOpt(*data, QStringLiteral("link"));
-    co_return std::nullopt;
+    co_return replies::telegramLink(reply);
 }
 
 QCoro::Task<> StaffEndpoints::telegramUnlink(ActionKey key)

@@ -122,3 +122,16 @@ public:
     // Sends only the settings given.
     QCoro::Task<bool> updateOrgSettings(OrgSettingsChange changes, ActionKey key = {});
 };
+
+namespace replies {
+// An upload's top-level "url"; none when the upload failed or gave no text.
+std::optional<QString> uploadedUrl(const Reply &reply);
+// "data": the payments, beside "total"; none when either cannot be read.
+std::optional<SalaryHistory> salaryHistory(const Reply &reply);
+// "data": the sessions, beside "employees"; none when either cannot be read.
+std::optional<WorkMonth> workMonth(const Reply &reply);
+// Only "data"."linked": true of a 200 is linked.
+bool telegramLinked(const Reply &reply);
+// "data"."link" as a text; none otherwise.
+std::optional<QString> telegramLink(const Reply &reply);
+} // namespace replies

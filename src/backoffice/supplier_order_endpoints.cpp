@@ -46,21 +46,26 @@ QCoro::Task<WriteResult> SupplierOrderEndpoints::runAutoReorder(AutoReorderReque
     co_return r;
 }
 
-QCoro::Task<DraftRead> SupplierOrderEndpoints::reorderDraft(QString supplierId)
+DraftRead replies::reorderDraft(const Reply &reply)
 {
     const QString fallback = QStringLiteral("Qoralama olinmadi");
-    const QueryItems query = Query().add(QStringLiteral("supplierId"), supplierId);
-    const Reply reply = co_await frame().get(QStringLiteral("/api/supplier-orders/reorder-draft"), query);
     const WriteResult r = judgeWrite(reply, objectDataRule(fallback, NeedData::Object));
     DraftRead read;
     if (r.hasError() || !r.ok) {
         read.error = r.errorText().isEmpty() ? fallback : r.errorText();
-        co_return read;
+        return read;
     }
     read.draft = ReorderDraft::fromJson(r.payload.toObject());
     if (!read.draft)
         read.error = fallback;
-    co_return read;
+    return read;
+}
+
+QCoro::Task<DraftRead> SupplierOrderEndpoints::reorderDraft(QString supplierId)
+{
+    const QueryItems query = Query().add(QStringLiteral("supplierId"), supplierId);
+    const Reply reply = co_await frame().get(QStringLiteral("/api/supplier-orders/reorder-draft"), query);
+    co_return replies::reorderDraft(reply);
 }
 
 QCoro::Task<WriteResult> SupplierOrderEndpoints::createSupplierOrder(SupplierOrderRequest request,
@@ -114,8 +119,5 @@ QCoro::Task<records::ListRead<SupplierOrder>> SupplierOrderEndpoints::supplierOr
 QCoro::Task<std::optional<SupplierOrderDetail>> SupplierOrderEndpoints::supplierOrderDetail(QString id)
 {
     const Reply reply = co_await frame().get(orderPath(id, {}));
-    const std::optional<QJsonObject> o = readObjectOpt(reply, false);
-    if (!o)
-        co_return std::nullopt;
-    co_return SupplierOrderDetail::fromJson(*o);
+    co_return records::readOneOf<SupplierOrderDetail>(reply, false);
 }

@@ -75,3 +75,8 @@ public:
     // values: number, of the receiving made from the order.
     QCoro::Task<WriteResult> receiveSupplierOrder(SupplierOrderReceive request, ActionKey key = {});
 };
+
+namespace replies {
+// A reorder draft in "data", or the text to show instead.
+DraftRead reorderDraft(const Reply &reply);
+} // namespace replies

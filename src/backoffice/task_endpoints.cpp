@@ -12,7 +12,7 @@ const QString kNotifications = QStringLiteral("/api/notifications");
 QCoro::Task<QList<TaskItem>> TaskEndpoints::loadTasks()
 {
     // One task that cannot be read empties the whole list.
-    co_return readRecords<TaskItem>(readList(co_await frame().get(kTasks)));
+    co_return records::readListOf<TaskItem>(co_await frame().get(kTasks));
 }
 
 QCoro::Task<records::ListRead<TaskItem>> TaskEndpoints::readTasks()
@@ -99,20 +99,25 @@ QCoro::Task<bool> TaskEndpoints::deleteTask(QString id, ActionKey key)
     co_return !reply.failed && reply.status == 200;
 }
 
-QCoro::Task<std::optional<NotificationList>> TaskEndpoints::notifications()
+std::optional<NotificationList> replies::notifications(const Reply &reply)
 {
     // The payload sits at the top level: {"items": [...], "unread": n}.
-    const Reply reply = co_await frame().get(kNotifications);
     if (reply.failed || reply.status != 200 || !reply.isObject())
-        co_return std::nullopt;
+        return std::nullopt;
     const auto items = payloadList(reply.object(), QStringLiteral("items"));
     const auto unread = payloadNumber(reply.object(), QStringLiteral("unread"));
     if (!items || !unread || std::abs(*unread) > 2.0e9)
-        co_return std::nullopt;
+        return std::nullopt;
     std::optional<QList<Notification>> read = readRecordsOpt<Notification>(*items);
     if (!read)
-        co_return std::nullopt;
-    co_return NotificationList{std::move(*read), int(*unread)};
+        return std::nullopt;
+    return NotificationList{std::move(*read), int(*unread)};
+}
+
+QCoro::Task<std::optional<NotificationList>> TaskEndpoints::notifications()
+{
+    const Reply reply = co_await frame().get(kNotifications);
+    co_return replies::notifications(reply);
 }
 
 QCoro::Task<> TaskEndpoints::markNotificationsRead(ActionKey key)

@@ -72,3 +72,8 @@ public:
     // The outcome is not reported.
     QCoro::Task<> markNotificationsRead(ActionKey key = {});
 };
+
+namespace replies {
+// The top-level "items" and "unread"; none when either cannot be read.
+std::optional<NotificationList> notifications(const Reply &reply);
+} // namespace replies

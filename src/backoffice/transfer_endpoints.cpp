@@ -7,6 +7,28 @@
 #include <QFile>
 #include <memory>
 
+ImportResult replies::importResult(const Reply &reply, const QString &network)
+{
+    ImportResult result;
+    if (reply.failed) {
+        result.error = reply.failureText(network);
+        return result;
+    }
+    const QJsonObject body = reply.object();
+    if (reply.status != 200 || !reply.isObject()) {
+        result.error = json::textOpt(body, QStringLiteral("error")).value_or(QStringLiteral("Import xatosi"));
+        return result;
+    }
+    result.created = json::integer(body, QStringLiteral("created"));
+    result.skipped = json::integer(body, QStringLiteral("skipped"));
+    const QJsonValue errors = body.value(QStringLiteral("errors"));
+    if (errors.isArray()) {
+        for (const QJsonValue &e : errors.toArray())
+            result.errors.append(json::display(e));
+    }
+    return result;
+}
+
 QCoro::Task<WriteResult> TransferEndpoints::downloadExport(QString path, QString fileName,
                                                            Progress onProgress)
 {
@@ -47,21 +69,5 @@ QCoro::Task<ImportResult> TransferEndpoints::uploadImport(QString path, QString 
     options.onSendProgress = std::move(onProgress);
     const qint64 size = file->size();
     const Reply r = co_await frame().uploadStream("/api/" + path, file.get(), size, key, std::move(options));
-    if (r.failed) {
-        result.error = r.failureText(kImportNetwork);
-        co_return result;
-    }
-    const QJsonObject body = r.object();
-    if (r.status != 200 || !r.isObject()) {
-        result.error = json::textOpt(body, QStringLiteral("error")).value_or(QStringLiteral("Import xatosi"));
-        co_return result;
-    }
-    result.created = json::integer(body, QStringLiteral("created"));
-    result.skipped = json::integer(body, QStringLiteral("skipped"));
-    const QJsonValue errors = body.value(QStringLiteral("errors"));
-    if (errors.isArray()) {
-        for (const QJsonValue &e : errors.toArray())
-            result.errors.append(json::display(e));
-    }
-    co_return result;
+    co_return replies::importResult(r, kImportNetwork);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/reply.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -35,3 +36,9 @@ public:
     QCoro::Task<ImportResult> uploadImport(QString path, QString filePath, Progress onProgress = {},
                                            ActionKey key = {});
 };
+
+namespace replies {
+// What the server said of an uploaded spreadsheet; a failure without an
+// answer is `network`.
+ImportResult importResult(const Reply &reply, const QString &network);
+} // namespace replies

@@ -12,6 +12,14 @@ std::optional<WarehouseRef> WarehouseRef::fromJson(const QJsonObject &o)
     return WarehouseRef{*id, *name};
 }
 
+std::optional<QList<WarehouseRef>> replies::warehouses(const Reply &reply)
+{
+    const std::optional<QJsonValue> data = readData(reply);
+    if (!data || !data->isArray())
+        return std::nullopt;
+    return readRecordsOpt<WarehouseRef>(data->toArray());
+}
+
 QCoro::Task<QList<WarehouseRef>> WarehouseEndpoints::loadWarehouses()
 {
     co_return (co_await readWarehouses()).value_or(QList<WarehouseRef>());
@@ -20,8 +28,5 @@ QCoro::Task<QList<WarehouseRef>> WarehouseEndpoints::loadWarehouses()
 QCoro::Task<std::optional<QList<WarehouseRef>>> WarehouseEndpoints::readWarehouses()
 {
     const Reply reply = co_await frame().get(QStringLiteral("/api/warehouses"));
-    const std::optional<QJsonValue> data = readData(reply);
-    if (!data || !data->isArray())
-        co_return std::nullopt;
-    co_return readRecordsOpt<WarehouseRef>(data->toArray());
+    co_return replies::warehouses(reply);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/endpoint_family.h"
+#include "backoffice/reply.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -33,3 +34,8 @@ public:
     // The same, none when the read failed or a warehouse could not be read.
     QCoro::Task<std::optional<QList<WarehouseRef>>> readWarehouses();
 };
+
+namespace replies {
+// "data": the warehouses; none when it or one of them cannot be read.
+std::optional<QList<WarehouseRef>> warehouses(const Reply &reply);
+} // namespace replies

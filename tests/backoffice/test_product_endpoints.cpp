@@ -481,6 +481,12 @@ private Q_SLOTS:
         QTest::newRow("warehouse stock as numeric texts") << "warehouseStock"
                                                           << R"(200 {"data":{"a":"2.5","b":3}})"
                                                           << R"({"a":0,"b":3})";
+        // Listed without the mark, an id opening with one cannot be looked up by name.
+        QTest::newRow("warehouse stock, an id opening with a byte-order mark")
+            << "warehouseStock"
+            << "200 {\"data\":{\"\xEF\xBB\xBF"
+               "a\":2.5,\"b\":3}}"
+            << R"({"a":2.5,"b":3})";
 
         addReadRows(
             "productMovements", R"(200 {"data":[{"qty":1,"kind":"in","date":"2026-12-01T05:00:00Z"}]})",

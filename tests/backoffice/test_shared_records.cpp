@@ -15,6 +15,7 @@
 #include "backoffice/records/product_hit.h"
 #include "backoffice/records/profit_report.h"
 #include "backoffice/records/receiving_brief.h"
+#include "backoffice/records/receiving_draft.h"
 #include "backoffice/records/record_reader.h"
 #include "backoffice/records/report_table.h"
 #include "backoffice/records/salary_entry.h"
@@ -403,6 +404,77 @@ private Q_SLOTS:
         // The history lists need no id; a non-object still refuses them.
         const bool mixed = QTest::currentDataTag() == QLatin1String("one not an object");
         QCOMPARE(int(records::listOf<StockDocument>(v).size()), mixed ? 0 : int(v.toArray().size()));
+    }
+
+    // The draft of a photographed invoice reads its ids (the supplier's, the
+    // warehouse's, each line's product) by the records' id rule: a whole
+    // number beyond 9e15 is none, as no double holds every one there.
+    void receivingDraftIds_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a text") << QByteArray(R"("p7")") << "p7";
+        QTest::newRow("a whole number") << QByteArray("7") << "7";
+        QTest::newRow("the largest whole number") << QByteArray("9000000000000000") << "9000000000000000";
+        QTest::newRow("an empty text") << QByteArray(R"("")") << kNone;
+        QTest::newRow("a fraction") << QByteArray("7.5") << kNone;
+        QTest::newRow("beyond 9e15") << QByteArray("10000000000000000") << kNone;
+        QTest::newRow("beyond 64 bits") << QByteArray("1e300") << kNone;
+        QTest::newRow("a flag") << QByteArray("true") << kNone;
+    }
+    void receivingDraftIds()
+    {
+        QFETCH(QByteArray, id);
+        const QByteArray body = R"({"supplier":{"id":)" + id + R"(},"warehouse":{"id":)" + id +
+                                R"(},"items":[{"matchedProductId":)" + id + "}]}";
+        const ReceivingDraft draft = ReceivingDraft::fromJson(QJsonDocument::fromJson(body).object());
+        QVERIFY(draft.supplier);
+        QCOMPARE(draft.items.size(), 1);
+        QTEST(draft.supplier->id.value_or(kNone), "read");
+        QTEST(draft.warehouseId.value_or(kNone), "read");
+        QTEST(draft.items.first().productId.value_or(kNone), "read");
+    }
+
+    // The invoice number of a draft: a number cut to a whole one, or a text
+    // of decimal digits and nothing else.
+    void receivingDraftInvoiceNumber_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a whole number") << QByteArray("42") << "42";
+        QTest::newRow("a fraction") << QByteArray("42.9") << "42";
+        QTest::newRow("digits in a text") << QByteArray(R"("0042")") << "42";
+        QTest::newRow("blanks around") << QByteArray(R"(" 42 ")") << "42";
+        QTest::newRow("a sign") << QByteArray(R"("-7")") << "-7";
+        QTest::newRow("a word") << QByteArray(R"("No. 42")") << kNone;
+        QTest::newRow("a NUL after the digits") << QByteArray(R"("42\u0000")") << kNone;
+        QTest::newRow("more after a NUL") << QByteArray(R"("42\u0000x")") << kNone;
+        QTest::newRow("beyond 9e15") << QByteArray("1e16") << kNone;
+    }
+    void receivingDraftInvoiceNumber()
+    {
+        QFETCH(QByteArray, number);
+        const QJsonObject o = QJsonDocument::fromJson(R"({"invoiceNumber":)" + number + "}").object();
+        const std::optional<qint64> read = ReceivingDraft::fromJson(o).invoiceNumber;
+        QTEST(read ? QString::number(*read) : kNone, "read");
+    }
+
+    // A payment type whose key opens with a byte-order mark is listed by
+    // QJsonObject without the mark and cannot be looked up by name: its
+    // figures are read from the member itself, not lost to 0.
+    void shiftPaymentKeyOpeningWithAMark()
+    {
+        const QByteArray body = "{\"summary\":{\"byPaymentType\":{\"\xEF\xBB\xBF"
+                                "CASH\":{\"count\":3,\"amount\":679500},\"CARD\":{\"count\":1,\"amount\":2}}}}";
+        const std::optional<ShiftReport> report =
+            ShiftReport::fromJson(QJsonDocument::fromJson(body).object(), {QStringLiteral("CASH")});
+        QVERIFY(report);
+        QCOMPARE(report->payments.size(), 2);
+        QCOMPARE(report->payments.at(0).code, QStringLiteral("CASH"));
+        QCOMPARE(report->payments.at(0).count, 3.0);
+        QCOMPARE(report->payments.at(0).amount, 679500.0);
+        QCOMPARE(report->payments.at(1).code, QStringLiteral("CARD"));
+        QCOMPARE(report->payments.at(1).amount, 2.0);
     }
 
     // Every record parser over each malformed reply: the body itself, its

@@ -1,5 +1,7 @@
 #include "backoffice/records/receiving_draft.h"
 
+#include "backoffice/records/record_reader.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <cmath>
@@ -19,14 +21,11 @@ std::optional<double> numberOf(const QJsonObject &o, const char *key)
     return v.toDouble();
 }
 
+// By the records' id rule: a number beyond 9e15 is no id, as no double
+// holds every whole number there.
 std::optional<QString> idOf(const QJsonObject &o)
 {
-    const QJsonValue v = o.value(QStringLiteral("id"));
-    if (v.isString() && !v.toString().isEmpty())
-        return v.toString();
-    if (v.isDouble() && std::isfinite(v.toDouble()) && v.toDouble() == std::trunc(v.toDouble()))
-        return QString::number(qint64(v.toDouble()));
-    return std::nullopt;
+    return records::idOf(o.value(QStringLiteral("id")));
 }
 
 std::optional<qint64> invoiceNumberOf(const QJsonValue &v)
@@ -38,9 +37,11 @@ std::optional<qint64> invoiceNumberOf(const QJsonValue &v)
         return std::nullopt;
     }
     if (v.isString()) {
+        // Qt's conversion ends the text at a NUL: "42\u0000x" is no number.
+        const QString text = v.toString();
         bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok, 10);
-        if (ok)
+        const qint64 n = text.trimmed().toLongLong(&ok, 10);
+        if (ok && !text.contains(QChar(u'\0')))
             return n;
     }
     return std::nullopt;
@@ -72,11 +73,7 @@ ReceivingDraft ReceivingDraft::fromJson(const QJsonObject &json)
             continue;
         const QJsonObject o = v.toObject();
         ReceivingDraftLine line;
-        if (const QJsonValue p = o.value(QStringLiteral("matchedProductId"));
-            p.isString() && !p.toString().isEmpty())
-            line.productId = p.toString();
-        else if (p.isDouble())
-            line.productId = idOf(QJsonObject{{QStringLiteral("id"), p}});
+        line.productId = records::idOf(o.value(QStringLiteral("matchedProductId")));
         line.rawName = textOf(o, "rawName");
         line.matchedName = textOf(o, "matchedName");
         line.unit = textOf(o, "unit");

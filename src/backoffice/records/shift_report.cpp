@@ -17,16 +17,28 @@ std::optional<ShiftReport> ShiftReport::fromJson(const QJsonObject &json, const 
     r.returnsCount = json::number(s, QStringLiteral("returnsCount"));
     r.returnsTotal = json::number(s, QStringLiteral("returnsTotal"));
     r.expectedCash = json::number(s, QStringLiteral("expectedCash"));
+    // Each member as the object holds it: a key that opens with a byte-order
+    // mark is listed without the mark and cannot be looked up by name.
     const QJsonObject byType = records::member(s, QStringLiteral("byPaymentType"));
-    QStringList codes;
+    QList<std::pair<QString, QJsonObject>> members;
+    for (auto it = byType.begin(); it != byType.end(); ++it)
+        members.append({it.key(), it.value().toObject()});
+    QList<qsizetype> picked;
+    const auto pick = [&](const QString &code) {
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            if (members.at(i).first == code && !picked.contains(i)) {
+                picked.append(i);
+                return;
+            }
+        }
+    };
     for (const QString &code : order)
-        if (byType.contains(code) && !codes.contains(code))
-            codes.append(code);
-    for (const QString &code : byType.keys())
-        if (!codes.contains(code))
-            codes.append(code);
-    for (const QString &code : codes) {
-        const QJsonObject slot = records::member(byType, code);
+        pick(code);
+    for (qsizetype i = 0; i < members.size(); ++i)
+        if (!picked.contains(i))
+            picked.append(i);
+    for (qsizetype i : picked) {
+        const auto &[code, slot] = members.at(i);
         r.payments.append({code, json::number(slot, QStringLiteral("count")),
                            json::number(slot, QStringLiteral("amount"))});
     }
