@@ -179,7 +179,7 @@ double msSince(const QElapsedTimer &t)
 struct SizeResult
 {
     Size size{};
-    std::vector<double> sync, raw, ratios, extraMs;
+    std::vector<double> sync, raw, ratios, extraMs, syncFaults;
 
     bool within() const
     {
@@ -192,6 +192,7 @@ struct Bench
     TestContext t;
     std::unique_ptr<RawWrite> raw;
     qint64 longestUiGap = 0;
+    long long lastSyncFaults = 0;
 
     Bench()
     {
@@ -210,12 +211,14 @@ struct Bench
         frame.setInterval(16);
         QObject::connect(&frame, &QTimer::timeout,
                          [&] { longestUiGap = qMax(longestUiGap, sinceTick.restart()); });
+        const long long faults = minorFaults();
         QElapsedTimer clock;
         clock.start();
         sinceTick.start();
         frame.start();
         const int written = await(CatalogSync::of(t.ctx()).syncCatalog(QStringLiteral("P")));
         const double ms = msSince(clock);
+        lastSyncFaults = minorFaults() - faults;
         longestUiGap = qMax(longestUiGap, sinceTick.elapsed());
         if (written != expected) {
             std::fprintf(stderr, "the sync wrote %d products of %d\n", written, expected);
@@ -254,6 +257,7 @@ struct Bench
                 rawMs = timeRaw();
             }
             r.sync.push_back(syncMs);
+            r.syncFaults.push_back(double(lastSyncFaults));
             r.raw.push_back(rawMs);
             r.ratios.push_back(syncMs / rawMs);
             r.extraMs.push_back(syncMs - rawMs);
@@ -307,21 +311,29 @@ int transferOnly(int products)
     rawBody.inPlace = true;
     const QueryItems query{{QStringLiteral("pointId"), QStringLiteral("P")}};
     for (int i = -1; i < kTransfersEach; ++i) {
+        const long long faults = minorFaults();
         QElapsedTimer clock;
         clock.start();
         const ApiResponse r =
             await(t->apiClient().send("GET", QString::fromLatin1(kPath), query, {}, {}, rawBody));
         const double ms = msSince(clock);
+        const long long faulted = minorFaults() - faults;
         if (r.raw != body)
             return 2;
         if (i >= 0)
-            std::printf("transfer %.3f\n", ms);
+            std::printf("transfer %.3f %lld\n", ms, faulted);
     }
     return 0;
 }
 
-// The median of one process's transfers, or -1.
-double transfersOf(bool defaultAllocator, int products)
+struct Transfers
+{
+    double ms = -1;
+    double faults = 0;
+};
+
+// The medians of one process's transfers; -1 ms when it failed.
+Transfers transfersOf(bool defaultAllocator, int products)
 {
     QStringList args{QString::fromLatin1(kTransferOnly), QString::number(products)};
     if (defaultAllocator)
@@ -330,12 +342,19 @@ double transfersOf(bool defaultAllocator, int products)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), args);
     if (!child.waitForFinished(300000) || child.exitCode() != 0)
-        return -1;
+        return {};
     std::vector<double> ms;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("transfer "))
-            ms.push_back(line.mid(9).toDouble());
-    return ms.size() == size_t(kTransfersEach) ? median(ms) : -1;
+    std::vector<double> faults;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3 && fields[0] == "transfer") {
+            ms.push_back(fields[1].toDouble());
+            faults.push_back(fields[2].toDouble());
+        }
+    }
+    if (ms.size() != size_t(kTransfersEach))
+        return {};
+    return {median(ms), median(faults)};
 }
 
 // The transfer of the largest reply in processes set up as the app's and, in
@@ -343,41 +362,44 @@ double transfersOf(bool defaultAllocator, int products)
 // median; the budget is on the median of the rounds' ratios.
 bool printTransfers(int products)
 {
-    std::vector<double> app, system, ratios;
+    std::vector<double> app, system, ratios, appFaults, systemFaults;
     for (int round = 0; round < kTransferRounds; ++round) {
-        double appMs = 0;
-        double systemMs = 0;
+        Transfers appSide;
+        Transfers systemSide;
         if (round % 2 == 0) {
-            appMs = transfersOf(false, products);
-            systemMs = transfersOf(true, products);
+            appSide = transfersOf(false, products);
+            systemSide = transfersOf(true, products);
         } else {
-            systemMs = transfersOf(true, products);
-            appMs = transfersOf(false, products);
+            systemSide = transfersOf(true, products);
+            appSide = transfersOf(false, products);
         }
-        if (appMs <= 0 || systemMs <= 0) {
+        if (appSide.ms <= 0 || systemSide.ms <= 0) {
             std::fprintf(stderr, "a transfer process failed\n");
             return false;
         }
-        app.push_back(appMs);
-        system.push_back(systemMs);
-        ratios.push_back(appMs / systemMs);
+        app.push_back(appSide.ms);
+        system.push_back(systemSide.ms);
+        appFaults.push_back(appSide.faults);
+        systemFaults.push_back(systemSide.faults);
+        ratios.push_back(appSide.ms / systemSide.ms);
     }
     const double ratio = median(ratios);
     std::printf("transfer of the %d-product reply, a process's median of %d: %.1f ms set up as the app (large"
-                " blocks mapped apart), %.1f ms with the allocator's default; median %.2fx (rounds %.2fx to"
-                " %.2fx), budget %.1fx%s\n",
-                products, kTransfersEach, median(app), median(system), ratio, percentile(ratios, 0),
-                percentile(ratios, 1.0), kTransferBudget, ratio <= kTransferBudget ? "" : "  OVER BUDGET");
+                " blocks mapped apart, %.0f page faults), %.1f ms with the allocator's default (%.0f faults);"
+                " median %.2fx (rounds %.2fx to %.2fx), budget %.1fx%s\n",
+                products, kTransfersEach, median(app), median(appFaults), median(system),
+                median(systemFaults), ratio, percentile(ratios, 0), percentile(ratios, 1.0), kTransferBudget,
+                ratio <= kTransferBudget ? "" : "  OVER BUDGET");
     return ratio <= kTransferBudget;
 }
 
 void printSize(const SizeResult &r)
 {
     const bool within = r.within();
-    std::printf("%7d products: sync %.1f ms, baseline %.1f ms; pairwise median %.2fx (rounds %.2fx to %.2fx),"
-                " %+.1f ms; budget ",
-                r.size.products, median(r.sync), median(r.raw), median(r.ratios), percentile(r.ratios, 0),
-                percentile(r.ratios, 1.0), median(r.extraMs));
+    std::printf("%7d products: sync %.1f ms (%.0f page faults), baseline %.1f ms; pairwise median %.2fx"
+                " (rounds %.2fx to %.2fx), %+.1f ms; budget ",
+                r.size.products, median(r.sync), median(r.syncFaults), median(r.raw), median(r.ratios),
+                percentile(r.ratios, 0), percentile(r.ratios, 1.0), median(r.extraMs));
     if (r.size.ratio > 0)
         std::printf("%.1fx", r.size.ratio);
     else

@@ -193,7 +193,7 @@ public:
             if (m_next > 0) {
                 const JsonOutline::Member &m = outline.members[m_next - 1];
                 for (; m_reading && m_element < m.first + m.count; ++m_element) {
-                    const Outcome o = element(outline.elements[m_element], writer);
+                    const Outcome o = element(outline.element(m_element), writer);
                     if (o == Outcome::Broken)
                         return o;
                     // After an unreadable element the rest is skipped.
@@ -375,6 +375,8 @@ bool readCatalogue(const QByteArray &body, ProductWriter &writer)
             break;
         if (outcome != Outcome::Broken)
             outcome = reader.readOn(grammar.outline(), writer);
+        // Every element outlined is read, or skipped for good.
+        grammar.forgetElements();
     }
     bool readable = false;
     if (step == GrammarStep::Done) {

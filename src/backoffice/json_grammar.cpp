@@ -93,7 +93,7 @@ public:
                 return GrammarStep::Refused;
         }
         while (!m_stack.empty()) {
-            if (m_outline && m_stack.size() <= 2 && m_outline->elements.size() >= wanted)
+            if (m_outline && m_stack.size() <= 2 && m_outline->elementCount() >= wanted)
                 return GrammarStep::More;
             const int next = m_stack.back() == '[' ? inList() : inObject();
             if (next < 0)
@@ -171,7 +171,7 @@ private:
         if (token() != ':' || !blanks())
             return -1;
         if (m_outline && m_stack.size() == 1) {
-            const size_t first = m_outline->elements.size();
+            const size_t first = m_outline->elementCount();
             m_outline->members.push_back({{offset(key), offset(keyEnd)}, offset(m_p), first, 0});
         }
         return value();
@@ -377,5 +377,12 @@ OutlinedGrammar::~OutlinedGrammar() = default;
 
 GrammarStep OutlinedGrammar::check(size_t more)
 {
-    return m_grammar->check(m_outline.elements.size() + std::min(more, SIZE_MAX - m_outline.elements.size()));
+    const size_t outlined = m_outline.elementCount();
+    return m_grammar->check(outlined + std::min(more, SIZE_MAX - outlined));
+}
+
+void OutlinedGrammar::forgetElements()
+{
+    m_outline.forgotten += m_outline.elements.size();
+    m_outline.elements.clear();
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Where a body's top-level members lie, and the elements of those that are
-// lists, as offsets into the body; filled by the grammar as it checks.
+// lists, as offsets into the body; filled by the grammar as it checks. The
+// elements a reader is done with may be forgotten: numbering goes on.
 struct JsonOutline
 {
     struct Span
@@ -24,7 +25,12 @@ struct JsonOutline
     };
     bool object = false; // the top level is an object, not a list
     std::vector<Member> members;
-    std::vector<Span> elements;
+    std::vector<Span> elements; // from element number `forgotten` on
+    size_t forgotten = 0;
+
+    size_t elementCount() const { return forgotten + elements.size(); }
+    // Element number `i`, not yet forgotten.
+    const Span &element(size_t i) const { return elements[i - forgotten]; }
 };
 
 // True when QJsonDocument would read the body (nesting, texts and numbers
@@ -50,6 +56,10 @@ public:
     GrammarStep check(size_t more);
     // Of a body refused, partial.
     const JsonOutline &outline() const { return m_outline; }
+    // The elements outlined so far are read: their room is taken by the
+    // next, so the outline of a catalogue of 100,000 elements stays the size
+    // of one check's.
+    void forgetElements();
 
 private:
     JsonOutline m_outline;

@@ -1,6 +1,5 @@
 #include "core/api_client.h"
 
-#include "core/free_memory.h"
 #include "core/secure_store.h"
 
 #include <QCoroNetworkReply>
@@ -90,9 +89,11 @@ private:
     {
         if (m_store || !m_reply || !m_body.isNull())
             return;
+        // Qt made it with new[] in its own thread as soon as the head was
+        // read: where the process puts large arrays in large pages
+        // (putLargeArraysInLargePages), it was had in them before the first
+        // byte landed.
         m_store = m_reply->attribute(QNetworkRequest::DownloadBufferAttribute).value<BodyStore>();
-        if (m_store)
-            adviseLargePages(m_store.data(), announced());
     }
 
     qint64 announced() const

@@ -11,6 +11,7 @@ void setUpAppProcess(AppProcessOptions options)
 {
     if (options.mapLargeBlocksApart)
         mapLargeBlocksApart();
+    putLargeArraysInLargePages();
     keepPictureAtlasSmall();
     QCoreApplication::setApplicationName(QStringLiteral("DORVEXA"));
     QCoreApplication::setOrganizationName(QStringLiteral("DORVEXA"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QtGlobal>
 
 // Hands freed heap pages back to the system. The allocator keeps what a large
@@ -14,11 +16,22 @@ void releaseFreedMemory();
 // Called once, at start.
 void mapLargeBlocksApart();
 
-// Asks for the pages of a large buffer about to be filled (a reply body of
-// megabytes) in large pages: each fresh page is a fault, and with large
-// blocks mapped apart a large read faults its whole body in anew each time.
-// Linux only; nothing for a small buffer or where the system has no say.
-void adviseLargePages(const void *data, qint64 size);
+// Arrays of a megabyte or more made with new[] (the buffer Qt reads a
+// large reply into, sized from its announced length, in Qt's own network
+// thread) get a mapping of their own: aligned to large pages and asked for
+// in them before new[] returns, so they fault in 2 MiB at a time instead of
+// 4 KiB (a fresh page costs a fault each, and with large blocks mapped apart
+// a catalogue's 27 MB body faulted in anew for every sync), and given back
+// whole by delete[]. Linux only; elsewhere, and before this is called,
+// new[] is the allocator's. Called once, at start.
+void putLargeArraysInLargePages();
+
+// What new[] does with such an array once that is called: its own mapping,
+// or null (too small, not called yet, elsewhere); and whether `p` was one,
+// now given back. Where a sanitizer brings its own new[], the app's is not
+// called, but these still are.
+void *mapLargeArray(size_t size);
+bool unmapLargeArray(void *p);
 
 // Qt Quick packs small pictures (icons, thumbnails) into one texture sized
 // for the window, 2048 by 1024 pixels on a common screen: 8 MiB held from the

@@ -1,11 +1,13 @@
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
+#include "backoffice/json_grammar.h"
 #include "backoffice/products_list_reader.h"
 #include "backoffice/text_marks.h"
 
 #include <QDirIterator>
 #include <QStringDecoder>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -280,6 +282,47 @@ private Q_SLOTS:
         QVERIFY(rows && rows->size() == 1);
         QCOMPARE(rows->first().salePrice.value(), 0.1);
         QCOMPARE(rows->first().available.value(), 0.333333333333333);
+    }
+
+    // The outline of a long list keeps only the elements not yet read: a
+    // reader that forgets each check's (as readCatalogue does) holds the
+    // room of one check, not of 100,000 elements, and the numbering of the
+    // elements and the members' counts go on across what was forgotten.
+    void outlineForgetsElementsRead()
+    {
+        constexpr size_t kElements = 5000;
+        constexpr size_t kEach = 256;
+        QByteArray body = R"({"head":1,"data":[)";
+        for (size_t i = 0; i < kElements; ++i)
+            body += (i ? ",{\"id\":\"p" : "{\"id\":\"p") + QByteArray::number(qulonglong(i)) + "\"}";
+        body += R"(],"tail":[7,8]})";
+        OutlinedGrammar grammar(body);
+        GrammarStep step = GrammarStep::More;
+        size_t seen = 0;
+        size_t most = 0;
+        while (step == GrammarStep::More) {
+            step = grammar.check(kEach);
+            const JsonOutline &o = grammar.outline();
+            for (; seen < o.elementCount(); ++seen) {
+                const JsonOutline::Span &e = o.element(seen);
+                const QByteArray text = body.mid(qsizetype(e.begin), qsizetype(e.end - e.begin));
+                const QByteArray expected = seen < kElements
+                                                ? "{\"id\":\"p" + QByteArray::number(qulonglong(seen)) + "\"}"
+                                                : QByteArray::number(qulonglong(seen - kElements + 7));
+                QCOMPARE(text, expected);
+            }
+            most = std::max(most, o.elements.capacity());
+            grammar.forgetElements();
+        }
+        QCOMPARE(step, GrammarStep::Done);
+        const JsonOutline &o = grammar.outline();
+        QCOMPARE(seen, kElements + 2);
+        QCOMPARE(o.members.size(), size_t(3));
+        QCOMPARE(o.members[1].first, size_t(0));
+        QCOMPARE(o.members[1].count, kElements);
+        QCOMPARE(o.members[2].first, kElements);
+        QCOMPARE(o.members[2].count, size_t(2));
+        QVERIFY2(most <= 2 * kEach, qPrintable(QString::number(most)));
     }
 
     // The room Qt keeps at the front after remove() is not room after the

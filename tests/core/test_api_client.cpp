@@ -1,6 +1,8 @@
 #include "core/api_client.h"
 #include "core/app_config.h"
+#include "core/free_memory.h"
 #include "core/secure_store.h"
+#include "mapping_flags.h"
 #include "replies.h"
 #include "slow_server.h"
 #include "test_context.h"
@@ -19,7 +21,11 @@ class ApiClientTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ApiClient::setCaCertBytes({}); }
+    void initTestCase()
+    {
+        ApiClient::setCaCertBytes({});
+        putLargeArraysInLargePages(); // as the app's process
+    }
 
     void deliversStatusesBelow500_data()
     {
@@ -257,17 +263,19 @@ private Q_SLOTS:
     // A read in place: the body of a 200 reply that announces its length is
     // read from the connection straight into the store it is handed over
     // in, not copied out of Qt's pieces into a growing buffer, and the store
-    // keeps it after the reply is gone. Any other reply is read as before.
+    // keeps it after the reply is gone; a large one's pages are large pages.
+    // Any other reply is read as before.
     void readsInPlace_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("inPlace"); // asked for
         QTest::addColumn<bool>("inStore");
-        QTest::newRow("catalogue") << 200 << (9 << 20) << true << true;
-        QTest::newRow("a few bytes") << 200 << 12 << true << true;
-        QTest::newRow("not asked for") << 200 << (9 << 20) << false << false;
-        QTest::newRow("a refusal") << 404 << 3000 << true << false;
+        QTest::addColumn<bool>("largePages");
+        QTest::newRow("catalogue") << 200 << (9 << 20) << true << true << true;
+        QTest::newRow("a few bytes") << 200 << 12 << true << true << false;
+        QTest::newRow("not asked for") << 200 << (9 << 20) << false << false << false;
+        QTest::newRow("a refusal") << 404 << 3000 << true << false << false;
     }
     void readsInPlace()
     {
@@ -275,6 +283,7 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(bool, inPlace);
         QFETCH(bool, inStore);
+        QFETCH(bool, largePages);
         QByteArray body(size, Qt::Uninitialized);
         for (int i = 0; i < size; ++i)
             body[i] = char('a' + (i * 7 + i / 4096) % 26);
@@ -290,6 +299,18 @@ private Q_SLOTS:
             QVERIFY(r.raw.constData() == r.rawStore.data());
         QVERIFY(eventsDrained()); // the reply is deleted
         QCOMPARE(r.raw, body);
+#if defined(Q_OS_LINUX)
+        // Set up as the app, a large store is had in large pages before its
+        // first byte: on a large page's boundary, so that every page it
+        // spans can be one. (Under a sanitizer Qt calls the sanitizer's new[].)
+        if (largePages && !sanitizerOwnsNew()) {
+            QCOMPARE(quintptr(r.rawStore.data()) & ((quintptr(2) << 20) - 1), quintptr(0));
+            QVERIFY2(mappingFlags(r.rawStore.data()).split(' ').contains("hg"),
+                     mappingFlags(r.rawStore.data()).constData());
+        }
+#else
+        Q_UNUSED(largePages);
+#endif
     }
 
     // A read in place keeps the client's limits: a cut reply is a cut reply,
