@@ -1,6 +1,8 @@
-// The catalogue reader against the document parser it stands in for: any
-// input on which they disagree (refused by one, or other rows) is a finding.
-// Both with and without room after the body, which the reader pads for.
+// The catalogue's fast reader alone against the document parser it stands
+// in for: it declines no input (a decline is a finding; the count is printed
+// at exit), and any input on which they disagree (refused by one, or other
+// rows) is a finding. Both with and without room after the body, which the
+// reader pads for; without it through the reader with its fallback.
 #include "backoffice/catalog_reader.h"
 #include "backoffice/catalog_rows.h"
 #include "backoffice/text_marks.h"
@@ -55,6 +57,8 @@ public:
     void clear() override { rows.clear(); }
 };
 
+FuzzCount declines("the fast reader declined");
+
 bool same(double a, double b)
 {
     return a == b || (a != a && b != b);
@@ -76,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Collect collect;
     QByteArray padded = body;
     padForReading(padded);
-    const bool read = readCatalogue(padded, collect);
+    const std::optional<bool> fast = readCatalogueFast(padded, collect);
+    declines.count(!fast);
+    FUZZ_REQUIRE(fast.has_value());
+    const bool read = *fast;
     // Also straight from the unpadded bytes: the reader pads for itself.
     Collect unpadded;
     FUZZ_REQUIRE(readCatalogue(body, unpadded) == read);

@@ -67,19 +67,33 @@ struct Slot
     double number = 0;
 };
 
+// Texts unescaped by the reader itself, where the fast parser refuses their
+// escapes; each element's are copied out (keepTexts) before the next.
+struct OwnTexts
+{
+    std::array<std::string, kKeys.size()> texts;
+    std::string key;
+};
+
 class Fields
 {
 public:
+    explicit Fields(OwnTexts &own)
+        : m_own(own)
+    {
+    }
+
     Outcome read(sj::object object)
     {
         for (auto field : object) {
             sj::field f;
             std::string_view key;
-            if (std::move(field).get(f) || !keyOf(f, key))
+            if (std::move(field).get(f) || !keyOf(f, key, m_own.key))
                 return Outcome::Broken;
             const auto at = std::find(kKeys.begin(), kKeys.end(), key);
             // Another key's value is skipped: the grammar has checked it.
-            if (at != kKeys.end() && !take(f.value(), m_slots[size_t(at - kKeys.begin())]))
+            const size_t k = size_t(at - kKeys.begin());
+            if (at != kKeys.end() && !take(f.value(), m_slots[k], m_own.texts[k]))
                 return Outcome::Broken;
         }
         return Outcome::Read;
@@ -136,16 +150,21 @@ public:
 
 private:
     // A later value of the same key replaces the earlier one.
-    static bool take(sj::value value, Slot &slot)
+    static bool take(sj::value value, Slot &slot, std::string &own)
     {
         sj::json_type type{};
-        if (value.type().get(type))
-            return false;
+        const bool typed = !value.type().get(type);
         slot = Slot{};
+        // A number the document parser takes and the fast one cannot type (".5").
+        if (!typed) {
+            slot.kind = Slot::Number;
+            return readNumber(trimmedToken(value), slot.number);
+        }
         switch (type) {
         case sj::json_type::string:
             slot.kind = Slot::Text;
-            return textOf(value, slot.text);
+            // As stored through QString, where a lone surrogate becomes '?'.
+            return textOf(value, slot.text, own, LoneSurrogate::Replaced);
         case sj::json_type::number:
             // From the token: the parser's own reading loses long fractions.
             slot.kind = Slot::Number;
@@ -161,6 +180,7 @@ private:
     }
 
     std::array<Slot, kKeys.size()> m_slots;
+    OwnTexts &m_own;
 };
 
 // The body as the fast parser reads it: each element of a "data" list is a
@@ -206,9 +226,7 @@ public:
             if (m_next == outline.members.size())
                 return Outcome::Read;
             const JsonOutline::Member &m = outline.members[m_next++];
-            bool data = false;
-            if (!isData(m.key, data))
-                return Outcome::Broken;
+            const bool data = isData(m.key);
             m_reading = false;
             if (!data)
                 continue;
@@ -240,21 +258,15 @@ private:
         return simdjson::padded_string_view(m_tail.data(), end - begin, m_tail.size());
     }
 
-    // A key, unescaped as the fast parser unescapes it.
-    bool isData(const JsonOutline::Span &key, bool &data)
+    // A key, unescaped as the document parser unescapes it.
+    bool isData(const JsonOutline::Span &key) const
     {
         const std::string_view raw(m_body + key.begin, key.end - key.begin);
-        if (raw.find('\\') == std::string_view::npos) {
-            data = raw == "data";
-            return true;
-        }
-        // The key with its quotes, as a document of its own.
-        sj::document doc;
-        std::string_view unescaped;
-        if (m_parser.iterate(view(key.begin - 1, key.end + 1)).get(doc) || doc.get_string().get(unescaped))
-            return false;
-        data = unescaped == "data";
-        return true;
+        if (raw.find('\\') == std::string_view::npos)
+            return raw == "data";
+        std::string unescaped;
+        unescapeText(raw, unescaped, LoneSurrogate::Kept);
+        return unescaped == "data";
     }
 
     Outcome element(const JsonOutline::Span &at, ProductWriter &writer)
@@ -263,9 +275,19 @@ private:
             return Outcome::Unreadable;
         sj::document doc;
         sj::object object;
-        if (m_parser.iterate(view(at.begin, at.end)).get(doc) || doc.get_object().get(object))
-            return Outcome::Broken;
-        Fields fields;
+        if (m_parser.iterate(view(at.begin, at.end)).get(doc) || doc.get_object().get(object)) {
+            // A raw control character in a text, or a byte above 0x7f escaped,
+            // which the document parser takes and the fast one refuses: read
+            // written as a \u escape.
+            escapeControls(std::string_view(m_body + at.begin, at.end - at.begin), m_escaped);
+            const size_t size = m_escaped.size();
+            m_escaped.reserve(size + simdjson::SIMDJSON_PADDING);
+            const simdjson::padded_string_view escaped(m_escaped.data(), size, m_escaped.capacity());
+            if (size == at.end - at.begin || m_parser.iterate(escaped).get(doc) ||
+                doc.get_object().get(object))
+                return Outcome::Broken;
+        }
+        Fields fields(m_own);
         if (fields.read(object) == Outcome::Broken)
             return Outcome::Broken;
         // Unescaped texts lie in the parser's buffer, which the next element reuses.
@@ -283,6 +305,8 @@ private:
     sj::parser m_parser;
     std::string m_tail;
     std::deque<std::string> m_unescaped; // until the writer's flush
+    std::string m_escaped;               // an element with its control characters escaped
+    OwnTexts m_own;                      // texts the reader unescapes itself
     size_t m_next = 0;                   // the member whose key is read next
     size_t m_element = 0;                // the next element of the member before it
     bool m_reading = false;              // that member is a "data" list still read
@@ -357,7 +381,7 @@ bool readSlow(const QByteArray &body, ProductWriter &writer)
 
 } // namespace
 
-bool readCatalogue(const QByteArray &body, ProductWriter &writer)
+std::optional<bool> readCatalogueFast(const QByteArray &body, ProductWriter &writer)
 {
     // Rows handed over point into the body and the reader's copies of texts
     // (unescaped, or near the end of a body without room after it): both
@@ -378,7 +402,7 @@ bool readCatalogue(const QByteArray &body, ProductWriter &writer)
         // Every element outlined is read, or skipped for good.
         grammar.forgetElements();
     }
-    bool readable = false;
+    std::optional<bool> readable = false;
     if (step == GrammarStep::Done) {
         switch (outcome != Outcome::Broken ? reader.outcome(grammar.outline()) : outcome) {
         case Outcome::Read:
@@ -387,14 +411,22 @@ bool readCatalogue(const QByteArray &body, ProductWriter &writer)
         case Outcome::Unreadable:
             break;
         case Outcome::Broken:
-            // Well formed, but the fast parser is stricter about texts (a raw tab,
-            // "\}", a lone surrogate): this reply is read the old way.
-            qCInfo(lcCatalogue) << "Catalogue reply read with the document parser: the fast parser refused it";
             writer.clear();
-            readable = readSlow(body, writer);
+            readable = std::nullopt;
             break;
         }
     }
+    writer.flush();
+    return readable;
+}
+
+bool readCatalogue(const QByteArray &body, ProductWriter &writer)
+{
+    if (const std::optional<bool> read = readCatalogueFast(body, writer))
+        return *read;
+    // Well formed, but the fast parser refused it: this reply is read the old way.
+    qCInfo(lcCatalogue) << "Catalogue reply read with the document parser: the fast parser refused it";
+    const bool readable = readSlow(body, writer);
     writer.flush();
     return readable;
 }

@@ -4,6 +4,7 @@
 #include "data/db/product_text.h"
 
 #include <QByteArray>
+#include <optional>
 #include <string_view>
 
 // The catalogue reply read straight into a writer, for catalogues too large
@@ -19,6 +20,11 @@
 // transaction. A row's text lives until the writer's flush(), which the
 // reader calls before it returns, refused or not.
 bool readCatalogue(const QByteArray &body, ProductWriter &writer);
+
+// The fast reader alone: whether the reply was read, or none where the fast
+// parser refuses what the grammar took (the writer is then cleared), which
+// no reply should make it do.
+std::optional<bool> readCatalogueFast(const QByteArray &body, ProductWriter &writer);
 
 // Room after the body for the parser's look-ahead; grows the allocation in
 // place where it can. Without it readCatalogue reads the last few bytes from

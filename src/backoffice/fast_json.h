@@ -5,9 +5,11 @@
 // (catalogueWellFormed, or OutlinedGrammar for an element), so a closing
 // quote is always there.
 
+#include "backoffice/json_grammar.h"
 #include "backoffice/text_marks.h"
 
 #include <simdjson.h>
+#include <string>
 #include <string_view>
 
 namespace fastjson {
@@ -19,8 +21,10 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// A key, from the body itself unless it holds an escape.
-inline bool keyOf(sj::field &field, std::string_view &key)
+// A key, from the body itself unless it holds an escape; one the fast
+// parser does not unescape (a lone surrogate, a byte JSON names no escape
+// for) is read as the document parser reads it, into `own`.
+inline bool keyOf(sj::field &field, std::string_view &key, std::string &own)
 {
     const char *raw = field.key().raw();
     const char *end = raw;
@@ -30,7 +34,12 @@ inline bool keyOf(sj::field &field, std::string_view &key)
         key = std::string_view(raw, size_t(end - raw));
         return true;
     }
-    return !field.unescaped_key().get(key);
+    if (!field.unescaped_key().get(key))
+        return true;
+    own.clear();
+    unescapeText(std::string_view(raw, rawTextLength(raw)), own, LoneSurrogate::Kept);
+    key = own;
+    return true;
 }
 
 inline std::string_view trimmedToken(sj::value &value)
@@ -51,8 +60,9 @@ inline size_t markLength(const char *body, size_t size)
 }
 
 // A text, from the body itself unless it holds an escape, without the
-// byte-order marks that open it (text_marks.h).
-inline bool textOf(sj::value &value, std::string_view &text)
+// byte-order marks that open it (text_marks.h). Escapes the fast parser
+// refuses are read as the document parser reads them, into `own`.
+inline bool textOf(sj::value &value, std::string_view &text, std::string &own, LoneSurrogate lone)
 {
     const std::string_view token = trimmedToken(value);
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"' &&
@@ -60,8 +70,13 @@ inline bool textOf(sj::value &value, std::string_view &text)
         text = withoutOpeningMarks(token.substr(1, token.size() - 2));
         return true;
     }
-    if (value.get_string().get(text))
-        return false;
+    if (value.get_string().get(text)) {
+        if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+            return false;
+        own.clear();
+        unescapeText(token.substr(1, token.size() - 2), own, lone);
+        text = own;
+    }
     text = withoutOpeningMarks(text);
     return true;
 }

@@ -386,3 +386,136 @@ void OutlinedGrammar::forgetElements()
     m_outline.forgotten += m_outline.elements.size();
     m_outline.elements.clear();
 }
+
+namespace {
+
+void appendUtf8(std::string &out, char32_t c, LoneSurrogate lone)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        if (c >= 0xD800 && c <= 0xDFFF && lone == LoneSurrogate::Replaced) {
+            out.push_back('?');
+            return;
+        }
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// Four hex digits, which the grammar has checked.
+char32_t hex4(const char *p)
+{
+    char32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        v = (v << 4) | char32_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return v;
+}
+
+} // namespace
+
+void unescapeText(std::string_view raw, std::string &out, LoneSurrogate lone)
+{
+    out.reserve(out.size() + raw.size());
+    for (size_t i = 0; i < raw.size();) {
+        const char c = raw[i];
+        if (c != '\\') {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const char e = raw[i + 1];
+        i += 2;
+        switch (e) {
+        case 'b':
+            out.push_back('\b');
+            break;
+        case 'f':
+            out.push_back('\f');
+            break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'u': {
+            char32_t unit = hex4(raw.data() + i);
+            i += 4;
+            // A high half followed at once by an escaped low half is one character.
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 <= raw.size() && raw[i] == '\\' &&
+                raw[i + 1] == 'u') {
+                const char32_t low = hex4(raw.data() + i + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    i += 6;
+                }
+            }
+            appendUtf8(out, unit, lone);
+            break;
+        }
+        default:
+            // '"', '\\', '/' and any byte JSON names no escape for stand for
+            // themselves, a byte above 0x7f as the character of that code.
+            appendUtf8(out, char32_t(uchar(e)), lone);
+            break;
+        }
+    }
+}
+
+size_t rawTextLength(const char *text)
+{
+    size_t n = 0;
+    while (text[n] != '"')
+        n += text[n] == '\\' ? 2 : 1;
+    return n;
+}
+
+void escapeControls(std::string_view json, std::string &out)
+{
+    out.clear();
+    out.reserve(json.size() + 16);
+    const auto escaped = [&out](char c) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\u00";
+        out.push_back(kHex[uchar(c) >> 4]);
+        out.push_back(kHex[uchar(c) & 15]);
+    };
+    bool inText = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (!inText) {
+            inText = c == '"';
+            out.push_back(c);
+        } else if (c == '\\') {
+            // An escaped control character is that character too, and an
+            // escaped byte above 0x7f the character of that code.
+            const char next = json[++i];
+            if (uchar(next) < 0x20 || uchar(next) > 0x7f) {
+                escaped(next);
+            } else {
+                out.push_back(c);
+                out.push_back(next);
+            }
+        } else if (uchar(c) < 0x20) {
+            escaped(c);
+        } else {
+            inText = c != '"';
+            out.push_back(c);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,3 +70,24 @@ private:
 // A JSON number token as QJsonDocument reads it: every digit counts; one
 // beyond a double, or too small for one though not written as zero, fails.
 bool readNumber(std::string_view token, double &out);
+
+// How a lone surrogate (half a pair, escaped on its own) comes out in UTF-8:
+// as QString::toUtf8 writes one ('?'), or as its own three bytes, which the
+// products list reads back as that half.
+enum class LoneSurrogate { Replaced, Kept };
+
+// The bytes between the quotes of a text the grammar took, read as
+// QJsonDocument reads them and appended to `out` as UTF-8: JSON's escapes,
+// any other escaped byte as the character of that code, a lone surrogate
+// as `lone` says. For the escapes the fast parser refuses.
+void unescapeText(std::string_view raw, std::string &out, LoneSurrogate lone);
+
+// From just past a text's opening quote to its closing quote, in a text the
+// grammar took.
+size_t rawTextLength(const char *text);
+
+// JSON the grammar took, copied with each raw control character of a text
+// (which QJsonDocument reads as itself) and each byte above 0x7f escaped on
+// its own (the character of that code) written as a \u escape, as the fast
+// parser needs; `out` is cleared first.
+void escapeControls(std::string_view json, std::string &out);

@@ -30,15 +30,26 @@ struct Pending
     std::array<std::string, ListedProducts::kFields> digits;
 };
 
+// The value's kind; a number the document parser takes and the fast one
+// cannot type (".5") is a number too.
+bool typeOf(sj::value &v, sj::json_type &type)
+{
+    if (!v.type().get(type))
+        return true;
+    double n = 0;
+    type = sj::json_type::number;
+    return readNumber(fastjson::trimmedToken(v), n);
+}
+
 // A value where a text belongs: a number as its digits, other kinds empty.
 bool textField(sj::value v, std::string_view &out, std::string &digits)
 {
     sj::json_type type{};
-    if (v.type().get(type))
+    if (!typeOf(v, type))
         return false;
     out = {};
     if (type == sj::json_type::string)
-        return fastjson::textOf(v, out);
+        return fastjson::textOf(v, out, digits, LoneSurrogate::Kept);
     if (type == sj::json_type::number) {
         double n = 0;
         if (!readNumber(fastjson::trimmedToken(v), n))
@@ -54,7 +65,7 @@ bool textField(sj::value v, std::string_view &out, std::string &digits)
 bool numberField(sj::value v, double &out, bool *found = nullptr)
 {
     sj::json_type type{};
-    if (v.type().get(type))
+    if (!typeOf(v, type))
         return false;
     out = 0;
     if (found)
@@ -77,10 +88,11 @@ bool readProduct(sj::object object, Pending &p)
     const auto shared = [&p](sj::value v, L::Shared s) {
         return textField(v, p.fields.shared[s], p.digits[size_t(L::kTexts) + size_t(s)]);
     };
+    std::string ownKey;
     for (auto field : object) {
         sj::field fd;
         std::string_view key;
-        if (std::move(field).get(fd) || !fastjson::keyOf(fd, key))
+        if (std::move(field).get(fd) || !fastjson::keyOf(fd, key, ownKey))
             return false;
         sj::value v = fd.value();
         bool ok = true;
@@ -123,16 +135,16 @@ bool readProduct(sj::object object, Pending &p)
 }
 
 // The products of a list, appended. An element of another kind refuses the
-// list, unless a later "data" comes: that rare reply is left to the document.
+// list (a later "data" may still bring one).
 Read readElements(sj::array list, ListedProducts &out, Pending &pending)
 {
     for (auto element : list) {
         sj::value v;
         sj::json_type type{};
-        if (std::move(element).get(v) || v.type().get(type))
+        if (std::move(element).get(v) || !typeOf(v, type))
             return Read::Declined;
         if (type != sj::json_type::object)
-            return Read::Declined;
+            return Read::Refused;
         sj::object object;
         if (v.get_object().get(object))
             return Read::Declined;
@@ -146,7 +158,7 @@ Read readElements(sj::array list, ListedProducts &out, Pending &pending)
 bool readStockValue(sj::value stats, double &out)
 {
     sj::json_type type{};
-    if (stats.type().get(type))
+    if (!typeOf(stats, type))
         return false;
     out = 0;
     if (type != sj::json_type::object)
@@ -154,10 +166,11 @@ bool readStockValue(sj::value stats, double &out)
     sj::object object;
     if (stats.get_object().get(object))
         return false;
+    std::string ownKey;
     for (auto field : object) {
         sj::field f;
         std::string_view key;
-        if (std::move(field).get(f) || !fastjson::keyOf(f, key))
+        if (std::move(field).get(f) || !fastjson::keyOf(f, key, ownKey))
             return false;
         if (key != "stockValue")
             continue;
@@ -247,13 +260,26 @@ public:
     // The values from..to (elements of a list, or one value) as a list.
     bool iterate(std::string_view values, sj::array &list)
     {
+        if (parse(values, list))
+            return true;
+        // A raw control character in a text, or a byte above 0x7f escaped,
+        // which the document parser takes and the fast one refuses: read
+        // written as a \u escape.
+        escapeControls(values, m_escaped);
+        return m_escaped.size() != values.size() && parse(m_escaped, list);
+    }
+
+private:
+    bool parse(std::string_view values, sj::array &list)
+    {
         m_buffer.clear();
         m_buffer.reserve(values.size() + 2 + simdjson::SIMDJSON_PADDING);
         m_buffer.push_back('[');
         m_buffer.append(values);
         m_buffer.push_back(']');
         if (m_buffer.size() > m_capacity) {
-            m_capacity = std::max(m_buffer.size(), 2 * kPart);
+            // A small reply does not pay for a part's room; a large one takes it at once.
+            m_capacity = values.size() < kPart ? m_buffer.size() : std::max(m_buffer.size(), 2 * kPart);
             if (m_parser.allocate(m_capacity, kDepth))
                 return false;
         }
@@ -261,10 +287,10 @@ public:
         return !m_parser.iterate(input).get(m_doc) && !m_doc.get_array().get(list);
     }
 
-private:
     sj::parser m_parser;
     sj::document m_doc;
     std::string m_buffer;
+    std::string m_escaped;
     size_t m_capacity = 0;
 };
 
@@ -290,15 +316,18 @@ Read readDataList(const Skipper &k, size_t i, ListedProducts &out, PartReader &p
         if (!parts.iterate(k.view(from, end), list))
             return Read::Declined;
         const Read read = readElements(list, out, pending);
+        if (read == Read::Refused)
+            out.clear();
         if (read != Read::Ok || next != ',')
-            return next == ']' ? read : Read::Declined;
+            return read != Read::Ok || next == ']' ? read : Read::Declined;
     }
 }
 
 Read readFast(const QByteArray &body, ProductsList &out)
 {
+    // The grammar refuses what the document parser refuses.
     if (!catalogueWellFormed(body))
-        return Read::Declined;
+        return Read::Refused;
     const Skipper k(body);
     size_t i = k.blank(fastjson::markLength(body.constData(), size_t(body.size())));
     if (k.at(i) != '{')
@@ -307,12 +336,16 @@ Read readFast(const QByteArray &body, ProductsList &out)
     Pending pending;
     // The last "data" decides; null or absent is no list at all.
     Read data = Read::Refused;
+    std::string ownKey;
     i = k.blank(i + 1);
     while (k.at(i) == '"') {
         const size_t keyEnd = k.text(i);
-        const std::string_view key = k.view(i + 1, keyEnd - 1);
-        if (key.find('\\') != std::string_view::npos)
-            return Read::Declined; // a key written with escapes: left to the document
+        std::string_view key = k.view(i + 1, keyEnd - 1);
+        if (key.find('\\') != std::string_view::npos) {
+            ownKey.clear();
+            unescapeText(key, ownKey, LoneSurrogate::Kept);
+            key = ownKey;
+        }
         i = k.blank(k.blank(keyEnd) + 1);
         const size_t valueEnd = k.value(i);
         if (key == "data") {
@@ -320,6 +353,7 @@ Read readFast(const QByteArray &body, ProductsList &out)
                 data = readDataList(k, i, out.products, parts, pending);
                 if (data == Read::Declined)
                     return data;
+                // A list refused is no list, but a later "data" still decides.
             } else {
                 out.products.clear();
                 data = Read::Refused;
@@ -341,7 +375,7 @@ Read readFast(const QByteArray &body, ProductsList &out)
 
 } // namespace
 
-ProductsList readProductsList(QByteArray body)
+std::optional<ProductsList> readProductsListFast(const QByteArray &body)
 {
     ProductsList out;
     switch (readFast(body, out)) {
@@ -353,7 +387,13 @@ ProductsList readProductsList(QByteArray body)
     case Read::Declined:
         break;
     }
-    out = ProductsList();
+    return std::nullopt;
+}
+
+ProductsList readProductsList(QByteArray body)
+{
+    if (std::optional<ProductsList> fast = readProductsListFast(body))
+        return std::move(*fast);
     return readProductsListDocument(body);
 }
 

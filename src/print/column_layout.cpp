@@ -41,20 +41,35 @@ void ColumnLayout::text(const QString &text, const TextStyle &style, Align align
 void ColumnLayout::row(const QString &label, const QString &value, const TextStyle &labelStyle,
                        const TextStyle &valueStyle)
 {
-    const double labelWidth = std::min(textWidth(label, labelStyle), m_width);
     const double top = m_y;
-    line(label, labelStyle, Align::Left, m_left, m_width, false);
-    const double valueWidth = std::max(m_width - labelWidth - kRowGap, m_width / 3);
-    const QStringList lines = textWidth(value, valueStyle) <= m_width - labelWidth - kRowGap
-                                  ? QStringList{value}
-                                  : wrapText(value, valueStyle, valueWidth);
+    // A label wider than the column wraps, like any text.
+    const QStringList labelLines = wrapText(label, labelStyle, m_width);
+    for (const QString &l : labelLines) {
+        line(l, labelStyle, Align::Left, m_left, m_width, false);
+        m_y += lineHeight(labelStyle);
+    }
+    const double labelBottom = std::max(m_y, top + lineHeight(labelStyle));
+    const double labelWidth = labelLines.isEmpty() ? 0 : textWidth(labelLines.first(), labelStyle);
+    const double beside = m_width - labelWidth - kRowGap;
+    // The value beside the label's first line, wrapped there when it is too
+    // long; with less than a third of the width left there, under the label
+    // across the width, so the two never overlap.
     double valueY = top;
+    QStringList lines;
+    if (!value.contains(QLatin1Char('\n')) && textWidth(value, valueStyle) <= beside) {
+        lines = QStringList{value};
+    } else if (beside >= m_width / 3) {
+        lines = wrapText(value, valueStyle, beside);
+    } else {
+        valueY = labelBottom;
+        lines = wrapText(value, valueStyle, m_width);
+    }
     for (const QString &l : lines) {
         m_y = valueY;
         line(l, valueStyle, Align::Right, m_left, m_width);
         valueY += lineHeight(valueStyle);
     }
-    m_y = std::max(top + lineHeight(labelStyle), valueY);
+    m_y = std::max(labelBottom, valueY);
 }
 
 void ColumnLayout::rule(double strip, double thickness)

@@ -21,8 +21,10 @@ public:
     // Text wrapped to the width, one item per line; `maxLines` 0 = all.
     void text(const QString &text, const TextStyle &style, Align align = Align::Left, int maxLines = 0);
     void gap(double height) { m_y += height; }
-    // Label at the left edge, value at the right edge; a value too long for
-    // the space beside the label wraps under itself.
+    // Label at the left edge, value at the right edge; a label too long for
+    // the width wraps, and a value too long for the space beside the label
+    // wraps under itself there, or under the label when that space is less
+    // than a third of the width.
     void row(const QString &label, const QString &value, const TextStyle &labelStyle,
              const TextStyle &valueStyle);
     void row(const QString &label, const QString &value, const TextStyle &style)

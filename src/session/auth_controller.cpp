@@ -5,8 +5,6 @@
 #include "core/secure_store.h"
 #include "session/account_files.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 
 namespace {
@@ -42,33 +40,6 @@ QString transportText(const ApiError &e)
            (e.message().isEmpty() ? QStringLiteral("ulanib bo'lmadi") : e.message());
 }
 
-// The reply's "error" text; absent or null gives the fallback. Anything else
-// is a reply that cannot be read: the server failed.
-QString errorOf(const QJsonObject &reply, const QString &fallback)
-{
-    const QJsonValue e = reply.value(QLatin1String("error"));
-    if (e.isUndefined() || e.isNull())
-        return fallback;
-    return e.isString() ? e.toString() : ApiError::kServerText;
-}
-
-// Saved accounts as stored. An element that cannot be read is skipped so that
-// one damaged entry does not cost the accounts saved after it.
-QList<SavedAccount> parseAccounts(const std::optional<QString> &stored)
-{
-    QList<SavedAccount> out;
-    if (!stored)
-        return out;
-    const QJsonDocument doc = QJsonDocument::fromJson(stored->toUtf8());
-    if (!doc.isArray())
-        return out;
-    for (const QJsonValue &v : doc.array()) {
-        if (auto account = SavedAccount::fromJson(v))
-            out.append(*account);
-    }
-    return out;
-}
-
 } // namespace
 
 AuthController::AuthController(AppContext &ctx)
@@ -93,7 +64,7 @@ QCoro::Task<> AuthController::restore()
         const auto storedAccounts = co_await m_ctx.secureStore().readAccounts();
         if (!self)
             co_return;
-        accounts = parseAccounts(storedAccounts);
+        accounts = SavedAccount::listOf(storedAccounts.value_or(QString()));
         const auto token = co_await m_ctx.secureStore().readToken();
         if (!self)
             co_return;
@@ -149,30 +120,21 @@ QCoro::Task<LoginResult> AuthController::signIn(QString path, QJsonObject body, 
     }
     if (!self)
         co_return LoginResult::failure(QStringLiteral("Kirish bekor qilindi"));
-    // An empty body, a page of a proxy, a cut reply: the server failed.
-    if (!reply.isObject())
-        co_return LoginResult::failure(ApiError::kServerText);
-
-    const QJsonObject data = reply.json.toObject();
-    const QJsonValue token = data.value(QLatin1String("token"));
-    const bool hasToken = !token.isUndefined() && !token.isNull();
-    if (secondFactorAllowed && data.value(QLatin1String("twoFactorRequired")) == QJsonValue(true) &&
-        !hasToken)
+    const SignInReply read = SignInReply::of(reply.status, reply.json, fallback, secondFactorAllowed);
+    switch (read.kind) {
+    case SignInReply::Kind::SecondFactor:
         co_return LoginResult::secondFactor();
-
-    if (reply.status == 200 && hasToken) {
-        const auto user = AuthUser::fromJson(data.value(QLatin1String("user")));
-        if (!token.isString() || !user)
-            co_return LoginResult::failure(ApiError::kServerText);
-        try {
-            co_await completeLogin(token.toString(), *user);
-        } catch (const SecureStoreError &e) {
-            co_return LoginResult::failure(storeText(e));
-        }
-        co_return LoginResult::success();
+    case SignInReply::Kind::Refused:
+        co_return LoginResult::failure(read.error);
+    case SignInReply::Kind::SignedIn:
+        break;
     }
-
-    co_return LoginResult::failure(errorOf(data, fallback));
+    try {
+        co_await completeLogin(read.token, read.user);
+    } catch (const SecureStoreError &e) {
+        co_return LoginResult::failure(storeText(e));
+    }
+    co_return LoginResult::success();
 }
 
 QCoro::Task<SmsResult> AuthController::requestSmsCode(QString phone)
@@ -210,13 +172,7 @@ QCoro::Task<SmsResult> AuthController::requestOk(QString path, QJsonObject body,
     } catch (const std::exception &) {
         co_return SmsResult::failure(kNetworkText);
     }
-    // An empty body is an empty object; any other non-object is the server's fault.
-    if (!reply.isObject() && !reply.raw.trimmed().isEmpty())
-        co_return SmsResult::failure(ApiError::kServerText);
-    const QJsonObject data = reply.json.toObject();
-    if (reply.status == 200 && data.value(QLatin1String("ok")) == QJsonValue(true))
-        co_return SmsResult::success();
-    co_return SmsResult::failure(errorOf(data, fallback));
+    co_return SmsResult::of(reply.status, reply.raw, reply.json, fallback);
 }
 
 QCoro::Task<> AuthController::completeLogin(QString token, AuthUser user)
@@ -239,11 +195,8 @@ QCoro::Task<> AuthController::completeLogin(QString token, AuthUser user)
 
 QCoro::Task<> AuthController::persistAccounts()
 {
-    QJsonArray list;
-    for (const SavedAccount &a : std::as_const(m_accounts))
-        list.append(a.toJson());
-    co_await m_ctx.secureStore().saveAccounts(
-        QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    const QString text = SavedAccount::encodeList(m_accounts);
+    co_await m_ctx.secureStore().saveAccounts(text);
 }
 
 QCoro::Task<> AuthController::switchTo(QString userId)

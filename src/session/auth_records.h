@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -46,6 +47,13 @@ public:
 
     QJsonObject toJson() const;
     static std::optional<SavedAccount> fromJson(const QJsonValue &json, QString *error = nullptr);
+    // The saved accounts as stored: a JSON array of them. Text that is not
+    // such an array holds none; an element that cannot be read is skipped,
+    // so that one damaged entry does not cost the accounts saved after it.
+    static QList<SavedAccount> listOf(const QString &stored);
+    // The text the store keeps for `accounts`, which listOf() reads back as
+    // they are (a byte-order mark opening a text included, as encode()).
+    static QString encodeList(const QList<SavedAccount> &accounts);
 
     bool operator==(const SavedAccount &) const = default;
 };
@@ -105,6 +113,31 @@ struct SmsResult
 
     static SmsResult success() { return {std::nullopt, true}; }
     static SmsResult failure(const QString &text) { return {text, false}; }
+    // The reply to such a request (a status below 500): status 200 and "ok"
+    // true succeed; else the reply's "error" text or `fallback`. An empty
+    // body counts as an empty object; any other body that is not an object,
+    // or an "error" that is not a text, is the server's fault.
+    static SmsResult of(int status, const QByteArray &raw, const QJsonValue &body, const QString &fallback);
+};
+
+// The reply to a password or SMS sign-in (a status below 500), as the sign-in
+// acts on it: signed in with a token and a user, a second factor wanted, or
+// refused with a text for the user.
+struct SignInReply
+{
+    enum class Kind { SignedIn, SecondFactor, Refused };
+    Kind kind = Kind::Refused;
+    QString token;
+    AuthUser user;
+    QString error;
+
+    // A body that is not an object, a token that is not a text, a user that
+    // cannot be read or an "error" that is not a text: the server's fault.
+    // "twoFactorRequired" true without a token asks for the second factor
+    // where it is `allowed`, whatever the status; status 200 with a token
+    // signs in; anything else is refused with the reply's "error" or
+    // `fallback`.
+    static SignInReply of(int status, const QJsonValue &body, const QString &fallback, bool allowed);
 };
 
 Q_DECLARE_METATYPE(AuthUser)

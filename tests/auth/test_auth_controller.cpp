@@ -279,6 +279,22 @@ private Q_SLOTS:
         QCOMPARE(t.server.requests.size(), before);
     }
 
+    // A name that opens with a byte-order mark (which the JSON parser drops
+    // when it is written raw) comes back from the saved accounts as sent.
+    void restartKeepsTheSavedNamesAsSent()
+    {
+        TestContext t;
+        t.server.on("POST", "/api/auth/login",
+                    FakeReply::text(200, R"({"token":"T","user":{"id":"m","name":"\ufeffAli"}})",
+                                    "application/json"));
+        QVERIFY(await(auth(t).login("m@x.uz", "secret")).ok);
+        t.restart();
+        const AuthState &s = auth(t).state();
+        QCOMPARE(s.accounts.size(), 1);
+        QCOMPARE(s.accounts.first().name, QStringLiteral("\uFEFFAli"));
+        QCOMPARE(s.userOrEmpty().name, QStringLiteral("\uFEFFAli"));
+    }
+
     void removeAccount_data()
     {
         QTest::addColumn<QStringList>("signedIn"); // in order; the last is active

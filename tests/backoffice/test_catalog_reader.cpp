@@ -205,13 +205,20 @@ private Q_SLOTS:
         QCOMPARE(direct, reference);
         if (rows != -2)
             QCOMPARE(direct ? int(direct->size()) : -1, rows);
+        // The fast reader alone reads each of them: it leaves none to the document parser.
+        QByteArray padded = body;
+        padForReading(padded);
+        Collect fast;
+        const std::optional<bool> fastRead = readCatalogueFast(padded, fast);
+        QVERIFY(fastRead.has_value());
+        QCOMPARE(*fastRead ? std::optional(fast.rows) : std::nullopt, direct);
     }
 
     // Byte-order marks and other format characters in a text, read the same
-    // by the catalogue (fast, and the document way when the fast parser
-    // refuses the reply) and by the products list (fast and document), with
-    // and without a mark before the body: the marks that open a text are
-    // dropped, every other character stays.
+    // by the catalogue (fast, also with a raw tab that it reads escaped) and
+    // by the products list (fast and document), with and without a mark
+    // before the body: the marks that open a text are dropped, every other
+    // character stays.
     void marksReadAlikeByEveryReader_data()
     {
         QTest::addColumn<QByteArray>("text"); // as the reply writes it, between the quotes
@@ -238,7 +245,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QByteArray value = '"' + text + '"';
         for (const QByteArray &lead : {QByteArray(), QByteArray("\xef\xbb\xbf")}) {
-            // A raw tab in a text: the fast parsers refuse it, the document reads it.
+            // A raw tab in a text: the fast parsers read it as if escaped.
             for (const QByteArray &extra : {QByteArray(), QByteArray(",\"m\":\"\t\"")}) {
                 const QByteArray body = lead + R"({"data":[{"id":"a","name":)" + value + R"(,"unit":)" +
                                         value + R"(,"article":)" + value + R"(,"groupId":)" + value + extra +

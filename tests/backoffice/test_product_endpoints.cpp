@@ -618,7 +618,7 @@ private Q_SLOTS:
     void listReadAsTheDocument()
     {
         QFETCH(QByteArray, body);
-        const ProductsList fast = readProductsList(body);
+        const ProductsList fast = readProductsListFast(body).value(); // none left to the document
         const ProductsList document = readProductsListDocument(body);
         QCOMPARE(productsList(fast), productsList(document));
         QCOMPARE(fast.products, document.products);

@@ -1,6 +1,8 @@
 #include "core/clock.h"
+#include "core/format.h"
 #include "print/barcode.h"
 #include "print/document_painter.h"
+#include "print/print_fonts.h"
 #include "print_fixtures.h"
 
 #include <QDir>
@@ -272,6 +274,56 @@ private Q_SLOTS:
                                      .pages.first();
         for (const DrawItem &i : wrapped.items)
             QVERIFY2(i.rect.right() <= wrapped.size.width() - mm(1.5) + 0.01, qPrintable(i.text));
+    }
+
+    // Every line of text stays inside the printable width and none prints
+    // over another, with a quantity written with every digit of its double
+    // (what 0.1 + 0.2 leaves on the server) on either roll.
+    void receiptLinesFitAndKeepApart_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::newRow("58, figures wider than the roll") << "58" << 0.30000000000000004 << 12500.0;
+        QTest::newRow("58, figures leave no room for the amount") << "58" << 0.30000000000000004 << 500.0;
+        QTest::newRow("80, figures leave no room for the amount") << "80" << 0.30000000000000004 << 1250000.0;
+        QTest::newRow("58, ordinary line") << "58" << 2.0 << 12500.0;
+    }
+    void receiptLinesFitAndKeepApart()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        const DrawPage page = receiptWith(
+                                  [&](ReceiptData &d) {
+                                      d.items = {{"Choy", quantity, price}};
+                                  },
+                                  format)
+                                  .pages.first();
+        const PageFormat f = receiptPageFormat(format);
+        QList<QRectF> ink;
+        for (const DrawItem &i : page.items) {
+            if (i.kind != DrawItem::Text || i.text.isEmpty())
+                continue;
+            const double width = textWidth(i.text, i.style);
+            QVERIFY2(i.clip || width <= i.rect.width() + 0.01, qPrintable(i.text));
+            QVERIFY2(i.rect.left() >= f.margins.left() - 0.01 &&
+                         i.rect.right() <= f.width - f.margins.right() + 0.01,
+                     qPrintable(i.text));
+            const double left = i.align == Align::Left    ? i.rect.left()
+                                : i.align == Align::Right ? i.rect.right() - width
+                                                          : i.rect.center().x() - width / 2;
+            ink << QRectF(left, i.rect.top(), width, i.rect.height()).adjusted(0.01, 0.01, -0.01, -0.01);
+        }
+        for (qsizetype a = 0; a < ink.size(); ++a)
+            for (qsizetype b = a + 1; b < ink.size(); ++b)
+                QVERIFY2(!ink.at(a).intersects(ink.at(b)), qPrintable(QString::number(a)));
+        // The figures and the amount are all there, in whatever lines they took.
+        const QString all = rowsOf(page).join(u' ').remove(u' ').remove(u'|');
+        QString figures = fmt::qty(quantity) + QStringLiteral(" × ") + fmt::moneySpaced(price);
+        QString amount = fmt::moneySpaced(quantity * price);
+        QVERIFY(all.contains(figures.remove(u' ')));
+        QVERIFY(all.contains(amount.remove(u' ')));
     }
 
     void zReportContent()
