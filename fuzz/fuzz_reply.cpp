@@ -209,9 +209,11 @@ void checkCreated(const Reply &reply, const Body &b)
 
     if (numberRead && totalRead)
         return;
-    const WriteResult unread = WriteResult::unreadable(r, rule.network);
+    // The write was done: the result says so and keeps the action's key.
+    const WriteResult unread = WriteResult::unreadable(r);
     FUZZ_REQUIRE(!unread.ok && unread.error == ApiError::kServerText);
     FUZZ_REQUIRE(unread.status == reply.status && unread.values.isEmpty());
+    FUZZ_REQUIRE(unread.applied && unread.keepsKey());
 }
 
 void checkReads(const Reply &reply, const Answer &a, const Body &b)

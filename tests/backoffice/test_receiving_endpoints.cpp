@@ -293,8 +293,13 @@ private Q_SLOTS:
                         doc, failed, failed, failed, failed);
             QTest::newRow(qPrintable(op + ": none")) << op << R"(200 {"data":[]})" << none;
             QTest::newRow(qPrintable(op + ": wrong kinds fall back"))
-                << op << R"(200 {"data":[{"number":true,"date":5,"warehouse":"W","_count":[1],"total":"x"}]})"
+                << op << R"(200 {"data":[{"number":true,"date":5,"warehouse":"W"}]})"
                 << R"([{"id":"","number":"","warehouse":"","items":0,"total":0,"comment":""}])";
+            // A figure is read by the number rule: another kind is no zero.
+            QTest::newRow(qPrintable(op + ": a total of another kind"))
+                << op << R"(200 {"data":[{"number":"1","total":"x"}]})" << failed;
+            QTest::newRow(qPrintable(op + ": a count of another kind"))
+                << op << R"(200 {"data":[{"number":"1","_count":{"items":[1]}}]})" << failed;
             QTest::newRow(qPrintable(op + ": one not an object"))
                 << op << R"(200 {"data":[{},[]]})" << failed;
         }
