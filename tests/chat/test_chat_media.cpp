@@ -15,8 +15,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <condition_variable>
-#include <mutex>
 
 using namespace chat;
 
@@ -32,35 +30,6 @@ public:
         co_return chosen;
     }
     std::optional<QString> file;
-};
-
-// The real media stack, whose start waits until the test lets it go.
-struct GatedStack final : MediaBackend
-{
-    QtMediaBackend &real = QtMediaBackend::instance();
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-
-    void release()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            open = true;
-        }
-        changed.notify_all();
-    }
-    void start() override
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return open; });
-        real.start();
-    }
-    std::unique_ptr<SoundEffect> makeSoundEffect() override { return real.makeSoundEffect(); }
-    std::unique_ptr<AudioRecorder> makeRecorder() override { return real.makeRecorder(); }
-    bool hasCamera() override { return real.hasCamera(); }
-    bool hasMicrophone() override { return real.hasMicrophone(); }
-    std::unique_ptr<RtcEngine> makeRtcEngine(AppContext &ctx) override { return real.makeRtcEngine(ctx); }
 };
 
 } // namespace
