@@ -22,9 +22,10 @@ Input inputOf(int status, bool failed, QByteArray raw)
     response.raw = in.raw;
     response.json = decodeBody(in.raw);
     in.reply = Reply::of(response);
-    // An object is a text in braces between blanks; the parser is the only
-    // thing shared with the app.
-    const QByteArray body = in.raw.trimmed();
+    // An object is a text in braces between blanks, a byte-order mark
+    // opening it aside; the parser is the only thing shared with the app.
+    const QByteArray body =
+        (in.raw.startsWith("\xEF\xBB\xBF") ? in.raw.sliced(3) : in.raw).trimmed();
     if (body.startsWith('{')) {
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
