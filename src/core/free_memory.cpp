@@ -27,7 +27,7 @@ void releaseFreedMemory()
 void mapLargeBlocksApart()
 {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
 }
 

@@ -10,10 +10,11 @@
 // Costs a walk of the heap: call it after a large load, not per keystroke.
 void releaseFreedMemory();
 
-// Large blocks (reply bodies, parser buffers, lists of a whole catalogue) get
-// pages of their own, given back as soon as they are freed, instead of the
-// allocator's default of moving them onto the heap after the first one.
-// Called once, at start.
+// Blocks of 64 KiB and more (reply bodies, parser buffers, lists of a whole
+// catalogue) get pages of their own, given back as soon as they are freed,
+// instead of the allocator's default of moving them onto the heap after the
+// first one. With 256 KiB the app held about 4 MiB more after a search of
+// 50,000 products. Called once, at start.
 void mapLargeBlocksApart();
 
 // Arrays of a megabyte or more made with new[] (the buffer Qt reads a

@@ -211,8 +211,11 @@ public:
     std::exception_ptr error() const { return m_error; }
 
 private:
-    static constexpr size_t kSlots = 8;
-    static constexpr size_t kRows = 512;
+    // A batch stays under the allocator's mmap threshold (64 KiB in the
+    // app): it is then taken from the heap, warm, instead of mapped fresh
+    // for every sync.
+    static constexpr size_t kRows = (56 * 1024) / sizeof(ProductText);
+    static constexpr size_t kSlots = 16;
 
     struct Batch
     {
