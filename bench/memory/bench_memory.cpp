@@ -20,6 +20,7 @@
 #include "../key_echo_probe.h"
 #include "../order_stats.h"
 #include "../proc_status.h"
+#include "stored_products.h"
 #include "app/dorvexa_shell_state.h"
 #include "app/main_window.h"
 #include "core/api_client.h"
@@ -44,8 +45,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -130,18 +129,6 @@ void stage(const char *what)
 bool waitFor(const std::function<bool()> &done)
 {
     return QTest::qWaitFor(done, kWaitMs);
-}
-
-// Rows the sync wrote, read over a connection of its own.
-int storedProducts(const QString &file)
-{
-    try {
-        SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement count(db, "SELECT count(*) FROM products");
-        return count.executeStep() ? count.getColumn(0).getInt() : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
 }
 
 // Keystroke to the changed list on screen. Each key goes to the search

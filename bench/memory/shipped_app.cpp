@@ -14,6 +14,8 @@
 // with --mappings, what the app and the form hold most of after the search.
 // Exits non-zero over budget, 2 when it cannot run here.
 
+#include "stored_products.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,8 +26,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -77,18 +77,6 @@ bool settled(qint64 pid)
         const long long after = cpuTicks(pid);
         return before >= 0 && after - before <= perSecond / 20;
     });
-}
-
-// Rows the sync stored, read over a connection of its own.
-int storedProducts(const QString &file)
-{
-    try {
-        SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement count(db, "SELECT count(*) FROM products");
-        return count.executeStep() ? count.getColumn(0).getInt() : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
 }
 
 // The top-level window of `pid` (the _NET_WM_PID Qt sets), once mapped.
