@@ -281,8 +281,10 @@ void checkReceipt(const ReceiptData &receipt, const QString &format, const Refer
     const std::optional<QString> chek = rowValue(items, QStringLiteral("Chek"), 9, false);
     FUZZ_REQUIRE(chek.has_value());
     // The fraction cut; numbers past two thousand million may print as none.
-    const QString numbered = number.isDouble() ? u'#' + QString::number(qint64(std::trunc(number.toDouble())))
-                                               : QStringLiteral("-");
+    const double whole = std::trunc(number.toDouble());
+    const QString numbered = number.isDouble() && std::abs(whole) < 9.0e18
+                                 ? u'#' + QString::number(qint64(whole))
+                                 : QStringLiteral("-");
     FUZZ_REQUIRE(*chek == numbered || (std::abs(number.toDouble()) >= 2.0e9 && *chek == u'-'));
     if (ref.total >= 0) {
         const double due = std::clamp(ref.total - ref.discount - ref.cashback, 0.0, ref.total);
