@@ -4,7 +4,6 @@
 #include <QCoroFuture>
 #include <QLibrary>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QtConcurrent>
 #include <optional>
 
@@ -44,57 +43,6 @@ MediaBackend *startedOnWorker(MediaBackend *media, bool load, const QString &pat
         media->start();
     return media;
 }
-// A sound asked for before the media stack has started: Qt Multimedia's
-// sound would start GStreamer on the UI thread. It starts the stack off it
-// and makes the real sound after, playing the last play() asked meanwhile.
-class PendingSoundEffect final : public SoundEffect
-{
-public:
-    PendingSoundEffect() { starting(); }
-
-    void play(const QUrl &source, bool loop) override
-    {
-        if (m_real)
-            m_real->play(source, loop);
-        else
-            m_wanted = std::pair(source, loop);
-    }
-    void stop() override
-    {
-        if (m_real)
-            m_real->stop();
-        m_wanted.reset();
-    }
-    bool failed() const override { return m_failed || (m_real && m_real->failed()); }
-
-private:
-    QCoro::Task<> starting()
-    {
-        QPointer<PendingSoundEffect> self(this);
-        QCoro::Task<MediaBackend *> start = MediaModule::start();
-        MediaBackend *media = co_await std::move(start);
-        if (!self)
-            co_return;
-        if (media)
-            m_real = media->makeSoundEffect();
-        if (!m_real) {
-            m_failed = true;
-            Q_EMIT failedLater();
-            co_return;
-        }
-        connect(m_real.get(), &SoundEffect::failedLater, this, &SoundEffect::failedLater);
-        if (m_wanted) {
-            m_real->play(m_wanted->first, m_wanted->second);
-            m_wanted.reset();
-            if (m_real->failed())
-                Q_EMIT failedLater();
-        }
-    }
-
-    std::unique_ptr<SoundEffect> m_real;
-    std::optional<std::pair<QUrl, bool>> m_wanted;
-    bool m_failed = false;
-};
 } // namespace
 
 MediaBackend *MediaModule::backend()
@@ -169,11 +117,7 @@ QCoro::Task<bool> MediaModule::microphonePresent()
 std::unique_ptr<SoundEffect> MediaModule::soundEffect()
 {
     MediaBackend *media = backend();
-    if (!media)
-        return nullptr;
-    if (started())
-        return media->makeSoundEffect();
-    return std::make_unique<PendingSoundEffect>();
+    return media ? media->makeSoundEffect() : nullptr;
 }
 
 MediaBackend *MediaModule::open(const QString &path)

@@ -87,8 +87,7 @@ public:
     // a backend.
     static QCoro::Task<bool> cameraPresent();
     static QCoro::Task<bool> microphonePresent();
-    // A sound effect of the backend; null without one. Asked before the
-    // stack has started, it starts it and plays once it has.
+    // A sound effect of the backend; null without one.
     static std::unique_ptr<SoundEffect> soundEffect();
     // Opens the module at `path` (without its platform's prefix and suffix,
     // or a full file name); null when it cannot be loaded. Any thread.

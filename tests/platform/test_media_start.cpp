@@ -4,8 +4,6 @@
 #include "media/qt_media_backend.h"
 #include "platform/image_picker.h"
 #include "platform/media_backend.h"
-#include "platform/ring_player.h"
-#include "platform/system_sound.h"
 #include "platform/voice_recorder.h"
 #include "test_context.h"
 #include "using_media_backend.h"
@@ -16,7 +14,6 @@
 #include <QMediaDevices>
 #include <QTimer>
 #include <QtTest>
-#include <atomic>
 #include <gst/gst.h>
 
 namespace {
@@ -259,46 +256,6 @@ private Q_SLOTS:
         // Qt's device list says so where the computer has no sound server.
         w.warnings.messages.removeIf([](const QString &m) { return m.startsWith("PulseAudioService:"); });
         QVERIFY2(w.warnings.messages.isEmpty(), qPrintable(w.warnings.messages.join('\n')));
-    }
-
-    // A sound asked for before the stack has started (a new message's
-    // alert, a ringing call, a ringtone's preview) makes Qt Multimedia's
-    // sound only once it has: made at once, it would start GStreamer on the
-    // UI thread.
-    void soundsWaitForTheStack_data()
-    {
-        QTest::addColumn<QString>("user");
-        QTest::newRow("alert") << QStringLiteral("alert");
-        QTest::newRow("ringtone") << QStringLiteral("ringtone");
-        QTest::newRow("sound effect") << QStringLiteral("effect");
-    }
-    void soundsWaitForTheStack()
-    {
-        QFETCH(QString, user);
-        TestContext t;
-        GatedStack stack;
-        UsingMediaBackend inUse(&stack);
-        const auto open = qScopeGuard([&stack] { stack.release(); });
-        SystemSound alert(t.ctx());
-        RingPlayer ring(t.ctx());
-        std::unique_ptr<SoundEffect> effect;
-        if (user == QLatin1String("alert")) {
-            alert.playAlert();
-        } else if (user == QLatin1String("ringtone")) {
-            QVERIFY(ring.playLooping(QStringLiteral("assets/ringtones/alert.wav")));
-        } else {
-            effect = MediaModule::soundEffect();
-            QVERIFY(effect);
-            effect->play(QUrl(QStringLiteral("qrc:/assets/ringtones/alert.wav")), false);
-            QVERIFY(!effect->failed());
-        }
-        QVERIFY(!MediaModule::started());
-        QCOMPARE(stack.sounds.load(), 0);
-
-        stack.release();
-        QTRY_VERIFY(MediaModule::started());
-        QTRY_COMPARE(stack.sounds.load(), 1);
-        ring.stop();
     }
 
 private:

@@ -3,7 +3,6 @@
 #include "media/qt_media_backend.h"
 #include "platform/media_backend.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -17,15 +16,13 @@ struct UsingMediaBackend
     UsingMediaBackend &operator=(const UsingMediaBackend &) = delete;
 };
 
-// The real media stack, whose start waits until the test lets it go; it
-// counts the sounds it makes.
+// The real media stack, whose start waits until the test lets it go.
 struct GatedStack final : MediaBackend
 {
     QtMediaBackend &real = QtMediaBackend::instance();
     std::mutex mutex;
     std::condition_variable changed;
     bool open = false;
-    std::atomic<int> sounds = 0;
 
     void release()
     {
@@ -41,11 +38,7 @@ struct GatedStack final : MediaBackend
         changed.wait(lock, [this] { return open; });
         real.start();
     }
-    std::unique_ptr<SoundEffect> makeSoundEffect() override
-    {
-        ++sounds;
-        return real.makeSoundEffect();
-    }
+    std::unique_ptr<SoundEffect> makeSoundEffect() override { return real.makeSoundEffect(); }
     std::unique_ptr<AudioRecorder> makeRecorder() override { return real.makeRecorder(); }
     bool hasCamera() override { return real.hasCamera(); }
     bool hasMicrophone() override { return real.hasMicrophone(); }
