@@ -49,9 +49,12 @@ void ColumnLayout::row(const QString &label, const QString &value, const TextSty
         m_y += lineHeight(labelStyle);
     }
     const double labelBottom = std::max(m_y, top + lineHeight(labelStyle));
-    const double labelWidth = labelLines.isEmpty() ? 0 : textWidth(labelLines.first(), labelStyle);
+    // A value wrapped beside the label sits beside its later lines too.
+    double labelWidth = 0;
+    for (const QString &l : labelLines)
+        labelWidth = std::max(labelWidth, textWidth(l, labelStyle));
     const double beside = m_width - labelWidth - kRowGap;
-    // The value beside the label's first line, wrapped there when it is too
+    // The value beside the label, wrapped there when it is too
     // long; with less than a third of the width left there, under the label
     // across the width, so the two never overlap.
     double valueY = top;

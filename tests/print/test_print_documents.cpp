@@ -288,6 +288,8 @@ private Q_SLOTS:
         QTest::newRow("58, figures leave no room for the amount") << "58" << 0.30000000000000004 << 500.0;
         QTest::newRow("80, figures leave no room for the amount") << "80" << 0.30000000000000004 << 1250000.0;
         QTest::newRow("58, ordinary line") << "58" << 2.0 << 12500.0;
+        // Figures over two lines beside an amount over two lines.
+        QTest::newRow("58, figures and amount both wrap") << "58" << 1e9 << -1.1111111111111111e50;
     }
     void receiptLinesFitAndKeepApart()
     {
