@@ -166,15 +166,17 @@ void checkHistoryLine(const Sale &sale, const Reference &ref)
         // The quantity runs to where the next line's name begins.
         const QString next =
             i + 1 < ref.items.size() ? QStringLiteral(", ") + ref.items.at(i + 1).name : QString();
-        qsizetype end = at;
-        bool ok = false;
-        for (; end <= summary.size(); ++end) {
+        // The longest reading: a shorter run of its digits may read close
+        // enough too ("1.3000000000040" of "1.30000000000401").
+        qsizetype end = summary.size();
+        bool found = false;
+        for (; end > at && !found; --end) {
+            bool ok = false;
             const double written = QLocale::c().toDouble(summary.mid(at, end - at), &ok);
-            if (ok && summary.mid(end).startsWith(next) &&
-                std::abs(written - l.quantity) <= 1e-14 * l.quantity)
-                break;
+            found = ok && summary.mid(end).startsWith(next) && std::abs(written - l.quantity) <= 1e-14 * l.quantity;
         }
-        FUZZ_REQUIRE(end <= summary.size());
+        FUZZ_REQUIRE(found);
+        ++end;
         const bool whole = l.quantity == std::floor(l.quantity) && l.quantity < 1e15;
         FUZZ_REQUIRE(!whole ||
                      !summary.mid(at, end - at).contains(QRegularExpression(QStringLiteral("[.eE]"))));
